@@ -1,0 +1,16 @@
+// sim/services.cpp — calls into the simulator through ImportTable.
+#include "sim/services.h"
+
+#include "module/linkage.h"
+
+PanelServices* panel_services() {
+    // volatile: the simulator (or a host) writes the pointer behind the compiler's back.
+    return *static_cast<PanelServices* volatile*>(&ImportTable.services);
+}
+
+void lookup_var(ModuleVar* var) { panel_services()->lookup_var(var); }
+
+void trigger_key_event(uint32_t event_id, uint32_t parameter) {
+    // The simulator's answer is never read.
+    (void)panel_services()->trigger_key_event(event_id, parameter);
+}
