@@ -12,6 +12,22 @@ target_link_options(WEX PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--e
 target_link_libraries(WEX PRIVATE user32)
 
 enable_testing()
+
+# GoogleTest built from Debian's sources with the cross compiler, so the Windows
+# test programs read like the native ones.
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# Windows test programs run under Wine with a prefix of their own in the build tree.
+set(WEX_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
+function(wex_wine_test name target)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${WEX_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+             wine $<TARGET_FILE:${target}> ${ARGN})
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wineprefix)
+endfunction()
+add_test(NAME wineprefix_setup COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${WEX_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wineboot -i)
+set_tests_properties(wineprefix_setup PROPERTIES FIXTURES_SETUP wineprefix)
 # resources: the bitmaps and the resource script; tests/wine: the DLL's own checks;
 # tests/winhost: the host core driving WEX.gau; tests/wineres: the resources.
 foreach(dir resources tests/wine tests/winhost tests/wineres)
