@@ -1,9 +1,48 @@
-// WEXVSI — background only; the instrument's elements and controls come with its own work.
+// WEXVSI — the vertical speed indicator: one needle in thousands of feet per
+// minute, from token 556 in feet per second, limited to the dial's +-6.
+#include "gauges/flight/flight.h"
 #include "module/gauge.h"
 
-// [SECTION] Elements (drawing order: background first)
+// [SECTION] Tables
+//
+// Clockwise from -6 just below 3 o'clock through 6 o'clock (-2), 9 o'clock (0)
+// and 12 o'clock (2) to 6 just above 3 o'clock.
 
-StaticImage vsi_background = static_image({.bitmap = 0x1187, .position = {0, 0}, .flags = 0x1, .link = {&vsi_gauge}});
+NonlinearityEntry vsi_table[11] = {
+    entry(414, 265, -6),  entry(347, 383, -4), entry(220, 430, -2), entry(138, 408, -1),
+    entry(58, 345, -0.5), entry(25, 231, 0),   entry(59, 120, 0.5), entry(136, 53, 1),
+    entry(222, 34, 2),    entry(347, 83, 4),   entry(416, 198, 6),
+};
+
+// [SECTION] Callbacks
+
+// 0.06 turns feet per second into thousands of feet per minute.
+double WEX_CALL vsi_needle_value(ElementHeader* element) {
+    double r = var_double(reinterpret_cast<Needle*>(element)->var) * 0.06;
+    if (r > 6) {
+        r = 6;
+    } else if (r < -6) {
+        r = -6;
+    }
+    return r;
+}
+
+// [SECTION] Elements (topmost first, so each next list points at a defined element)
+
+Needle vsi_needle = needle({.bitmap = 0x1188,
+                            .position = {220, 231},
+                            .pivot = {189, 37},
+                            .token = 556,
+                            .table = table(vsi_table),
+                            .max_degrees_per_tick = 6,
+                            .flags = 0x2a3,
+                            .callback = vsi_needle_value,
+                            .link = {&vsi_gauge}});
+
+ElementHeader* vsi_background_next[] = {&vsi_needle.header, nullptr};
+
+StaticImage vsi_background =
+    static_image({.bitmap = 0x1187, .position = {0, 0}, .flags = 0x1, .link = {&vsi_gauge, vsi_background_next}});
 
 ElementHeader* vsi_element_list[] = {&vsi_background.header, nullptr};
 
