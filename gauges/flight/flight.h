@@ -24,6 +24,7 @@ int32_t WEX_CALL airspeed_knob_up(uint32_t arg1, uint32_t arg2);
 extern StaticImage airspeed_background;
 extern Needle airspeed_marker;
 extern Needle airspeed_pointer;
+extern ElementHeader* airspeed_element_list[2];  // the background, then null
 
 constexpr uint32_t kAirspeedBugDown = 0x10169;
 constexpr uint32_t kAirspeedBugUp = 0x10168;
@@ -34,6 +35,7 @@ extern StaticImage attitude_background;
 extern Sprite attitude_sphere;
 extern Needle attitude_bank_pointer;
 extern StaticImage attitude_aircraft;
+extern ElementHeader* attitude_element_list[2];  // the background, then null
 
 // [SECTION] WEXAltimeter
 
@@ -55,6 +57,7 @@ extern MovingImage altimeter_drum_thousands;
 extern MovingImage altimeter_drum_ten_thousands;
 extern StringElement altimeter_baro;
 extern Needle altimeter_pointer;
+extern ElementHeader* altimeter_element_list[2];  // the background, then null
 
 constexpr uint32_t kAltimeterBaroDown = 0x1015c;
 constexpr uint32_t kAltimeterBaroUp = 0x1015b;
@@ -67,6 +70,7 @@ double WEX_CALL vsi_needle_value(ElementHeader* element);
 
 extern StaticImage vsi_background;
 extern Needle vsi_needle;
+extern ElementHeader* vsi_element_list[2];  // the background, then null
 
 // [SECTION] WEXTurn
 
@@ -77,6 +81,7 @@ double WEX_CALL turn_needle_value(ElementHeader* element);
 extern StaticImage turn_background;
 extern MovingImage turn_ball;
 extern Needle turn_needle;
+extern ElementHeader* turn_element_list[2];  // the background, then null
 
 // [SECTION] WEXAccelerometer — g.
 
@@ -86,6 +91,7 @@ double WEX_CALL accelerometer_needle_value(ElementHeader* element);
 
 extern StaticImage accelerometer_background;
 extern Needle accelerometer_needle;
+extern ElementHeader* accelerometer_element_list[2];  // the background, then null
 
 // [SECTION] WEXAlpha — degrees of angle of attack, listed 20, 0, -10.
 
@@ -95,3 +101,4 @@ double WEX_CALL alpha_needle_value(ElementHeader* element);
 
 extern StaticImage alpha_background;
 extern Needle alpha_needle;
+extern ElementHeader* alpha_element_list[2];  // the background, then null
