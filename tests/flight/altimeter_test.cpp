@@ -212,8 +212,10 @@ TEST_F(Altimeter, BaroKnobHalvesCarryTheirKeyEvents) {
     EXPECT_EQ(up.event_id, kAltimeterBaroUp);
     EXPECT_EQ(down.mouse_flags, kMouseLeftRepeat);
     EXPECT_EQ(up.mouse_flags, kMouseLeftRepeat);
-    EXPECT_EQ(down.handler, nullptr);
-    EXPECT_EQ(up.handler, nullptr);
+    // Copied out first: on 64-bit builds the packed record leaves the pointer unaligned.
+    const MouseHandler down_handler = down.handler, up_handler = up.handler;
+    EXPECT_EQ(down_handler, nullptr);
+    EXPECT_EQ(up_handler, nullptr);
     EXPECT_EQ(r[2].kind, kMouseEndParent);
     EXPECT_EQ(r[3].kind, kMouseEnd);
 }
