@@ -7,7 +7,15 @@
 // The flags are read in that fixed order, as Windows reads them. Types: d i u x X
 // c s and %%. An unknown type character is copied to the output as it stands.
 // Output stops at 1023 characters plus the terminating zero.
-#if !defined(_WIN32)
+//
+// The module's Windows build calls user32's wsprintfA and does not compile this.
+// The Wine test compiles it for Windows as well, under the name given by
+// WEX_WSPRINTF_NAME, to hold it against user32's there.
+#if !defined(_WIN32) || defined(WEX_WSPRINTF_NAME)
+
+#if !defined(WEX_WSPRINTF_NAME)
+#define WEX_WSPRINTF_NAME wsprintfA
+#endif
 
 #include "sim/wsprintf.h"
 
@@ -27,15 +35,22 @@ struct Out {
     }
 };
 
-void emit_padded(Out& out, const char* prefix, const char* digits, int digits_len, int precision,
-                 int width, bool left, bool zero) {
-    const int prefix_len = static_cast<int>(std::strlen(prefix));
-    int zeros = precision > digits_len ? precision - digits_len : 0;
-    int body = prefix_len + zeros + digits_len;
-    int pad = width > body ? width - body : 0;
+// Field layout, as user32 lays it out:
+//   [spaces] sign prefix [zero fill] [precision zeros] digits [spaces if '-']
+// The sign is part of the number: it counts toward both the precision and the
+// width ("%.3d" of -5 is "-05", "%5.3d" is "  -05"). The "0x" prefix counts
+// toward neither ("%#5x" of 10 is "    0xa", seven characters).
+void emit_padded(Out& out, const char* sign, const char* prefix, const char* digits, int digits_len,
+                 int precision, int width, bool left, bool zero) {
+    const int sign_len = static_cast<int>(std::strlen(sign));
+    const int number_len = sign_len + digits_len;
+    const int zeros = precision > number_len ? precision - number_len : 0;
+    const int body = number_len + zeros;
+    const int pad = width > body ? width - body : 0;
     if (!left && !zero)
         for (int i = 0; i < pad; ++i) out.put(' ');
-    for (int i = 0; i < prefix_len; ++i) out.put(prefix[i]);
+    for (int i = 0; i < sign_len; ++i) out.put(sign[i]);
+    for (const char* c = prefix; *c != '\0'; ++c) out.put(*c);
     if (!left && zero)
         for (int i = 0; i < pad; ++i) out.put('0');
     for (int i = 0; i < zeros; ++i) out.put('0');
@@ -58,7 +73,7 @@ int to_digits(uint32_t v, unsigned base, bool upper, char* buf) {
 
 }  // namespace
 
-extern "C" int wsprintfA(char* buffer, const char* format, ...) {
+extern "C" int WEX_WSPRINTF_NAME(char* buffer, const char* format, ...) {
     va_list args;
     va_start(args, format);
     Out out{buffer};
@@ -100,13 +115,13 @@ extern "C" int wsprintfA(char* buffer, const char* format, ...) {
                 const int32_t v = va_arg(args, int32_t);
                 const uint32_t mag = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
                 const int n = to_digits(mag, 10, false, digits);
-                emit_padded(out, v < 0 ? "-" : "", digits, n, precision, width, left, zero);
+                emit_padded(out, v < 0 ? "-" : "", "", digits, n, precision, width, left, zero);
                 break;
             }
             case 'u': {
                 const uint32_t v = va_arg(args, uint32_t);
                 const int n = to_digits(v, 10, false, digits);
-                emit_padded(out, "", digits, n, precision, width, left, zero);
+                emit_padded(out, "", "", digits, n, precision, width, left, zero);
                 break;
             }
             case 'x':
@@ -114,13 +129,14 @@ extern "C" int wsprintfA(char* buffer, const char* format, ...) {
                 const uint32_t v = va_arg(args, uint32_t);
                 const bool upper = *f == 'X';
                 const int n = to_digits(v, 16, upper, digits);
-                emit_padded(out, hex_prefix ? (upper ? "0X" : "0x") : "", digits, n, precision, width, left,
+                emit_padded(out, "", hex_prefix ? (upper ? "0X" : "0x") : "", digits, n, precision, width, left,
                             zero);
                 break;
             }
             case 'c': {
                 const char c = static_cast<char>(va_arg(args, int));
-                emit_padded(out, "", &c, 1, -1, width, left, zero);
+                // Characters and strings are padded with blanks even under '0'.
+                emit_padded(out, "", "", &c, 1, -1, width, left, false);
                 break;
             }
             case 's': {
@@ -128,7 +144,7 @@ extern "C" int wsprintfA(char* buffer, const char* format, ...) {
                 if (s == nullptr) s = "(null)";
                 int n = static_cast<int>(std::strlen(s));
                 if (precision >= 0 && n > precision) n = precision;
-                emit_padded(out, "", s, n, -1, width, left, zero);
+                emit_padded(out, "", "", s, n, -1, width, left, false);
                 break;
             }
             case '\0':

@@ -10,9 +10,9 @@
 #include <windows.h>
 #else
 // Supported: literal characters, "%%", and "%d"/"%i"/"%u"/"%x"/"%X"/"%c"/"%s" with
-// the flags '-', '0', '+', ' ', '#' (hex prefix), a field width and a precision.
-// The "l"/"h" size prefixes are accepted. Anything else is copied as it stands,
-// as Windows does.
+// the flags '-', '#' (hex prefix) and '0', a field width and a precision. The
+// "l"/"h" size prefixes are accepted. Like Windows, it knows no '+' or ' ' flag:
+// anything else after a '%' is copied as it stands.
 extern "C" int wsprintfA(char* out, const char* format, ...);
 #endif
 
