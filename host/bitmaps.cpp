@@ -1,0 +1,451 @@
+// host/bitmaps.cpp — DIB and .bmp decoding, the PE resource walk, the store.
+//
+// Index
+//   [SECTION] Little-endian reads with bounds
+//   [SECTION] DIB decoding
+//   [SECTION] .bmp files
+//   [SECTION] PE resources
+//   [SECTION] The store
+#include "host/bitmaps.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <regex>
+#include <sstream>
+
+namespace wex {
+namespace {
+
+// [SECTION] Little-endian reads with bounds ----------------------------------------
+
+// A view of untrusted bytes. Every read names what it reads, so a short or
+// damaged file says which field ran off the end.
+class Reader {
+public:
+    Reader(std::span<const uint8_t> data, std::string what) : data_(data), what_(std::move(what)) {}
+
+    size_t size() const { return data_.size(); }
+    const std::string& what() const { return what_; }
+
+    [[noreturn]] void fail(const std::string& reason) const { throw BitmapError(what_ + ": " + reason); }
+
+    void need(size_t offset, size_t length, const char* field) const {
+        if (offset > data_.size() || length > data_.size() - offset) {
+            std::ostringstream s;
+            s << "truncated: " << field << " at offset " << offset << " needs " << length << " bytes, the data has "
+              << data_.size();
+            fail(s.str());
+        }
+    }
+    uint8_t u8(size_t offset, const char* field) const {
+        need(offset, 1, field);
+        return data_[offset];
+    }
+    uint16_t u16(size_t offset, const char* field) const {
+        need(offset, 2, field);
+        return static_cast<uint16_t>(data_[offset] | data_[offset + 1] << 8);
+    }
+    uint32_t u32(size_t offset, const char* field) const {
+        need(offset, 4, field);
+        return static_cast<uint32_t>(data_[offset]) | static_cast<uint32_t>(data_[offset + 1]) << 8 |
+               static_cast<uint32_t>(data_[offset + 2]) << 16 | static_cast<uint32_t>(data_[offset + 3]) << 24;
+    }
+    int32_t i32(size_t offset, const char* field) const { return static_cast<int32_t>(u32(offset, field)); }
+    std::span<const uint8_t> bytes(size_t offset, size_t length, const char* field) const {
+        need(offset, length, field);
+        return data_.subspan(offset, length);
+    }
+
+private:
+    std::span<const uint8_t> data_;
+    std::string what_;
+};
+
+// Larger than any instrument picture, small enough that width x height x 4
+// cannot overflow and a damaged header cannot ask for gigabytes.
+constexpr int32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
+
+// [SECTION] DIB decoding -------------------------------------------------------------
+
+// `pixels_at` is where the rows start, relative to the start of `r`; for a packed
+// DIB it is right after the palette.
+Bitmap decode_dib_at(const Reader& r, std::optional<size_t> pixels_at) {
+    const uint32_t header_size = r.u32(0, "header size");
+    if (header_size != 40 && header_size != 52 && header_size != 56 && header_size != 108 && header_size != 124)
+        r.fail("not a device-independent bitmap (header size " + std::to_string(header_size) + ")");
+    r.need(0, header_size, "bitmap header");
+    const int32_t width = r.i32(4, "width");
+    const int32_t raw_height = r.i32(8, "height");
+    const uint16_t planes = r.u16(12, "planes");
+    const uint16_t bpp = r.u16(14, "bits per pixel");
+    const uint32_t compression = r.u32(16, "compression");
+    const uint32_t colours_used = r.u32(32, "colours used");
+
+    if (planes != 1) r.fail("unsupported plane count " + std::to_string(planes));
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
+        r.fail("unsupported depth of " + std::to_string(bpp) + " bits per pixel");
+    // BI_BITFIELDS is accepted for 32-bit pictures with the usual masks only.
+    if (!(compression == 0 || (compression == 3 && bpp == 32)))
+        r.fail("compressed bitmaps are not supported (compression " + std::to_string(compression) + ")");
+    if (raw_height == std::numeric_limits<int32_t>::min()) r.fail("bad height");
+    const bool top_down = raw_height < 0;
+    const int32_t height = top_down ? -raw_height : raw_height;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        static_cast<uint64_t>(width) * height > kMaxPixels)
+        r.fail("bad size " + std::to_string(width) + "x" + std::to_string(raw_height));
+
+    size_t palette_at = header_size;
+    if (compression == 3 && header_size == 40) palette_at += 12;  // the three masks follow the header
+    size_t palette_entries = 0;
+    if (bpp <= 8) {
+        const size_t most = size_t{1} << bpp;
+        palette_entries = colours_used == 0 ? most : colours_used;
+        if (palette_entries > most) r.fail("palette of " + std::to_string(colours_used) + " colours for " +
+                                           std::to_string(bpp) + " bits per pixel");
+    }
+    std::vector<uint32_t> palette(palette_entries);
+    for (size_t i = 0; i < palette_entries; ++i) {
+        const size_t at = palette_at + 4 * i;
+        palette[i] = static_cast<uint32_t>(r.u8(at + 2, "palette")) << 16 | static_cast<uint32_t>(r.u8(at + 1, "palette")) << 8 |
+                     r.u8(at, "palette");
+    }
+
+    const size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
+    const size_t rows_at = pixels_at ? *pixels_at : palette_at + 4 * palette_entries;
+    const auto rows = r.bytes(rows_at, stride * height, "pixel rows");
+
+    Bitmap b;
+    b.width = width;
+    b.height = height;
+    b.bits_per_pixel = bpp;
+    b.pixels.resize(static_cast<size_t>(width) * height);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = rows.data() + stride * (top_down ? y : height - 1 - y);
+        uint32_t* out = b.pixels.data() + static_cast<size_t>(y) * width;
+        for (int32_t x = 0; x < width; ++x) {
+            switch (bpp) {
+                case 24:
+                    out[x] = static_cast<uint32_t>(row[3 * x + 2]) << 16 | static_cast<uint32_t>(row[3 * x + 1]) << 8 | row[3 * x];
+                    break;
+                case 32:
+                    out[x] = static_cast<uint32_t>(row[4 * x + 2]) << 16 | static_cast<uint32_t>(row[4 * x + 1]) << 8 | row[4 * x];
+                    break;
+                default: {
+                    const size_t bit = static_cast<size_t>(x) * bpp;
+                    const unsigned index = (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+                    if (index >= palette.size())
+                        r.fail("pixel (" + std::to_string(x) + "," + std::to_string(y) + ") uses colour " +
+                               std::to_string(index) + " of a " + std::to_string(palette.size()) + "-colour palette");
+                    out[x] = palette[index];
+                }
+            }
+        }
+    }
+    return b;
+}
+
+// [SECTION] PE resources ----------------------------------------------------------------
+
+constexpr uint32_t kResourceTypeBitmap = 2;
+constexpr uint16_t kLanguageEnglishUS = 1033;
+
+struct Section {
+    uint32_t virtual_address, virtual_size, raw_offset, raw_size;
+};
+
+struct ResourceEntry {
+    bool named;
+    uint32_t id;        // when !named
+    std::string name;   // when named
+    bool directory;
+    uint32_t offset;    // relative to the resource directory's start
+};
+
+class PeImage {
+public:
+    explicit PeImage(const Reader& r) : r_(r) {
+        if (r.size() < 64 || r.u16(0, "DOS signature") != 0x5a4d) r.fail("not a Windows module (no MZ signature)");
+        const uint32_t pe = r.u32(0x3c, "PE header offset");
+        if (r.u32(pe, "PE signature") != 0x00004550) r.fail("not a Windows module (no PE signature)");
+        const uint16_t sections = r.u16(pe + 6, "section count");
+        const uint16_t optional_size = r.u16(pe + 20, "optional header size");
+        const size_t opt = size_t{pe} + 24;
+        const uint16_t magic = r.u16(opt, "optional header magic");
+        size_t directories;
+        if (magic == 0x10b) directories = opt + 96;
+        else if (magic == 0x20b) directories = opt + 112;
+        else r.fail("unknown optional header magic " + std::to_string(magic));
+        const uint32_t directory_count = r.u32(directories - 4, "data directory count");
+        if (directories + 8 * std::min<uint32_t>(directory_count, 16) > opt + optional_size)
+            r.fail("data directories run past the optional header");
+        if (directory_count > 2) {
+            resource_rva_ = r.u32(directories + 16, "resource directory address");
+            resource_size_ = r.u32(directories + 20, "resource directory size");
+        }
+        const size_t table = opt + optional_size;
+        for (uint16_t i = 0; i < sections; ++i) {
+            const size_t s = table + 40 * size_t{i};
+            sections_.push_back({r.u32(s + 12, "section address"), r.u32(s + 8, "section size"),
+                                 r.u32(s + 20, "section file offset"), r.u32(s + 16, "section file size")});
+        }
+    }
+
+    bool has_resources() const { return resource_rva_ != 0 && resource_size_ != 0; }
+
+    // File offset of `length` bytes at `rva`, all inside one section's file data.
+    size_t file_offset(uint32_t rva, uint32_t length, const char* field) const {
+        for (const auto& s : sections_) {
+            const uint64_t extent = std::min(s.raw_size, std::max(s.virtual_size, s.raw_size));
+            if (rva >= s.virtual_address && uint64_t{rva} - s.virtual_address + length <= extent) {
+                const size_t at = size_t{s.raw_offset} + (rva - s.virtual_address);
+                r_.need(at, length, field);
+                return at;
+            }
+        }
+        r_.fail(std::string(field) + " lies outside every section (address " + std::to_string(rva) + ")");
+    }
+
+    // The resource directory's bytes in the file.
+    size_t resource_base() const { return file_offset(resource_rva_, resource_size_, "resource directory"); }
+    uint32_t resource_size() const { return resource_size_; }
+
+private:
+    const Reader& r_;
+    std::vector<Section> sections_;
+    uint32_t resource_rva_ = 0, resource_size_ = 0;
+};
+
+// The resource directory as a bounded view: offsets inside it are checked
+// against its size, so a loop or a wild offset cannot leave it.
+class ResourceTree {
+public:
+    ResourceTree(const Reader& r, size_t base, uint32_t size) : r_(r), base_(base), size_(size) {}
+
+    std::vector<ResourceEntry> entries(uint32_t directory) const {
+        check(directory, 16, "resource directory");
+        const uint16_t named = r_.u16(base_ + directory + 12, "resource directory");
+        const uint16_t numbered = r_.u16(base_ + directory + 14, "resource directory");
+        const uint32_t count = uint32_t{named} + numbered;
+        check(directory + 16, 8 * count, "resource directory entries");
+        std::vector<ResourceEntry> out;
+        for (uint32_t i = 0; i < count; ++i) {
+            const size_t e = base_ + directory + 16 + 8 * size_t{i};
+            const uint32_t name = r_.u32(e, "resource entry");
+            const uint32_t target = r_.u32(e + 4, "resource entry");
+            ResourceEntry entry{(name & 0x80000000u) != 0, name & 0xffffu, {}, (target & 0x80000000u) != 0,
+                                target & 0x7fffffffu};
+            if (entry.named) entry.name = read_name(name & 0x7fffffffu);
+            out.push_back(std::move(entry));
+        }
+        return out;
+    }
+
+    // A data entry: the RVA and size of the resource's bytes.
+    std::pair<uint32_t, uint32_t> data(uint32_t offset) const {
+        check(offset, 16, "resource data entry");
+        return {r_.u32(base_ + offset, "resource data entry"), r_.u32(base_ + offset + 4, "resource data entry")};
+    }
+
+private:
+    void check(uint64_t offset, uint64_t length, const char* field) const {
+        if (offset + length > size_)
+            r_.fail(std::string(field) + " at " + std::to_string(offset) + " lies outside the resource directory");
+    }
+
+    std::string read_name(uint32_t offset) const {
+        check(offset, 2, "resource name");
+        const uint16_t length = r_.u16(base_ + offset, "resource name");
+        check(offset + 2, 2ull * length, "resource name");
+        std::string name;
+        for (uint16_t i = 0; i < length; ++i) {
+            const uint16_t c = r_.u16(base_ + offset + 2 + 2 * size_t{i}, "resource name");
+            name += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+        }
+        return name;
+    }
+
+    const Reader& r_;
+    size_t base_;
+    uint32_t size_;
+};
+
+bool is_bitmap_name(const std::string& s) {
+    return s.size() > 4 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isupper(c) || std::isdigit(c) || c == '_'; });
+}
+
+std::vector<uint8_t> read_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw BitmapError(file.string() + ": cannot open: " + std::strerror(errno));
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw BitmapError(file.string() + ": read error");
+    return bytes;
+}
+
+}  // namespace
+
+Bitmap decode_dib(std::span<const uint8_t> data, const std::string& what) {
+    return decode_dib_at(Reader(data, what), std::nullopt);
+}
+
+// [SECTION] .bmp files -------------------------------------------------------------------
+
+Bitmap decode_bmp_file(std::span<const uint8_t> data, const std::string& what) {
+    Reader file(data, what);
+    if (data.size() < 14 || file.u16(0, "signature") != 0x4d42) file.fail("not a .bmp file (no BM signature)");
+    const uint32_t pixels_at = file.u32(10, "pixel data offset");
+    if (pixels_at < 14) file.fail("bad pixel data offset");
+    Reader dib(data.subspan(14), what);
+    return decode_dib_at(dib, size_t{pixels_at} - 14);
+}
+
+std::vector<uint8_t> encode_bmp24(const Bitmap& b) {
+    const size_t stride = ((static_cast<size_t>(b.width) * 24 + 31) / 32) * 4;
+    const size_t size = 54 + stride * b.height;
+    std::vector<uint8_t> out(size, 0);
+    auto put16 = [&](size_t at, uint32_t v) { out[at] = v & 0xff; out[at + 1] = (v >> 8) & 0xff; };
+    auto put32 = [&](size_t at, uint32_t v) { put16(at, v & 0xffff); put16(at + 2, v >> 16); };
+    put16(0, 0x4d42);
+    put32(2, static_cast<uint32_t>(size));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(b.width));
+    put32(22, static_cast<uint32_t>(b.height));
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, static_cast<uint32_t>(stride * b.height));
+    for (int y = 0; y < b.height; ++y) {
+        uint8_t* row = out.data() + 54 + stride * (b.height - 1 - y);
+        for (int x = 0; x < b.width; ++x) {
+            const uint32_t p = b.at(x, y);
+            row[3 * x] = p & 0xff;
+            row[3 * x + 1] = (p >> 8) & 0xff;
+            row[3 * x + 2] = (p >> 16) & 0xff;
+        }
+    }
+    return out;
+}
+
+// [SECTION] The store ------------------------------------------------------------------------
+
+std::unique_ptr<BitmapStore> BitmapStore::from_folder(const std::filesystem::path& folder) {
+    auto store = std::make_unique<BitmapStore>();
+    store->origin_ = folder.string();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        throw BitmapError(folder.string() + ": not a folder of bitmaps");
+    static const std::regex hex_anywhere("0[xX]([0-9a-fA-F]{1,8})");
+    static const std::regex hex_stem("[0-9a-fA-F]{4,8}");
+    std::filesystem::directory_iterator it(folder, ec), end;
+    if (ec) throw BitmapError(folder.string() + ": cannot read: " + ec.message());
+    for (; it != end; it.increment(ec)) {
+        if (ec) throw BitmapError(folder.string() + ": cannot read: " + ec.message());
+        const auto& path = it->path();
+        std::string ext = path.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext != ".bmp" || !it->is_regular_file(ec)) continue;
+        const std::string stem = path.stem().string();
+        Entry entry{{path, 0, 0, false, path.string()}, std::nullopt};
+        std::smatch m;
+        if (std::regex_match(stem, m, hex_stem) || std::regex_search(stem, m, hex_anywhere)) {
+            const std::string digits = m.size() > 1 && m[1].matched ? m[1].str() : m[0].str();
+            store->by_id_.emplace(static_cast<int32_t>(std::stoul(digits, nullptr, 16)), entry);
+        } else if (is_bitmap_name(stem)) {
+            store->by_name_.emplace(stem, entry);
+        }
+    }
+    if (store->by_id_.empty() && store->by_name_.empty())
+        throw BitmapError(folder.string() + ": holds no bitmap named by id (0x1108.bmp) or by resource name");
+    return store;
+}
+
+std::unique_ptr<BitmapStore> BitmapStore::from_module(const std::filesystem::path& file) {
+    return from_module_bytes(read_file(file), file.string());
+}
+
+std::unique_ptr<BitmapStore> BitmapStore::from_module_bytes(std::vector<uint8_t> bytes, const std::string& what) {
+    auto store = std::make_unique<BitmapStore>();
+    store->origin_ = what;
+    store->module_bytes_ = std::move(bytes);
+    const Reader r(store->module_bytes_, what);
+    const PeImage pe(r);
+    if (!pe.has_resources()) r.fail("the module carries no resources");
+    const ResourceTree tree(r, pe.resource_base(), pe.resource_size());
+
+    for (const auto& type : tree.entries(0)) {
+        if (type.named || type.id != kResourceTypeBitmap) continue;
+        if (!type.directory) r.fail("the bitmap resource type is not a directory");
+        for (const auto& res : tree.entries(type.offset)) {
+            if (!res.directory) r.fail("bitmap resource " + (res.named ? res.name : std::to_string(res.id)) + " has no language directory");
+            const auto languages = tree.entries(res.offset);
+            // The US English copy when there is one, else the first.
+            const ResourceEntry* pick = nullptr;
+            for (const auto& lang : languages)
+                if (!lang.directory && (!pick || (!lang.named && lang.id == kLanguageEnglishUS))) pick = &lang;
+            if (!pick) continue;
+            const auto [rva, size] = tree.data(pick->offset);
+            const size_t at = pe.file_offset(rva, size, "bitmap resource data");
+            std::ostringstream label;
+            label << what << ": bitmap ";
+            if (res.named) label << res.name;
+            else label << "0x" << std::hex << res.id;
+            Entry entry{{{}, at, size, true, label.str()}, std::nullopt};
+            if (res.named) store->by_name_.emplace(res.name, entry);
+            else store->by_id_.emplace(static_cast<int32_t>(res.id), entry);
+        }
+    }
+    if (store->by_id_.empty() && store->by_name_.empty()) r.fail("the module carries no bitmap resources");
+    return store;
+}
+
+void BitmapStore::add(int32_t id, Bitmap bitmap) {
+    Entry entry;
+    entry.source.what = "bitmap " + std::to_string(id);
+    entry.bitmap = std::move(bitmap);
+    by_id_.insert_or_assign(id, std::move(entry));
+}
+
+const Bitmap* BitmapStore::load(const Entry& entry) const {
+    if (entry.bitmap) return &*entry.bitmap;
+    const Source& s = entry.source;
+    if (s.in_module) {
+        entry.bitmap = decode_dib(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what);
+    } else {
+        const auto bytes = read_file(s.file);
+        entry.bitmap = decode_bmp_file(bytes, s.what);
+    }
+    return &*entry.bitmap;
+}
+
+const Bitmap* BitmapStore::get(int32_t id) const {
+    const auto it = by_id_.find(id);
+    return it == by_id_.end() ? nullptr : load(it->second);
+}
+
+const Bitmap* BitmapStore::get(const std::string& name) const {
+    const auto it = by_name_.find(name);
+    return it == by_name_.end() ? nullptr : load(it->second);
+}
+
+std::optional<BitmapSize> BitmapStore::size(int32_t id) const {
+    const Bitmap* b = get(id);
+    if (!b) return std::nullopt;
+    return BitmapSize{b->width, b->height, b->bits_per_pixel};
+}
+
+std::vector<int32_t> BitmapStore::ids() const {
+    std::vector<int32_t> out;
+    for (const auto& [id, e] : by_id_) out.push_back(id);
+    return out;
+}
+
+std::vector<std::string> BitmapStore::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, e] : by_name_) out.push_back(name);
+    return out;
+}
+
+}  // namespace wex
