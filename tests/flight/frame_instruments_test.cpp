@@ -1,0 +1,280 @@
+// Whole updates of the flight instruments through the host: what each gauge's
+// frame shows for given simulator values, and what its knob does when clicked.
+// The element rules themselves are the runtime's and are tested there; these
+// cases check that the instruments' records and tables put the needles, drums
+// and sphere where the dials expect them.
+#include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/frame.h"
+#include "host/host.h"
+#include "module/linkage.h"
+
+namespace {
+
+// The flight instruments' pictures at the sizes the art is drawn at.
+class FlightBitmapSizes : public wex::BitmapSizes {
+public:
+    std::optional<wex::BitmapSize> size(int32_t id) const override {
+        static const std::map<int32_t, wex::BitmapSize> sizes = {
+            {0x1100, {400, 400, 8}}, {0x1101, {36, 589, 24}},  {0x1102, {35, 91, 24}},  {0x1103, {36, 538, 24}},
+            {0x1104, {35, 48, 24}},  {0x1105, {36, 538, 24}},  {0x1106, {35, 48, 24}},  {0x1107, {17, 350, 24}},
+            {0x1108, {466, 466, 8}}, {0x1109, {400, 400, 8}},  {0x110a, {391, 49, 8}},  {0x110b, {496, 496, 8}},
+            {0x110c, {512, 512, 8}}, {0x110d, {273, 273, 8}},  {0x110e, {228, 31, 24}}, {0x110f, {99, 271, 8}},
+            {0x114c, {468, 469, 8}}, {0x114d, {400, 400, 8}},  {0x1156, {468, 469, 8}}, {0x1157, {400, 400, 8}},
+            {0x1170, {459, 469, 8}}, {0x1171, {66, 78, 24}},   {0x1172, {351, 89, 24}}, {0x1173, {42, 323, 24}},
+            {0x1187, {450, 460, 24}}, {0x1188, {400, 84, 24}},
+        };
+        auto it = sizes.find(id);
+        if (it == sizes.end()) return std::nullopt;
+        return it->second;
+    }
+};
+
+// Angles compared as directions.
+double direction(double degrees) {
+    double d = std::fmod(degrees, 360.0);
+    return d < 0 ? d + 360.0 : d;
+}
+
+class FlightFrames : public ::testing::Test {
+protected:
+    FlightBitmapSizes sizes;
+    wex::Host host{&Linkage, &ImportTable, sizes};
+
+    // A fresh instance's first update, which shows every needle at its angle at once.
+    const wex::Frame& first_frame(const char* gauge, std::map<int32_t, double> values) {
+        for (auto [token, value] : values) host.sim().set(token, value);
+        return host.frame(host.add_gauge(gauge));
+    }
+
+    static const wex::FrameItem& item(const wex::Frame& f, int element_index) {
+        for (const wex::FrameItem& i : f.items)
+            if (i.element_index == element_index) return i;
+        ADD_FAILURE() << "no element " << element_index << " in " << f.gauge;
+        static const wex::FrameItem none;
+        return none;
+    }
+
+    int module_events(uint32_t event, uint32_t parameter) const {
+        int n = 0;
+        for (const wex::KeyEventRecord& r : host.sim().key_log())
+            if (r.event == event && r.parameter == parameter && r.source == wex::EventSource::Module) ++n;
+        return n;
+    }
+};
+
+// [SECTION] Airspeed
+
+TEST_F(FlightFrames, AirspeedNeedlesFollowTheDial) {
+    struct Case {
+        double knots;
+        double pointer;  // direction from the pointer's pivot, degrees clockwise from +x
+        double marker;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {0, 270.0, 269.70, 0.01},        // straight up at (232,38)
+        {-40, 270.0, 269.70, 0.01},      // held at 0
+        {120, 10.09, 10.15, 0.01},       // just below 3 o'clock
+        {350, 250.56, 250.23, 0.01},     // just left of 12 o'clock
+        {400, 250.56, 250.23, 1.0},      // held at the mark by the stop
+        {5000, 250.88, 251.12, 0.01},    // at the stop itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.knots);
+        const wex::Frame& f = first_frame("WEXAirspeed", {{61, c.knots}, {116, c.knots}});
+        ASSERT_EQ(f.items.size(), 3u);
+        EXPECT_NEAR(direction(item(f, 2).angle), c.pointer, c.tolerance);
+        EXPECT_NEAR(direction(item(f, 1).angle), c.marker, c.tolerance);
+    }
+}
+
+TEST_F(FlightFrames, AirspeedKnobHalvesStepTheReferenceAndTheGapDoesNothing) {
+    const int asi = host.add_gauge("WEXAirspeed");
+    host.update();
+
+    EXPECT_FALSE(host.click(asi, 57, 400).hit);  // between the halves
+    EXPECT_FALSE(host.click(asi, 57, 400, 1.0).hit);
+    EXPECT_TRUE(host.sim().key_log().empty());
+
+    EXPECT_EQ(host.cursor(asi, 20, 400), 2);
+    EXPECT_EQ(host.click(asi, 20, 400).actions, 1);
+    EXPECT_EQ(module_events(0x10169, 1), 1);
+
+    EXPECT_EQ(host.cursor(asi, 80, 400), 1);
+    const wex::ClickResult held = host.click(asi, 80, 400, 1.0);  // repeats while held
+    EXPECT_GT(held.actions, 1);
+    EXPECT_EQ(module_events(0x10168, 1), held.actions);
+    EXPECT_EQ(host.sim().key_log().size(), static_cast<size_t>(1 + held.actions));
+}
+
+// [SECTION] Attitude
+
+TEST_F(FlightFrames, AttitudeSphereShiftsWithPitchAndTurnsWithBank) {
+    const wex::Frame& f = first_frame("WEXAttitude", {{77, 20}, {80, 30}});
+    ASSERT_EQ(f.items.size(), 4u);
+    const wex::FrameItem& sphere = item(f, 1);
+    EXPECT_EQ(sphere.mask, 0x110d);
+    EXPECT_DOUBLE_EQ(sphere.centre_x, 247);
+    EXPECT_DOUBLE_EQ(sphere.centre_y, 247);
+    EXPECT_DOUBLE_EQ(sphere.shift_x, 0);
+    EXPECT_NEAR(sphere.shift_y, 56.89, 0.01);  // brings the 20 mark to the centre
+    EXPECT_DOUBLE_EQ(sphere.rotation_ccw, -30);  // 30 degrees clockwise
+    EXPECT_DOUBLE_EQ(item(f, 2).angle, 30);      // the bank pointer with it
+    const wex::FrameItem& aircraft = item(f, 3);
+    EXPECT_DOUBLE_EQ(aircraft.x, 109);
+    EXPECT_DOUBLE_EQ(aircraft.y, 238);
+}
+
+TEST_F(FlightFrames, AttitudeBankPointerLagsASuddenBankOverTenUpdates) {
+    const int adi = host.add_gauge("WEXAttitude");
+    host.sim().set(80, 0);
+    host.update();
+    host.sim().set(80, 60);
+    for (int tick = 1; tick <= 12; ++tick) {
+        SCOPED_TRACE(tick);
+        host.update();
+        const wex::Frame& f = host.frame(adi);
+        EXPECT_DOUBLE_EQ(item(f, 1).rotation_ccw, -60);          // the sphere at once
+        EXPECT_NEAR(item(f, 2).angle, std::min(6.0 * tick, 60.0), 1e-9);  // the pointer 6 per update
+    }
+}
+
+// [SECTION] Altimeter
+
+TEST_F(FlightFrames, AltimeterDrumsScrollInTheirWindows) {
+    struct Case {
+        double feet;
+        double hundreds_y, thousands_y, ten_thousands_y, pointer;
+    };
+    // Picture top = window top + t x (window height - picture height).
+    const Case cases[] = {
+        {0, 159 - 498.0, 180 - 490.0, 180 - 490.0, 0},                      // 0, 0, hatched block
+        {950, 159 - 0.05 * 498, 180 - 0.95 * 490, 180 - 490.0, 342},        // thousands half-way to 1
+        {45950, 159 - 0.05 * 498, 180 - 0.45 * 490, 180 - 0.6 * 490, 342},  // ten-thousands on 4
+        {-5, 159 - 498.0, 180 - 490.0, 180 - 490.0, 358.2},                 // held at zero below 0 ft
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feet);
+        const wex::Frame& f = first_frame("WEXAltimeter", {{74, c.feet}});
+        ASSERT_EQ(f.items.size(), 6u);
+        const double windows_x[] = {150, 113, 77};
+        const double expected_y[] = {c.hundreds_y, c.thousands_y, c.ten_thousands_y};
+        for (int drum = 0; drum < 3; ++drum) {
+            const wex::FrameItem& d = item(f, 1 + drum);
+            EXPECT_DOUBLE_EQ(d.picture_x, windows_x[drum]) << "drum " << drum;  // never sideways
+            EXPECT_NEAR(d.picture_y, expected_y[drum], 1e-9) << "drum " << drum;
+        }
+        EXPECT_NEAR(item(f, 5).angle, c.pointer, 1e-9);
+    }
+}
+
+TEST_F(FlightFrames, AltimeterBaroWindowFollowsTheSettingTruncated) {
+    const wex::Frame& f = first_frame("WEXAltimeter", {{75, 1013.9}});
+    const wex::FrameItem& baro = item(f, 4);
+    EXPECT_EQ(baro.text, "1013");
+    EXPECT_EQ(baro.font_face, "Tahoma");
+    EXPECT_EQ(baro.char_count, 4);
+}
+
+TEST_F(FlightFrames, AltimeterKnobIsTheSimulatorsOwnEvent) {
+    const int alt = host.add_gauge("WEXAltimeter");
+    host.update();
+    host.click(alt, 40, 340);
+    host.click(alt, 70, 340);
+    const auto& log = host.sim().key_log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].event, 0x1015cu);
+    EXPECT_EQ(log[1].event, 0x1015bu);
+    EXPECT_EQ(log[0].source, wex::EventSource::Mouse);
+    EXPECT_EQ(log[1].source, wex::EventSource::Mouse);
+    EXPECT_FALSE(host.click(alt, 57, 340).hit);
+}
+
+// [SECTION] VSI, turn and slip
+
+TEST_F(FlightFrames, VsiNeedleOnItsMarks) {
+    struct Case {
+        double feet_per_second;
+        double direction;
+    };
+    const Case cases[] = {
+        {0, 180.0},       // 9 o'clock
+        {25, 257.66},     // half-way from the 1 to the 2 mark
+        {150, 350.44},    // held at 6, just above 3 o'clock
+        {-150, 9.94},     // held at -6, just below 3 o'clock
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feet_per_second);
+        const wex::Frame& f = first_frame("WEXVSI", {{556, c.feet_per_second}});
+        EXPECT_NEAR(direction(item(f, 1).angle), c.direction, 0.01);
+    }
+}
+
+TEST_F(FlightFrames, TurnBallRollsInItsTubeAndTheNeedleLeans) {
+    struct Case {
+        double slip, rate;
+        double ball_x, needle;
+    };
+    const Case cases[] = {
+        {0, 0, 196.5, 0},
+        {-127, 540, 54, 12},
+        {300, -967.5, 339, -21.5},
+        {-300, 2000, 54, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slip);
+        const wex::Frame& f = first_frame("WEXTurn", {{69, c.slip}, {70, c.rate}});
+        const wex::FrameItem& ball = item(f, 1);
+        EXPECT_DOUBLE_EQ(ball.picture_x, c.ball_x);
+        EXPECT_DOUBLE_EQ(ball.picture_y, 214);
+        EXPECT_DOUBLE_EQ(item(f, 2).angle, c.needle);
+    }
+}
+
+// [SECTION] Accelerometer and angle of attack
+
+TEST_F(FlightFrames, AccelerometerSweepsTheLongWayOverTheTop) {
+    struct Case {
+        double raw;
+        double direction;
+    };
+    const Case cases[] = {
+        {0, 158.71},          // the 0 mark
+        {624, 178.45},        // 1 g, just above 9 o'clock
+        {3 * 624, 217.93},    // 3 g: above the centre, not below
+        {-10 * 624, 77.43},   // held at -4
+        {20 * 624, 356.11},   // held at 10
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        const wex::Frame& f = first_frame("WEXAccelerometer", {{351, c.raw}});
+        EXPECT_NEAR(direction(item(f, 1).angle), c.direction, 0.01);
+    }
+}
+
+TEST_F(FlightFrames, AlphaTurnsCounterClockwiseAsTheAngleGrows) {
+    struct Case {
+        double radians;
+        double direction;
+    };
+    const Case cases[] = {
+        {0, 90.0},           // 6 o'clock
+        {0.1745, 28.83},     // 10.003 degrees, just past half-way toward 20
+        {-0.1, 125.57},      // -5.73 degrees
+        {-0.5, 152.04},      // held at -10
+        {1.0, 327.71},       // held at 20
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radians);
+        const wex::Frame& f = first_frame("WEXAlpha", {{789, c.radians}});
+        EXPECT_NEAR(direction(item(f, 1).angle), c.direction, 0.01);
+    }
+}
+
+}  // namespace
