@@ -1,0 +1,317 @@
+// host/runtime.cpp — element rules and the update walk.
+#include "host/runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "host/simulator.h"
+
+namespace wex {
+
+// [SECTION] Element rules -------------------------------------------------------------
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double wrap360(double a) {
+    a = std::fmod(a, 360.0);
+    if (a < 0) a += 360.0;
+    if (a >= 360.0) a -= 360.0;
+    return a;
+}
+
+double direction(const NonlinearityEntry& e, double px, double py) {
+    return wrap360(std::atan2(e.y - py, e.x - px) * 180.0 / kPi);
+}
+
+double finite_or_zero(double v) { return std::isfinite(v) ? v : 0.0; }
+
+}  // namespace
+
+std::vector<double> table_angles(const NonlinearityEntry* table, int count, double px, double py) {
+    std::vector<double> angles;
+    if (!table || count <= 0) return angles;
+    angles.reserve(count);
+    double previous_direction = direction(table[0], px, py);
+    angles.push_back(previous_direction);
+    for (int i = 1; i < count; ++i) {
+        const double d = direction(table[i], px, py);
+        angles.push_back(angles.back() + wrap360(d - previous_direction));
+        previous_direction = d;
+    }
+    return angles;
+}
+
+double table_angle(const NonlinearityEntry* table, int count, double px, double py, double value) {
+    const std::vector<double> a = table_angles(table, count, px, py);
+    if (a.empty()) return 0;
+    const int n = static_cast<int>(a.size());
+    if (n == 1 || std::isnan(value)) return a[0];
+    const double first = table[0].value, last = table[n - 1].value;
+    const bool increasing = last >= first;
+    if (increasing ? value <= first : value >= first) return a[0];
+    if (increasing ? value >= last : value <= last) return a[n - 1];
+    for (int i = 1; i < n; ++i) {
+        const double v0 = table[i - 1].value, v1 = table[i].value;
+        if (value < std::min(v0, v1) || value > std::max(v0, v1)) continue;
+        if (v1 == v0) return a[i - 1];
+        return a[i - 1] + (value - v0) / (v1 - v0) * (a[i] - a[i - 1]);
+    }
+    return a[n - 1];  // a table that doubles back leaves gaps; hold the stop
+}
+
+double turn_toward(double shown, double target, double max_step, bool along_scale) {
+    if (!std::isfinite(target)) return shown;
+    if (!(max_step > 0)) return target;
+    double diff = target - shown;
+    if (!along_scale) {
+        diff = wrap360(diff);
+        if (diff > 180.0) diff -= 360.0;
+    }
+    if (std::abs(diff) <= max_step) return target;
+    return shown + (diff > 0 ? max_step : -max_step);
+}
+
+double axis_fraction(double value, double min, double max) {
+    if (min == max || std::isnan(value) || !std::isfinite(max - min)) return 0;
+    const double lo = std::min(min, max), hi = std::max(min, max);
+    return (std::clamp(value, lo, hi) - min) / (max - min);
+}
+
+int icon_frame(double value, int frame_count) {
+    if (frame_count <= 1 || std::isnan(value)) return 0;
+    if (value <= 0) return 0;
+    if (value >= frame_count - 1) return frame_count - 1;
+    return static_cast<int>(std::trunc(value));
+}
+
+// [SECTION] Walking a gauge's records --------------------------------------------------
+
+void walk_elements(const GaugeHeader* gauge, const std::function<void(ElementHeader*, int)>& visit) {
+    if (!gauge || !gauge->element_list) return;
+    std::set<const ElementHeader*> seen;
+    int index = 0;
+    // Depth first, an element before the elements of its next list.
+    std::function<void(ElementHeader* const*)> walk_list = [&](ElementHeader* const* list) {
+        for (int i = 0; list && list[i] && index < kMaxElements && i < kMaxElements; ++i) {
+            ElementHeader* e = list[i];
+            if (!seen.insert(e).second) continue;
+            visit(e, index++);
+            walk_list(e->next);
+        }
+    };
+    walk_list(gauge->element_list);
+}
+
+std::vector<ModuleVar*> embedded_vars(ElementHeader* e) {
+    switch (e->kind) {
+        case kNeedle: return {&reinterpret_cast<Needle*>(e)->var};
+        case kString: {
+            auto* s = reinterpret_cast<StringElement*>(e);
+            return {&s->vars[0], &s->vars[1], &s->vars[2]};
+        }
+        case kSlider: {
+            auto* s = reinterpret_cast<Slider*>(e);
+            return {&s->x_var, &s->y_var};
+        }
+        case kIcon: return {&reinterpret_cast<Icon*>(e)->var};
+        case kMovingImage: {
+            auto* m = reinterpret_cast<MovingImage*>(e);
+            return {&m->x_var, &m->y_var};
+        }
+        case kSprite: {
+            auto* s = reinterpret_cast<Sprite*>(e);
+            return {&s->x_var, &s->y_var, &s->rotation_var};
+        }
+        default: return {};
+    }
+}
+
+std::vector<const MouseRect*> mouse_rects(const GaugeHeader* gauge) {
+    std::vector<const MouseRect*> rects;
+    if (!gauge || !gauge->mouse_rects) return rects;
+    for (int i = 0; i < kMaxMouseRects && gauge->mouse_rects[i].kind != kMouseEnd; ++i)
+        rects.push_back(&gauge->mouse_rects[i]);
+    return rects;
+}
+
+int hit_child(const GaugeHeader* gauge, double x, double y) {
+    const auto rects = mouse_rects(gauge);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const MouseRect& r = *rects[i];
+        if (r.kind != kMouseChild) continue;
+        if (x >= r.x && x < static_cast<double>(r.x) + r.width && y >= r.y && y < static_cast<double>(r.y) + r.height)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// [SECTION] GaugeInstance ---------------------------------------------------------------
+
+namespace {
+
+// The value of an element's own variable, in its token's form.
+double own_value(const ModuleVar& var) {
+    const TokenInfo* t = find_token(var.token);
+    if (t && t->form == TokenForm::Int32) return static_cast<double>(var_int(var));
+    return var_double(var);
+}
+
+double axis(ValueCallback callback, ElementHeader* e, const ModuleVar& var) {
+    return callback ? callback(e) : own_value(var);
+}
+
+BitmapSize size_of(const BitmapSizes& sizes, int32_t id) { return sizes.size(id).value_or(BitmapSize{}); }
+
+constexpr int kMaxTextBuffer = 65536;
+
+}  // namespace
+
+GaugeInstance::GaugeInstance(GaugeHeader* gauge, const BitmapSizes& sizes) : gauge_(gauge), sizes_(sizes) {
+    if (gauge_ && gauge_->element_list && gauge_->element_list[0]) {
+        const BitmapSize s = size_of(sizes_, gauge_->element_list[0]->bitmap_id);
+        width_ = s.width;
+        height_ = s.height;
+    }
+}
+
+GaugeInstance::~GaugeInstance() {
+    // The records outlive the instance: leave no pointer to our buffers in them.
+    walk_elements(gauge_, [&](ElementHeader* e, int index) {
+        if (e->kind != kString) return;
+        auto it = buffers_.find(index);
+        auto* s = reinterpret_cast<StringElement*>(e);
+        if (it != buffers_.end() && s->text == it->second->data()) s->text = nullptr;
+    });
+}
+
+std::string GaugeInstance::name() const { return gauge_ && gauge_->name ? gauge_->name : ""; }
+
+void GaugeInstance::service(int32_t id) {
+    if (gauge_ && gauge_->gauge_callback) gauge_->gauge_callback(gauge_, id, 0);
+}
+
+Frame GaugeInstance::update(Simulator& sim) {
+    Frame frame;
+    frame.gauge = name();
+    frame.width = width_;
+    frame.height = height_;
+
+    walk_elements(gauge_, [&](ElementHeader* e, int index) {
+        for (ModuleVar* v : embedded_vars(e)) sim.lookup(*v);
+
+        FrameItem item;
+        item.element_index = index;
+        item.image_flags = e->image_flags;
+        item.bitmap = e->bitmap_id;
+        item.x = e->position_x;
+        item.y = e->position_y;
+
+        switch (e->kind) {
+            case kStaticImage:
+                item.kind = FrameItem::Kind::StaticImage;
+                break;
+
+            case kNeedle: {
+                auto* n = reinterpret_cast<Needle*>(e);
+                item.kind = FrameItem::Kind::Needle;
+                item.pivot_x = e->offset_x;
+                item.pivot_y = e->offset_y;
+                item.value = axis(n->callback, e, n->var);
+                const bool has_table = n->table && n->table_count > 0;
+                const double target =
+                    has_table ? table_angle(n->table, n->table_count, e->position_x, e->position_y, item.value)
+                              : item.value;
+                NeedleState& st = needles_[index];
+                if (!st.shown) {
+                    st.angle = std::isfinite(target) ? target : 0.0;
+                    st.shown = true;
+                } else {
+                    st.angle = turn_toward(st.angle, target, n->max_degrees_per_tick, has_table);
+                }
+                item.angle = st.angle;
+                break;
+            }
+
+            case kString: {
+                auto* s = reinterpret_cast<StringElement*>(e);
+                item.kind = FrameItem::Kind::String;
+                const int count = std::clamp(s->char_count, 0, kMaxTextBuffer - 1);
+                auto& buffer = buffers_[index];
+                if (!buffer) buffer = std::make_unique<std::vector<char>>(static_cast<size_t>(count) + 1, '\0');
+                s->text = buffer->data();
+                item.value = s->callback ? s->callback(e) : 0.0;
+                (*buffer)[static_cast<size_t>(count)] = '\0';
+                item.text.assign(buffer->data(), strnlen(buffer->data(), static_cast<size_t>(count)));
+                item.box_width = s->box_width;
+                item.box_height = s->box_height;
+                item.text_colour = s->text_colour;
+                item.background_colour = s->background_colour;
+                item.highlight_colour = s->highlight_colour;
+                item.font_face.assign(s->font_face, strnlen(s->font_face, sizeof s->font_face));
+                item.font_weight = s->font_weight;
+                item.format_flags = s->format_flags;
+                item.char_count = s->char_count;
+                break;
+            }
+
+            case kSlider: {
+                auto* s = reinterpret_cast<Slider*>(e);
+                item.kind = FrameItem::Kind::Slider;
+                const double xv = axis(s->x_callback, e, s->x_var);
+                const double yv = axis(s->y_callback, e, s->y_var);
+                item.value = yv;
+                item.x = e->position_x + finite_or_zero(xv * s->x_scale);
+                item.y = e->position_y + finite_or_zero(yv * s->y_scale);
+                break;
+            }
+
+            case kIcon: {
+                auto* ic = reinterpret_cast<Icon*>(e);
+                item.kind = FrameItem::Kind::Icon;
+                item.value = axis(ic->callback, e, ic->var);
+                item.icon_frame = icon_frame(item.value, ic->frame_count);
+                item.bitmap = e->bitmap_id + item.icon_frame;
+                break;
+            }
+
+            case kMovingImage: {
+                auto* m = reinterpret_cast<MovingImage*>(e);
+                item.kind = FrameItem::Kind::MovingImage;
+                item.mask = e->bitmap_id + 1;
+                const double xv = axis(m->x_callback, e, m->x_var);
+                const double yv = axis(m->y_callback, e, m->y_var);
+                item.value = yv;
+                const BitmapSize picture = size_of(sizes_, e->bitmap_id);
+                const BitmapSize mask = size_of(sizes_, item.mask);
+                item.picture_x = e->position_x + axis_fraction(xv, m->x_min, m->x_max) * (mask.width - picture.width);
+                item.picture_y =
+                    e->position_y + axis_fraction(yv, m->y_min, m->y_max) * (mask.height - picture.height);
+                break;
+            }
+
+            case kSprite: {
+                auto* s = reinterpret_cast<Sprite*>(e);
+                item.kind = FrameItem::Kind::Sprite;
+                item.mask = e->bitmap_id + 1;
+                item.centre_x = e->offset_x;
+                item.centre_y = e->offset_y;
+                item.shift_x = finite_or_zero(axis(s->x_callback, e, s->x_var) * s->x_scale);
+                item.shift_y = finite_or_zero(axis(s->y_callback, e, s->y_var) * s->y_scale);
+                item.rotation_ccw = finite_or_zero(axis(s->rotation_callback, e, s->rotation_var) * s->rotation_scale);
+                item.value = item.rotation_ccw;
+                break;
+            }
+
+            default:
+                return;  // a kind this runtime does not know draws nothing
+        }
+        frame.items.push_back(std::move(item));
+    });
+    return frame;
+}
+
+}  // namespace wex

@@ -1,0 +1,287 @@
+// host/scenario.cpp — reading and playing scenario files.
+#include "host/scenario.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <toml++/toml.h>
+
+#include "host/host.h"
+#include "host/simulator.h"
+
+namespace wex {
+
+ScenarioError::ScenarioError(std::string file, int line, std::string reason)
+    : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + reason),
+      file_(std::move(file)),
+      line_(line),
+      reason_(std::move(reason)) {}
+
+namespace {
+
+class Reader {
+public:
+    explicit Reader(std::string file) : file_(std::move(file)) {}
+
+    [[noreturn]] void fail(const toml::node& at, const std::string& reason) const {
+        throw ScenarioError(file_, static_cast<int>(at.source().begin.line), reason);
+    }
+    [[noreturn]] void fail(int line, const std::string& reason) const { throw ScenarioError(file_, line, reason); }
+
+    static int line_of(const toml::node& n) { return static_cast<int>(n.source().begin.line); }
+
+    double number(const toml::node& n, const std::string& what) const {
+        if (auto i = n.as_integer()) return static_cast<double>(i->get());
+        if (auto f = n.as_floating_point()) {
+            if (!std::isfinite(f->get())) fail(n, what + " must be a finite number");
+            return f->get();
+        }
+        fail(n, what + " must be a number");
+    }
+
+    double seconds(const toml::node& n, const std::string& what) const {
+        const double s = number(n, what);
+        if (s < 0) fail(n, what + " must be 0 seconds or more");
+        return s;
+    }
+
+    const TokenInfo& token(const toml::node& at, std::string_view key) const {
+        const TokenInfo* t = find_token_spec(key);
+        if (!t) fail(at, "unknown token \"" + std::string(key) + "\"");
+        return *t;
+    }
+
+    double token_value(const TokenInfo& t, const toml::node& n) const {
+        const std::string who = "the value of " + std::string(t.name);
+        if (auto s = n.as_string()) {
+            if (t.number == 24 || t.number == 27 || t.number == 872 || t.number == 873) {
+                if (auto w = parse_nav_frequency(s->get())) return static_cast<double>(*w);
+                fail(n, who + " must be a frequency word or a NAV frequency from \"108.00\" to \"117.95\", not \"" +
+                            s->get() + "\"");
+            }
+            fail(n, who + " must be a number, not \"" + s->get() + "\"");
+        }
+        if (!n.is_integer() && !n.is_floating_point()) fail(n, who + " must be a number");
+        const double v = number(n, who);
+        const std::string problem = token_value_problem(t, v);
+        if (!problem.empty()) fail(n, who + ": " + problem);
+        return v;
+    }
+
+private:
+    std::string file_;
+};
+
+}  // namespace
+
+Scenario Scenario::load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ScenarioError(path.string(), 0, "cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw ScenarioError(path.string(), 0, "cannot be read");
+    return parse(text.str(), path.string());
+}
+
+Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
+    Reader r(file_name);
+    toml::table root;
+    try {
+        root = toml::parse(text, file_name);
+    } catch (const toml::parse_error& e) {
+        throw ScenarioError(file_name, static_cast<int>(e.source().begin.line), std::string(e.description()));
+    }
+
+    Scenario sc;
+    sc.file_ = file_name;
+    for (const auto& [key, node] : root) {
+        const std::string k(key.str());
+        if (k == "tick_rate") {
+            const double rate = r.number(node, "tick_rate");
+            if (rate <= 0 || rate > 1000) r.fail(node, "tick_rate must be more than 0 and at most 1000");
+            sc.tick_rate_ = rate;
+        } else if (k == "end") {
+            sc.end_ = r.seconds(node, "end");
+        } else if (k == "event") {
+            // read below, in order
+        } else {
+            r.fail(node, "unknown key \"" + k + "\" (expected tick_rate, end or [[event]])");
+        }
+    }
+
+    const toml::node* events_node = root.get("event");
+    if (!events_node) return sc;
+    const toml::array* events = events_node->as_array();
+    if (!events) r.fail(*events_node, "\"event\" must be a list of [[event]] tables");
+
+    double previous_time = 0;
+    int previous_line = 0;
+    double held_until = -1;
+    int held_line = 0;
+    for (const toml::node& en : *events) {
+        const toml::table* et = en.as_table();
+        if (!et) r.fail(en, "each event must be a table");
+        Event ev;
+        ev.line = Reader::line_of(en);
+
+        const toml::node* time_node = et->get("time");
+        if (!time_node) r.fail(en, "the event has no time");
+        ev.time = r.seconds(*time_node, "time");
+        ev.line = Reader::line_of(*time_node);
+        if (ev.time < previous_time)
+            r.fail(*time_node, "time goes backwards: " + std::to_string(ev.time) + " s after " +
+                                   std::to_string(previous_time) + " s (line " + std::to_string(previous_line) + ")");
+
+        int actions = 0;
+        const toml::node* over_node = nullptr;
+        const toml::node* parameter_node = nullptr;
+        for (const auto& [key, node] : *et) {
+            const std::string k(key.str());
+            if (k == "time") continue;
+            if (k == "over") {
+                over_node = &node;
+                continue;
+            }
+            if (k == "parameter") {
+                parameter_node = &node;
+                continue;
+            }
+            if (k == "set" || k == "ramp") {
+                ++actions;
+                ev.kind = k == "set" ? Event::Kind::Set : Event::Kind::Ramp;
+                const toml::table* values = node.as_table();
+                if (!values) r.fail(node, k + " must be a table of token = value");
+                for (const auto& [tk, tv] : *values) {
+                    const TokenInfo& t = r.token(tv, tk.str());
+                    if (ev.kind == Event::Kind::Ramp && t.form != TokenForm::Double)
+                        r.fail(tv, std::string(t.name) + " holds a word or a flag and cannot be ramped");
+                    ev.values.emplace_back(t.number, r.token_value(t, tv));
+                }
+            } else if (k == "click") {
+                ++actions;
+                ev.kind = Event::Kind::Click;
+                const toml::table* c = node.as_table();
+                if (!c) r.fail(node, "click must be a table { gauge, x, y, hold }");
+                bool has_x = false, has_y = false;
+                for (const auto& [ck, cv] : *c) {
+                    const std::string ckey(ck.str());
+                    if (ckey == "gauge") {
+                        auto s = cv.as_string();
+                        if (!s || s->get().empty()) r.fail(cv, "the click's gauge must be a gauge name");
+                        ev.gauge = s->get();
+                    } else if (ckey == "x") {
+                        ev.x = r.number(cv, "x");
+                        has_x = true;
+                    } else if (ckey == "y") {
+                        ev.y = r.number(cv, "y");
+                        has_y = true;
+                    } else if (ckey == "hold") {
+                        ev.hold = r.seconds(cv, "hold");
+                    } else {
+                        r.fail(cv, "unknown key \"" + ckey + "\" in click (expected gauge, x, y, hold)");
+                    }
+                }
+                if (ev.gauge.empty() || !has_x || !has_y) r.fail(node, "a click needs gauge, x and y");
+            } else if (k == "key") {
+                ++actions;
+                ev.kind = Event::Kind::Key;
+                const KeyEventInfo* info = nullptr;
+                if (auto s = node.as_string())
+                    info = find_key_event(std::string_view(s->get()));
+                else if (auto i = node.as_integer(); i && i->get() >= 0 && i->get() <= UINT32_MAX)
+                    info = find_key_event(static_cast<uint32_t>(i->get()));
+                if (!info) r.fail(node, "unknown key event " + (node.as_string() ? "\"" + node.as_string()->get() + "\"" : std::string("number")));
+                ev.event = info->number;
+            } else {
+                r.fail(node, "unknown key \"" + k + "\" in an event (expected time, set, ramp, over, click, key, parameter)");
+            }
+        }
+        if (actions > 1) r.fail(en, "an event does one thing: set, ramp, click or key");
+
+        if (ev.kind == Event::Kind::Ramp) {
+            if (!over_node) r.fail(en, "a ramp needs over = seconds");
+            ev.over = r.seconds(*over_node, "over");
+        } else if (over_node) {
+            r.fail(*over_node, "over belongs to a ramp");
+        }
+        if (ev.kind == Event::Kind::Key) {
+            if (parameter_node) {
+                auto i = parameter_node->as_integer();
+                if (!i || i->get() < INT32_MIN || i->get() > UINT32_MAX)
+                    r.fail(*parameter_node, "parameter must be a whole number from -2147483648 to 4294967295");
+                ev.parameter = static_cast<uint32_t>(static_cast<int64_t>(i->get()));
+            }
+        } else if (parameter_node) {
+            r.fail(*parameter_node, "parameter belongs to a key event");
+        }
+        if (ev.kind == Event::Kind::Click) {
+            if (ev.time < held_until)
+                r.fail(ev.line, "the button is still held until " + std::to_string(held_until) + " s (click of line " +
+                                    std::to_string(held_line) + ")");
+            held_until = ev.time + ev.hold;
+            held_line = ev.line;
+        }
+
+        previous_time = ev.time;
+        previous_line = ev.line;
+        sc.events_.push_back(std::move(ev));
+    }
+    return sc;
+}
+
+double Scenario::length() const {
+    double end = end_;
+    for (const Event& e : events_) end = std::max({end, e.time, e.time + e.hold, e.time + e.over});
+    return end;
+}
+
+void Scenario::play(Host& host, double until) const {
+    if (!std::isfinite(until) || until < 0) throw ScenarioError(file_, 0, "play time must be 0 seconds or more");
+    // Gauges first, so that a wrong name leaves the host untouched.
+    for (const Event& e : events_)
+        if (e.kind == Event::Kind::Click && !host.has_gauge(e.gauge))
+            throw ScenarioError(file_, e.line, "the module has no gauge \"" + e.gauge + "\"");
+
+    if (tick_rate_) host.set_tick_rate(*tick_rate_);
+    const double start = host.time();
+    bool releasing = false;
+    double release_at = 0;
+
+    auto advance_to = [&](double t) {
+        // A pending release comes first when it falls before t.
+        if (releasing && release_at <= t) {
+            if (release_at > host.time()) host.advance(release_at - host.time());
+            host.release();
+            releasing = false;
+        }
+        if (t > host.time()) host.advance(t - host.time());
+    };
+
+    for (const Event& e : events_) {
+        if (e.time > until) break;
+        advance_to(start + e.time);
+        switch (e.kind) {
+            case Event::Kind::Wait: break;
+            case Event::Kind::Set:
+                for (const auto& [token, value] : e.values) host.sim().set(token, value);
+                break;
+            case Event::Kind::Ramp:
+                for (const auto& [token, value] : e.values) host.sim().ramp(token, value, e.over);
+                break;
+            case Event::Kind::Click: {
+                int id = host.find_instance(e.gauge);
+                if (id < 0) id = host.add_gauge(e.gauge);
+                host.press(id, e.x, e.y);
+                releasing = true;
+                release_at = start + e.time + e.hold;
+                break;
+            }
+            case Event::Kind::Key: host.sim().trigger(e.event, e.parameter, EventSource::Host); break;
+        }
+    }
+    advance_to(start + until);
+    if (host.held()) host.release();
+}
+
+}  // namespace wex

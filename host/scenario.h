@@ -1,0 +1,105 @@
+// host/scenario.h — scripted flights: token values, ramps, clicks and key events
+// at given simulated times, played on a Host the same way every time.
+//
+// A scenario is a TOML file:
+//
+//   tick_rate = 18          # optional: updates per second while it plays
+//   end = 30                # optional: play at least this long (seconds)
+//
+//   [[event]]
+//   time = 0                                  # seconds from the start of play
+//   set = { airspeed = 120, heading = 90, 74 = 5000, nav1_standby_frequency = "110.50" }
+//
+//   [[event]]
+//   time = 1
+//   ramp = { altitude = 10000, vertical_speed = 25 }   # linear, from the value at `time`
+//   over = 30                                 # seconds; required with ramp
+//
+//   [[event]]
+//   time = 2
+//   click = { gauge = "WEXTacan", x = 310, y = 230, hold = 1.5 }   # hold optional, seconds
+//
+//   [[event]]
+//   time = 5
+//   key = "nav2_swap"                         # a key event by name or number
+//   parameter = 0                             # optional, 32-bit
+//
+//   [[event]]
+//   time = 60                                 # no action: time passes to here
+//
+// Tokens are named as the simulator's catalogue names them, or by number. A
+// value is a number; integer tokens (frequency words, flags) take whole numbers,
+// 0x-hex welcome, and the NAV frequency tokens also take "108.00" .. "117.95".
+// Events come in time order (equal times in file order). A click goes to the
+// first instance of its gauge on the host, which is added when there is none;
+// a hold keeps the button down for that long (repeating rectangles repeat), and
+// no click may start while the button is still held.
+//
+// Everything is checked before anything is applied: a file with an unknown
+// token, a value that is not a number (or not a whole number for an integer
+// token), a time going backwards, an unknown key or a TOML syntax error is
+// refused as a whole with ScenarioError, whose what() reads "file:line: reason".
+// Gauge names are checked against the host when play() starts, again before
+// anything is applied.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wex {
+
+class Host;
+
+class ScenarioError : public std::runtime_error {
+public:
+    ScenarioError(std::string file, int line, std::string reason);
+    const std::string& file() const { return file_; }
+    int line() const { return line_; }  // 0 when the reason concerns the whole file
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string file_;
+    int line_;
+    std::string reason_;
+};
+
+class Scenario {
+public:
+    struct Event {
+        enum class Kind { Wait, Set, Ramp, Click, Key };
+        Kind kind = Kind::Wait;
+        double time = 0;
+        int line = 0;
+        std::vector<std::pair<int32_t, double>> values;  // Set, Ramp: token, value
+        double over = 0;                                 // Ramp
+        std::string gauge;                               // Click
+        double x = 0, y = 0, hold = 0;                   // Click
+        uint32_t event = 0, parameter = 0;               // Key
+    };
+
+    static Scenario load(const std::filesystem::path& path);
+    static Scenario parse(std::string_view text, const std::string& file_name);
+
+    // Plays from the host's present time to `until` seconds after it (events
+    // later than that are not played; a button still held then is released).
+    void play(Host& host, double until) const;
+    void play(Host& host) const { play(host, length()); }
+
+    double length() const;  // the last event, hold or ramp end, or `end`
+    std::optional<double> tick_rate() const { return tick_rate_; }
+    const std::vector<Event>& events() const { return events_; }
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
+    std::optional<double> tick_rate_;
+    double end_ = 0;
+    std::vector<Event> events_;
+};
+
+}  // namespace wex
