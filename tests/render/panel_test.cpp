@@ -1,0 +1,179 @@
+// panel.cfg: the classic windows and gauge lines, sizes settled against the
+// gauges' backgrounds, and every malformed input named by file and line.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "host/panel.h"
+
+namespace wex {
+namespace {
+
+GaugeCatalogue catalogue() {
+    static const std::map<std::string, std::pair<int, int>> sizes = {
+        {"WEXAirspeed", {466, 466}}, {"WEXVSI", {450, 460}}, {"WEXAutoThrottle", {140, 140}}};
+    return {[](const std::string& name) -> std::optional<std::pair<int, int>> {
+                const auto it = sizes.find(name);
+                if (it == sizes.end()) return std::nullopt;
+                return it->second;
+            },
+            [] {
+                std::vector<std::string> names;
+                for (const auto& [n, s] : sizes) names.push_back(n);
+                return names;
+            }};
+}
+
+const char* kPanel = R"(// A classic panel, with the simulator's own comment style
+[Window Titles]
+Window00=Main Panel
+window01=Radios
+
+[Window00]
+size_mm=1024,768
+position=7
+visible=1
+ident=MAIN_PANEL
+BACKGROUND_COLOR=10,20,30
+gauge00=WEX!WEXAirspeed, 10, 20          // natural size
+gauge02=WEX!WEXVSI, 500, 20, 225         ; aspect kept
+gauge01=wex!WEXAutoThrottle, 300, 400, 70, 35
+
+[WINDOW01]
+visible=0
+ident=10050
+gauge00=WEX!WEXAutoThrottle,0,0
+
+[Vcockpit01]
+gauge00=Other!Thing, 0, 0
+[Views]
+eyepoint=1,2,3
+)";
+
+TEST(Panel, ReadsWindowsAndGaugeLines) {
+    const Panel panel = parse_panel(kPanel, "panel.cfg");
+    ASSERT_EQ(panel.windows.size(), 2u);
+    const PanelWindow& main = panel.windows[0];
+    EXPECT_EQ(main.title, "Main Panel");
+    EXPECT_EQ(main.size_w, 1024);
+    EXPECT_EQ(main.size_h, 768);
+    EXPECT_EQ(main.position, 7);
+    EXPECT_TRUE(main.visible);
+    EXPECT_EQ(main.ident, "MAIN_PANEL");
+    EXPECT_EQ(main.background, 0x0a141eu);
+    ASSERT_EQ(main.gauges.size(), 3u);
+    // In gauge number order, which is the drawing order.
+    EXPECT_EQ(main.gauges[0].gauge, "WEXAirspeed");
+    EXPECT_EQ(main.gauges[1].gauge, "WEXAutoThrottle");
+    EXPECT_EQ(main.gauges[1].line, 14);
+    EXPECT_EQ(main.gauges[2].key, "gauge02");
+    EXPECT_EQ(main.gauges[2].width, 225);
+    EXPECT_FALSE(main.gauges[2].height);
+
+    EXPECT_EQ(panel.windows[1].title, "Radios");
+    EXPECT_FALSE(panel.windows[1].visible);
+}
+
+TEST(Panel, SizesFromTheGaugesBackgrounds) {
+    const Panel panel = parse_panel(kPanel, "panel.cfg");
+    const auto windows = place_panel(panel, catalogue());
+    const auto& g = windows[0].gauges;
+    EXPECT_EQ(windows[0].width, 1024);
+    EXPECT_EQ(windows[0].background, 0x0a141eu);
+    EXPECT_DOUBLE_EQ(g[0].width, 466);   // nothing given: the background's size
+    EXPECT_DOUBLE_EQ(g[0].height, 466);
+    EXPECT_DOUBLE_EQ(g[1].width, 70);    // both given: as given, even out of aspect
+    EXPECT_DOUBLE_EQ(g[1].height, 35);
+    EXPECT_DOUBLE_EQ(g[2].width, 225);   // width only: 450x460 kept in proportion
+    EXPECT_DOUBLE_EQ(g[2].height, 230);
+    // No size_mm: the window is as big as its gauges reach, on the default paint.
+    EXPECT_EQ(windows[1].width, 140);
+    EXPECT_EQ(windows[1].height, 140);
+    EXPECT_EQ(windows[1].background, kDefaultPanelColour);
+}
+
+TEST(Panel, FindsWindowsByNumberTitleOrIdent) {
+    const Panel panel = parse_panel(kPanel, "panel.cfg");
+    EXPECT_EQ(find_window(panel, "").number, 0);
+    EXPECT_EQ(find_window(panel, "1").number, 1);
+    EXPECT_EQ(find_window(panel, "01").number, 1);
+    EXPECT_EQ(find_window(panel, "Window01").number, 1);
+    EXPECT_EQ(find_window(panel, "radios").number, 1);
+    EXPECT_EQ(find_window(panel, "main_panel").number, 0);
+    EXPECT_THROW(find_window(panel, "Overhead"), PanelError);
+}
+
+// Each malformed input, the start of the message it must give.
+TEST(Panel, MalformedInputNamesFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"[Window00]\nsize_mm=800\n", "p.cfg:2: Window00: size_mm: expected two positive whole numbers"},
+        {"[Window00]\nsize_mm=800,-5\n", "p.cfg:2: Window00: size_mm: expected two positive"},
+        {"[Window00]\nsize_mm=800,6OO\n", "p.cfg:2: Window00: size_mm"},
+        {"[Window00]\nposition=9\n", "p.cfg:2: Window00: position: expected a screen position 0 to 8"},
+        {"[Window00]\nvisible=yes\n", "p.cfg:2: Window00: visible: expected 0 or 1"},
+        {"[Window00]\nbackground_color=0,0,256\n", "p.cfg:2: Window00: background_color"},
+        {"[Window00]\n\ngauge00=WEX!WEXAirspeed\n", "p.cfg:3: Window00: gauge00: expected \"Module!Gauge, x, y"},
+        {"[Window00]\ngauge00=WEXAirspeed, 1, 2\n", "p.cfg:2: Window00: gauge00: \"WEXAirspeed\" is not Module!Gauge"},
+        {"[Window00]\ngauge00=WEX!, 1, 2\n", "p.cfg:2: Window00: gauge00: \"WEX!\" is not Module!Gauge"},
+        {"[Window00]\ngauge00=WEX!WEXAirspeed, 1, 2, 3, 4, 5\n", "p.cfg:2: Window00: gauge00: expected"},
+        {"[Window00]\ngauge00=WEX!WEXAirspeed, ten, 2\n", "p.cfg:2: Window00: gauge00: x \"ten\" is not a whole number"},
+        {"[Window00]\ngauge00=WEX!WEXAirspeed, 1, 2.5\n", "p.cfg:2: Window00: gauge00: y \"2.5\" is not a whole number"},
+        {"[Window00]\ngauge00=WEX!WEXAirspeed, 1, 99999999999\n", "p.cfg:2: Window00: gauge00: y"},
+        {"[Window00]\ngauge00=WEX!WEXAirspeed, 1, 2, 0\n", "p.cfg:2: Window00: gauge00: width must be positive"},
+        {"[Window00]\ngauge00=WEX!WEXAirspeed, 1, 2, 30, -1\n", "p.cfg:2: Window00: gauge00: height must be positive"},
+        {"[Window00]\ngauge00=WEX!WEXAirspeed, 1, 2\nGAUGE00=WEX!WEXVSI, 1, 2\n", "p.cfg:3: gauge00 is given twice in [window00] (first on line 2)"},
+        {"[Window00]\nsize_mm=10,10\nthis line has no equals sign\n", "p.cfg:3: not a [section] or key=value line"},
+        {"[Window00\nsize_mm=10,10\n", "p.cfg:1: not a [section] or key=value line"},
+        {"[Window00]\nident=" "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n", "p.cfg:2: line too long"},
+        // The first fault is the one reported.
+        {"[Window00]\nvisible=2\nsize_mm=1\n", "p.cfg:2: "},
+        {"[Views]\neyepoint=1\n", "p.cfg: no [WindowNN] section"},
+        {"", "p.cfg: no [WindowNN] section"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parse_panel(c.text, "p.cfg");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const PanelError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << "got: " << e.what() << "\nwanted: " << c.message;
+        }
+    }
+}
+
+TEST(Panel, UnknownModulesAndGaugesNamedWhenPlaced) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"gauge00=Cessna!ASI, 0, 0", "p.cfg:3: gauge00: unknown module \"Cessna\": only WEX gauges can be shown"},
+        {"gauge00=WEX!WEXAirspeeed, 0, 0", "p.cfg:3: gauge00: no gauge \"WEXAirspeeed\" in WEX (run 'wexpanel list' for the gauges)"},
+        {"gauge00=WEX!wexairspeed, 0, 0", "p.cfg:3: gauge00: no gauge \"wexairspeed\" in WEX (did you mean \"WEXAirspeed\"?)"},
+    };
+    for (const auto& c : cases) {
+        const Panel panel = parse_panel(std::string("[Window00]\nsize_mm=100,100\n") + c.line + "\n", "p.cfg");
+        try {
+            place_panel(panel, catalogue());
+            ADD_FAILURE() << "placed: " << c.line;
+        } catch (const PanelError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    const Panel empty = parse_panel("[Window00]\nvisible=1\n", "p.cfg");
+    EXPECT_THROW(place_panel(empty, catalogue()), PanelError);
+}
+
+TEST(Panel, MissingFileIsAnError) {
+    try {
+        read_panel("/nonexistent/panel.cfg");
+        FAIL();
+    } catch (const PanelError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("/nonexistent/panel.cfg: cannot open", 0), 0u) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace wex
