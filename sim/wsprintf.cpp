@@ -39,9 +39,14 @@ struct Out {
 //   [spaces] sign prefix [zero fill] [precision zeros] digits [spaces if '-']
 // The sign is part of the number: it counts toward both the precision and the
 // width ("%.3d" of -5 is "-05", "%5.3d" is "  -05"). The "0x" prefix counts
-// toward neither ("%#5x" of 10 is "    0xa", seven characters).
+// toward neither ("%#5x" of 10 is "    0xa", seven characters). Near the
+// 1024-byte limit the width and precision shrink to the room that is left, so a
+// field too wide for the buffer still ends in its digits.
 void emit_padded(Out& out, const char* sign, const char* prefix, const char* digits, int digits_len,
                  int precision, int width, bool left, bool zero) {
+    const int room = kWsprintfMax - 1 - out.n;
+    if (width > room) width = room;
+    if (precision > room) precision = room;
     const int sign_len = static_cast<int>(std::strlen(sign));
     const int number_len = sign_len + digits_len;
     const int zeros = precision > number_len ? precision - number_len : 0;

@@ -23,18 +23,28 @@ TEST(Wsprintf, CaseTable) {
     }
 }
 
-// Windows writes at most 1024 bytes, zero included, however wide the field.
+// Windows writes at most 1024 bytes, zero included, however wide the field; a
+// field wider than the room left shrinks to it and still ends in its digits.
 TEST(Wsprintf, StopsAt1024BytesWithTheZero) {
     struct {
         const char* format;
         size_t length;
-    } const cases[] = {{"%1022d", 1022}, {"%1023d", 1023}, {"%1024d", 1023}, {"%5000d", 1023}, {"%-2000d", 1023}};
+        const char* head;
+        const char* tail;
+    } const cases[] = {
+        {"%1022d", 1022, "  ", " 7"},   {"%1023d", 1023, "  ", " 7"},   {"%1024d", 1023, "  ", " 7"},
+        {"%5000d", 1023, "  ", " 7"},   {"%-2000d", 1023, "7 ", "  "},  {"%05000d", 1023, "00", "07"},
+        {"%.5000d", 1023, "00", "07"},  {"ab%5000d", 1023, "ab ", " 7"}, {"%1022d%900d", 1023, "  ", " 77"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         static char out[2048];
         std::memset(out, '#', sizeof out);
-        wsprintfA(out, c.format, 7);
-        EXPECT_EQ(std::strlen(out), c.length);
+        wsprintfA(out, c.format, 7, 7);
+        const std::string s = out;
+        EXPECT_EQ(s.size(), c.length);
+        EXPECT_EQ(s.substr(0, std::strlen(c.head)), c.head);
+        EXPECT_EQ(s.substr(s.size() - std::strlen(c.tail)), c.tail);
         for (size_t k = c.length + 1; k < sizeof out; ++k) ASSERT_EQ(out[k], '#') << k;
     }
     // Long literal text is cut the same way.
