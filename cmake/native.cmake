@@ -6,7 +6,13 @@ target_compile_options(wex_module PRIVATE ${WEX_WARNINGS})
 
 enable_testing()
 # Each folder owns its CMakeLists; the test folders glob their sources.
-foreach(dir resources host tests/unit tests/host tests/flight tests/render)
+set(WEX_NATIVE_DIRS resources host tests/unit tests/host tests/flight tests/render)
+# The win32 build runs a native build of the art generator alone (resources/).
+option(WEX_ART_ONLY "Build only the module library and the art generator" OFF)
+if(WEX_ART_ONLY)
+    set(WEX_NATIVE_DIRS resources)
+endif()
+foreach(dir ${WEX_NATIVE_DIRS})
     if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
         add_subdirectory(${dir})
     endif()

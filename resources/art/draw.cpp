@@ -1,0 +1,371 @@
+// resources/art/draw.cpp — shared drawing helpers.
+#include "resources/art/draw.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace wex::art {
+
+// [SECTION] Colours ---------------------------------------------------------------
+
+void set_colour(cairo_t* cr, Colour c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+
+Colour mix(Colour a, Colour b, double t) {
+    return Colour{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+// [SECTION] Geometry and dial angles -------------------------------------------------
+
+double radians(double degrees) { return degrees * M_PI / 180.0; }
+
+Point polar(Point centre, double radius, double angle) {
+    return Point{centre.x + radius * std::cos(radians(angle)), centre.y + radius * std::sin(radians(angle))};
+}
+
+double direction(Point from, Point to) {
+    double a = std::atan2(to.y - from.y, to.x - from.x) * 180.0 / M_PI;  // y down: clockwise
+    if (a < 0) a += 360.0;
+    if (a >= 360.0) a -= 360.0;
+    return a;
+}
+
+DialScale::DialScale(Point pivot, std::span<const NonlinearityEntry> table) {
+    double previous = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const double a = direction(pivot, Point{double(table[i].x), double(table[i].y)});
+        double angle = a;
+        if (i > 0) {
+            double turn = std::fmod(a - std::fmod(previous, 360.0), 360.0);
+            if (turn < 0) turn += 360.0;
+            angle = previous + turn;
+        }
+        values_.push_back(table[i].value);
+        angles_.push_back(angle);
+        previous = angle;
+    }
+    if (values_.empty()) throw std::invalid_argument("DialScale: empty table");
+}
+
+double DialScale::angle(double value) const {
+    const size_t n = values_.size();
+    const bool rising = n < 2 || values_.back() >= values_.front();
+    auto before = [&](double a, double b) { return rising ? a <= b : a >= b; };
+    if (before(value, values_.front())) return angles_.front();
+    if (before(values_.back(), value)) return angles_.back();
+    for (size_t i = 1; i < n; ++i) {
+        if (before(value, values_[i])) {
+            const double span = values_[i] - values_[i - 1];
+            const double t = span == 0 ? 0 : (value - values_[i - 1]) / span;
+            return angles_[i - 1] + t * (angles_[i] - angles_[i - 1]);
+        }
+    }
+    return angles_.back();
+}
+
+// [SECTION] Text ----------------------------------------------------------------------
+
+namespace {
+
+const char* face_file(Face face) {
+    switch (face) {
+    case Face::Sans: return "DejaVuSans.ttf";
+    case Face::SansBold: return "DejaVuSans-Bold.ttf";
+    case Face::Mono: return "DejaVuSansMono.ttf";
+    case Face::MonoBold: return "DejaVuSansMono-Bold.ttf";
+    case Face::Serif: return "DejaVuSerif.ttf";
+    case Face::SerifBold: return "DejaVuSerif-Bold.ttf";
+    }
+    return "DejaVuSans.ttf";
+}
+
+constexpr int kFaceCount = 6;
+
+struct Fonts {
+    FT_Library library = nullptr;
+    cairo_font_face_t* faces[kFaceCount] = {};
+};
+
+Fonts& fonts() {
+    static Fonts f;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (FT_Init_FreeType(&f.library) != 0) throw std::runtime_error("cannot start FreeType");
+        const char* dir = std::getenv("WEX_FONT_DIR");
+        const std::string folder = dir && *dir ? dir : "/usr/share/fonts/truetype/dejavu";
+        for (int i = 0; i < kFaceCount; ++i) {
+            const std::string path = folder + "/" + face_file(static_cast<Face>(i));
+            FT_Face ft = nullptr;
+            if (FT_New_Face(f.library, path.c_str(), 0, &ft) != 0)
+                throw std::runtime_error("cannot load the font " + path +
+                                         " (install fonts-dejavu-core, or set WEX_FONT_DIR)");
+            f.faces[i] = cairo_ft_font_face_create_for_ft_face(ft, 0);
+        }
+    });
+    return f;
+}
+
+}  // namespace
+
+void use_font(cairo_t* cr, Face face, double size) {
+    cairo_set_font_face(cr, fonts().faces[static_cast<int>(face)]);
+    cairo_set_font_size(cr, size);
+    // Unhinted outlines: the same glyph shapes at any size and on any machine.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
+
+Point text_size(cairo_t* cr, const std::string& text) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    return Point{e.width, e.height};
+}
+
+void text_centred(cairo_t* cr, Point centre, const std::string& text) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    cairo_move_to(cr, centre.x - e.x_bearing - e.width / 2, centre.y - e.y_bearing - e.height / 2);
+    cairo_show_text(cr, text.c_str());
+    cairo_new_path(cr);
+}
+
+void text_left(cairo_t* cr, Point left_middle, const std::string& text) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    cairo_move_to(cr, left_middle.x - e.x_bearing, left_middle.y - e.y_bearing - e.height / 2);
+    cairo_show_text(cr, text.c_str());
+    cairo_new_path(cr);
+}
+
+void text_rotated(cairo_t* cr, Point centre, double angle, const std::string& text) {
+    cairo_save(cr);
+    cairo_translate(cr, centre.x, centre.y);
+    cairo_rotate(cr, radians(angle));
+    text_centred(cr, Point{0, 0}, text);
+    cairo_restore(cr);
+}
+
+// [SECTION] Dial marks -----------------------------------------------------------------
+
+void radial_tick(cairo_t* cr, Point centre, double angle, double outer, double length, double width, Colour c) {
+    cairo_save(cr);
+    cairo_translate(cr, centre.x, centre.y);
+    cairo_rotate(cr, radians(angle));
+    cairo_rectangle(cr, outer - length, -width / 2, length, width);
+    set_colour(cr, c);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void numeral(cairo_t* cr, Point centre, double angle, double radius, const std::string& text, Face face,
+             double size, Colour c) {
+    use_font(cr, face, size);
+    set_colour(cr, c);
+    text_centred(cr, polar(centre, radius, angle), text);
+}
+
+void arc_band(cairo_t* cr, Point centre, double inner, double outer, double a0, double a1, Colour c) {
+    cairo_new_path(cr);
+    cairo_arc(cr, centre.x, centre.y, outer, radians(a0), radians(a1));
+    cairo_arc_negative(cr, centre.x, centre.y, inner, radians(a1), radians(a0));
+    cairo_close_path(cr);
+    set_colour(cr, c);
+    cairo_fill(cr);
+}
+
+void rim_triangle(cairo_t* cr, Point centre, double angle, double outer, double length, double width, Colour c) {
+    cairo_save(cr);
+    cairo_translate(cr, centre.x, centre.y);
+    cairo_rotate(cr, radians(angle));
+    cairo_move_to(cr, outer, -width / 2);
+    cairo_line_to(cr, outer, width / 2);
+    cairo_line_to(cr, outer - length, 0);
+    cairo_close_path(cr);
+    set_colour(cr, c);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// [SECTION] Case parts: faces, bezels, screws, knobs -----------------------------------
+
+void dial_face(cairo_t* cr, Point centre, double radius, Colour c) {
+    cairo_new_path(cr);
+    cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * M_PI);
+    set_colour(cr, c);
+    cairo_fill(cr);
+}
+
+void round_bezel(cairo_t* cr, Point centre, double outer, double inner) {
+    // The ring: lit from the upper left, never quite black so it stays opaque.
+    cairo_pattern_t* light = cairo_pattern_create_linear(centre.x - outer, centre.y - outer, centre.x + outer,
+                                                         centre.y + outer);
+    cairo_pattern_add_color_stop_rgb(light, 0.0, 0.23, 0.23, 0.24);
+    cairo_pattern_add_color_stop_rgb(light, 0.5, 0.10, 0.10, 0.11);
+    cairo_pattern_add_color_stop_rgb(light, 1.0, 0.06, 0.06, 0.065);
+    cairo_new_path(cr);
+    cairo_arc(cr, centre.x, centre.y, outer, 0, 2 * M_PI);
+    cairo_arc_negative(cr, centre.x, centre.y, inner, 2 * M_PI, 0);
+    cairo_set_source(cr, light);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_pattern_destroy(light);
+
+    // The lip: a thin darker ring where the glass meets the face.
+    cairo_new_path(cr);
+    cairo_arc(cr, centre.x, centre.y, inner + 1.5, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 3);
+    set_colour(cr, rgb(8, 8, 9));
+    cairo_stroke(cr);
+    // A fine outer edge.
+    cairo_arc(cr, centre.x, centre.y, outer - 0.75, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 1.5);
+    set_colour(cr, rgb(70, 70, 72));
+    cairo_stroke(cr);
+}
+
+void square_case(cairo_t* cr, double x, double y, double w, double h, double corner) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x + w - corner, y + corner, corner, radians(-90), 0);
+    cairo_arc(cr, x + w - corner, y + h - corner, corner, 0, radians(90));
+    cairo_arc(cr, x + corner, y + h - corner, corner, radians(90), radians(180));
+    cairo_arc(cr, x + corner, y + corner, corner, radians(180), radians(270));
+    cairo_close_path(cr);
+    set_colour(cr, rgb(22, 22, 24));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    set_colour(cr, rgb(60, 60, 63));
+    cairo_stroke(cr);
+}
+
+void screw(cairo_t* cr, Point centre, double radius, double slot_angle) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(centre.x - radius * 0.3, centre.y - radius * 0.3, radius * 0.1,
+                                                     centre.x, centre.y, radius);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.55, 0.56);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.20, 0.20, 0.21);
+    cairo_new_path(cr);
+    cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * M_PI);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_save(cr);
+    cairo_translate(cr, centre.x, centre.y);
+    cairo_rotate(cr, radians(slot_angle));
+    cairo_rectangle(cr, -radius * 0.8, -radius * 0.12, radius * 1.6, radius * 0.24);
+    set_colour(cr, rgb(12, 12, 13));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void knob(cairo_t* cr, Point centre, double radius, int ridges) {
+    // Knurled edge: alternate light and dark notches around the rim.
+    cairo_save(cr);
+    cairo_translate(cr, centre.x, centre.y);
+    for (int i = 0; i < ridges; ++i) {
+        const double a0 = 2 * M_PI * i / ridges, a1 = 2 * M_PI * (i + 0.5) / ridges;
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, 0);
+        cairo_arc(cr, 0, 0, radius, a0, a1);
+        cairo_close_path(cr);
+        set_colour(cr, rgb(58, 58, 60));
+        cairo_fill(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, 0);
+        cairo_arc(cr, 0, 0, radius * 0.96, a1, a0 + 2 * M_PI / ridges);
+        cairo_close_path(cr);
+        set_colour(cr, rgb(30, 30, 32));
+        cairo_fill(cr);
+    }
+    // The cap, lit from the upper left.
+    cairo_pattern_t* p = cairo_pattern_create_radial(-radius * 0.35, -radius * 0.35, radius * 0.05, 0, 0,
+                                                     radius * 0.85);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.36, 0.36, 0.37);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.12, 0.12, 0.13);
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, radius * 0.82, 0, 2 * M_PI);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+}
+
+// [SECTION] Needles ----------------------------------------------------------------------
+
+void pointer_right(cairo_t* cr, Point pivot, double length, double width, double tail, Colour c) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, pivot.x - tail, pivot.y - width * 0.6);
+    cairo_line_to(cr, pivot.x + length - width * 1.2, pivot.y - width * 0.35);
+    cairo_line_to(cr, pivot.x + length, pivot.y);
+    cairo_line_to(cr, pivot.x + length - width * 1.2, pivot.y + width * 0.35);
+    cairo_line_to(cr, pivot.x - tail, pivot.y + width * 0.6);
+    cairo_close_path(cr);
+    set_colour(cr, c);
+    cairo_fill(cr);
+}
+
+void hub(cairo_t* cr, Point centre, double radius, Colour c) {
+    dial_face(cr, centre, radius, c);
+    cairo_new_path(cr);
+    cairo_arc(cr, centre.x, centre.y, radius - 1, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 2);
+    set_colour(cr, mix(c, kWhite, 0.25));
+    cairo_stroke(cr);
+}
+
+// [SECTION] Placeholders ------------------------------------------------------------------
+
+void placeholder(cairo_t* cr, const BitmapInfo& info) {
+    const double w = info.width, h = info.height;
+    const bool ground = info.role == BitmapRole::Background;
+    if (ground) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        set_colour(cr, rgb(48, 48, 50));
+        cairo_fill(cr);
+    }
+    const Colour line = ground ? rgb(200, 200, 200) : rgb(255, 0, 255);
+    const double lw = std::max(1.0, std::min(w, h) / 100.0);
+    cairo_set_line_width(cr, lw);
+    cairo_rectangle(cr, lw / 2, lw / 2, w - lw, h - lw);
+    set_colour(cr, line);
+    cairo_stroke(cr);
+    if (w >= 24 && h >= 24) {
+        // A cross through the picture shows its centre.
+        cairo_move_to(cr, lw, lw);
+        cairo_line_to(cr, w - lw, h - lw);
+        cairo_move_to(cr, w - lw, lw);
+        cairo_line_to(cr, lw, h - lw);
+        set_colour(cr, line, 0.35);
+        cairo_stroke(cr);
+    }
+
+    // The label fills about two thirds of the width, turned along a tall strip.
+    const std::string label = bitmap_label(info);
+    const bool tall = h > 2 * w;
+    const double across = tall ? h : w, thick = tall ? w : h;
+    use_font(cr, Face::SansBold, 20);
+    const Point size20 = text_size(cr, label);
+    const double size = std::min(20.0 * across * 0.66 / std::max(size20.x, 1.0), thick * 0.3);
+    if (size < 5) return;
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    if (tall) cairo_rotate(cr, radians(-90));
+    use_font(cr, Face::SansBold, size);
+    set_colour(cr, ground ? kPureWhite : rgb(255, 255, 0));
+    text_centred(cr, Point{0, info.picture && size * 2.2 < thick ? -size * 0.45 : 0}, label);
+    if (size * 2.2 < thick) {
+        use_font(cr, Face::Sans, size * 0.45);
+        text_centred(cr, Point{0, size * 0.55}, info.picture);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace wex::art

@@ -1,0 +1,151 @@
+// resources/art/draw.h — the drawing helpers every gauge's art file shares.
+//
+// Index
+//   [SECTION] Colours
+//   [SECTION] Geometry and dial angles
+//   [SECTION] Text
+//   [SECTION] Dial marks
+//   [SECTION] Case parts: faces, bezels, screws, knobs
+//   [SECTION] Needles
+//   [SECTION] Placeholders
+//
+// Conventions. Gauge pixels, origin top-left, y down. Angles are degrees
+// measured clockwise from +x on the screen, the way needles turn, so 270 is 12
+// o'clock and 90 is 6 o'clock. Shapes are anti-aliased; since a picture is
+// stored opaque, an edge blends into whatever was under it on the canvas
+// (pure black for needles, which keeps the edge dark rather than transparent).
+//
+// Pure black (0,0,0) is transparent in every element, backgrounds included.
+// Paint that must show as black uses kInk (a near-black) instead; kTransparent
+// is for erasing on purpose.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+
+#include "elements/records.h"
+#include "resources/catalog.h"
+
+namespace wex::art {
+
+// [SECTION] Colours ---------------------------------------------------------------
+
+struct Colour {
+    double r = 0, g = 0, b = 0;  // 0..1
+};
+constexpr Colour rgb(int r, int g, int b) { return Colour{r / 255.0, g / 255.0, b / 255.0}; }
+
+constexpr Colour kTransparentPaint = rgb(0, 0, 0);
+constexpr Colour kInk = rgb(14, 14, 15);          // opaque black paint
+constexpr Colour kFace = rgb(24, 24, 26);         // a dial face
+constexpr Colour kWhite = rgb(240, 240, 236);     // dial lettering and marks
+constexpr Colour kPureWhite = rgb(255, 255, 255);
+constexpr Colour kGrey = rgb(128, 128, 128);
+constexpr Colour kDarkGrey = rgb(50, 50, 52);
+constexpr Colour kOrange = rgb(255, 128, 64);
+constexpr Colour kRed = rgb(220, 30, 30);
+constexpr Colour kAmber = rgb(255, 170, 0);
+constexpr Colour kYellow = rgb(255, 220, 0);
+constexpr Colour kGreen = rgb(20, 200, 60);
+constexpr Colour kCyan = rgb(0, 220, 240);
+constexpr Colour kMagenta = rgb(230, 40, 200);
+
+void set_colour(cairo_t* cr, Colour c, double alpha = 1.0);
+// A colour between a and b (t = 0 gives a).
+Colour mix(Colour a, Colour b, double t);
+
+// [SECTION] Geometry and dial angles -------------------------------------------------
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+double radians(double degrees);
+// The point at `radius` from `centre` in direction `angle` (clockwise from +x).
+Point polar(Point centre, double radius, double angle);
+// The direction from `from` to `to`, clockwise from +x, in [0, 360).
+double direction(Point from, Point to);
+
+// A needle's nonlinearity table seen from its pivot, with the runtime's rule:
+// each entry's angle is the direction of its point from the pivot, and along
+// the table each step turns clockwise by [0, 360) from the previous entry, the
+// turns adding up. Values between entries interpolate linearly in value; values
+// beyond either end hold that end's angle. Dial marks placed with angle()
+// therefore sit exactly where the needle points for that reading.
+class DialScale {
+public:
+    DialScale(Point pivot, std::span<const NonlinearityEntry> table);
+
+    double angle(double value) const;
+    // The cumulative angle of each entry.
+    const std::vector<double>& entry_angles() const { return angles_; }
+
+private:
+    std::vector<double> values_;
+    std::vector<double> angles_;
+};
+
+// [SECTION] Text ----------------------------------------------------------------------
+
+// DejaVu, loaded from its files so the output does not depend on font
+// configuration. Throws when the files are missing.
+enum class Face { Sans, SansBold, Mono, MonoBold, Serif, SerifBold };
+void use_font(cairo_t* cr, Face face, double size);
+
+// Text with its ink centred on `centre` (lettering sits where it is meant to
+// whatever its glyphs' bearings).
+void text_centred(cairo_t* cr, Point centre, const std::string& text);
+// Text whose ink box has its left edge at x and its vertical middle at y.
+void text_left(cairo_t* cr, Point left_middle, const std::string& text);
+// Width and height of the text's ink.
+Point text_size(cairo_t* cr, const std::string& text);
+// Text centred on `centre`, turned by `angle` degrees clockwise about it.
+void text_rotated(cairo_t* cr, Point centre, double angle, const std::string& text);
+
+// [SECTION] Dial marks -----------------------------------------------------------------
+
+// A radial mark from radius `outer` inward by `length`, `width` wide, square ends.
+void radial_tick(cairo_t* cr, Point centre, double angle, double outer, double length, double width, Colour c);
+// A numeral standing upright, its ink centred on the point at `radius`/`angle`.
+void numeral(cairo_t* cr, Point centre, double angle, double radius, const std::string& text, Face face,
+             double size, Colour c);
+// A coloured band between two radii over an arc from angle a0 clockwise to a1.
+void arc_band(cairo_t* cr, Point centre, double inner, double outer, double a0, double a1, Colour c);
+// A small filled triangle on the rim pointing at the centre.
+void rim_triangle(cairo_t* cr, Point centre, double angle, double outer, double length, double width, Colour c);
+
+// [SECTION] Case parts: faces, bezels, screws, knobs -----------------------------------
+
+// A flat round face.
+void dial_face(cairo_t* cr, Point centre, double radius, Colour c);
+// A round bezel ring from `inner` to `outer`: near-black with a soft highlight
+// at the upper left and a dark lip where it meets the face.
+void round_bezel(cairo_t* cr, Point centre, double outer, double inner);
+// A square instrument case with rounded corners (for cases that fill their
+// bitmap), near-black with a faint edge.
+void square_case(cairo_t* cr, double x, double y, double w, double h, double corner);
+// A slotted panel screw.
+void screw(cairo_t* cr, Point centre, double radius, double slot_angle = 35);
+// A knurled round knob seen from the front, `ridges` notches around its edge.
+void knob(cairo_t* cr, Point centre, double radius, int ridges = 24);
+
+// [SECTION] Needles ----------------------------------------------------------------------
+
+// A pointer from the pivot toward +x: a tapering blade `length` long from the
+// pivot, `width` wide at its root, with a short counterweight tail. Turn the
+// context first for other directions.
+void pointer_right(cairo_t* cr, Point pivot, double length, double width, double tail, Colour c);
+// A round hub with a slight rim.
+void hub(cairo_t* cr, Point centre, double radius, Colour c);
+
+// [SECTION] Placeholders ------------------------------------------------------------------
+
+// A stand-in for a picture not drawn yet: an outline and its label (the id or
+// name) and picture key, on dark grey for backgrounds and on pure black for
+// everything drawn over one, so transparency still works.
+void placeholder(cairo_t* cr, const BitmapInfo& info);
+
+}  // namespace wex::art

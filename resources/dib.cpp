@@ -1,0 +1,220 @@
+// resources/dib.cpp — DIB encoding and bounds-checked decoding.
+#include "resources/dib.h"
+
+#include <limits>
+
+namespace wex {
+namespace {
+
+constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kFileHeaderSize = 14;
+// Far beyond any gauge picture; keeps a damaged header from asking for gigabytes.
+constexpr int64_t kMaxPixels = int64_t{1} << 26;
+
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    put16(out, v & 0xffff);
+    put16(out, v >> 16);
+}
+
+class Reader {
+public:
+    Reader(std::span<const uint8_t> data, const std::string& what) : data_(data), what_(what) {}
+
+    [[noreturn]] void fail(const std::string& reason) const { throw DibError(what_ + ": " + reason); }
+
+    void need(size_t offset, size_t length, const char* field) const {
+        if (offset > data_.size() || length > data_.size() - offset)
+            fail(std::string("truncated: ") + field + " needs " + std::to_string(length) + " bytes at offset " +
+                 std::to_string(offset) + ", the data has " + std::to_string(data_.size()));
+    }
+    uint32_t u16(size_t offset, const char* field) const {
+        need(offset, 2, field);
+        return data_[offset] | data_[offset + 1] << 8;
+    }
+    uint32_t u32(size_t offset, const char* field) const {
+        need(offset, 4, field);
+        return static_cast<uint32_t>(data_[offset]) | static_cast<uint32_t>(data_[offset + 1]) << 8 |
+               static_cast<uint32_t>(data_[offset + 2]) << 16 | static_cast<uint32_t>(data_[offset + 3]) << 24;
+    }
+    int32_t i32(size_t offset, const char* field) const { return static_cast<int32_t>(u32(offset, field)); }
+    uint8_t u8(size_t offset) const { return data_[offset]; }
+    size_t size() const { return data_.size(); }
+
+private:
+    std::span<const uint8_t> data_;
+    const std::string& what_;
+};
+
+void check_shape(const Dib& dib) {
+    if (dib.bits_per_pixel != 8 && dib.bits_per_pixel != 24)
+        throw DibError("only 8 and 24 bits per pixel are written, not " + std::to_string(dib.bits_per_pixel));
+    if (dib.width <= 0 || dib.height <= 0 || int64_t{dib.width} * dib.height > kMaxPixels)
+        throw DibError("bad picture size " + std::to_string(dib.width) + "x" + std::to_string(dib.height));
+    const size_t pixels = static_cast<size_t>(dib.width) * dib.height;
+    if (dib.bits_per_pixel == 8) {
+        if (dib.palette.empty() || dib.palette.size() > 256)
+            throw DibError("an 8-bit picture needs 1 to 256 palette entries, not " +
+                           std::to_string(dib.palette.size()));
+        if (dib.indices.size() != pixels) throw DibError("pixel count does not match the size");
+        for (uint8_t i : dib.indices)
+            if (i >= dib.palette.size()) throw DibError("a pixel's index lies beyond the palette");
+    } else if (dib.rgb.size() != pixels) {
+        throw DibError("pixel count does not match the size");
+    }
+}
+
+}  // namespace
+
+size_t dib_stride(int width, int bits_per_pixel) {
+    return (static_cast<size_t>(width) * bits_per_pixel + 31) / 32 * 4;
+}
+
+std::vector<uint8_t> encode_dib(const Dib& dib) {
+    check_shape(dib);
+    const size_t stride = dib_stride(dib.width, dib.bits_per_pixel);
+    const uint32_t colours = dib.bits_per_pixel == 8 ? static_cast<uint32_t>(dib.palette.size()) : 0;
+    std::vector<uint8_t> out;
+    out.reserve(kInfoHeaderSize + colours * 4 + stride * dib.height);
+
+    put32(out, kInfoHeaderSize);
+    put32(out, static_cast<uint32_t>(dib.width));
+    put32(out, static_cast<uint32_t>(dib.height));  // positive: rows bottom-up
+    put16(out, 1);                                  // planes
+    put16(out, static_cast<uint32_t>(dib.bits_per_pixel));
+    put32(out, 0);                                  // BI_RGB
+    put32(out, static_cast<uint32_t>(stride * dib.height));
+    put32(out, 2835);                               // 72 dpi
+    put32(out, 2835);
+    put32(out, colours);
+    put32(out, 0);
+
+    for (uint32_t i = 0; i < colours; ++i) {
+        const Rgb& c = dib.palette[i];
+        out.insert(out.end(), {c.b, c.g, c.r, 0});
+    }
+    for (int row = dib.height - 1; row >= 0; --row) {
+        const size_t start = out.size();
+        const size_t first = static_cast<size_t>(row) * dib.width;
+        if (dib.bits_per_pixel == 8) {
+            out.insert(out.end(), dib.indices.begin() + first, dib.indices.begin() + first + dib.width);
+        } else {
+            for (int x = 0; x < dib.width; ++x) {
+                const Rgb& c = dib.rgb[first + x];
+                out.insert(out.end(), {c.b, c.g, c.r});
+            }
+        }
+        out.resize(start + stride, 0);
+    }
+    return out;
+}
+
+std::vector<uint8_t> encode_bmp_file(const Dib& dib) {
+    const std::vector<uint8_t> packed = encode_dib(dib);
+    const uint32_t colours = dib.bits_per_pixel == 8 ? static_cast<uint32_t>(dib.palette.size()) : 0;
+    std::vector<uint8_t> out;
+    out.reserve(kFileHeaderSize + packed.size());
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, static_cast<uint32_t>(kFileHeaderSize + packed.size()));
+    put32(out, 0);
+    put32(out, kFileHeaderSize + kInfoHeaderSize + colours * 4);
+    out.insert(out.end(), packed.begin(), packed.end());
+    return out;
+}
+
+namespace {
+
+// Shared by both readers: `pixels_at` is where the rows start, relative to the
+// start of the DIB header, or 0 to take them right after the palette.
+Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& what) {
+    Reader in(data, what);
+    Dib dib;
+    dib.header_size = in.u32(0, "header size");
+    if (dib.header_size < kInfoHeaderSize)
+        in.fail("header of " + std::to_string(dib.header_size) + " bytes; a BITMAPINFOHEADER has at least 40");
+    in.need(0, dib.header_size, "bitmap header");
+    const int32_t width = in.i32(4, "width");
+    const int32_t height = in.i32(8, "height");
+    const uint32_t planes = in.u16(12, "planes");
+    const uint32_t bits = in.u16(14, "bit count");
+    const uint32_t compression = in.u32(16, "compression");
+    uint32_t colours = in.u32(32, "colours used");
+
+    if (planes != 1) in.fail("planes is " + std::to_string(planes) + ", not 1");
+    if (bits != 8 && bits != 24) in.fail(std::to_string(bits) + " bits per pixel; only 8 and 24 are read");
+    if (compression != 0) in.fail("compressed (method " + std::to_string(compression) + "); only BI_RGB is read");
+    if (width <= 0 || height == 0 || height == std::numeric_limits<int32_t>::min())
+        in.fail("bad size " + std::to_string(width) + "x" + std::to_string(height));
+    const bool bottom_up = height > 0;
+    dib.width = width;
+    dib.height = bottom_up ? height : -height;
+    if (int64_t{dib.width} * dib.height > kMaxPixels) in.fail("picture too large");
+    dib.bits_per_pixel = static_cast<int>(bits);
+
+    size_t offset = dib.header_size;
+    if (bits == 8) {
+        if (colours == 0) colours = 256;
+        if (colours > 256) in.fail(std::to_string(colours) + " palette entries; at most 256");
+        in.need(offset, colours * 4, "palette");
+        dib.palette.resize(colours);
+        for (uint32_t i = 0; i < colours; ++i, offset += 4)
+            dib.palette[i] = Rgb{in.u8(offset + 2), in.u8(offset + 1), in.u8(offset)};
+    } else if (colours != 0) {
+        // A true-colour DIB may carry a palette as a hint; the rows follow it.
+        if (colours > 256) in.fail(std::to_string(colours) + " palette entries; at most 256");
+        in.need(offset, colours * 4, "palette");
+        offset += colours * 4;
+    }
+    if (pixels_at != 0) {
+        if (pixels_at < offset) in.fail("pixel data overlaps the header or palette");
+        offset = pixels_at;
+    }
+
+    const size_t stride = dib_stride(dib.width, dib.bits_per_pixel);
+    // The last row needs only its pixels, not its padding.
+    const size_t last_row = static_cast<size_t>(dib.width) * bits / 8;
+    if (offset > in.size() || (in.size() - offset) < stride * (dib.height - 1) + last_row)
+        in.need(offset, stride * dib.height, "pixel rows");
+
+    const size_t pixels = static_cast<size_t>(dib.width) * dib.height;
+    if (bits == 8)
+        dib.indices.resize(pixels);
+    else
+        dib.rgb.resize(pixels);
+    for (int y = 0; y < dib.height; ++y) {
+        const size_t row = offset + stride * (bottom_up ? dib.height - 1 - y : y);
+        const size_t first = static_cast<size_t>(y) * dib.width;
+        for (int x = 0; x < dib.width; ++x) {
+            if (bits == 8) {
+                const uint8_t index = in.u8(row + x);
+                if (index >= dib.palette.size())
+                    in.fail("pixel (" + std::to_string(x) + "," + std::to_string(y) + ") uses palette entry " +
+                            std::to_string(index) + " of " + std::to_string(dib.palette.size()));
+                dib.indices[first + x] = index;
+            } else {
+                const size_t p = row + 3 * static_cast<size_t>(x);
+                dib.rgb[first + x] = Rgb{in.u8(p + 2), in.u8(p + 1), in.u8(p)};
+            }
+        }
+    }
+    return dib;
+}
+
+}  // namespace
+
+Dib decode_dib(std::span<const uint8_t> data, const std::string& what) { return decode(data, 0, what); }
+
+Dib decode_bmp_file(std::span<const uint8_t> data, const std::string& what) {
+    Reader in(data, what);
+    in.need(0, kFileHeaderSize, "file header");
+    if (data[0] != 'B' || data[1] != 'M') in.fail("not a .bmp file (no BM signature)");
+    const uint32_t pixels_at = in.u32(10, "pixel offset");
+    if (pixels_at < kFileHeaderSize + kInfoHeaderSize) in.fail("pixel offset " + std::to_string(pixels_at) + " lies inside the headers");
+    return decode(data.subspan(kFileHeaderSize), pixels_at - kFileHeaderSize, what);
+}
+
+}  // namespace wex
