@@ -1,0 +1,628 @@
+// host/cli.cpp — `wexpanel`: list, render, click, play, demo.
+//
+// Index
+//   [SECTION] Errors and exit codes
+//   [SECTION] Parsing option values
+//   [SECTION] The workbench: module, bitmaps, host, renderer
+//   [SECTION] Panels on a host
+//   [SECTION] Commands
+//   [SECTION] Entry
+#include "host/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iomanip>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/bitmaps.h"
+#include "host/host.h"
+#include "host/panel.h"
+#include "host/render.h"
+#include "host/scenario.h"
+#include "host/simulator.h"
+#include "module/linkage.h"
+
+#ifndef WEX_DEFAULT_BITMAPS
+#define WEX_DEFAULT_BITMAPS ""
+#endif
+#ifndef WEX_DEMO_DIR
+#define WEX_DEMO_DIR ""
+#endif
+
+namespace wex {
+namespace {
+
+namespace fs = std::filesystem;
+
+// [SECTION] Errors and exit codes ------------------------------------------------------
+
+// The command line is wrong: exit 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// The work failed: exit 1.
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// [SECTION] Parsing option values ---------------------------------------------------------
+
+std::optional<double> parse_number(const std::string& text) {
+    const std::string s = text;
+    if (s.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    double v;
+    const bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+    if (hex) {
+        const unsigned long long u = std::strtoull(s.c_str() + 2, &end, 16);
+        v = static_cast<double>(u);
+    } else {
+        v = std::strtod(s.c_str(), &end);
+    }
+    if (errno != 0 || end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+struct Setting {
+    const TokenInfo* token;
+    double value;
+};
+
+// "airspeed=120", "61=120", "nav1_active_frequency=0x1050".
+Setting parse_setting(const std::string& text) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0)
+        throw UsageError("--set " + text + ": expected TOKEN=VALUE (a token name or number, see 'wexpanel list --tokens')");
+    const std::string name = text.substr(0, eq);
+    const TokenInfo* token = find_token_spec(name);
+    if (!token) throw UsageError("--set " + text + ": no token \"" + name + "\" (see 'wexpanel list --tokens')");
+    const auto value = parse_number(text.substr(eq + 1));
+    if (!value) throw UsageError("--set " + text + ": \"" + text.substr(eq + 1) + "\" is not a number");
+    return {token, *value};
+}
+
+std::pair<double, double> parse_point(const std::string& text, const char* option) {
+    const auto comma = text.find(',');
+    const auto x = comma == std::string::npos ? std::nullopt : parse_number(text.substr(0, comma));
+    const auto y = comma == std::string::npos ? std::nullopt : parse_number(text.substr(comma + 1));
+    if (!x || !y) throw UsageError(std::string(option) + " " + text + ": expected X,Y in gauge pixels");
+    return {*x, *y};
+}
+
+void check_range(double v, double low, double high, const char* option) {
+    if (!(v >= low && v <= high)) {
+        std::ostringstream s;
+        s << option << " " << v << ": must lie between " << low << " and " << high;
+        throw UsageError(s.str());
+    }
+}
+
+std::string hex(uint32_t v) {
+    std::ostringstream s;
+    s << "0x" << std::hex << v;
+    return s.str();
+}
+
+// [SECTION] The workbench -----------------------------------------------------------------
+
+// Everything a command draws with: the pictures, a host with the module
+// attached, and a renderer over the same pictures.
+struct Bench {
+    std::unique_ptr<BitmapStore> bitmaps;
+    std::unique_ptr<Host> host;
+    std::unique_ptr<Renderer> renderer;
+};
+
+struct Sources {
+    std::string module;   // --module WEX.gau
+    std::string bitmaps;  // --bitmaps DIR
+};
+
+Bench open_bench(const Sources& sources) {
+    Bench b;
+    try {
+        if (!sources.module.empty()) {
+            b.bitmaps = BitmapStore::from_module(sources.module);
+        } else {
+            const std::string folder = sources.bitmaps.empty() ? WEX_DEFAULT_BITMAPS : sources.bitmaps;
+            if (folder.empty()) throw Failure("no bitmaps: give --bitmaps DIR or --module WEX.gau");
+            if (sources.bitmaps.empty() && !fs::is_directory(folder))
+                throw Failure("no bitmaps at " + folder + ": build the art first, or give --bitmaps DIR or --module WEX.gau");
+            b.bitmaps = BitmapStore::from_folder(folder);
+        }
+    } catch (const BitmapError& e) {
+        throw Failure(e.what());
+    }
+    b.host = std::make_unique<Host>(&Linkage, &ImportTable, *b.bitmaps);
+    b.renderer = std::make_unique<Renderer>(*b.bitmaps);
+    return b;
+}
+
+void apply_settings(Host& host, const std::vector<std::string>& settings) {
+    for (const auto& text : settings) {
+        const Setting s = parse_setting(text);
+        try {
+            host.sim().set(s.token->number, s.value);
+        } catch (const std::invalid_argument& e) {
+            throw UsageError("--set " + text + ": " + e.what());
+        }
+    }
+}
+
+int add_gauge(Host& host, const std::string& name) {
+    if (!host.has_gauge(name)) {
+        std::string hint = "see 'wexpanel list'";
+        for (const auto& n : host.gauge_names()) {
+            std::string a = n, b = name;
+            for (auto& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (auto& c : b) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (a == b) hint = "did you mean " + n + "?";
+        }
+        throw UsageError("--gauge " + name + ": no such gauge (" + hint + ")");
+    }
+    return host.add_gauge(name);
+}
+
+void write_image(const Image& image, const std::string& path, std::ostream& out) {
+    try {
+        image.write_png(path);
+    } catch (const RenderError& e) {
+        throw Failure(e.what());
+    }
+    out << path << "\n";
+}
+
+Image render_gauge(Bench& bench, int id, double scale) {
+    const Frame& frame = bench.host->frame(id);
+    const int w = static_cast<int>(std::lround(frame.width * scale));
+    const int h = static_cast<int>(std::lround(frame.height * scale));
+    if (w <= 0 || h <= 0) throw Failure(frame.gauge + ": no size known (its background bitmap is missing)");
+    return bench.renderer->render(frame, w, h);
+}
+
+// [SECTION] Panels on a host ----------------------------------------------------------------
+
+// A panel window with its gauges running on a host.
+struct LivePanel {
+    Panel panel;
+    PlacedWindow window;
+    std::vector<int> instances;  // one per placed gauge
+};
+
+GaugeCatalogue catalogue_of(Host& host) {
+    return {[&host](const std::string& name) -> std::optional<std::pair<int, int>> {
+                if (!host.has_gauge(name)) return std::nullopt;
+                const GaugeInfo info = host.gauge_info(name);
+                return std::make_pair(info.width, info.height);
+            },
+            [&host] { return host.gauge_names(); }};
+}
+
+LivePanel open_panel(Host& host, const std::string& file, const std::string& which) {
+    LivePanel live;
+    try {
+        live.panel = read_panel(file);
+        const PanelWindow& w = find_window(live.panel, which);
+        live.window = place_window(live.panel, w, catalogue_of(host));
+    } catch (const PanelError& e) {
+        throw Failure(e.what());
+    }
+    for (const auto& g : live.window.gauges) {
+        if (g.width <= 0 || g.height <= 0)
+            throw Failure(live.panel.file + ":" + std::to_string(g.placement->line) + ": " + g.gauge +
+                          ": no size known (its background bitmap is missing)");
+        live.instances.push_back(host.add_gauge(g.gauge));
+    }
+    return live;
+}
+
+Image render_panel(Bench& bench, const LivePanel& live, double scale) {
+    const int w = static_cast<int>(std::lround(live.window.width * scale));
+    const int h = static_cast<int>(std::lround(live.window.height * scale));
+    Image image(w, h);
+    cairo_t* cr = cairo_create(image.surface());
+    const uint32_t bg = live.window.background;
+    cairo_set_source_rgb(cr, ((bg >> 16) & 0xff) / 255.0, ((bg >> 8) & 0xff) / 255.0, (bg & 0xff) / 255.0);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    try {
+        for (size_t i = 0; i < live.instances.size(); ++i) {
+            const PlacedGauge& g = live.window.gauges[i];
+            bench.renderer->draw_at(cr, bench.host->frame(live.instances[i]), g.x, g.y, g.width, g.height);
+        }
+    } catch (...) {
+        cairo_destroy(cr);
+        throw;
+    }
+    cairo_destroy(cr);
+    return image;
+}
+
+Scenario load_scenario_file(const std::string& file) {
+    try {
+        return Scenario::load(file);
+    } catch (const ScenarioError& e) {
+        throw Failure(e.what());
+    }
+}
+
+// Plays a scenario in steps, so that frames can be taken between them; each
+// step carries on where the last one stopped. Scenario::play runs a whole
+// stretch in one call, and this follows its rules: events in order at their
+// times from the start, a click's button released after its hold, a button
+// still held at the end released.
+class ScenarioStepper {
+public:
+    ScenarioStepper(Host& host, const Scenario& scenario) : host_(host), scenario_(scenario) {
+        for (const auto& e : scenario.events())
+            if (e.kind == Scenario::Event::Kind::Click && !host.has_gauge(e.gauge))
+                throw Failure(ScenarioError(scenario.file(), e.line, "the module has no gauge \"" + e.gauge + "\"").what());
+        if (scenario.tick_rate()) host.set_tick_rate(*scenario.tick_rate());
+        start_ = host.time();
+    }
+
+    // Plays everything up to `t` seconds after the start.
+    void run_until(double t) {
+        const auto& events = scenario_.events();
+        for (; next_ < events.size() && events[next_].time <= t; ++next_) {
+            const auto& e = events[next_];
+            advance_to(start_ + e.time);
+            apply(e);
+        }
+        advance_to(start_ + t);
+    }
+
+    void finish() {
+        if (host_.held()) host_.release();
+    }
+
+private:
+    void advance_to(double at) {
+        if (releasing_ && release_at_ <= at) {
+            if (release_at_ > host_.time()) host_.advance(release_at_ - host_.time());
+            host_.release();
+            releasing_ = false;
+        }
+        if (at > host_.time()) host_.advance(at - host_.time());
+    }
+
+    void apply(const Scenario::Event& e) {
+        using Kind = Scenario::Event::Kind;
+        switch (e.kind) {
+            case Kind::Wait: break;
+            case Kind::Set:
+                for (const auto& [token, value] : e.values) host_.sim().set(token, value);
+                break;
+            case Kind::Ramp:
+                for (const auto& [token, value] : e.values) host_.sim().ramp(token, value, e.over);
+                break;
+            case Kind::Click: {
+                int id = host_.find_instance(e.gauge);
+                if (id < 0) id = host_.add_gauge(e.gauge);
+                host_.press(id, e.x, e.y);
+                releasing_ = true;
+                release_at_ = start_ + e.time + e.hold;
+                break;
+            }
+            case Kind::Key: host_.sim().trigger(e.event, e.parameter, EventSource::Host); break;
+        }
+    }
+
+    Host& host_;
+    const Scenario& scenario_;
+    double start_ = 0;
+    size_t next_ = 0;
+    bool releasing_ = false;
+    double release_at_ = 0;
+};
+
+// [SECTION] Commands --------------------------------------------------------------------------
+
+struct Options {
+    Sources sources;
+
+    // list
+    bool list_tokens = false, list_events = false;
+    std::string list_gauge;
+
+    // render, click
+    std::string gauge, panel, window, scenario, output;
+    std::vector<std::string> settings;
+    double time = 2.0;
+    double scale = 1.0;
+    std::optional<double> at_time;
+    std::string at_point;
+    double hold = 0;
+
+    // play
+    std::string frames;
+    double fps = 10;
+};
+
+void check_common(const Options& o) {
+    check_range(o.time, 0, 86400, "--time");
+    check_range(o.scale, 0.05, 8, "--scale");
+    if (o.at_time) check_range(*o.at_time, 0, 86400, "--at");
+}
+
+int cmd_list(const Options& o, std::ostream& out) {
+    if (o.list_tokens) {
+        out << std::left << std::setw(7) << "TOKEN" << std::setw(34) << "NAME" << "UNIT\n";
+        for (const auto& t : token_catalogue())
+            out << std::left << std::setw(7) << t.number << std::setw(34) << t.name << t.unit << "\n";
+        return kExitOk;
+    }
+    if (o.list_events) {
+        out << std::left << std::setw(10) << "EVENT" << std::setw(34) << "NAME" << "EFFECT\n";
+        for (const auto& e : key_event_catalogue())
+            out << std::left << std::setw(10) << hex(e.number) << std::setw(34) << e.name << e.effect << "\n";
+        return kExitOk;
+    }
+    Bench bench = open_bench(o.sources);
+    Host& host = *bench.host;
+    std::vector<std::string> names = host.gauge_names();
+    if (!o.list_gauge.empty()) {
+        if (!host.has_gauge(o.list_gauge)) add_gauge(host, o.list_gauge);  // throws the usage error with a hint
+        names = {o.list_gauge};
+    }
+    if (o.list_gauge.empty())
+        out << std::left << std::setw(18) << "GAUGE" << std::setw(10) << "SIZE" << std::setw(34) << "TOKENS READ"
+            << "EVENTS SENT\n";
+    for (const auto& name : names) {
+        const GaugeInfo info = host.probe(name);
+        std::ostringstream size, tokens, events;
+        size << info.width << "x" << info.height;
+        if (o.list_gauge.empty()) {
+            for (size_t i = 0; i < info.tokens_read.size(); ++i) tokens << (i ? " " : "") << info.tokens_read[i];
+            for (size_t i = 0; i < info.events_sent.size(); ++i) events << (i ? " " : "") << hex(info.events_sent[i]);
+            out << std::left << std::setw(18) << name << std::setw(10) << size.str() << std::setw(34)
+                << (tokens.str().empty() ? "-" : tokens.str()) << (events.str().empty() ? "-" : events.str()) << "\n";
+            continue;
+        }
+        out << name << "  " << size.str() << " pixels, help id " << hex(info.help_id) << ", " << info.elements
+            << " elements, " << info.children << " mouse rectangles" << (info.has_gauge_callback ? ", gauge callback" : "")
+            << "\n";
+        out << "tokens read:\n";
+        for (int32_t t : info.tokens_read) {
+            const TokenInfo* ti = find_token(t);
+            out << "  " << std::left << std::setw(6) << t << (ti ? ti->name : "?") << (ti ? std::string(" (") + ti->unit + ")" : "")
+                << "\n";
+        }
+        out << "events sent:\n";
+        for (uint32_t e : info.events_sent) {
+            const KeyEventInfo* ki = find_key_event(e);
+            out << "  " << std::left << std::setw(10) << hex(e) << (ki ? ki->name : "?") << "\n";
+        }
+    }
+    return kExitOk;
+}
+
+int cmd_render(const Options& o, std::ostream& out) {
+    check_common(o);
+    if (o.gauge.empty() == o.panel.empty()) throw UsageError("render: give either --gauge NAME or --panel panel.cfg");
+    if (!o.gauge.empty() && !o.scenario.empty()) throw UsageError("render: --scenario goes with --panel");
+    if (o.at_time && o.scenario.empty()) throw UsageError("render: --at goes with --scenario");
+    if (!o.window.empty() && o.panel.empty()) throw UsageError("render: --window goes with --panel");
+    Bench bench = open_bench(o.sources);
+    Host& host = *bench.host;
+
+    if (!o.gauge.empty()) {
+        const int id = add_gauge(host, o.gauge);
+        apply_settings(host, o.settings);
+        host.advance(o.time);
+        write_image(render_gauge(bench, id, o.scale), o.output.empty() ? o.gauge + ".png" : o.output, out);
+        return kExitOk;
+    }
+
+    LivePanel live = open_panel(host, o.panel, o.window);
+    if (!o.scenario.empty()) {
+        const Scenario scenario = load_scenario_file(o.scenario);
+        apply_settings(host, o.settings);
+        scenario.play(host, o.at_time.value_or(scenario.length()));
+    } else {
+        apply_settings(host, o.settings);
+        host.advance(o.time);
+    }
+    write_image(render_panel(bench, live, o.scale), o.output.empty() ? "panel.png" : o.output, out);
+    return kExitOk;
+}
+
+int cmd_click(const Options& o, std::ostream& out) {
+    check_common(o);
+    check_range(o.hold, 0, 3600, "--hold");
+    const auto [x, y] = parse_point(o.at_point, "--at");
+    Bench bench = open_bench(o.sources);
+    Host& host = *bench.host;
+    const int id = add_gauge(host, o.gauge);
+    apply_settings(host, o.settings);
+    host.advance(o.time);
+
+    const size_t logged = host.sim().key_log().size();
+    const ClickResult r = host.click(id, x, y, o.hold);
+    // Show what the click changed, once the needles have caught up.
+    host.advance(o.time);
+
+    out << o.gauge << " (" << x << "," << y << "): ";
+    if (!r.hit) out << "no mouse rectangle here\n";
+    else out << "rectangle " << r.rect << ", acted " << r.actions << (r.actions == 1 ? " time\n" : " times\n");
+    std::map<std::pair<uint32_t, uint32_t>, int> sent;
+    const auto& log = host.sim().key_log();
+    for (size_t i = logged; i < log.size(); ++i) ++sent[{log[i].event, log[i].parameter}];
+    for (const auto& [ev, count] : sent) {
+        const KeyEventInfo* ki = find_key_event(ev.first);
+        out << "  key event " << hex(ev.first) << " " << (ki ? ki->name : "(unknown)") << " parameter " << ev.second << " x"
+            << count << "\n";
+    }
+    if (!o.output.empty()) write_image(render_gauge(bench, id, o.scale), o.output, out);
+    return kExitOk;
+}
+
+class Progress {
+public:
+    Progress(std::ostream& err, int total) : err_(err), total_(total), tty_(isatty(STDERR_FILENO) == 1) {}
+    void show(int done) {
+        const int width = 30;
+        const int filled = total_ > 0 ? done * width / total_ : width;
+        const int percent = total_ > 0 ? done * 100 / total_ : 100;
+        // On a terminal the bar redraws in place; into a file, one line per tenth.
+        if (!tty_ && percent / 10 == last_tenth_ && done != total_) return;
+        last_tenth_ = percent / 10;
+        err_ << (tty_ ? "\r" : "") << "[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << done << "/"
+             << total_ << " frames" << (tty_ && done != total_ ? "" : "\n") << std::flush;
+    }
+
+private:
+    std::ostream& err_;
+    int total_;
+    bool tty_;
+    int last_tenth_ = -1;
+};
+
+int cmd_play(const Options& o, std::ostream& out, std::ostream& err) {
+    check_common(o);
+    check_range(o.fps, 1, 60, "--fps");
+    Bench bench = open_bench(o.sources);
+    Host& host = *bench.host;
+    LivePanel live = open_panel(host, o.panel, o.window);
+    const Scenario scenario = load_scenario_file(o.scenario);
+    apply_settings(host, o.settings);
+    ScenarioStepper player(host, scenario);
+
+    // Only the one folder asked for is made; its parent must exist.
+    std::error_code ec;
+    if (!fs::is_directory(o.frames, ec)) {
+        if (!fs::create_directory(o.frames, ec) || ec)
+            throw Failure("cannot make the frames folder " + o.frames + ": " + (ec ? ec.message() : "it exists and is not a folder"));
+    }
+
+    const double duration = scenario.length();
+    const int frames = static_cast<int>(std::floor(duration * o.fps + 1e-9)) + 1;
+    Progress progress(err, frames);
+    for (int i = 0; i < frames; ++i) {
+        player.run_until(i / o.fps);
+        std::ostringstream name;
+        name << "frame_" << std::setw(5) << std::setfill('0') << i << ".png";
+        try {
+            render_panel(bench, live, o.scale).write_png((fs::path(o.frames) / name.str()).string());
+        } catch (const RenderError& e) {
+            throw Failure(e.what());
+        }
+        progress.show(i + 1);
+    }
+    player.finish();
+    out << frames << " frames in " << o.frames << "\n";
+    return kExitOk;
+}
+
+int cmd_demo(const Options& o, std::ostream& out) {
+    const fs::path dir = WEX_DEMO_DIR;
+    const fs::path panel = dir / "panel.cfg", flight = dir / "flight.toml";
+    if (dir.empty() || !fs::exists(panel) || !fs::exists(flight))
+        throw Failure("the demo panel is not at " + dir.string() + " (panel.cfg and flight.toml)");
+    Options d = o;
+    d.panel = panel.string();
+    d.scenario = flight.string();
+    if (d.output.empty()) d.output = "demo.png";
+    return cmd_render(d, out);
+}
+
+// [SECTION] Entry ------------------------------------------------------------------------------
+
+}  // namespace
+
+int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    Options o;
+    CLI::App app{"wexpanel: a workbench for the WEX gauges. Renders gauges and panels to PNG, drives them\n"
+                 "from scenarios and clicks their knobs, the way the simulator would."};
+    app.name("wexpanel");
+    app.require_subcommand(1, 1);
+    app.add_option("--module", o.sources.module, "Take the bitmaps from a built WEX.gau's resources");
+    app.add_option("--bitmaps", o.sources.bitmaps, "Take the bitmaps from a folder of .bmp files (default: the build's art)");
+    app.get_formatter()->column_width(34);
+
+    auto* list = app.add_subcommand("list", "List the gauges: size, tokens read, key events sent");
+    list->add_option("--gauge", o.list_gauge, "Details of one gauge, with the tokens' and events' names");
+    list->add_flag("--tokens", o.list_tokens, "List the simulator's tokens (for --set)");
+    list->add_flag("--events", o.list_events, "List the simulator's key events");
+
+    auto add_render_options = [&](CLI::App* c) {
+        c->add_option("--set", o.settings, "Set a token before rendering: TOKEN=VALUE (name or number; repeatable)")
+            ->allow_extra_args(false);
+        c->add_option("--time", o.time, "Simulated seconds to run first, so needles settle (default 2)");
+        c->add_option("--scale", o.scale, "Scale the picture (default 1)");
+        c->add_option("-o,--output", o.output, "The PNG file to write");
+    };
+
+    auto* render = app.add_subcommand("render", "Render a gauge or a panel window to PNG");
+    render->add_option("--gauge", o.gauge, "The gauge to render");
+    render->add_option("--panel", o.panel, "The panel.cfg to render");
+    render->add_option("--window", o.window, "Which window of the panel (number, title or ident; default the first visible)");
+    render->add_option("--scenario", o.scenario, "Drive the panel from a scenario file");
+    render->add_option("--at", o.at_time, "Scenario time to render at, seconds (default the scenario's end)");
+    add_render_options(render);
+
+    auto* click = app.add_subcommand("click", "Click a gauge's knob or button, then render it");
+    click->add_option("--gauge", o.gauge, "The gauge to click")->required();
+    click->add_option("--at", o.at_point, "Where: X,Y in the gauge's own pixels")->required();
+    click->add_option("--hold", o.hold, "Seconds to hold the button (repeating controls act again)");
+    add_render_options(click);
+
+    auto* play = app.add_subcommand("play", "Play a scenario on a panel, writing a PNG per frame");
+    play->add_option("--scenario", o.scenario, "The scenario file")->required();
+    play->add_option("--panel", o.panel, "The panel.cfg")->required();
+    play->add_option("--frames", o.frames, "The folder for frame_00000.png ... (made if missing)")->required();
+    play->add_option("--window", o.window, "Which window of the panel");
+    play->add_option("--fps", o.fps, "Frames per simulated second (default 10)");
+    play->add_option("--scale", o.scale, "Scale the pictures (default 1)");
+    play->add_option("--set", o.settings, "Set a token at the start: TOKEN=VALUE (repeatable)")->allow_extra_args(false);
+
+    auto* demo = app.add_subcommand("demo", "Render the demo panel under the demo flight");
+    demo->add_option("-o,--output", o.output, "The PNG file to write (default demo.png)");
+    demo->add_option("--at", o.at_time, "Flight time to show, seconds (default the flight's end)");
+    demo->add_option("--scale", o.scale, "Scale the picture (default 1)");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return kExitOk;
+    } catch (const CLI::CallForAllHelp&) {
+        out << app.help("", CLI::AppFormatMode::All);
+        return kExitOk;
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        if (auto nl = what.find('\n'); nl != std::string::npos) what.erase(nl);
+        err << "wexpanel: " << what << " (see wexpanel --help)\n";
+        return kExitUsage;
+    }
+
+    try {
+        if (list->parsed()) return cmd_list(o, out);
+        if (render->parsed()) return cmd_render(o, out);
+        if (click->parsed()) return cmd_click(o, out);
+        if (play->parsed()) return cmd_play(o, out, err);
+        if (demo->parsed()) return cmd_demo(o, out);
+        err << "wexpanel: no command (see wexpanel --help)\n";
+        return kExitUsage;
+    } catch (const UsageError& e) {
+        err << "wexpanel: " << e.what() << "\n";
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        std::string what = e.what();
+        if (auto nl = what.find('\n'); nl != std::string::npos) what.erase(nl);
+        err << "wexpanel: " << what << "\n";
+        return kExitFailure;
+    }
+}
+
+}  // namespace wex

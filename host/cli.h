@@ -1,0 +1,25 @@
+// host/cli.h — the `wexpanel` command as a function, so tests can run it whole.
+//
+//   wexpanel list                                   the gauges, sizes, tokens read, events sent
+//   wexpanel render --gauge NAME [--set T=V]... [--time S] [-o FILE.png]
+//   wexpanel render --panel panel.cfg [--scenario FILE --at S] [-o FILE.png]
+//   wexpanel click --gauge NAME --at X,Y [--hold S] [-o FILE.png]
+//   wexpanel play --scenario FILE --panel panel.cfg --frames DIR
+//   wexpanel demo -o FILE.png
+//
+// Exit status: 0 done, 2 bad usage (the command line itself is wrong), 1 the
+// work failed (a file is missing or malformed, a picture cannot be written). A
+// failure prints one line, "wexpanel: <reason>", on the error stream.
+#pragma once
+
+#include <ostream>
+
+namespace wex {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace wex
