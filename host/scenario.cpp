@@ -147,6 +147,7 @@ Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
                 parameter_node = &node;
                 continue;
             }
+            if (k == "set" || k == "ramp" || k == "click" || k == "key") ev.line = Reader::line_of(node);
             if (k == "set" || k == "ramp") {
                 ++actions;
                 ev.kind = k == "set" ? Event::Kind::Set : Event::Kind::Ramp;

@@ -1,0 +1,139 @@
+// Scenario files: what a good one does, and bad ones refused whole with the
+// file, the line and the reason.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "host/host.h"
+#include "host/scenario.h"
+
+namespace {
+
+class Scenarios : public ::testing::Test {
+protected:
+    void SetUp() override { fixture::handler_a_calls = 0; }
+    fixture::Sizes sizes;
+    wex::Host host{&fixture::linkage, &ImportTable, sizes};
+};
+
+TEST_F(Scenarios, PlaysSetsRampsClicksAndKeysInTime) {
+    const auto sc = wex::Scenario::parse(R"(
+tick_rate = 10
+end = 12
+
+[[event]]
+time = 0
+set = { airspeed = 120, 81 = 90, nav1_standby_frequency = "110.50", nav2_standby_frequency = 0x1225 }
+
+[[event]]
+time = 1
+ramp = { altitude = 1000 }
+over = 10
+
+[[event]]
+time = 2
+click = { gauge = "FixMouse", x = 45, y = 15, hold = 0.5 }
+
+[[event]]
+time = 3
+key = "nav2_standby_50khz_up"
+
+[[event]]
+time = 6
+click = { gauge = "FixMouse", x = 15, y = 15 }
+)",
+                                         "flight.toml");
+    EXPECT_DOUBLE_EQ(sc.length(), 12);
+    sc.play(host, 6);
+    EXPECT_NEAR(host.time(), 6, 1e-9);
+    EXPECT_DOUBLE_EQ(host.sim().value(61), 120);
+    EXPECT_DOUBLE_EQ(host.sim().value(81), 90);
+    EXPECT_EQ(host.sim().int_value(872), 0x1050);
+    EXPECT_EQ(host.sim().int_value(873), 0x1230);
+    EXPECT_NEAR(host.sim().value(74), 500, 1e-6);  // half-way up the ramp
+    EXPECT_DOUBLE_EQ(host.sim().value(855), 5);    // five repeats in half a second
+    EXPECT_EQ(fixture::handler_a_calls, 1);
+    EXPECT_DOUBLE_EQ(host.tick_rate(), 10);
+    EXPECT_EQ(host.find_instance("FixMouse") > 0, true);
+
+    // Played again on a fresh host it does exactly the same.
+    wex::Host again(&fixture::linkage, &ImportTable, sizes);
+    sc.play(again, 6);
+    EXPECT_EQ(again.sim().key_log().size(), host.sim().key_log().size());
+    EXPECT_DOUBLE_EQ(again.sim().value(74), host.sim().value(74));
+}
+
+struct BadCase {
+    const char* what;
+    const char* text;
+    int line;
+    const char* reason_has;
+};
+
+TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
+    const BadCase cases[] = {
+        {"unknown token", "[[event]]\ntime = 0\nset = { airspeed = 1 }\n[[event]]\ntime = 1\nset = { warp = 9 }\n",
+         6, "unknown token \"warp\""},
+        {"bad number", "[[event]]\ntime = 0\nset = { heading = \"north\" }\n", 3, "must be a number"},
+        {"not a whole number for a word", "[[event]]\ntime = 0\nset = { nav1_active_frequency = 1.5 }\n", 3,
+         "whole number"},
+        {"nan", "[[event]]\ntime = 0\nset = { heading = nan }\n", 3, "finite"},
+        {"time backwards", "[[event]]\ntime = 5\nset = { heading = 1 }\n\n[[event]]\ntime = 2\nset = { heading = 2 }\n",
+         6, "time goes backwards"},
+        {"negative time", "[[event]]\ntime = -1\n", 2, "0 seconds or more"},
+        {"syntax error", "[[event]]\ntime = 0\nset = { heading = }\n", 3, ""},
+        {"unknown key", "[[event]]\ntime = 0\nteleport = true\n", 3, "unknown key \"teleport\""},
+        {"ramp without over", "[[event]]\ntime = 0\nramp = { altitude = 5 }\n", 1, "over"},
+        {"ramp of a word", "[[event]]\ntime = 0\nramp = { nav1_active_frequency = 5 }\nover = 1\n", 3, "cannot be ramped"},
+        {"unknown key event", "[[event]]\ntime = 0\nkey = \"eject\"\n", 3, "unknown key event"},
+        {"click while held",
+         "[[event]]\ntime = 0\nclick = { gauge = \"FixMouse\", x = 45, y = 15, hold = 2 }\n[[event]]\ntime = 1\n"
+         "click = { gauge = \"FixMouse\", x = 15, y = 15 }\n",
+         6, "still held"},
+    };
+    for (const auto& c : cases) {
+        try {
+            wex::Scenario::parse(c.text, "bad.toml");
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const wex::ScenarioError& e) {
+            EXPECT_EQ(e.file(), "bad.toml") << c.what;
+            EXPECT_EQ(e.line(), c.line) << c.what << ": " << e.what();
+            EXPECT_NE(e.reason().find(c.reason_has), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("bad.toml:" + std::to_string(c.line) + ": ", 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST_F(Scenarios, UnknownGaugeLeavesTheHostUntouched) {
+    const auto sc = wex::Scenario::parse(
+        "tick_rate = 5\n[[event]]\ntime = 0\nset = { heading = 45 }\n[[event]]\ntime = 1\n"
+        "click = { gauge = \"WEXWarp\", x = 1, y = 1 }\n",
+        "gauges.toml");
+    try {
+        sc.play(host);
+        ADD_FAILURE() << "played";
+    } catch (const wex::ScenarioError& e) {
+        EXPECT_EQ(e.line(), 7);
+        EXPECT_NE(e.reason().find("WEXWarp"), std::string::npos);
+    }
+    EXPECT_DOUBLE_EQ(host.sim().value(81), 0);
+    EXPECT_DOUBLE_EQ(host.time(), 0);
+    EXPECT_DOUBLE_EQ(host.tick_rate(), 18);
+}
+
+TEST_F(Scenarios, LoadsFilesAndNamesAMissingOne) {
+    const auto dir = std::filesystem::temp_directory_path() / ("wex_scenario_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "s.toml";
+    std::ofstream(path) << "[[event]]\ntime = 1\nset = { heading = 10 }\n";
+    const auto sc = wex::Scenario::load(path);
+    sc.play(host);
+    EXPECT_DOUBLE_EQ(host.sim().value(81), 10);
+    EXPECT_THROW(wex::Scenario::load(dir / "missing.toml"), wex::ScenarioError);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
