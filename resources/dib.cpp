@@ -175,10 +175,7 @@ Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& w
     }
 
     const size_t stride = dib_stride(dib.width, dib.bits_per_pixel);
-    // The last row needs only its pixels, not its padding.
-    const size_t last_row = static_cast<size_t>(dib.width) * bits / 8;
-    if (offset > in.size() || (in.size() - offset) < stride * (dib.height - 1) + last_row)
-        in.need(offset, stride * dib.height, "pixel rows");
+    in.need(offset, stride * dib.height, "pixel rows");
 
     const size_t pixels = static_cast<size_t>(dib.width) * dib.height;
     if (bits == 8)

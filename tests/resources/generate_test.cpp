@@ -1,0 +1,151 @@
+// The generator's output: every resource at its size and depth, masks exact,
+// shared pictures identical, the resource script complete, the same bytes on
+// every run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+#include "resources/art/generate.h"
+#include "resources/art/palette.h"
+#include "resources/ids.h"
+
+namespace wex::art {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Two full runs into fresh folders, shared by the tests below.
+class Generated : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = fs::temp_directory_path() / ("wex-art-test-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        report_ = generate({.out_dir = root_ / "a", .png_dir = std::nullopt, .threads = 0});
+        generate({.out_dir = root_ / "b", .png_dir = std::nullopt, .threads = 3});
+    }
+    static void TearDownTestSuite() { fs::remove_all(root_); }
+
+    static fs::path root_;
+    static GenerateReport report_;
+};
+fs::path Generated::root_;
+GenerateReport Generated::report_;
+
+TEST_F(Generated, TwoRunsGiveTheSameBytes) {
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(root_ / "a")) {
+        const fs::path other = root_ / "b" / entry.path().filename();
+        ASSERT_TRUE(fs::exists(other)) << other;
+        EXPECT_EQ(read_file(entry.path()), read_file(other)) << entry.path().filename();
+        ++files;
+    }
+    EXPECT_EQ(files, 148);  // 147 bitmaps and WEX.rc
+    EXPECT_EQ(report_.files, 147);
+    EXPECT_EQ(report_.pictures, 98);
+}
+
+TEST_F(Generated, EveryResourceHasItsSizeAndDepth) {
+    for (const BitmapInfo& b : bitmap_catalog()) {
+        const fs::path p = root_ / "a" / bitmap_file_name(b);
+        const std::vector<uint8_t> bytes = read_file(p);
+        const Dib d = decode_bmp_file(bytes, p.string());
+        EXPECT_EQ(d.width, b.width) << bitmap_label(b);
+        EXPECT_EQ(d.height, b.height) << bitmap_label(b);
+        EXPECT_EQ(d.bits_per_pixel, b.bits_per_pixel) << bitmap_label(b);
+        EXPECT_EQ(d.header_size, 40u);
+        if (b.bits_per_pixel == 8) {
+            EXPECT_LE(d.palette.size(), 256u);
+        }
+    }
+}
+
+TEST_F(Generated, MasksAreExactlyTheirWindow) {
+    for (const BitmapInfo& b : bitmap_catalog()) {
+        if (b.role != BitmapRole::Mask) continue;
+        const Dib d = decode_bmp_file(read_file(root_ / "a" / bitmap_file_name(b)), bitmap_label(b));
+        int window = 0;
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x) {
+                const bool inside = mask_covers(b.mask, b.width, b.height, x, y);
+                window += inside;
+                ASSERT_EQ(d.at(x, y), inside ? kMaskColour : kTransparent) << bitmap_label(b) << " " << x << "," << y;
+            }
+        EXPECT_GT(window, 0) << bitmap_label(b);
+    }
+}
+
+TEST_F(Generated, ResourcesOfOnePictureHoldTheSameBytes) {
+    std::map<std::string, std::vector<uint8_t>> first;
+    int shared = 0;
+    for (const BitmapInfo& b : bitmap_catalog()) {
+        std::vector<uint8_t> bytes = read_file(root_ / "a" / bitmap_file_name(b));
+        auto [it, fresh] = first.emplace(b.picture, bytes);
+        if (!fresh) {
+            EXPECT_EQ(bytes, it->second) << bitmap_label(b);
+            ++shared;
+        }
+    }
+    EXPECT_EQ(shared, 49);
+}
+
+TEST_F(Generated, TheScriptDeclaresEveryBitmapOnceAndTheVersion) {
+    const std::vector<uint8_t> bytes = read_file(root_ / "a" / "WEX.rc");
+    const std::string rc(bytes.begin(), bytes.end());
+    EXPECT_NE(rc.find("LANGUAGE 9, 1\n"), std::string::npos);
+    for (const BitmapInfo& b : bitmap_catalog()) {
+        const std::string line = (b.named() ? std::string(b.name) : std::to_string(b.id)) + " BITMAP \"" +
+                                 bitmap_file_name(b) + "\"\n";
+        const size_t at = rc.find("\n" + line);
+        EXPECT_NE(at, std::string::npos) << line;
+        EXPECT_EQ(rc.find("\n" + line, at + 1), std::string::npos) << line;
+    }
+    EXPECT_NE(rc.find("FILEVERSION 1,0,0,0"), std::string::npos);
+    EXPECT_NE(rc.find("PRODUCTVERSION 1,0,0,0"), std::string::npos);
+    EXPECT_NE(rc.find("VALUE \"FileVersion\", \"1.0.0.0\""), std::string::npos);
+    EXPECT_NE(rc.find("VALUE \"ProductVersion\", \"1.0.0.0\""), std::string::npos);
+    for (const char* key : {"CompanyName", "ProductName", "LegalCopyright"})
+        EXPECT_NE(rc.find(std::string("VALUE \"") + key + "\""), std::string::npos) << key;
+}
+
+// Placeholders keep transparency working: over-the-background pictures are
+// mostly pure black, backgrounds are opaque, and every one shows something.
+TEST_F(Generated, PlaceholdersShowAnOutlineOnTheRightGround) {
+    int seen = 0;
+    for (const BitmapInfo& b : bitmap_catalog()) {
+        if (has_art(b.picture) || b.role == BitmapRole::Mask) continue;
+        const Dib d = decode_bmp_file(read_file(root_ / "a" / bitmap_file_name(b)), bitmap_label(b));
+        long black = 0;
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x) black += d.at(x, y) == kTransparent;
+        const double share = double(black) / (double(d.width) * d.height);
+        if (b.role == BitmapRole::Background) {
+            EXPECT_EQ(black, 0) << bitmap_label(b);
+        } else if (d.width > 10 && d.height > 10) {
+            EXPECT_GT(share, 0.5) << bitmap_label(b);
+        }
+        EXPECT_NE(d.at(0, 0), kTransparent) << bitmap_label(b) << ": no outline";
+        ++seen;
+    }
+    EXPECT_GT(seen, 0);
+}
+
+TEST(Plain, HiddenFramesAreAllBlackAndTheLitLightAllGreen) {
+    for (int32_t id : {kBmpHsiNavFlagFrame0, kBmpHsiVertFlagFrame1, kBmpTcasPage0, kBmpAutothrottleLightOff,
+                       kBmpAutothrottleLightOn}) {
+        const Dib d = render_picture(*find_bitmap(id));
+        const Rgb want = id == kBmpAutothrottleLightOn ? Rgb{0, 255, 0} : kTransparent;
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x) ASSERT_EQ(d.at(x, y), want) << std::hex << id;
+    }
+}
+
+}  // namespace
+}  // namespace wex::art
