@@ -1,0 +1,192 @@
+// The host core against the real WEX.gau under Wine: attached through the two
+// exports, the registry run through updates and clicks, and behaviours that
+// cross the boundary (key events from handlers and gauge callbacks, integer
+// and double lookups, text from user32's wsprintfA).
+//
+// Instruments still being written show their background only; their cases are
+// skipped, saying so, until their elements exist.
+#include <windows.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "host/host.h"
+#include "host/simulator.h"
+
+namespace {
+
+HMODULE g_module = nullptr;
+std::string g_load_error;
+
+// Bitmap sizes from the DLL's own RT_BITMAP resources, as the simulator learns them.
+class ResourceSizes : public wex::BitmapSizes {
+public:
+    explicit ResourceSizes(HMODULE module) : module_(module) {}
+    std::optional<wex::BitmapSize> size(int32_t id) const override {
+        if (id < 0 || id > 0xffff) return std::nullopt;
+        HRSRC res = FindResourceA(module_, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+        if (!res || SizeofResource(module_, res) < sizeof(BITMAPINFOHEADER)) return std::nullopt;
+        HGLOBAL data = LoadResource(module_, res);
+        const auto* info = data ? static_cast<const BITMAPINFOHEADER*>(LockResource(data)) : nullptr;
+        if (!info) return std::nullopt;
+        return wex::BitmapSize{static_cast<int>(info->biWidth), static_cast<int>(std::abs(info->biHeight)),
+                               static_cast<int>(info->biBitCount)};
+    }
+
+private:
+    HMODULE module_;
+};
+
+class RealDll : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(g_module, nullptr) << g_load_error;
+        linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(g_module, "Linkage"));
+        import_table = reinterpret_cast<ImportTableRecord*>(GetProcAddress(g_module, "ImportTable"));
+        ASSERT_NE(linkage, nullptr);
+        ASSERT_NE(import_table, nullptr);
+        sizes = std::make_unique<ResourceSizes>(g_module);
+        host = std::make_unique<wex::Host>(linkage, import_table, *sizes);
+    }
+
+    // True when the gauge has more than its background; otherwise the case is
+    // for later and is skipped.
+    bool built(const char* name) {
+        return host->gauge_info(name).elements > 1;
+    }
+
+    int module_events(uint32_t event, uint32_t parameter) const {
+        int n = 0;
+        for (const auto& r : host->sim().key_log())
+            if (r.event == event && r.parameter == parameter && r.source == wex::EventSource::Module) ++n;
+        return n;
+    }
+
+    LinkageRecord* linkage = nullptr;
+    ImportTableRecord* import_table = nullptr;
+    std::unique_ptr<ResourceSizes> sizes;
+    std::unique_ptr<wex::Host> host;
+};
+
+TEST_F(RealDll, AttachesThroughTheExports) {
+    EXPECT_EQ(import_table->services, wex::panel_services_table());  // written before anything ran
+    const auto names = host->gauge_names();
+    ASSERT_EQ(names.size(), 40u);
+    EXPECT_EQ(names.front(), "WEXAirspeed");
+    EXPECT_EQ(names.back(), "WEXVSI");
+    EXPECT_THROW(host->add_gauge("WEXWarp"), std::invalid_argument);
+
+    // The shared element-list routines reach our table with the airspeed root,
+    // whichever gauge's header they are called through.
+    host->add_gauge("WEXVSI");
+    EXPECT_EQ(host->service_log().last_element, linkage->gauges[0]->element_list[0]);
+    EXPECT_EQ(host->service_log().element_list_calls[static_cast<int>(wex::ElementListOpKind::Install)], 1);
+}
+
+TEST_F(RealDll, EveryGaugeUpdatesAndEveryChildActs) {
+    std::vector<int> ids;
+    for (const auto& name : host->gauge_names()) ids.push_back(host->add_gauge(name));
+    host->advance(1.0);
+    for (int id : ids) {
+        for (const MouseRect* r : wex::mouse_rects(host->instance(id).gauge())) {
+            if (r->kind != kMouseChild) continue;
+            const wex::ClickResult c = host->click(id, r->x + r->width / 2.0, r->y + r->height / 2.0, 0.25);
+            EXPECT_TRUE(c.hit) << host->instance(id).name();
+            EXPECT_GE(c.actions, 1) << host->instance(id).name();
+        }
+    }
+    host->advance(1.0);
+    for (int id : ids) {
+        const wex::Frame& f = host->frame(id);
+        EXPECT_EQ(f.gauge, host->instance(id).name());
+        ASSERT_FALSE(f.items.empty()) << f.gauge;
+        EXPECT_EQ(f.items[0].kind, wex::FrameItem::Kind::StaticImage) << f.gauge;
+    }
+    EXPECT_TRUE(host->sim().unknown_lookups().empty());
+    for (const auto& r : host->sim().key_log()) EXPECT_TRUE(r.known) << "unknown key event " << r.event;
+}
+
+TEST_F(RealDll, AirspeedKnobSendsFromItsHandlersWhileHeld) {
+    if (!built("WEXAirspeed")) GTEST_SKIP() << "WEXAirspeed has no elements yet";
+    const int asi = host->add_gauge("WEXAirspeed");
+    host->sim().set("airspeed_bug", 100);
+    const wex::ClickResult up = host->click(asi, 80, 400, 1.0);
+    EXPECT_EQ(up.actions, 10);
+    EXPECT_EQ(module_events(0x10168, 1), 10);
+    EXPECT_DOUBLE_EQ(host->sim().value(116), 110);
+    EXPECT_FALSE(host->click(asi, 57, 400).hit);  // the gap between the halves
+}
+
+TEST_F(RealDll, AltimeterTextThroughUser32AndKnobEventsFromTheSimulator) {
+    if (!built("WEXAltimeter")) GTEST_SKIP() << "WEXAltimeter has no elements yet";
+    const int alt = host->add_gauge("WEXAltimeter");
+    host->sim().set("altimeter_setting", 1013.25);
+    host->update();
+    std::string text;
+    for (const auto& item : host->frame(alt).items)
+        if (item.kind == wex::FrameItem::Kind::String) text = item.text;
+    EXPECT_EQ(text, "1013");
+    host->click(alt, 70, 340);  // up half of the knob: the rectangle's own event
+    ASSERT_FALSE(host->sim().key_log().empty());
+    EXPECT_EQ(host->sim().key_log().back().event, 0x1015bu);
+    EXPECT_EQ(host->sim().key_log().back().source, wex::EventSource::Mouse);
+    EXPECT_DOUBLE_EQ(host->sim().value(75), 1014.25);
+}
+
+TEST_F(RealDll, Nav1CallbackHandsItsWordsBackOnServiceThree) {
+    if (!built("WEX_NAV1")) GTEST_SKIP() << "WEX_NAV1 has no elements yet";
+    host->sim().set("nav1_active_frequency", 0x1050);
+    host->sim().set("nav1_standby_frequency", 0x1125);
+    const int nav = host->add_gauge("WEX_NAV1");
+    EXPECT_EQ(module_events(0x100ad, 0x1050), 1);
+    EXPECT_EQ(module_events(0x10393, 0x1125), 1);
+    host->update();
+    EXPECT_EQ(module_events(0x100ad, 0x1050), 1);  // id 3 only once
+    const wex::Frame& f = host->frame(nav);
+    ASSERT_GE(f.items.size(), 3u);
+    EXPECT_EQ(f.items[1].text, "110.50");
+    EXPECT_EQ(f.items[2].text, "111.25");
+}
+
+TEST_F(RealDll, TacanChannelsStayPairedWithTheSecondReceiver) {
+    if (!built("WEXTacan")) GTEST_SKIP() << "WEXTacan has no elements yet";
+    host->sim().set("nav2_standby_frequency", 0x1300);
+    const int tacan = host->add_gauge("WEXTacan");  // service id 3: both at 108.00 (17X)
+    EXPECT_EQ(host->sim().int_value(27), 0x0800);
+    EXPECT_EQ(host->sim().int_value(873), 0x0800);
+    for (int i = 0; i < 42; ++i) host->click(tacan, 240, 230);  // whole channels 17X -> 59X
+    host->click(tacan, 310, 230);                                // half step: 59Y
+    EXPECT_EQ(host->sim().int_value(873), 0x1225);               // 112.25
+    host->click(tacan, 310, 230);                                // 70X, across the gap
+    EXPECT_EQ(host->sim().int_value(873), 0x1230);               // 112.30
+    host->update();
+    EXPECT_EQ(host->frame(tacan).items[2].text, " 70X");
+    host->click(tacan, 80, 320);  // transfer: the receiver swaps too
+    EXPECT_EQ(host->sim().int_value(27), 0x1230);
+}
+
+// A Unix path as ctest passes it (/work/...) reaches Windows through drive Z:.
+std::string windows_path(std::string p) {
+    if (!p.empty() && p[0] == '/') p = "Z:" + p;
+    for (char& c : p)
+        if (c == '/') c = '\\';
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s [gtest options] PATH-TO-WEX.gau\n", argv[0]);
+        return 2;
+    }
+    const std::string path = windows_path(argv[1]);
+    g_module = LoadLibraryA(path.c_str());
+    if (!g_module) g_load_error = "LoadLibrary(" + path + ") failed, error " + std::to_string(GetLastError());
+    return RUN_ALL_TESTS();
+}
