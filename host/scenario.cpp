@@ -20,6 +20,12 @@ ScenarioError::ScenarioError(std::string file, int line, std::string reason)
 
 namespace {
 
+std::string seconds_text(double s) {
+    std::ostringstream out;
+    out << s << " s";
+    return out.str();
+}
+
 class Reader {
 public:
     explicit Reader(std::string file) : file_(std::move(file)) {}
@@ -130,8 +136,8 @@ Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
         ev.time = r.seconds(*time_node, "time");
         ev.line = Reader::line_of(*time_node);
         if (ev.time < previous_time)
-            r.fail(*time_node, "time goes backwards: " + std::to_string(ev.time) + " s after " +
-                                   std::to_string(previous_time) + " s (line " + std::to_string(previous_line) + ")");
+            r.fail(*time_node, "time goes backwards: " + seconds_text(ev.time) + " after " +
+                                   seconds_text(previous_time) + " (line " + std::to_string(previous_line) + ")");
 
         int actions = 0;
         const toml::node* over_node = nullptr;
@@ -218,7 +224,7 @@ Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
         }
         if (ev.kind == Event::Kind::Click) {
             if (ev.time < held_until)
-                r.fail(ev.line, "the button is still held until " + std::to_string(held_until) + " s (click of line " +
+                r.fail(ev.line, "the button is still held until " + seconds_text(held_until) + " (click of line " +
                                     std::to_string(held_line) + ")");
             held_until = ev.time + ev.hold;
             held_line = ev.line;
