@@ -12,9 +12,9 @@
 // Every field is fixed width. Words the simulator owns, or that this module
 // leaves 0, are spelled out as reserved_<offset> so each named field lands on
 // its documented offset; the static_asserts at the end prove it on 32-bit
-// builds. In the native (64-bit) build pointers are wider, so offsets differ
-// there, but the fields and their meaning are the same: the host reads both
-// through these declarations.
+// builds. In the native (64-bit) build pointers are wider and nothing is
+// packed, so offsets differ there, but the fields and their meaning are the
+// same: the host reads both through these declarations, never by offset.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +23,9 @@
 #include "sim/callconv.h"
 #include "sim/variable.h"
 
+#if WEX_LAYOUT_32
 #pragma pack(push, 4)
+#endif
 
 // [SECTION] Callback types --------------------------------------------------------
 
@@ -246,7 +248,9 @@ struct GaugeHeader {
     int32_t reserved_92[28];                // 92
 };
 
+#if WEX_LAYOUT_32
 #pragma pack(pop)
+#endif
 
 // [SECTION] Layout checks (32-bit builds) -----------------------------------------
 

@@ -7,7 +7,9 @@
 #include "elements/records.h"
 #include "sim/services.h"
 
+#if WEX_LAYOUT_32
 #pragma pack(push, 4)
+#endif
 
 // 16 bytes. The simulator writes its panel-services pointer at offset 4 before it
 // calls anything in the module.
@@ -31,7 +33,9 @@ struct LinkageRecord {
     GaugeHeader* end;                  // 184 null
 };
 
+#if WEX_LAYOUT_32
 #pragma pack(pop)
+#endif
 
 #if !defined(_WIN64) && (defined(_WIN32) || defined(__i386__))
 static_assert(sizeof(ImportTableRecord) == 16);

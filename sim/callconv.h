@@ -13,3 +13,14 @@
 #else
 #define WEX_CALL
 #endif
+
+// The records the simulator reads are laid out for 32-bit Windows: 4-byte
+// packing, so a double may sit at an offset that is only a multiple of 4 (the
+// module variable's value at 12). Only 32-bit builds pack. A 64-bit build keeps
+// natural alignment: packing there would leave 8-byte pointers on 4-byte
+// boundaries, and every reference to such a field would be undefined behaviour.
+#if !defined(_WIN64) && (defined(_WIN32) || defined(__i386__))
+#define WEX_LAYOUT_32 1
+#else
+#define WEX_LAYOUT_32 0
+#endif

@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "sim/callconv.h"
+
+#if WEX_LAYOUT_32
 #pragma pack(push, 4)
-// 28 bytes. The value field sits at offset 12 and is therefore only 4-byte
-// aligned, hence the packing. The simulator writes a double there, or for an
+#endif
+// 28 bytes in the 32-bit layout. The value field sits at offset 12 and is
+// therefore only 4-byte aligned, hence the packing there. The simulator writes a double there, or for an
 // integer-valued token a 32-bit integer in the first four bytes.
 struct ModuleVar {
     int32_t token;          // 0 = none: never refreshed, reads 0
@@ -16,7 +20,9 @@ struct ModuleVar {
     double value;
     double previous;        // kept by the simulator; never read by the module
 };
+#if WEX_LAYOUT_32
 #pragma pack(pop)
+#endif
 
 #if !defined(_WIN64) && (defined(_WIN32) || defined(__i386__))
 static_assert(sizeof(ModuleVar) == 28);
