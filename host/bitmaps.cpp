@@ -287,13 +287,13 @@ std::vector<uint8_t> read_file(const std::filesystem::path& file) {
 
 }  // namespace
 
-Bitmap decode_dib(std::span<const uint8_t> data, const std::string& what) {
+Bitmap bitmap_from_dib(std::span<const uint8_t> data, const std::string& what) {
     return decode_dib_at(Reader(data, what), std::nullopt);
 }
 
 // [SECTION] .bmp files -------------------------------------------------------------------
 
-Bitmap decode_bmp_file(std::span<const uint8_t> data, const std::string& what) {
+Bitmap bitmap_from_bmp_file(std::span<const uint8_t> data, const std::string& what) {
     Reader file(data, what);
     if (data.size() < 14 || file.u16(0, "signature") != 0x4d42) file.fail("not a .bmp file (no BM signature)");
     const uint32_t pixels_at = file.u32(10, "pixel data offset");
@@ -412,10 +412,10 @@ const Bitmap* BitmapStore::load(const Entry& entry) const {
     if (entry.bitmap) return &*entry.bitmap;
     const Source& s = entry.source;
     if (s.in_module) {
-        entry.bitmap = decode_dib(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what);
+        entry.bitmap = bitmap_from_dib(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what);
     } else {
         const auto bytes = read_file(s.file);
-        entry.bitmap = decode_bmp_file(bytes, s.what);
+        entry.bitmap = bitmap_from_bmp_file(bytes, s.what);
     }
     return &*entry.bitmap;
 }

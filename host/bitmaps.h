@@ -49,11 +49,11 @@ public:
 // A packed DIB as stored in an RT_BITMAP resource: BITMAPINFOHEADER (or a later
 // V4/V5 header), palette, pixel rows. Uncompressed 1, 4, 8, 24 and 32 bits per
 // pixel. `what` names the data in error messages.
-Bitmap decode_dib(std::span<const uint8_t> data, const std::string& what);
+Bitmap bitmap_from_dib(std::span<const uint8_t> data, const std::string& what);
 
 // A .bmp file: the 14-byte file header, then a DIB whose pixels start at the
 // header's offset.
-Bitmap decode_bmp_file(std::span<const uint8_t> data, const std::string& what);
+Bitmap bitmap_from_bmp_file(std::span<const uint8_t> data, const std::string& what);
 
 // Writes a 24-bit bottom-up .bmp file (used by the tests to make fixtures).
 std::vector<uint8_t> encode_bmp24(const Bitmap& bitmap);

@@ -17,16 +17,18 @@ target_link_libraries(wex_render PUBLIC PkgConfig::WEX_DRAWING PRIVATE PkgConfig
 
 # wexpanel: the command, as a library (for the tests) and a program.
 if(TARGET wex_host_core)
-    # The art the build draws; --bitmaps or --module choose other pictures.
-    if(NOT DEFINED WEX_BITMAP_DIR)
-        set(WEX_BITMAP_DIR ${PROJECT_BINARY_DIR}/resources/bitmaps)
-    endif()
+    # The art the build draws (WEX_ART_DIR, from resources/); --bitmaps or
+    # --module choose other pictures.
+    set(WEX_BITMAP_DIR ${WEX_ART_DIR})
     add_library(wex_cli STATIC ${CMAKE_CURRENT_LIST_DIR}/cli.cpp)
     target_compile_options(wex_cli PRIVATE ${WEX_WARNINGS})
     target_compile_definitions(wex_cli PRIVATE
         WEX_DEFAULT_BITMAPS="${WEX_BITMAP_DIR}"
         WEX_DEMO_DIR="${PROJECT_SOURCE_DIR}/panels/demo")
     target_link_libraries(wex_cli PUBLIC wex_render wex_host_core wex_module PRIVATE CLI11::CLI11)
+    if(TARGET wex_art_files)
+        add_dependencies(wex_cli wex_art_generate)
+    endif()
 
     add_executable(wexpanel ${CMAKE_CURRENT_LIST_DIR}/wexpanel.cpp)
     target_compile_options(wexpanel PRIVATE ${WEX_WARNINGS})

@@ -52,7 +52,7 @@ Bytes dib8() {
 }
 
 TEST(Dib, EightBitPaletteRowsBottomUp) {
-    const Bitmap b = decode_dib(dib8(), "test");
+    const Bitmap b = bitmap_from_dib(dib8(), "test");
     ASSERT_EQ(b.width, 3);
     ASSERT_EQ(b.height, 2);
     EXPECT_EQ(b.bits_per_pixel, 8);
@@ -69,7 +69,7 @@ TEST(Dib, TwentyFourBitRoundTripThroughABmpFile) {
     in.height = 3;
     in.bits_per_pixel = 24;
     for (int i = 0; i < 15; ++i) in.pixels.push_back(static_cast<uint32_t>(i * 0x0a1b2c) & 0xffffff);
-    const Bitmap out = decode_bmp_file(encode_bmp24(in), "test");
+    const Bitmap out = bitmap_from_bmp_file(encode_bmp24(in), "test");
     EXPECT_EQ(out.width, 5);
     EXPECT_EQ(out.height, 3);
     EXPECT_EQ(out.bits_per_pixel, 24);
@@ -79,7 +79,7 @@ TEST(Dib, TwentyFourBitRoundTripThroughABmpFile) {
 TEST(Dib, TopDownRows) {
     Bytes b = dib8();
     put32(b, 8, static_cast<uint32_t>(-2));
-    const Bitmap d = decode_dib(b, "test");
+    const Bitmap d = bitmap_from_dib(b, "test");
     EXPECT_EQ(d.at(0, 0), 0xffffffu);  // the first stored row is now the top
     EXPECT_EQ(d.at(0, 1), 0x000000u);
 }
@@ -105,7 +105,7 @@ TEST(Dib, DamagedHeadersAreNamedErrors) {
         Bytes b = dib8();
         c.damage(b);
         try {
-            decode_dib(b, "pic");
+            bitmap_from_dib(b, "pic");
             ADD_FAILURE() << c.name << ": decoded";
         } catch (const BitmapError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();

@@ -1,0 +1,120 @@
+// Picture probes on the airspeed indicator as the host runs it and the renderer
+// draws it with the build's own art: the white pointer's tip and the orange
+// marker's tip lie where the dial's table puts them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "host/bitmaps.h"
+#include "host/host.h"
+#include "host/render.h"
+#include "module/linkage.h"
+#include "resources/art/generate.h"
+#include "resources/catalog.h"
+
+namespace wex {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool near(uint32_t argb, uint32_t rgb, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((argb >> shift) & 0xff), b = static_cast<int>((rgb >> shift) & 0xff);
+        if (std::abs(a - b) > tolerance) return false;
+    }
+    return true;
+}
+
+// How far from the pivot the bitmap's colour reaches along its pivot row: the
+// tip of a right-pointing needle picture, in its own pixels.
+double tip_radius(const Bitmap& b, int pivot_x, int pivot_y, uint32_t colour, int tolerance) {
+    for (int x = b.width - 1; x > pivot_x; --x)
+        for (int dy = -2; dy <= 2; ++dy)
+            if (near(b.at(x, pivot_y + dy), colour, tolerance)) return x - pivot_x;
+    return 0;
+}
+
+class AirspeedPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bitmaps = BitmapStore::from_folder(WEX_ART_DIR);
+        host = std::make_unique<Host>(&Linkage, &ImportTable, *bitmaps);
+        renderer = std::make_unique<Renderer>(*bitmaps);
+        gauge = host->add_gauge("WEXAirspeed");
+    }
+
+    // The probes need the real pictures; a placeholder has no pointer to find.
+    static bool art_drawn() {
+        for (int32_t id : {0x1108, 0x1109, 0x110a})
+            if (!art::has_art(find_bitmap(id)->picture)) return false;
+        return true;
+    }
+
+    // The gauge after its needles have settled on these readings.
+    Image show(double airspeed, double marker) {
+        host->sim().set(61, airspeed);
+        host->sim().set(116, marker);
+        host->advance(4.0);  // 6 degrees per tick: a full sweep in about 3 s
+        return renderer->render(host->frame(gauge));
+    }
+
+    // The point `radius` pixels from the pivot toward a dial point of the table.
+    static std::pair<int, int> along(double pivot_x, double pivot_y, double to_x, double to_y, double radius) {
+        const double a = std::atan2(to_y - pivot_y, to_x - pivot_x);
+        return {static_cast<int>(std::lround(pivot_x + radius * std::cos(a))),
+                static_cast<int>(std::lround(pivot_y + radius * std::sin(a)))};
+    }
+
+    std::unique_ptr<BitmapStore> bitmaps;
+    std::unique_ptr<Host> host;
+    std::unique_ptr<Renderer> renderer;
+    int gauge = 0;
+};
+
+TEST_F(AirspeedPicture, PointerTipOnItsTablePoint) {
+    if (!art_drawn()) GTEST_SKIP() << "the airspeed art is still a placeholder";
+    const double r = tip_radius(*bitmaps->get(0x1109), 199, 199, 0xffffff, 40);
+    ASSERT_GT(r, 120) << "no white pointer along the pointer bitmap's pivot row";
+    struct Case {
+        double knots;
+        double dial_x, dial_y;  // the table's point for that reading
+        double away_knots;      // a reading that turns the pointer well off it
+    } cases[] = {
+        {0, 232, 38, 200},      // straight up
+        {120, 395, 261, 300},   // just below 3 o'clock
+        {250, 79, 253, 80},
+    };
+    for (const auto& c : cases) {
+        // A little inside the tip, so anti-aliasing at the very end does not matter.
+        const auto [x, y] = along(232, 232, c.dial_x, c.dial_y, r - 4);
+        const Image at = show(c.knots, 999);
+        EXPECT_TRUE(near(at.argb(x, y), 0xffffff, 60)) << c.knots << " kt at (" << x << "," << y << "): " << std::hex << at.argb(x, y);
+        const Image off = show(c.away_knots, 999);
+        EXPECT_FALSE(near(off.argb(x, y), 0xffffff, 60)) << "the pointer still covers (" << x << "," << y << ") at " << c.away_knots;
+    }
+}
+
+TEST_F(AirspeedPicture, MarkerTipOnItsTablePoint) {
+    if (!art_drawn()) GTEST_SKIP() << "the airspeed art is still a placeholder";
+    const uint32_t orange = 0xff8040;
+    const double r = tip_radius(*bitmaps->get(0x110a), 195, 24, orange, 40);
+    ASSERT_GT(r, 150) << "no orange tip along the marker bitmap's pivot row";
+    // The marker pivots at (233,232); with the pointer parked at 0 kt the rim is clear.
+    for (const auto& [knots, dial_x, dial_y] : {std::tuple{120.0, 395.0, 261.0}, std::tuple{200.0, 151.0, 363.0}}) {
+        const auto [x, y] = along(233, 232, dial_x, dial_y, r - 3);
+        const Image img = show(0, knots);
+        EXPECT_TRUE(near(img.argb(x, y), orange, 60)) << knots << " kt at (" << x << "," << y << "): " << std::hex << img.argb(x, y);
+    }
+}
+
+TEST_F(AirspeedPicture, UnchangedFrameSameBytes) {
+    const Image a = show(143, 180);
+    const Frame frame = host->frame(gauge);
+    EXPECT_EQ(a.bytes(), renderer->render(frame).bytes());
+    EXPECT_EQ(a.bytes(), Renderer(*bitmaps).render(frame).bytes());
+    EXPECT_EQ(a.png(), Renderer(*bitmaps).render(frame).png());
+}
+
+}  // namespace
+}  // namespace wex

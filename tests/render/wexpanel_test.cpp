@@ -1,0 +1,266 @@
+// The wexpanel command run as a program: what it writes, its exit codes, and
+// for each bad input a one-line reason on stderr and no file written.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Wexpanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("wexpanel-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the program with these arguments, stdout and stderr into files.
+    Outcome run(const std::vector<std::string>& args) {
+        const fs::path out = dir / "stdout", err = dir / "stderr";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            if (chdir(dir.c_str()) != 0) _exit(126);
+            std::vector<char*> argv;
+            std::string program = WEX_WEXPANEL;
+            argv.push_back(program.data());
+            std::vector<std::string> copy = args;
+            for (auto& a : copy) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        Outcome r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = slurp(out);
+        r.err = slurp(err);
+        fs::remove(out);
+        fs::remove(err);
+        return r;
+    }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        const fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+    // Files in the test folder other than the inputs it wrote.
+    std::vector<std::string> outputs(const std::vector<std::string>& inputs) {
+        std::vector<std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(dir)) {
+            const std::string name = fs::relative(e.path(), dir).string();
+            if (std::find(inputs.begin(), inputs.end(), name) == inputs.end()) found.push_back(name);
+        }
+        return found;
+    }
+
+    fs::path dir;
+};
+
+bool is_png(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
+
+const char* kGoodPanel =
+    "[Window Titles]\nWindow00=Main\n\n[Window00]\nsize_mm=700,500\nvisible=1\n"
+    "gauge00=WEX!WEXAirspeed, 0, 0, 233\ngauge01=WEX!WEXAutoThrottle, 300, 10\n";
+
+const char* kGoodScenario =
+    "[[event]]\ntime = 0\nset = { airspeed = 40 }\n\n"
+    "[[event]]\ntime = 0.5\nramp = { airspeed = 140 }\nover = 1\n\n"
+    "[[event]]\ntime = 2\n";
+
+TEST_F(Wexpanel, RendersAGaugeToPngTheSameEveryTime) {
+    const Outcome a = run({"render", "--gauge", "WEXAirspeed", "--set", "airspeed=120", "-o", "a.png"});
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, "a.png\n");
+    EXPECT_EQ(a.err, "");
+    const Outcome b = run({"render", "--gauge", "WEXAirspeed", "--set", "61=120", "-o", "b.png"});
+    ASSERT_EQ(b.code, 0) << b.err;
+    const std::string png = slurp(dir / "a.png");
+    EXPECT_TRUE(is_png(png));
+    EXPECT_EQ(png, slurp(dir / "b.png"));  // the token by name or number, the same bytes
+    const Outcome c = run({"render", "--gauge", "WEXAirspeed", "--set", "airspeed=200", "-o", "c.png"});
+    ASSERT_EQ(c.code, 0) << c.err;
+    EXPECT_NE(png, slurp(dir / "c.png"));
+}
+
+TEST_F(Wexpanel, RendersPanelsWithAndWithoutAScenario) {
+    write("panel.cfg", kGoodPanel);
+    write("flight.toml", kGoodScenario);
+    const Outcome still = run({"render", "--panel", "panel.cfg", "-o", "still.png"});
+    ASSERT_EQ(still.code, 0) << still.err;
+    const Outcome flown = run({"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1.5", "-o", "flown.png"});
+    ASSERT_EQ(flown.code, 0) << flown.err;
+    EXPECT_TRUE(is_png(slurp(dir / "still.png")));
+    EXPECT_NE(slurp(dir / "still.png"), slurp(dir / "flown.png"));
+    // The PNG is as big as the window: width and height at bytes 16..23.
+    const std::string png = slurp(dir / "still.png");
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 700);
+    EXPECT_EQ(be32(20), 500);
+}
+
+TEST_F(Wexpanel, PlaysAScenarioIntoFrames) {
+    write("panel.cfg", kGoodPanel);
+    write("flight.toml", kGoodScenario);
+    const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "frames", "--fps", "2", "--scale", "0.25"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    // Two seconds at two frames a second: t = 0, 0.5, 1, 1.5, 2.
+    std::vector<std::string> frames;
+    for (const auto& e : fs::directory_iterator(dir / "frames")) frames.push_back(e.path().filename().string());
+    std::sort(frames.begin(), frames.end());
+    EXPECT_EQ(frames, (std::vector<std::string>{"frame_00000.png", "frame_00001.png", "frame_00002.png", "frame_00003.png",
+                                                "frame_00004.png"}));
+    EXPECT_NE(slurp(dir / "frames/frame_00000.png"), slurp(dir / "frames/frame_00004.png"));  // the airspeed moved
+    EXPECT_NE(r.err.find("5/5 frames"), std::string::npos) << r.err;  // the progress bar ends full
+}
+
+TEST_F(Wexpanel, ListsGaugesAndCatalogues) {
+    const Outcome r = run({"list"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("WEXAirspeed       466x466   61 116"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("0x10168 0x10169"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 41);  // a heading and forty gauges
+
+    const Outcome one = run({"list", "--gauge", "WEXAirspeed"});
+    ASSERT_EQ(one.code, 0) << one.err;
+    EXPECT_NE(one.out.find("466x466 pixels, help id 0xab02"), std::string::npos) << one.out;
+    EXPECT_NE(one.out.find("airspeed"), std::string::npos) << one.out;
+
+    const Outcome tokens = run({"list", "--tokens"});
+    ASSERT_EQ(tokens.code, 0);
+    EXPECT_NE(tokens.out.find("61     airspeed"), std::string::npos) << tokens.out;
+}
+
+TEST_F(Wexpanel, ClickSendsTheKnobsEventsThenRenders) {
+    const Outcome once = run({"click", "--gauge", "WEXAirspeed", "--at", "80,400", "-o", "after.png"});
+    ASSERT_EQ(once.code, 0) << once.err;
+    EXPECT_NE(once.out.find("acted 1 time"), std::string::npos) << once.out;
+    EXPECT_NE(once.out.find("key event 0x10168"), std::string::npos) << once.out;
+    EXPECT_NE(once.out.find("parameter 1 x1"), std::string::npos) << once.out;
+    EXPECT_TRUE(is_png(slurp(dir / "after.png")));
+
+    const Outcome held = run({"click", "--gauge", "WEXAirspeed", "--at", "20,400", "--hold", "1"});
+    ASSERT_EQ(held.code, 0) << held.err;
+    EXPECT_NE(held.out.find("key event 0x10169"), std::string::npos) << held.out;
+    EXPECT_EQ(held.out.find("acted 1 time"), std::string::npos) << held.out;  // repeats while held
+
+    const Outcome gap = run({"click", "--gauge", "WEXAirspeed", "--at", "57,400"});
+    ASSERT_EQ(gap.code, 0) << gap.err;
+    EXPECT_NE(gap.out.find("no mouse rectangle here"), std::string::npos) << gap.out;
+}
+
+TEST_F(Wexpanel, HelpOnEveryCommand) {
+    for (const char* command : {"", "list", "render", "click", "play", "demo"}) {
+        std::vector<std::string> args;
+        if (*command) args.push_back(command);
+        args.push_back("--help");
+        const Outcome r = run(args);
+        EXPECT_EQ(r.code, 0) << command;
+        EXPECT_NE(r.out.find("Usage: wexpanel"), std::string::npos) << command << ": " << r.out;
+        EXPECT_EQ(r.err, "") << command;
+    }
+}
+
+// Each bad input: exit code, the start of the one-line reason, and nothing written.
+TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
+    write("bad_number.cfg", "[Window00]\nsize_mm=100,100\n\ngauge00=WEX!WEXAirspeed, 1O, 0\n");
+    write("bad_gauge.cfg", "[Window00]\nsize_mm=100,100\ngauge00=WEX!WEXAirspeeed, 0, 0\n");
+    write("bad_module.cfg", "[Window00]\nsize_mm=100,100\ngauge00=GPS!Map, 0, 0\n");
+    write("panel.cfg", kGoodPanel);
+    write("bad.toml", "[[event]]\ntime = 0\nset = { no_such_token = 1 }\n");
+    write("broken.gau", "MZ this is not a module");
+    const std::vector<std::string> inputs = {"bad_number.cfg", "bad_gauge.cfg", "bad_module.cfg", "panel.cfg", "bad.toml", "broken.gau"};
+
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;  // the start of stderr after "wexpanel: "
+    } cases[] = {
+        {{}, 2, "A subcommand is required"},
+        {{"fly"}, 2, ""},
+        {{"render", "--gauge", "WEXAirspeed", "--colour", "red"}, 2, ""},
+        {{"render", "-o", "x.png"}, 2, "render: give either --gauge NAME or --panel panel.cfg"},
+        {{"render", "--gauge", "WEXAirspeed", "--panel", "panel.cfg", "-o", "x.png"}, 2, "render: give either"},
+        {{"render", "--gauge", "WEXAirspeeed", "-o", "x.png"}, 2, "--gauge WEXAirspeeed: no such gauge (see 'wexpanel list')"},
+        {{"render", "--gauge", "wexairspeed", "-o", "x.png"}, 2, "--gauge wexairspeed: no such gauge (did you mean WEXAirspeed?)"},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "speed=1", "-o", "x.png"}, 2, "--set speed=1: no token \"speed\""},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=fast", "-o", "x.png"}, 2, "--set airspeed=fast: \"fast\" is not a number"},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed", "-o", "x.png"}, 2, "--set airspeed: expected TOKEN=VALUE"},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "nav1_active_frequency=1.5", "-o", "x.png"}, 2, "--set nav1_active_frequency=1.5: "},
+        {{"render", "--gauge", "WEXAirspeed", "--time", "-1", "-o", "x.png"}, 2, "--time -1: must lie between 0 and 86400"},
+        {{"render", "--gauge", "WEXAirspeed", "--scale", "0", "-o", "x.png"}, 2, "--scale 0: must lie between"},
+        {{"render", "--gauge", "WEXAirspeed", "--time", "soon", "-o", "x.png"}, 2, ""},
+        {{"render", "--gauge", "WEXAirspeed", "--scenario", "bad.toml", "-o", "x.png"}, 2, "render: --scenario goes with --panel"},
+        {{"render", "--panel", "panel.cfg", "--at", "3", "-o", "x.png"}, 2, "render: --at goes with --scenario"},
+        {{"render", "--panel", "bad_number.cfg", "-o", "x.png"}, 1, "bad_number.cfg:4: Window00: gauge00: x \"1O\" is not a whole number"},
+        {{"render", "--panel", "bad_gauge.cfg", "-o", "x.png"}, 1, "bad_gauge.cfg:3: gauge00: no gauge \"WEXAirspeeed\" in WEX"},
+        {{"render", "--panel", "bad_module.cfg", "-o", "x.png"}, 1, "bad_module.cfg:3: gauge00: unknown module \"GPS\""},
+        {{"render", "--panel", "missing.cfg", "-o", "x.png"}, 1, "missing.cfg: cannot open"},
+        {{"render", "--panel", "panel.cfg", "--window", "Overhead", "-o", "x.png"}, 1, "panel.cfg: no window \"Overhead\""},
+        {{"render", "--panel", "panel.cfg", "--scenario", "bad.toml", "-o", "x.png"}, 1, "bad.toml:3: "},
+        {{"render", "--gauge", "WEXAirspeed", "-o", "no/such/folder/x.png"}, 1, "cannot write no/such/folder/x.png: No such file or directory"},
+        {{"--module", "broken.gau", "render", "--gauge", "WEXAirspeed", "-o", "x.png"}, 1, "broken.gau: "},
+        {{"--module", "missing.gau", "render", "--gauge", "WEXAirspeed", "-o", "x.png"}, 1, "missing.gau: cannot open"},
+        {{"--bitmaps", "nowhere", "render", "--gauge", "WEXAirspeed", "-o", "x.png"}, 1, "nowhere: not a folder of bitmaps"},
+        {{"click", "--gauge", "WEXAirspeed", "--at", "80", "-o", "x.png"}, 2, "--at 80: expected X,Y in gauge pixels"},
+        {{"click", "--gauge", "WEXAirspeed", "--at", "80,400", "--hold", "-2", "-o", "x.png"}, 2, "--hold -2: must lie between"},
+        {{"click", "--at", "80,400"}, 2, ""},
+        {{"play", "--scenario", "bad.toml", "--panel", "panel.cfg", "--frames", "f"}, 1, "bad.toml:3: "},
+        {{"play", "--scenario", "bad.toml", "--panel", "panel.cfg", "--frames", "f", "--fps", "0"}, 2, "--fps 0: must lie between"},
+        {{"play", "--scenario", "bad.toml", "--panel", "panel.cfg"}, 2, ""},
+        {{"play", "--scenario", "bad.toml", "--panel", "bad_gauge.cfg", "--frames", "f"}, 1, "bad_gauge.cfg:3: "},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << shown << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind("wexpanel: " + c.message, 0), 0u) << shown << "\ngot: " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "\ngot: " << r.err;
+        EXPECT_EQ(outputs(inputs), std::vector<std::string>{}) << shown;
+    }
+}
+
+TEST_F(Wexpanel, FramesFolderIsMadeOnlyWhereAsked) {
+    write("panel.cfg", kGoodPanel);
+    write("flight.toml", kGoodScenario);
+    const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "a/b", "--scale", "0.1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.rfind("wexpanel: cannot make the frames folder a/b: ", 0), 0u) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "a"));
+}
+
+}  // namespace
