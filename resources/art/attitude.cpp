@@ -141,27 +141,34 @@ void draw_aircraft(cairo_t* cr, const BitmapInfo& info) {
     cairo_fill(cr);
 }
 
-// Drawn upright: a sky-coloured cap on the top of the window and a ground-
-// coloured lens at the bottom, each a segment of a circle round the pivot, the
-// lens carrying the white wedge that reads the bank scale.
+// Drawn upright: a sky-coloured cap along the top of the window and a ground-
+// coloured lens at the bottom, both following circles round the pivot; the lens
+// carries the white wedge that reads the bank scale.
 void draw_bank_pointer(cairo_t* cr, const BitmapInfo& info) {
     const Point p{double(attitude_bank_pointer.header.offset_x), double(attitude_bank_pointer.header.offset_y)};
     const double top = p.y - 1, bottom = info.height - 1 - p.y;
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, info.width, 26);
-    cairo_clip(cr);
-    set_colour(cr, kSkyCap);
-    cairo_arc(cr, p.x, p.y, top, 0, kTurn);
-    cairo_fill(cr);
-    cairo_restore(cr);
 
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, p.y + bottom - 34, info.width, 40);
-    cairo_clip(cr);
-    set_colour(cr, kGroundLens);
-    cairo_arc(cr, p.x, p.y, bottom, 0, kTurn);
+    // The cap: a band 26 px deep under the window's rim, 34 degrees wide.
+    set_colour(cr, kSkyCap);
+    cairo_arc(cr, p.x, p.y, top, radians(253), radians(287));
+    cairo_arc_negative(cr, p.x, p.y, top - 26, radians(287), radians(253));
+    cairo_close_path(cr);
     cairo_fill(cr);
-    cairo_restore(cr);
+
+    // The lens: below, the rim circle over 38 degrees; above, a circle through
+    // the same two ends that bulges up to 32 px inside the rim.
+    const double half = 19;
+    const Point right = polar(p, bottom, 90 - half), left = polar(p, bottom, 90 + half);
+    const double peak = p.y + bottom - 32;
+    const double dy = right.y - peak, dx = right.x - p.x;
+    const double centre_y = peak + (dx * dx + dy * dy) / (2 * dy);
+    const Point lens_centre{p.x, centre_y};
+    set_colour(cr, kGroundLens);
+    cairo_arc(cr, p.x, p.y, bottom, radians(90 - half), radians(90 + half));
+    cairo_arc(cr, lens_centre.x, lens_centre.y, centre_y - peak, radians(direction(lens_centre, left)),
+              radians(direction(lens_centre, right)));
+    cairo_close_path(cr);
+    cairo_fill(cr);
 
     set_colour(cr, kPureWhite);
     cairo_move_to(cr, p.x, p.y + bottom);

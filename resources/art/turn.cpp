@@ -55,12 +55,12 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
     text_centred(cr, polar(p, kMarkInner + 10, 270 - 31), "L");
     text_centred(cr, polar(p, kMarkInner + 10, 270 + 31), "R");
 
-    // The small black panel at the upper left.
+    // The small black panel at the upper left, inside the marks' arc.
     set_colour(cr, rgb(72, 72, 77));
-    cairo_rectangle(cr, 78, 122, 74, 40);
+    cairo_rectangle(cr, 92, 156, 66, 32);
     cairo_fill(cr);
     set_colour(cr, kInk);
-    cairo_rectangle(cr, 81, 125, 68, 34);
+    cairo_rectangle(cr, 95, 159, 60, 26);
     cairo_fill(cr);
 
     // The glass tube: a metal rim, a bright glass edge, and inside the liquid,
