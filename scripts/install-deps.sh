@@ -1,29 +1,54 @@
 #!/usr/bin/env bash
 # Installs the system packages WEX builds and tests with (Debian 12). Idempotent:
-# does nothing when everything is already there.
+# does nothing when everything is already there. On a fresh machine it enables
+# the i386 architecture (Wine needs its 32-bit half to run WEX.gau and the
+# Windows test programs) and installs the lot with apt-get, as root or via sudo.
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
-  g++-mingw-w64-i686 binutils-mingw-w64-i686
+  # Build tools
+  cmake ninja-build g++ make pkg-config
+  # The Windows module: the posix-thread i686 cross compiler and its binutils
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+  # Running Windows programs headless (32-bit Wine)
   wine wine32:i386
-  libgtest-dev
-  libcairo2-dev libimagequant-dev
+  # Tests: GoogleTest for Linux, and its sources for the cross-built Windows tests
+  libgtest-dev googletest
+  # The art generator and the renderer
+  libcairo2-dev libfreetype-dev libfontconfig-dev libimagequant-dev
+  # The host's configuration and command line
   libtomlplusplus-dev nlohmann-json3-dev libinih-dev libcli11-dev
+  # Faces for the strings: a sans and a seven-segment display face
   fonts-dejavu-core fonts-dseg
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+missing_packages() {
+  local p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+
+mapfile -t missing < <(missing_packages)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "wex: installing ${missing[*]}" >&2
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $sudo dpkg --add-architecture i386
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "wex: missing packages (${missing[*]}); run this script as root or install sudo" >&2
+    exit 1
+  fi
+  sudo=(sudo)
 fi
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+mapfile -t still < <(missing_packages)
+if [ ${#still[@]} -ne 0 ]; then
+  echo "wex: still missing after apt-get: ${still[*]}" >&2
+  exit 1
+fi

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds every preset and runs every test: the native suite, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the real WEX.gau under Wine.
-# Ends with one summary line: "N passed, N failed".
+# Ends with one summary line: "N passed, N failed". Exits non-zero when anything
+# failed, including a build, a missing tool or a preset that ran no test.
+#
+# Logs: build/logs/<preset>-build.log and build/logs/<preset>-tests.log.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,35 +14,67 @@ jobs=$(nproc 2>/dev/null || echo 2)
 passed=0
 failed=0
 status=0
+logs=build/logs
+mkdir -p "$logs"
+
+# Wine runs the Windows half of the suite; without it that half would not run,
+# which must fail the run rather than pass it quietly.
+for tool in wine wineboot i686-w64-mingw32-g++-posix i686-w64-mingw32-objdump; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "wex: $tool is missing after install-deps; the Windows tests cannot run" >&2
+    status=1
+    failed=$((failed + 1))
+  fi
+done
+
+elapsed() { echo "$(( $(date +%s) - $1 )) s"; }
 
 run_preset() {
   local preset=$1
+  local started
+  started=$(date +%s)
   echo "== $preset: configure and build"
-  if ! cmake --preset "$preset" >"build-$preset.log" 2>&1 || ! cmake --build --preset "$preset" -j "$jobs" >>"build-$preset.log" 2>&1; then
-    tail -n 60 "build-$preset.log"
-    echo "wex: the $preset build failed (full log: build-$preset.log)"
+  if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs"; } >"$logs/$preset-build.log" 2>&1; then
+    tail -n 60 "$logs/$preset-build.log"
+    echo "wex: the $preset build failed (full log: $logs/$preset-build.log); counted as one failure"
     status=1
+    failed=$((failed + 1))
     return
   fi
+  echo "   built in $(elapsed "$started")"
   echo "== $preset: tests"
-  local out
-  out=$(ctest --preset "$preset" -j "$jobs" 2>&1)
+  started=$(date +%s)
+  # To a file, not a pipe: a Wine server that outlives the tests would hold a
+  # pipe open until it exits.
+  ctest --preset "$preset" -j "$jobs" </dev/null >"$logs/$preset-tests.log" 2>&1
   local rc=$?
-  echo "$out" | grep -E -v '^\s*$' | tail -n 200
-  local total bad
-  total=$(echo "$out" | sed -n -E 's/.*tests passed, ([0-9]+) tests failed out of ([0-9]+).*/\2/p' | tail -n 1)
-  bad=$(echo "$out" | sed -n -E 's/.*tests passed, ([0-9]+) tests failed out of ([0-9]+).*/\1/p' | tail -n 1)
-  if [ -z "$total" ]; then
+  grep -E -v '^\s*$' "$logs/$preset-tests.log" | tail -n 200
+  local summary total bad
+  summary=$(sed -n -E 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$logs/$preset-tests.log" | tail -n 1)
+  if [ -z "$summary" ]; then
+    echo "wex: $preset ran no test (ctest exit $rc; log: $logs/$preset-tests.log)"
+    status=1
+    failed=$((failed + 1))
+    return
+  fi
+  read -r bad total <<<"$summary"
+  if [ "$total" -eq 0 ]; then
     echo "wex: $preset ran no test"
     status=1
+    failed=$((failed + 1))
     return
   fi
   passed=$((passed + total - bad))
   failed=$((failed + bad))
-  [ "$rc" -eq 0 ] || status=1
+  if [ "$rc" -ne 0 ]; then
+    status=1
+    # ctest failing with every test passed (say, a test that could not start)
+    # still counts.
+    [ "$bad" -gt 0 ] || failed=$((failed + 1))
+  fi
+  echo "   tests ran in $(elapsed "$started")"
 }
 
-mkdir -p build
 run_preset native
 run_preset sanitize
 run_preset win32
