@@ -93,7 +93,7 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
     cairo_fill(cr);
 
     use_font(cr, Face::SansBold, 17);
-    text_centred(cr, {c.x, t.y + t.h + 52}, "2 MIN TURN");
+    text_centred(cr, {c.x, t.y + t.h + 52}, "TURN & SLIP");
 }
 
 // A grey ball on pure black, lit from the upper left, resting low in its
