@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Builds everything (Linux host and tools, and the Windows module) and runs the demo.
+# Builds everything (the Linux host and tools, and the Windows module), then
+# renders the demo panel under the demo flight. Prints the picture's path and
+# WEX.gau's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset native >/dev/null && cmake --build --preset native -j "$jobs" >/dev/null
-cmake --preset win32 >/dev/null && cmake --build --preset win32 -j "$jobs" >/dev/null
+bash scripts/install-deps.sh || { echo "wex: could not install the build packages" >&2; exit 1; }
 
-if [ -x build/native/host/wexpanel ]; then
-  mkdir -p out
-  build/native/host/wexpanel demo -o out/demo.png
-else
-  build/native/tools/wexlist
-fi
-echo "WEX.gau: $(pwd)/build/win32/WEX.gau"
+jobs=$(nproc 2>/dev/null || echo 2)
+mkdir -p build
+build() {
+  local preset=$1
+  echo "== $preset: configure and build" >&2
+  if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs"; } >"build/demo-$preset.log" 2>&1; then
+    tail -n 40 "build/demo-$preset.log" >&2
+    echo "wex: the $preset build failed (full log: build/demo-$preset.log)" >&2
+    exit 1
+  fi
+}
+build native
+build win32
+
+mkdir -p out
+picture="$(pwd)/out/demo.png"
+build/native/host/wexpanel demo -o "$picture" >/dev/null
+echo "demo panel: $picture"
+echo "WEX.gau:    $(pwd)/build/win32/WEX.gau"
