@@ -99,7 +99,12 @@ Bitmap decode_dib_at(const Reader& r, std::optional<size_t> pixels_at) {
         r.fail("bad size " + std::to_string(width) + "x" + std::to_string(raw_height));
 
     size_t palette_at = header_size;
-    if (compression == 3 && header_size == 40) palette_at += 12;  // the three masks follow the header
+    if (compression == 3) {
+        // The three masks follow a 40-byte header and sit inside the later ones.
+        if (r.u32(40, "red mask") != 0x00ff0000 || r.u32(44, "green mask") != 0x0000ff00 || r.u32(48, "blue mask") != 0x000000ff)
+            r.fail("32-bit bitmap with unusual colour masks");
+        if (header_size == 40) palette_at += 12;
+    }
     size_t palette_entries = 0;
     if (bpp <= 8) {
         const size_t most = size_t{1} << bpp;

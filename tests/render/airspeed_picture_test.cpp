@@ -26,6 +26,15 @@ bool near(uint32_t argb, uint32_t rgb, int tolerance) {
     return true;
 }
 
+// Whether any pixel of the 3x3 block around (x, y) has the colour: a probe
+// that a one-pixel rounding of the turned needle's edge does not defeat.
+bool near_around(const Image& img, int x, int y, uint32_t rgb, int tolerance) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (near(img.argb(x + dx, y + dy), rgb, tolerance)) return true;
+    return false;
+}
+
 // How far from the pivot the bitmap's colour reaches along its pivot row: the
 // tip of a right-pointing needle picture, in its own pixels.
 double tip_radius(const Bitmap& b, int pivot_x, int pivot_y, uint32_t colour, int tolerance) {
@@ -87,11 +96,18 @@ TEST_F(AirspeedPicture, PointerTipOnItsTablePoint) {
     };
     for (const auto& c : cases) {
         // A little inside the tip, so anti-aliasing at the very end does not matter.
-        const auto [x, y] = along(232, 232, c.dial_x, c.dial_y, r - 4);
+        const auto [tip_x, tip_y] = along(232, 232, c.dial_x, c.dial_y, r - 4);
+        // The tip sits on the dial's white marks, so to tell the pointer from the
+        // dial also probe its shaft over its own dark disk, which turns with it.
+        const auto [shaft_x, shaft_y] = along(232, 232, c.dial_x, c.dial_y, 0.35 * r);
         const Image at = show(c.knots, 999);
-        EXPECT_TRUE(near(at.argb(x, y), 0xffffff, 60)) << c.knots << " kt at (" << x << "," << y << "): " << std::hex << at.argb(x, y);
+        EXPECT_TRUE(near_around(at, tip_x, tip_y, 0xffffff, 60))
+            << c.knots << " kt, tip at (" << tip_x << "," << tip_y << "): " << std::hex << at.argb(tip_x, tip_y);
+        EXPECT_TRUE(near_around(at, shaft_x, shaft_y, 0xffffff, 60))
+            << c.knots << " kt, shaft at (" << shaft_x << "," << shaft_y << "): " << std::hex << at.argb(shaft_x, shaft_y);
         const Image off = show(c.away_knots, 999);
-        EXPECT_FALSE(near(off.argb(x, y), 0xffffff, 60)) << "the pointer still covers (" << x << "," << y << ") at " << c.away_knots;
+        EXPECT_FALSE(near_around(off, shaft_x, shaft_y, 0xffffff, 60))
+            << "the pointer still covers (" << shaft_x << "," << shaft_y << ") at " << c.away_knots;
     }
 }
 
@@ -104,7 +120,7 @@ TEST_F(AirspeedPicture, MarkerTipOnItsTablePoint) {
     for (const auto& [knots, dial_x, dial_y] : {std::tuple{120.0, 395.0, 261.0}, std::tuple{200.0, 151.0, 363.0}}) {
         const auto [x, y] = along(233, 232, dial_x, dial_y, r - 3);
         const Image img = show(0, knots);
-        EXPECT_TRUE(near(img.argb(x, y), orange, 60)) << knots << " kt at (" << x << "," << y << "): " << std::hex << img.argb(x, y);
+        EXPECT_TRUE(near_around(img, x, y, orange, 60)) << knots << " kt at (" << x << "," << y << "): " << std::hex << img.argb(x, y);
     }
 }
 

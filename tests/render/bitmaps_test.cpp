@@ -84,6 +84,23 @@ TEST(Dib, TopDownRows) {
     EXPECT_EQ(d.at(0, 1), 0x000000u);
 }
 
+TEST(Dib, ThirtyTwoBitWithTheUsualMasksOnly) {
+    Bytes b(40, 0);
+    put32(b, 0, 40);
+    put32(b, 4, 1);
+    put32(b, 8, 1);
+    put16(b, 12, 1);
+    put16(b, 14, 32);
+    put32(b, 16, 3);  // BI_BITFIELDS
+    put32(b, 40, 0x00ff0000);
+    put32(b, 44, 0x0000ff00);
+    put32(b, 48, 0x000000ff);
+    put32(b, 52, 0x00123456);  // the pixel, BGRX
+    EXPECT_EQ(bitmap_from_dib(b, "test").at(0, 0), 0x123456u);
+    put32(b, 40, 0x0000f800);
+    EXPECT_THROW(bitmap_from_dib(b, "test"), BitmapError);
+}
+
 TEST(Dib, DamagedHeadersAreNamedErrors) {
     struct Case {
         const char* name;
