@@ -301,12 +301,19 @@ void knob(cairo_t* cr, Point centre, double radius, int ridges) {
 // [SECTION] Needles ----------------------------------------------------------------------
 
 void pointer_right(cairo_t* cr, Point pivot, double length, double width, double tail, Colour c) {
+    // The blade narrows toward a pointed tip; the tail is a little wider, as a
+    // counterweight, with a rounded end.
+    const double hw = width / 2, tail_hw = hw * 1.25;
     cairo_new_path(cr);
-    cairo_move_to(cr, pivot.x - tail, pivot.y - width * 0.6);
-    cairo_line_to(cr, pivot.x + length - width * 1.2, pivot.y - width * 0.35);
+    cairo_move_to(cr, pivot.x, pivot.y - hw);
+    cairo_line_to(cr, pivot.x + length - width * 1.8, pivot.y - hw * 0.55);
     cairo_line_to(cr, pivot.x + length, pivot.y);
-    cairo_line_to(cr, pivot.x + length - width * 1.2, pivot.y + width * 0.35);
-    cairo_line_to(cr, pivot.x - tail, pivot.y + width * 0.6);
+    cairo_line_to(cr, pivot.x + length - width * 1.8, pivot.y + hw * 0.55);
+    cairo_line_to(cr, pivot.x, pivot.y + hw);
+    if (tail > tail_hw) {
+        cairo_line_to(cr, pivot.x - tail + tail_hw, pivot.y + tail_hw);
+        cairo_arc(cr, pivot.x - tail + tail_hw, pivot.y, tail_hw, radians(90), radians(270));
+    }
     cairo_close_path(cr);
     set_colour(cr, c);
     cairo_fill(cr);
