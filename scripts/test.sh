@@ -13,6 +13,7 @@ bash scripts/install-deps.sh || { echo "wex: could not install the build package
 jobs=$(nproc 2>/dev/null || echo 2)
 passed=0
 failed=0
+skipped=0
 status=0
 logs=build/logs
 mkdir -p "$logs"
@@ -48,7 +49,12 @@ run_preset() {
   # pipe open until it exits.
   ctest --preset "$preset" -j "$jobs" </dev/null >"$logs/$preset-tests.log" 2>&1
   local rc=$?
-  grep -E -v '^\s*$' "$logs/$preset-tests.log" | tail -n 200
+  # Passing tests are one line each in the log; show failures with their output.
+  if [ "$rc" -eq 0 ]; then
+    grep -E 'tests passed|Total Test time' "$logs/$preset-tests.log"
+  else
+    grep -E -v '^\s*$|^ +Start +[0-9]+: |Test +#[0-9]+: .* Passed ' "$logs/$preset-tests.log" | tail -n 300
+  fi
   local summary total bad
   summary=$(sed -n -E 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$logs/$preset-tests.log" | tail -n 1)
   if [ -z "$summary" ]; then
@@ -64,8 +70,12 @@ run_preset() {
     failed=$((failed + 1))
     return
   fi
-  passed=$((passed + total - bad))
+  # ctest counts a skipped test as not failed; the summary names them apart.
+  local skip
+  skip=$(grep -c -E '^\s+[0-9]+ - .*\(Skipped\)\s*$' "$logs/$preset-tests.log")
+  passed=$((passed + total - bad - skip))
   failed=$((failed + bad))
+  skipped=$((skipped + skip))
   if [ "$rc" -ne 0 ]; then
     status=1
     # ctest failing with every test passed (say, a test that could not start)
@@ -80,5 +90,9 @@ run_preset sanitize
 run_preset win32
 
 echo
-echo "$passed passed, $failed failed"
+if [ "$skipped" -gt 0 ]; then
+  echo "$passed passed, $failed failed, $skipped skipped"
+else
+  echo "$passed passed, $failed failed"
+fi
 exit $status
