@@ -44,14 +44,18 @@ struct FontChoice {
     const char* family;
     bool bold;
     bool seven_segment;
+    const char* file;  // where the build's font packages put it
 };
 
 FontChoice choose_font(const std::string& face, int weight) {
     std::string lower = face;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     const bool bold = weight >= 600;
-    if (lower == "quartz") return {"DSEG7 Classic", bold, true};
-    return {"DejaVu Sans", bold, false};
+    if (lower == "quartz")
+        return {"DSEG7 Classic", bold, true,
+                bold ? "/usr/share/fonts/truetype/dseg/DSEG7Classic-Bold.ttf" : "/usr/share/fonts/truetype/dseg/DSEG7Classic-Regular.ttf"};
+    return {"DejaVu Sans", bold, false,
+            bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 }
 
 // One FreeType library and one Cairo face per (family, weight) for the life of
@@ -76,7 +80,11 @@ private:
         if (FT_Init_FreeType(&library_) != 0) throw RenderError("cannot start FreeType");
     }
 
+    // The packaged file itself when it is there: the same font whatever the
+    // desktop's font configuration says. Otherwise fontconfig's best match.
     cairo_font_face_t* load(const FontChoice& choice) {
+        FT_Face ft = nullptr;
+        if (FT_New_Face(library_, choice.file, 0, &ft) == 0) return cairo_ft_font_face_create_for_ft_face(ft, 0);
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(choice.family));
         FcPatternAddInteger(pattern, FC_WEIGHT, choice.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -95,7 +103,6 @@ private:
                                               choice.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         }
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        FT_Face ft = nullptr;
         const FT_Error error = FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &ft);
         FcPatternDestroy(match);
         if (error != 0)
