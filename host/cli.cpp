@@ -56,19 +56,19 @@ struct Failure : std::runtime_error {
 
 // [SECTION] Parsing option values ---------------------------------------------------------
 
-std::optional<double> parse_number(const std::string& text) {
-    const std::string s = text;
+std::optional<double> parse_number(const std::string& s) {
     if (s.empty()) return std::nullopt;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        // A 32-bit word: one to eight hex digits, nothing else (strtoul would
+        // take a sign or an empty digit string).
+        const std::string digits = s.substr(2);
+        if (digits.empty() || digits.size() > 8 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return std::nullopt;
+        return static_cast<double>(std::stoul(digits, nullptr, 16));
+    }
     errno = 0;
     char* end = nullptr;
-    double v;
-    const bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
-    if (hex) {
-        const unsigned long long u = std::strtoull(s.c_str() + 2, &end, 16);
-        v = static_cast<double>(u);
-    } else {
-        v = std::strtod(s.c_str(), &end);
-    }
+    const double v = std::strtod(s.c_str(), &end);
     if (errno != 0 || end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
     return v;
 }
