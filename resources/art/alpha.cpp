@@ -13,8 +13,9 @@
 namespace wex::art {
 namespace {
 
-constexpr double kMarkOuter = 212;
-constexpr double kNumerals = 150;
+// The same band as the accelerometer's, where the common needle's tip reaches.
+constexpr double kMarkOuter = 203;
+constexpr double kNumerals = 144;
 
 void draw_dial(cairo_t* cr, const BitmapInfo&) {
     const Point c{double(alpha_needle.header.position_x), double(alpha_needle.header.position_y)};
@@ -31,9 +32,9 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
 
     for (int v = -10; v <= 20; ++v) {
         const double a = scale.angle(v);
-        if (v % 10 == 0) radial_tick(cr, c, a, kMarkOuter, 32, 6, kWhite);
-        else if (v % 5 == 0) radial_tick(cr, c, a, kMarkOuter, 22, 4, kWhite);
-        else radial_tick(cr, c, a, kMarkOuter, 14, 3, kWhite);
+        if (v % 10 == 0) radial_tick(cr, c, a, kMarkOuter, 30, 6, kWhite);
+        else if (v % 5 == 0) radial_tick(cr, c, a, kMarkOuter, 20, 4, kWhite);
+        else radial_tick(cr, c, a, kMarkOuter, 13, 3, kWhite);
     }
     for (int v : {-10, 0, 10, 20}) {
         const std::string text = v < 0 ? "\u2212" + std::to_string(-v) : std::to_string(v);

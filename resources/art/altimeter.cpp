@@ -112,8 +112,14 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     use_font(cr, Face::SansBold, 13);
     text_centred(cr, {baro.x + baro.w / 2, baro.y + baro.h + 15}, "BARO");
 
-    // The setting knob under its two click areas (x 29 to 86, y 314 to 372).
-    knob(cr, {57.5, 343}, 28.5, 28);
+    // The setting knob under its two click areas (x 29 to 86, y 314 to 372):
+    // the left half sets down, the right half up.
+    const Point k{57.5, 343};
+    knob(cr, k, 28.5, 28);
+    use_font(cr, Face::SansBold, 13);
+    set_colour(cr, kWhite);
+    text_centred(cr, {k.x - 10, k.y}, "\u2212");
+    text_centred(cr, {k.x + 10, k.y}, "+");
 }
 
 // White digits on the drum's grey, each centred on its row; the strip's first
@@ -164,15 +170,20 @@ void draw_pointer(cairo_t* cr, const BitmapInfo&) {
     cairo_fill(cr);
     cairo_arc(cr, p.x, p.y + 62, 3.5, 0, std::numbers::pi);
     cairo_fill(cr);
-    set_colour(cr, kPureWhite);
-    cairo_move_to(cr, p.x, 0);
-    cairo_line_to(cr, p.x + 7, 34);
+    // A dark edge keeps the arrow legible where it crosses the white numerals.
+    cairo_move_to(cr, p.x, 1);
+    cairo_line_to(cr, p.x + 6.5, 34);
     cairo_line_to(cr, p.x + 2.5, 34);
     cairo_line_to(cr, p.x + 2.5, p.y);
     cairo_line_to(cr, p.x - 2.5, p.y);
     cairo_line_to(cr, p.x - 2.5, 34);
-    cairo_line_to(cr, p.x - 7, 34);
+    cairo_line_to(cr, p.x - 6.5, 34);
     cairo_close_path(cr);
+    set_colour(cr, rgb(34, 34, 36));
+    cairo_set_line_width(cr, 2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke_preserve(cr);
+    set_colour(cr, kPureWhite);
     cairo_fill(cr);
     hub(cr, p, 7.5, dark);
 }

@@ -345,8 +345,8 @@ TEST_P(DialMarks, LieOnEveryTableEntry) {
 INSTANTIATE_TEST_SUITE_P(Flight, DialMarks,
                          ::testing::Values(DialCase{"vsi", &vsi_background, &vsi_needle, 194},
                                            DialCase{"accelerometer", &accelerometer_background,
-                                                    &accelerometer_needle, 205},
-                                           DialCase{"alpha", &alpha_background, &alpha_needle, 205}));
+                                                    &accelerometer_needle, 197},
+                                           DialCase{"alpha", &alpha_background, &alpha_needle, 197}));
 
 // Between entries the marks follow the runtime's linear-in-value rule, not the
 // shorter way round: the accelerometer's 5 g mark lies half-way along the
@@ -359,7 +359,7 @@ TEST(DialMarks, FollowTheTableBetweenEntries) {
     const double sweep = std::fmod(a10 - a0 + 360, 360);
     EXPECT_GT(sweep, 180);
     EXPECT_TRUE(white(at_polar(acc, accelerometer_needle.header.position_x, accelerometer_needle.header.position_y,
-                               205, a0 + sweep / 2)));
+                               197, a0 + sweep / 2)));
 
     const Dib vsi = picture(vsi_background.header.bitmap_id);
     const double v1 = table_direction(vsi_needle, vsi_table[7]), v2 = table_direction(vsi_needle, vsi_table[8]);
@@ -369,6 +369,33 @@ TEST(DialMarks, FollowTheTableBetweenEntries) {
                                 v1 + (v2 - v1) / 4)));
 }
 
+// The common dial needle points right from its pivot on pure black, and its
+// tip ends inside the marks of the accelerometer and angle-of-attack dials, so
+// it meets the mark it reads rather than stopping short of it.
+TEST(DialNeedle, TipEndsInsideTheMarks) {
+    const Dib n = picture(accelerometer_needle.header.bitmap_id);
+    const int px = accelerometer_needle.header.offset_x, py = accelerometer_needle.header.offset_y;
+    int tip = -1;
+    for (int x = px; x < n.width; ++x)
+        if (white(n.at(x, py))) tip = x - px;
+    ASSERT_GT(tip, 100);
+    EXPECT_EQ(n.at(px - 60, py), kTransparent);
+    EXPECT_EQ(n.at(px, py - 60), kTransparent);
+    EXPECT_EQ(n.at(0, 0), kTransparent);
+    EXPECT_NE(n.at(px, py), kTransparent);
+
+    for (const Needle* needle : {&accelerometer_needle, &alpha_needle}) {
+        EXPECT_STREQ(find_bitmap(needle->header.bitmap_id)->picture,
+                     find_bitmap(accelerometer_needle.header.bitmap_id)->picture);
+        const Dib dial = picture(needle == &accelerometer_needle ? accelerometer_background.header.bitmap_id
+                                                                 : alpha_background.header.bitmap_id);
+        for (int i = 0; i < needle->table_count; ++i)
+            EXPECT_TRUE(white(at_polar(dial, needle->header.position_x, needle->header.position_y, tip - 2,
+                                       table_direction(*needle, needle->table[i]))))
+                << needle->header.bitmap_id << " entry " << i;
+    }
+}
+
 // The angle-of-attack dial's red band lies beyond 20, toward the top, and not
 // on the scale below 20.
 TEST(AlphaDial, RedBandBeyondTwenty) {
@@ -376,9 +403,9 @@ TEST(AlphaDial, RedBandBeyondTwenty) {
     const double px = alpha_needle.header.position_x, py = alpha_needle.header.position_y;
     const double a20 = table_direction(alpha_needle, alpha_table[0]);
     auto red = [](Rgb c) { return c.r > 180 && c.g < 80 && c.b < 80; };
-    EXPECT_TRUE(red(at_polar(d, px, py, 205, a20 - 20)));
-    EXPECT_TRUE(red(at_polar(d, px, py, 205, 275)));
-    EXPECT_FALSE(red(at_polar(d, px, py, 205, a20 + 20)));
+    EXPECT_TRUE(red(at_polar(d, px, py, 197, a20 - 20)));
+    EXPECT_TRUE(red(at_polar(d, px, py, 197, 275)));
+    EXPECT_FALSE(red(at_polar(d, px, py, 197, a20 + 20)));
 }
 
 // [SECTION] Turn and slip ---------------------------------------------------------------------
