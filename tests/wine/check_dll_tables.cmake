@@ -1,6 +1,7 @@
 # check_dll_tables.cmake — WEX.gau must export exactly ImportTable and Linkage by
 # name and import nothing but Windows' own DLLs (no C++ runtime, libgcc or
-# pthread DLL, which a simulator's machine would not have).
+# pthread DLL, which a simulator's machine would not have), among them user32's
+# wsprintfA.
 #
 #   cmake -DOBJDUMP=<i686-w64-mingw32-objdump> -DDLL=<WEX.gau> -P check_dll_tables.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -28,6 +29,8 @@ string(REPLACE "\n" ";" lines "${dump}")
 set(exports "")
 set(in_names FALSE)
 set(imports "")
+set(imported_functions "")
+set(current_dll "")
 foreach(line IN LISTS lines)
     if(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
         set(in_names TRUE)
@@ -38,6 +41,9 @@ foreach(line IN LISTS lines)
     endif()
     if(line MATCHES "DLL Name: (.+)$")
         list(APPEND imports "${CMAKE_MATCH_1}")
+        string(TOLOWER "${CMAKE_MATCH_1}" current_dll)
+    elseif(line MATCHES "^\t[0-9a-f]+\t +[0-9]+ +([A-Za-z_][A-Za-z0-9_@]*)$")
+        list(APPEND imported_functions "${current_dll}!${CMAKE_MATCH_1}")
     endif()
 endforeach()
 
@@ -57,6 +63,12 @@ foreach(dll IN LISTS imports)
         fail("${DLL} imports ${dll}, which is not a Windows system DLL")
     endif()
 endforeach()
+
+# The string callbacks format with Windows' own wsprintfA; our Linux formatter
+# must not have been linked in instead.
+if(NOT "user32.dll!wsprintfA" IN_LIST imported_functions)
+    fail("${DLL} does not import wsprintfA from USER32.dll")
+endif()
 
 string(REPLACE ";" ", " shown "${imports}")
 message(STATUS "WEX.gau exports ImportTable, Linkage; imports ${shown}")
