@@ -1,10 +1,9 @@
-// host/bitmaps.cpp — DIB and .bmp decoding, the PE resource walk, the store.
+// host/bitmaps.cpp — the PE resource walk and the store.
 //
 // Index
 //   [SECTION] Little-endian reads with bounds
-//   [SECTION] DIB decoding
-//   [SECTION] .bmp files
 //   [SECTION] PE resources
+//   [SECTION] Decoded pictures
 //   [SECTION] The store
 #include "host/bitmaps.h"
 
@@ -12,7 +11,6 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <regex>
 #include <sstream>
 
@@ -40,10 +38,6 @@ public:
             fail(s.str());
         }
     }
-    uint8_t u8(size_t offset, const char* field) const {
-        need(offset, 1, field);
-        return data_[offset];
-    }
     uint16_t u16(size_t offset, const char* field) const {
         need(offset, 2, field);
         return static_cast<uint16_t>(data_[offset] | data_[offset + 1] << 8);
@@ -53,105 +47,11 @@ public:
         return static_cast<uint32_t>(data_[offset]) | static_cast<uint32_t>(data_[offset + 1]) << 8 |
                static_cast<uint32_t>(data_[offset + 2]) << 16 | static_cast<uint32_t>(data_[offset + 3]) << 24;
     }
-    int32_t i32(size_t offset, const char* field) const { return static_cast<int32_t>(u32(offset, field)); }
-    std::span<const uint8_t> bytes(size_t offset, size_t length, const char* field) const {
-        need(offset, length, field);
-        return data_.subspan(offset, length);
-    }
 
 private:
     std::span<const uint8_t> data_;
     std::string what_;
 };
-
-// Larger than any instrument picture, small enough that width x height x 4
-// cannot overflow and a damaged header cannot ask for gigabytes.
-constexpr int32_t kMaxSide = 16384;
-constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
-
-// [SECTION] DIB decoding -------------------------------------------------------------
-
-// `pixels_at` is where the rows start, relative to the start of `r`; for a packed
-// DIB it is right after the palette.
-Bitmap decode_dib_at(const Reader& r, std::optional<size_t> pixels_at) {
-    const uint32_t header_size = r.u32(0, "header size");
-    if (header_size != 40 && header_size != 52 && header_size != 56 && header_size != 108 && header_size != 124)
-        r.fail("not a device-independent bitmap (header size " + std::to_string(header_size) + ")");
-    r.need(0, header_size, "bitmap header");
-    const int32_t width = r.i32(4, "width");
-    const int32_t raw_height = r.i32(8, "height");
-    const uint16_t planes = r.u16(12, "planes");
-    const uint16_t bpp = r.u16(14, "bits per pixel");
-    const uint32_t compression = r.u32(16, "compression");
-    const uint32_t colours_used = r.u32(32, "colours used");
-
-    if (planes != 1) r.fail("unsupported plane count " + std::to_string(planes));
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
-        r.fail("unsupported depth of " + std::to_string(bpp) + " bits per pixel");
-    // BI_BITFIELDS is accepted for 32-bit pictures with the usual masks only.
-    if (!(compression == 0 || (compression == 3 && bpp == 32)))
-        r.fail("compressed bitmaps are not supported (compression " + std::to_string(compression) + ")");
-    if (raw_height == std::numeric_limits<int32_t>::min()) r.fail("bad height");
-    const bool top_down = raw_height < 0;
-    const int32_t height = top_down ? -raw_height : raw_height;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        static_cast<uint64_t>(width) * height > kMaxPixels)
-        r.fail("bad size " + std::to_string(width) + "x" + std::to_string(raw_height));
-
-    size_t palette_at = header_size;
-    if (compression == 3) {
-        // The three masks follow a 40-byte header and sit inside the later ones.
-        if (r.u32(40, "red mask") != 0x00ff0000 || r.u32(44, "green mask") != 0x0000ff00 || r.u32(48, "blue mask") != 0x000000ff)
-            r.fail("32-bit bitmap with unusual colour masks");
-        if (header_size == 40) palette_at += 12;
-    }
-    size_t palette_entries = 0;
-    if (bpp <= 8) {
-        const size_t most = size_t{1} << bpp;
-        palette_entries = colours_used == 0 ? most : colours_used;
-        if (palette_entries > most) r.fail("palette of " + std::to_string(colours_used) + " colours for " +
-                                           std::to_string(bpp) + " bits per pixel");
-    }
-    std::vector<uint32_t> palette(palette_entries);
-    for (size_t i = 0; i < palette_entries; ++i) {
-        const size_t at = palette_at + 4 * i;
-        palette[i] = static_cast<uint32_t>(r.u8(at + 2, "palette")) << 16 | static_cast<uint32_t>(r.u8(at + 1, "palette")) << 8 |
-                     r.u8(at, "palette");
-    }
-
-    const size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
-    const size_t rows_at = pixels_at ? *pixels_at : palette_at + 4 * palette_entries;
-    const auto rows = r.bytes(rows_at, stride * height, "pixel rows");
-
-    Bitmap b;
-    b.width = width;
-    b.height = height;
-    b.bits_per_pixel = bpp;
-    b.pixels.resize(static_cast<size_t>(width) * height);
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* row = rows.data() + stride * (top_down ? y : height - 1 - y);
-        uint32_t* out = b.pixels.data() + static_cast<size_t>(y) * width;
-        for (int32_t x = 0; x < width; ++x) {
-            switch (bpp) {
-                case 24:
-                    out[x] = static_cast<uint32_t>(row[3 * x + 2]) << 16 | static_cast<uint32_t>(row[3 * x + 1]) << 8 | row[3 * x];
-                    break;
-                case 32:
-                    out[x] = static_cast<uint32_t>(row[4 * x + 2]) << 16 | static_cast<uint32_t>(row[4 * x + 1]) << 8 | row[4 * x];
-                    break;
-                default: {
-                    const size_t bit = static_cast<size_t>(x) * bpp;
-                    const unsigned index = (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
-                    if (index >= palette.size())
-                        r.fail("pixel (" + std::to_string(x) + "," + std::to_string(y) + ") uses colour " +
-                               std::to_string(index) + " of a " + std::to_string(palette.size()) + "-colour palette");
-                    out[x] = palette[index];
-                }
-            }
-        }
-    }
-    return b;
-}
 
 // [SECTION] PE resources ----------------------------------------------------------------
 
@@ -292,46 +192,20 @@ std::vector<uint8_t> read_file(const std::filesystem::path& file) {
 
 }  // namespace
 
-Bitmap bitmap_from_dib(std::span<const uint8_t> data, const std::string& what) {
-    return decode_dib_at(Reader(data, what), std::nullopt);
-}
+// [SECTION] Decoded pictures -----------------------------------------------------------
 
-// [SECTION] .bmp files -------------------------------------------------------------------
-
-Bitmap bitmap_from_bmp_file(std::span<const uint8_t> data, const std::string& what) {
-    Reader file(data, what);
-    if (data.size() < 14 || file.u16(0, "signature") != 0x4d42) file.fail("not a .bmp file (no BM signature)");
-    const uint32_t pixels_at = file.u32(10, "pixel data offset");
-    if (pixels_at < 14) file.fail("bad pixel data offset");
-    Reader dib(data.subspan(14), what);
-    return decode_dib_at(dib, size_t{pixels_at} - 14);
-}
-
-std::vector<uint8_t> encode_bmp24(const Bitmap& b) {
-    const size_t stride = ((static_cast<size_t>(b.width) * 24 + 31) / 32) * 4;
-    const size_t size = 54 + stride * b.height;
-    std::vector<uint8_t> out(size, 0);
-    auto put16 = [&](size_t at, uint32_t v) { out[at] = v & 0xff; out[at + 1] = (v >> 8) & 0xff; };
-    auto put32 = [&](size_t at, uint32_t v) { put16(at, v & 0xffff); put16(at + 2, v >> 16); };
-    put16(0, 0x4d42);
-    put32(2, static_cast<uint32_t>(size));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(b.width));
-    put32(22, static_cast<uint32_t>(b.height));
-    put16(26, 1);
-    put16(28, 24);
-    put32(34, static_cast<uint32_t>(stride * b.height));
-    for (int y = 0; y < b.height; ++y) {
-        uint8_t* row = out.data() + 54 + stride * (b.height - 1 - y);
-        for (int x = 0; x < b.width; ++x) {
-            const uint32_t p = b.at(x, y);
-            row[3 * x] = p & 0xff;
-            row[3 * x + 1] = (p >> 8) & 0xff;
-            row[3 * x + 2] = (p >> 16) & 0xff;
+Bitmap bitmap_from(const Dib& dib) {
+    Bitmap b;
+    b.width = dib.width;
+    b.height = dib.height;
+    b.bits_per_pixel = dib.bits_per_pixel;
+    b.pixels.resize(static_cast<size_t>(dib.width) * dib.height);
+    for (int y = 0; y < dib.height; ++y)
+        for (int x = 0; x < dib.width; ++x) {
+            const Rgb c = dib.at(x, y);
+            b.pixels[static_cast<size_t>(y) * dib.width + x] = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
         }
-    }
-    return out;
+    return b;
 }
 
 // [SECTION] The store ------------------------------------------------------------------------
@@ -416,11 +290,16 @@ void BitmapStore::add(int32_t id, Bitmap bitmap) {
 const Bitmap* BitmapStore::load(const Entry& entry) const {
     if (entry.bitmap) return &*entry.bitmap;
     const Source& s = entry.source;
-    if (s.in_module) {
-        entry.bitmap = bitmap_from_dib(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what);
-    } else {
-        const auto bytes = read_file(s.file);
-        entry.bitmap = bitmap_from_bmp_file(bytes, s.what);
+    try {
+        if (s.in_module) {
+            entry.bitmap = bitmap_from(decode_dib(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what));
+        } else {
+            const auto bytes = read_file(s.file);
+            entry.bitmap = bitmap_from(decode_bmp_file(bytes, s.what));
+        }
+    } catch (const DibError& e) {
+        // The reader's message already starts with `what`; callers catch the store's own error.
+        throw BitmapError(e.what());
     }
     return &*entry.bitmap;
 }

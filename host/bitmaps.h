@@ -2,14 +2,16 @@
 //
 // Index
 //   [SECTION] Bitmap: one decoded picture
-//   [SECTION] Decoding: device-independent bitmaps and .bmp files
 //   [SECTION] BitmapStore: pictures by id or name, from a folder or from WEX.gau
 //
 // Two sources: the folder of .bmp files the art generator writes into the build
 // tree, or a built WEX.gau, whose RT_BITMAP resources are read straight from the
 // PE file (no Windows loader involved). Both are untrusted input: every offset
 // and size is checked, and a damaged file gives a BitmapError that says what is
-// wrong and where, never a crash or a read past the data.
+// wrong and where, never a crash or a read past the data. The pictures
+// themselves are read by the art's own DIB reader (resources/dib.h), so the
+// host accepts exactly what the build writes: 8 and 24 bits per pixel,
+// uncompressed.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +25,14 @@
 #include <vector>
 
 #include "host/frame.h"
+#include "resources/dib.h"
 
 namespace wex {
 
 // [SECTION] Bitmap ----------------------------------------------------------------
 
 // A decoded picture: rows top-down, one 0x00RRGGBB word per pixel, whatever the
-// stored depth. `bits_per_pixel` is the depth it was stored with (8 or 24 here).
+// stored depth. `bits_per_pixel` is the depth it was stored with (8 or 24).
 struct Bitmap {
     int width = 0;
     int height = 0;
@@ -44,19 +47,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// [SECTION] Decoding --------------------------------------------------------------
-
-// A packed DIB as stored in an RT_BITMAP resource: BITMAPINFOHEADER (or a later
-// V4/V5 header), palette, pixel rows. Uncompressed 1, 4, 8, 24 and 32 bits per
-// pixel. `what` names the data in error messages.
-Bitmap bitmap_from_dib(std::span<const uint8_t> data, const std::string& what);
-
-// A .bmp file: the 14-byte file header, then a DIB whose pixels start at the
-// header's offset.
-Bitmap bitmap_from_bmp_file(std::span<const uint8_t> data, const std::string& what);
-
-// Writes a 24-bit bottom-up .bmp file (used by the tests to make fixtures).
-std::vector<uint8_t> encode_bmp24(const Bitmap& bitmap);
+// The decoded DIB's pixels as 0x00RRGGBB words, palette entries looked up.
+Bitmap bitmap_from(const Dib& dib);
 
 // [SECTION] BitmapStore -----------------------------------------------------------
 

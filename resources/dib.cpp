@@ -10,6 +10,13 @@ constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kFileHeaderSize = 14;
 // Far beyond any gauge picture; keeps a damaged header from asking for gigabytes.
 constexpr int64_t kMaxPixels = int64_t{1} << 26;
+constexpr int32_t kMaxSide = 16384;
+
+// BITMAPINFOHEADER and its later versions (the V2 and V3 masks, V4, V5); any
+// other size is not a Windows DIB header.
+bool is_info_header_size(uint32_t size) {
+    return size == kInfoHeaderSize || size == 52 || size == 56 || size == 108 || size == 124;
+}
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
@@ -135,8 +142,10 @@ Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& w
     Dib dib;
     dib.header_size = in.u32(0, "header size");
     if (dib.header_size < kInfoHeaderSize)
-        in.fail("header of " + std::to_string(dib.header_size) + " bytes; a BITMAPINFOHEADER has at least 40");
+        in.fail("header size " + std::to_string(dib.header_size) + "; a BITMAPINFOHEADER has at least 40 bytes");
     in.need(0, dib.header_size, "bitmap header");
+    if (!is_info_header_size(dib.header_size))
+        in.fail("header size " + std::to_string(dib.header_size) + " is not a BITMAPINFOHEADER's (40, 52, 56, 108 or 124)");
     const int32_t width = in.i32(4, "width");
     const int32_t height = in.i32(8, "height");
     const uint32_t planes = in.u16(12, "planes");
@@ -147,25 +156,28 @@ Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& w
     if (planes != 1) in.fail("planes is " + std::to_string(planes) + ", not 1");
     if (bits != 8 && bits != 24) in.fail(std::to_string(bits) + " bits per pixel; only 8 and 24 are read");
     if (compression != 0) in.fail("compressed (method " + std::to_string(compression) + "); only BI_RGB is read");
-    if (width <= 0 || height == 0 || height == std::numeric_limits<int32_t>::min())
-        in.fail("bad size " + std::to_string(width) + "x" + std::to_string(height));
+    if (height == std::numeric_limits<int32_t>::min()) in.fail("bad height " + std::to_string(height));
+    if (width <= 0 || height == 0) in.fail("bad size " + std::to_string(width) + "x" + std::to_string(height));
     const bool bottom_up = height > 0;
     dib.width = width;
     dib.height = bottom_up ? height : -height;
+    if (dib.width > kMaxSide || dib.height > kMaxSide)
+        in.fail("bad size " + std::to_string(width) + "x" + std::to_string(height) + ": too large, at most " +
+                std::to_string(kMaxSide) + " pixels a side");
     if (int64_t{dib.width} * dib.height > kMaxPixels) in.fail("picture too large");
     dib.bits_per_pixel = static_cast<int>(bits);
 
     size_t offset = dib.header_size;
     if (bits == 8) {
         if (colours == 0) colours = 256;
-        if (colours > 256) in.fail(std::to_string(colours) + " palette entries; at most 256");
+        if (colours > 256) in.fail("palette of " + std::to_string(colours) + " colours; at most 256");
         in.need(offset, colours * 4, "palette");
         dib.palette.resize(colours);
         for (uint32_t i = 0; i < colours; ++i, offset += 4)
             dib.palette[i] = Rgb{in.u8(offset + 2), in.u8(offset + 1), in.u8(offset)};
     } else if (colours != 0) {
         // A true-colour DIB may carry a palette as a hint; the rows follow it.
-        if (colours > 256) in.fail(std::to_string(colours) + " palette entries; at most 256");
+        if (colours > 256) in.fail("palette of " + std::to_string(colours) + " colours; at most 256");
         in.need(offset, colours * 4, "palette");
         offset += colours * 4;
     }
@@ -189,8 +201,8 @@ Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& w
             if (bits == 8) {
                 const uint8_t index = in.u8(row + x);
                 if (index >= dib.palette.size())
-                    in.fail("pixel (" + std::to_string(x) + "," + std::to_string(y) + ") uses palette entry " +
-                            std::to_string(index) + " of " + std::to_string(dib.palette.size()));
+                    in.fail("pixel (" + std::to_string(x) + "," + std::to_string(y) + ") uses colour " +
+                            std::to_string(index) + " of a " + std::to_string(dib.palette.size()) + "-colour palette");
                 dib.indices[first + x] = index;
             } else {
                 const size_t p = row + 3 * static_cast<size_t>(x);

@@ -59,8 +59,10 @@ std::vector<uint8_t> encode_dib(const Dib& dib);
 // A .bmp file: BITMAPFILEHEADER, then the packed DIB.
 std::vector<uint8_t> encode_bmp_file(const Dib& dib);
 
-// Reads a packed DIB of 8 or 24 bits, uncompressed, bottom-up or top-down.
-// `what` names the data in error messages.
+// Reads a packed DIB of 8 or 24 bits, uncompressed, bottom-up or top-down,
+// behind a BITMAPINFOHEADER or one of its later versions (40, 52, 56, 108 or
+// 124 bytes), at most 16384 pixels a side. `what` names the data in error
+// messages.
 Dib decode_dib(std::span<const uint8_t> data, const std::string& what);
 // Reads a .bmp file; the pixels start where its file header says.
 Dib decode_bmp_file(std::span<const uint8_t> data, const std::string& what);

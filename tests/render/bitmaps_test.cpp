@@ -1,6 +1,6 @@
-// The bitmap store's decoders: DIBs and .bmp files of the depths the module
-// uses, a PE file's RT_BITMAP resources, and damaged input of every kind giving
-// a BitmapError rather than a crash or a read past the data.
+// The bitmap store: DIBs and .bmp files of the depths the module uses, a PE
+// file's RT_BITMAP resources, and damaged input of every kind giving a
+// BitmapError rather than a crash or a read past the data.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -51,88 +51,9 @@ Bytes dib8() {
     return b;
 }
 
-TEST(Dib, EightBitPaletteRowsBottomUp) {
-    const Bitmap b = bitmap_from_dib(dib8(), "test");
-    ASSERT_EQ(b.width, 3);
-    ASSERT_EQ(b.height, 2);
-    EXPECT_EQ(b.bits_per_pixel, 8);
-    EXPECT_EQ(b.at(0, 0), 0x000000u);
-    EXPECT_EQ(b.at(1, 0), 0x010101u);
-    EXPECT_EQ(b.at(2, 0), 0xff8040u);
-    EXPECT_EQ(b.at(0, 1), 0xffffffu);
-    EXPECT_EQ(b.at(2, 1), 0x010101u);
-}
-
-TEST(Dib, TwentyFourBitRoundTripThroughABmpFile) {
-    Bitmap in;
-    in.width = 5;  // odd width: rows need padding
-    in.height = 3;
-    in.bits_per_pixel = 24;
-    for (int i = 0; i < 15; ++i) in.pixels.push_back(static_cast<uint32_t>(i * 0x0a1b2c) & 0xffffff);
-    const Bitmap out = bitmap_from_bmp_file(encode_bmp24(in), "test");
-    EXPECT_EQ(out.width, 5);
-    EXPECT_EQ(out.height, 3);
-    EXPECT_EQ(out.bits_per_pixel, 24);
-    EXPECT_EQ(out.pixels, in.pixels);
-}
-
-TEST(Dib, TopDownRows) {
-    Bytes b = dib8();
-    put32(b, 8, static_cast<uint32_t>(-2));
-    const Bitmap d = bitmap_from_dib(b, "test");
-    EXPECT_EQ(d.at(0, 0), 0xffffffu);  // the first stored row is now the top
-    EXPECT_EQ(d.at(0, 1), 0x000000u);
-}
-
-TEST(Dib, ThirtyTwoBitWithTheUsualMasksOnly) {
-    Bytes b(40, 0);
-    put32(b, 0, 40);
-    put32(b, 4, 1);
-    put32(b, 8, 1);
-    put16(b, 12, 1);
-    put16(b, 14, 32);
-    put32(b, 16, 3);  // BI_BITFIELDS
-    put32(b, 40, 0x00ff0000);
-    put32(b, 44, 0x0000ff00);
-    put32(b, 48, 0x000000ff);
-    put32(b, 52, 0x00123456);  // the pixel, BGRX
-    EXPECT_EQ(bitmap_from_dib(b, "test").at(0, 0), 0x123456u);
-    put32(b, 40, 0x0000f800);
-    EXPECT_THROW(bitmap_from_dib(b, "test"), BitmapError);
-}
-
-TEST(Dib, DamagedHeadersAreNamedErrors) {
-    struct Case {
-        const char* name;
-        void (*damage)(Bytes&);
-        const char* message;
-    } cases[] = {
-        {"empty", [](Bytes& b) { b.clear(); }, "truncated"},
-        {"short rows", [](Bytes& b) { b.resize(b.size() - 1); }, "pixel rows"},
-        {"header size", [](Bytes& b) { put32(b, 0, 12); }, "header size 12"},
-        {"zero width", [](Bytes& b) { put32(b, 4, 0); }, "bad size"},
-        {"huge", [](Bytes& b) { put32(b, 4, 100000); put32(b, 8, 100000); }, "bad size"},
-        {"most negative height", [](Bytes& b) { put32(b, 8, 0x80000000u); }, "bad height"},
-        {"depth", [](Bytes& b) { put16(b, 14, 7); }, "7 bits per pixel"},
-        {"run-length", [](Bytes& b) { put32(b, 16, 1); }, "compressed"},
-        {"palette too big", [](Bytes& b) { put32(b, 32, 300); }, "palette of 300"},
-        {"index past palette", [](Bytes& b) { b[40 + 16] = 9; }, "colour 9 of a 4-colour palette"},
-    };
-    for (const auto& c : cases) {
-        Bytes b = dib8();
-        c.damage(b);
-        try {
-            bitmap_from_dib(b, "pic");
-            ADD_FAILURE() << c.name << ": decoded";
-        } catch (const BitmapError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
-            EXPECT_EQ(std::string(e.what()).rfind("pic: ", 0), 0u) << c.name << ": " << e.what();
-        }
-    }
-}
-
 // A minimal PE32 image whose only section holds a resource directory with one
-// numbered bitmap (0x1108) and one named bitmap (BMP_TEST), both the DIB above.
+// numbered bitmap (0x1108) and one named bitmap (BMP_TEST), both the same DIB
+// (the one above unless another is given).
 struct PeFixture {
     Bytes bytes;
     size_t rsrc = 0x200;          // the section's file offset
@@ -140,7 +61,7 @@ struct PeFixture {
     size_t data_entry_rva = 0;
     size_t dib_at = 0;
 
-    PeFixture() {
+    explicit PeFixture(const Bytes& dib = dib8()) {
         bytes.assign(0x200, 0);
         put16(bytes, 0, 0x5a4d);
         put32(bytes, 0x3c, 0x40);
@@ -171,7 +92,6 @@ struct PeFixture {
         directory(0x50, 0, 1);
         put32(r, 0x60, 1033);
         put32(r, 0x64, 0x68);
-        const Bytes dib = dib8();
         put32(r, 0x68, 0x1000 + 0xc0);            // data entry: RVA, size
         put32(r, 0x6c, static_cast<uint32_t>(dib.size()));
         const std::string name = "BMP_TEST";
@@ -192,6 +112,112 @@ struct PeFixture {
         dib_at = rsrc + 0xc0;
     }
 };
+
+// A DIB read the way the store reads a module's pictures: the resource walk
+// finds it, resources/dib.h decodes it, and damage is a BitmapError whose
+// message starts with the module's name, `what`.
+Bitmap from_module(const Bytes& dib, const std::string& what = "test") {
+    const PeFixture pe(dib);
+    const auto store = BitmapStore::from_module_bytes(pe.bytes, what);
+    return *store->get(0x1108);
+}
+
+// A Dib of 24-bit colours from 0x00RRGGBB words.
+Dib dib24(int width, int height, const std::vector<uint32_t>& words) {
+    Dib d;
+    d.width = width;
+    d.height = height;
+    d.bits_per_pixel = 24;
+    for (uint32_t w : words) d.rgb.push_back(Rgb{uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w)});
+    return d;
+}
+
+TEST(Dib, EightBitPaletteRowsBottomUp) {
+    const Bitmap b = from_module(dib8());
+    ASSERT_EQ(b.width, 3);
+    ASSERT_EQ(b.height, 2);
+    EXPECT_EQ(b.bits_per_pixel, 8);
+    EXPECT_EQ(b.at(0, 0), 0x000000u);
+    EXPECT_EQ(b.at(1, 0), 0x010101u);
+    EXPECT_EQ(b.at(2, 0), 0xff8040u);
+    EXPECT_EQ(b.at(0, 1), 0xffffffu);
+    EXPECT_EQ(b.at(2, 1), 0x010101u);
+}
+
+TEST(Dib, TwentyFourBitRoundTripThroughABmpFile) {
+    std::vector<uint32_t> words;
+    for (int i = 0; i < 15; ++i) words.push_back(static_cast<uint32_t>(i * 0x0a1b2c) & 0xffffff);
+    const Dib in = dib24(5, 3, words);  // odd width: rows need padding
+    const Bitmap out = bitmap_from(decode_bmp_file(encode_bmp_file(in), "test"));
+    EXPECT_EQ(out.width, 5);
+    EXPECT_EQ(out.height, 3);
+    EXPECT_EQ(out.bits_per_pixel, 24);
+    EXPECT_EQ(out.pixels, words);
+}
+
+TEST(Dib, TopDownRows) {
+    Bytes b = dib8();
+    put32(b, 8, static_cast<uint32_t>(-2));
+    const Bitmap d = from_module(b);
+    EXPECT_EQ(d.at(0, 0), 0xffffffu);  // the first stored row is now the top
+    EXPECT_EQ(d.at(0, 1), 0x000000u);
+}
+
+// The module's pictures are 8 and 24 bits; a 32-bit one is refused, with the
+// usual colour masks or any others.
+TEST(Dib, ThirtyTwoBitIsRefused) {
+    Bytes b(40, 0);
+    put32(b, 0, 40);
+    put32(b, 4, 1);
+    put32(b, 8, 1);
+    put16(b, 12, 1);
+    put16(b, 14, 32);
+    put32(b, 16, 3);  // BI_BITFIELDS
+    put32(b, 40, 0x00ff0000);
+    put32(b, 44, 0x0000ff00);
+    put32(b, 48, 0x000000ff);
+    put32(b, 52, 0x00123456);  // the pixel, BGRX
+    try {
+        from_module(b);
+        ADD_FAILURE() << "decoded";
+    } catch (const BitmapError& e) {
+        EXPECT_NE(std::string(e.what()).find("32 bits per pixel"), std::string::npos) << e.what();
+    }
+    put32(b, 40, 0x0000f800);
+    EXPECT_THROW(from_module(b), BitmapError);
+}
+
+TEST(Dib, DamagedHeadersAreNamedErrors) {
+    struct Case {
+        const char* name;
+        void (*damage)(Bytes&);
+        const char* message;
+    } cases[] = {
+        {"empty", [](Bytes& b) { b.clear(); }, "truncated"},
+        {"short rows", [](Bytes& b) { b.resize(b.size() - 1); }, "pixel rows"},
+        {"header size", [](Bytes& b) { put32(b, 0, 12); }, "header size 12"},
+        {"header size of no version", [](Bytes& b) { put32(b, 0, 48); }, "header size 48"},
+        {"zero width", [](Bytes& b) { put32(b, 4, 0); }, "bad size"},
+        {"huge", [](Bytes& b) { put32(b, 4, 100000); put32(b, 8, 100000); }, "bad size"},
+        {"too long a side", [](Bytes& b) { put32(b, 4, 20000); put32(b, 8, 1); }, "at most 16384 pixels a side"},
+        {"most negative height", [](Bytes& b) { put32(b, 8, 0x80000000u); }, "bad height"},
+        {"depth", [](Bytes& b) { put16(b, 14, 7); }, "7 bits per pixel"},
+        {"run-length", [](Bytes& b) { put32(b, 16, 1); }, "compressed"},
+        {"palette too big", [](Bytes& b) { put32(b, 32, 300); }, "palette of 300"},
+        {"index past palette", [](Bytes& b) { b[40 + 16] = 9; }, "colour 9 of a 4-colour palette"},
+    };
+    for (const auto& c : cases) {
+        Bytes b = dib8();
+        c.damage(b);
+        try {
+            from_module(b, "pic");
+            ADD_FAILURE() << c.name << ": decoded";
+        } catch (const BitmapError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("pic: ", 0), 0u) << c.name << ": " << e.what();
+        }
+    }
+}
 
 TEST(ModuleResources, NumberedAndNamedBitmaps) {
     PeFixture pe;
@@ -263,13 +289,9 @@ TEST(ModuleResources, NoDamageCrashes) {
 TEST(BitmapFolder, IdsAndNamesFromFileNames) {
     const auto dir = std::filesystem::temp_directory_path() / ("wex-bitmaps-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    Bitmap pic;
-    pic.width = 2;
-    pic.height = 1;
-    pic.bits_per_pixel = 24;
-    pic.pixels = {0x123456, 0};
+    const Dib pic = dib24(2, 1, {0x123456, 0});
     for (const char* file : {"0x1108_airspeed_background.bmp", "1109.bmp", "BMP_WEX_VOR2.bmp"}) {
-        const Bytes b = encode_bmp24(pic);
+        const Bytes b = encode_bmp_file(pic);
         std::ofstream(dir / file, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     }
     std::ofstream(dir / "0x110a.bmp") << "not a bitmap";
