@@ -256,76 +256,6 @@ Scenario load_scenario_file(const std::string& file) {
     }
 }
 
-// Plays a scenario in steps, so that frames can be taken between them; each
-// step carries on where the last one stopped. Scenario::play runs a whole
-// stretch in one call, and this follows its rules: events in order at their
-// times from the start, a click's button released after its hold, a button
-// still held at the end released.
-class ScenarioStepper {
-public:
-    ScenarioStepper(Host& host, const Scenario& scenario) : host_(host), scenario_(scenario) {
-        for (const auto& e : scenario.events())
-            if (e.kind == Scenario::Event::Kind::Click && !host.has_gauge(e.gauge))
-                throw Failure(ScenarioError(scenario.file(), e.line, "the module has no gauge \"" + e.gauge + "\"").what());
-        if (scenario.tick_rate()) host.set_tick_rate(*scenario.tick_rate());
-        start_ = host.time();
-    }
-
-    // Plays everything up to `t` seconds after the start.
-    void run_until(double t) {
-        const auto& events = scenario_.events();
-        for (; next_ < events.size() && events[next_].time <= t; ++next_) {
-            const auto& e = events[next_];
-            advance_to(start_ + e.time);
-            apply(e);
-        }
-        advance_to(start_ + t);
-    }
-
-    void finish() {
-        if (host_.held()) host_.release();
-    }
-
-private:
-    void advance_to(double at) {
-        if (releasing_ && release_at_ <= at) {
-            if (release_at_ > host_.time()) host_.advance(release_at_ - host_.time());
-            host_.release();
-            releasing_ = false;
-        }
-        if (at > host_.time()) host_.advance(at - host_.time());
-    }
-
-    void apply(const Scenario::Event& e) {
-        using Kind = Scenario::Event::Kind;
-        switch (e.kind) {
-            case Kind::Wait: break;
-            case Kind::Set:
-                for (const auto& [token, value] : e.values) host_.sim().set(token, value);
-                break;
-            case Kind::Ramp:
-                for (const auto& [token, value] : e.values) host_.sim().ramp(token, value, e.over);
-                break;
-            case Kind::Click: {
-                int id = host_.find_instance(e.gauge);
-                if (id < 0) id = host_.add_gauge(e.gauge);
-                host_.press(id, e.x, e.y);
-                releasing_ = true;
-                release_at_ = start_ + e.time + e.hold;
-                break;
-            }
-            case Kind::Key: host_.sim().trigger(e.event, e.parameter, EventSource::Host); break;
-        }
-    }
-
-    Host& host_;
-    const Scenario& scenario_;
-    double start_ = 0;
-    size_t next_ = 0;
-    bool releasing_ = false;
-    double release_at_ = 0;
-};
-
 // [SECTION] Commands --------------------------------------------------------------------------
 
 struct Options {
@@ -496,7 +426,7 @@ int cmd_play(const Options& o, std::ostream& out, std::ostream& err) {
     LivePanel live = open_panel(host, o.panel, o.window);
     const Scenario scenario = load_scenario_file(o.scenario);
     apply_settings(host, o.settings);
-    ScenarioStepper player(host, scenario);
+    ScenarioPlayer player(host, scenario);
 
     // Only the one folder asked for is made; its parent must exist.
     std::error_code ec;
@@ -509,7 +439,7 @@ int cmd_play(const Options& o, std::ostream& out, std::ostream& err) {
     const int frames = static_cast<int>(std::floor(duration * o.fps + 1e-9)) + 1;
     Progress progress(err, frames);
     for (int i = 0; i < frames; ++i) {
-        player.run_until(i / o.fps);
+        player.advance_to(i / o.fps);
         std::ostringstream name;
         name << "frame_" << std::setw(5) << std::setfill('0') << i << ".png";
         try {

@@ -245,50 +245,63 @@ double Scenario::length() const {
 
 void Scenario::play(Host& host, double until) const {
     if (!std::isfinite(until) || until < 0) throw ScenarioError(file_, 0, "play time must be 0 seconds or more");
+    ScenarioPlayer player(host, *this);
+    player.advance_to(until);
+    player.finish();
+}
+
+ScenarioPlayer::ScenarioPlayer(Host& host, const Scenario& scenario) : host_(host), scenario_(scenario) {
     // Gauges first, so that a wrong name leaves the host untouched.
-    for (const Event& e : events_)
-        if (e.kind == Event::Kind::Click && !host.has_gauge(e.gauge))
-            throw ScenarioError(file_, e.line, "the module has no gauge \"" + e.gauge + "\"");
+    for (const Scenario::Event& e : scenario.events())
+        if (e.kind == Scenario::Event::Kind::Click && !host.has_gauge(e.gauge))
+            throw ScenarioError(scenario.file(), e.line, "the module has no gauge \"" + e.gauge + "\"");
+    if (scenario.tick_rate()) host.set_tick_rate(*scenario.tick_rate());
+    start_ = host.time();
+}
 
-    if (tick_rate_) host.set_tick_rate(*tick_rate_);
-    const double start = host.time();
-    bool releasing = false;
-    double release_at = 0;
-
-    auto advance_to = [&](double t) {
-        // A pending release comes first when it falls before t.
-        if (releasing && release_at <= t) {
-            if (release_at > host.time()) host.advance(release_at - host.time());
-            host.release();
-            releasing = false;
-        }
-        if (t > host.time()) host.advance(t - host.time());
-    };
-
-    for (const Event& e : events_) {
-        if (e.time > until) break;
-        advance_to(start + e.time);
-        switch (e.kind) {
-            case Event::Kind::Wait: break;
-            case Event::Kind::Set:
-                for (const auto& [token, value] : e.values) host.sim().set(token, value);
-                break;
-            case Event::Kind::Ramp:
-                for (const auto& [token, value] : e.values) host.sim().ramp(token, value, e.over);
-                break;
-            case Event::Kind::Click: {
-                int id = host.find_instance(e.gauge);
-                if (id < 0) id = host.add_gauge(e.gauge);
-                host.press(id, e.x, e.y);
-                releasing = true;
-                release_at = start + e.time + e.hold;
-                break;
-            }
-            case Event::Kind::Key: host.sim().trigger(e.event, e.parameter, EventSource::Host); break;
-        }
+void ScenarioPlayer::advance_to(double t) {
+    const auto& events = scenario_.events();
+    for (; next_ < events.size() && events[next_].time <= t; ++next_) {
+        advance_host_to(start_ + events[next_].time);
+        apply(events[next_]);
     }
-    advance_to(start + until);
-    if (host.held()) host.release();
+    advance_host_to(start_ + t);
+}
+
+void ScenarioPlayer::finish() {
+    if (host_.held()) host_.release();
+}
+
+void ScenarioPlayer::advance_host_to(double at) {
+    // A pending release comes first when it falls before `at`.
+    if (releasing_ && release_at_ <= at) {
+        if (release_at_ > host_.time()) host_.advance(release_at_ - host_.time());
+        host_.release();
+        releasing_ = false;
+    }
+    if (at > host_.time()) host_.advance(at - host_.time());
+}
+
+void ScenarioPlayer::apply(const Scenario::Event& e) {
+    using Kind = Scenario::Event::Kind;
+    switch (e.kind) {
+        case Kind::Wait: break;
+        case Kind::Set:
+            for (const auto& [token, value] : e.values) host_.sim().set(token, value);
+            break;
+        case Kind::Ramp:
+            for (const auto& [token, value] : e.values) host_.sim().ramp(token, value, e.over);
+            break;
+        case Kind::Click: {
+            int id = host_.find_instance(e.gauge);
+            if (id < 0) id = host_.add_gauge(e.gauge);
+            host_.press(id, e.x, e.y);
+            releasing_ = true;
+            release_at_ = start_ + e.time + e.hold;
+            break;
+        }
+        case Kind::Key: host_.sim().trigger(e.event, e.parameter, EventSource::Host); break;
+    }
 }
 
 }  // namespace wex

@@ -39,8 +39,8 @@
 // token, a value that is not a number (or not a whole number for an integer
 // token), a time going backwards, an unknown key or a TOML syntax error is
 // refused as a whole with ScenarioError, whose what() reads "file:line: reason".
-// Gauge names are checked against the host when play() starts, again before
-// anything is applied.
+// Gauge names are checked against the host when play() starts (or a
+// ScenarioPlayer is made), again before anything is applied.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +87,7 @@ public:
 
     // Plays from the host's present time to `until` seconds after it (events
     // later than that are not played; a button still held then is released).
+    // A ScenarioPlayer that is advanced once and finished.
     void play(Host& host, double until) const;
     void play(Host& host) const { play(host, length()); }
 
@@ -100,6 +101,37 @@ private:
     std::optional<double> tick_rate_;
     double end_ = 0;
     std::vector<Event> events_;
+};
+
+// Plays a scenario on a host a stretch at a time, so that the host can be
+// looked at (a frame drawn) between stretches; each stretch carries on where
+// the last one stopped. Events run in order at their times from the start; a
+// click's button stays down across stretches until its hold is over.
+class ScenarioPlayer {
+public:
+    // Checks the scenario's gauges against the host (ScenarioError, host
+    // untouched) and sets its tick rate. The start is the host's present time.
+    // The scenario must outlive the player.
+    ScenarioPlayer(Host& host, const Scenario& scenario);
+
+    // Plays every event up to `t` seconds after the start, releases a button
+    // whose hold ends by then, and brings the host to that time. A `t` before
+    // the host's present time plays nothing new.
+    void advance_to(double t);
+
+    // Releases a button still held.
+    void finish();
+
+private:
+    void apply(const Scenario::Event& e);
+    void advance_host_to(double at);
+
+    Host& host_;
+    const Scenario& scenario_;
+    double start_ = 0;
+    size_t next_ = 0;
+    bool releasing_ = false;
+    double release_at_ = 0;
 };
 
 }  // namespace wex

@@ -19,8 +19,8 @@ protected:
     wex::Host host{&fixture::linkage, &ImportTable, sizes};
 };
 
-TEST_F(Scenarios, PlaysSetsRampsClicksAndKeysInTime) {
-    const auto sc = wex::Scenario::parse(R"(
+// Sets, a ramp, a held click on a repeating rectangle, a key and a last click.
+const char* const kFlight = R"(
 tick_rate = 10
 end = 12
 
@@ -44,8 +44,10 @@ key = "nav2_standby_50khz_up"
 [[event]]
 time = 6
 click = { gauge = "FixMouse", x = 15, y = 15 }
-)",
-                                         "flight.toml");
+)";
+
+TEST_F(Scenarios, PlaysSetsRampsClicksAndKeysInTime) {
+    const auto sc = wex::Scenario::parse(kFlight, "flight.toml");
     EXPECT_DOUBLE_EQ(sc.length(), 12);
     sc.play(host, 6);
     EXPECT_NEAR(host.time(), 6, 1e-9);
@@ -64,6 +66,44 @@ click = { gauge = "FixMouse", x = 15, y = 15 }
     sc.play(again, 6);
     EXPECT_EQ(again.sim().key_log().size(), host.sim().key_log().size());
     EXPECT_DOUBLE_EQ(again.sim().value(74), host.sim().value(74));
+}
+
+// Played a stretch at a time, the way `wexpanel play` takes frames between
+// stretches, a scenario does what one play() does: the same key events in the
+// same order, the same values, the held button down across stretches until its
+// hold is over.
+TEST_F(Scenarios, PlayedInStretchesLikeInOneGo) {
+    const auto sc = wex::Scenario::parse(kFlight, "flight.toml");
+    sc.play(host, 6);
+
+    wex::Host stepped(&fixture::linkage, &ImportTable, sizes);
+    const int handler_calls_before = fixture::handler_a_calls;
+    wex::ScenarioPlayer player(stepped, sc);
+    EXPECT_DOUBLE_EQ(stepped.tick_rate(), 10);
+    for (int i = 0; i <= 60; ++i) {
+        player.advance_to(i / 10.0);
+        EXPECT_NEAR(stepped.time(), i / 10.0, 1e-9) << i;
+        // Pressed at 2 s for half a second; the click at 6 s has no hold.
+        EXPECT_EQ(stepped.held(), i >= 20 && i < 25) << i;
+    }
+    player.finish();
+    EXPECT_FALSE(stepped.held());
+
+    ASSERT_EQ(stepped.sim().key_log().size(), host.sim().key_log().size());
+    for (size_t i = 0; i < host.sim().key_log().size(); ++i) {
+        EXPECT_EQ(stepped.sim().key_log()[i].event, host.sim().key_log()[i].event) << i;
+        EXPECT_EQ(stepped.sim().key_log()[i].parameter, host.sim().key_log()[i].parameter) << i;
+    }
+    for (int32_t token : {61, 74, 81, 855})
+        EXPECT_DOUBLE_EQ(stepped.sim().value(token), host.sim().value(token)) << token;
+    EXPECT_EQ(stepped.sim().int_value(873), host.sim().int_value(873));
+    EXPECT_EQ(fixture::handler_a_calls - handler_calls_before, 1);
+
+    // Asking for a time already played plays nothing new.
+    const size_t logged = stepped.sim().key_log().size();
+    player.advance_to(3);
+    EXPECT_NEAR(stepped.time(), 6, 1e-9);
+    EXPECT_EQ(stepped.sim().key_log().size(), logged);
 }
 
 struct BadCase {
