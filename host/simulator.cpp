@@ -266,6 +266,17 @@ double flap_target(double lever) {
     if (lever <= 8192.0) return lever / 8192.0 * 5460.0;
     return 5460.0 + (lever - 8192.0) / 8192.0 * (16380.0 - 5460.0);
 }
+
+// A motor's travel: `position` moves toward `target` by at most `step`.
+// Returns true once it is there.
+bool travel_toward(double& position, double target, double step) {
+    if (std::abs(target - position) <= step) {
+        position = target;
+        return true;
+    }
+    position += target > position ? step : -step;
+    return false;
+}
 }  // namespace
 
 Simulator::Simulator() {
@@ -494,29 +505,10 @@ void Simulator::step_dynamics(double dt) {
     slot(1) = counter;
 
     // Flaps move toward the lever's position at their motor's rate.
-    if (flaps_moving_) {
-        const double target = flap_target(value(328));
-        const double pos = value(329);
-        const double step = kFlapRate * dt;
-        if (std::abs(target - pos) <= step) {
-            slot(329) = target;
-            flaps_moving_ = false;
-        } else {
-            slot(329) = pos + (target > pos ? step : -step);
-        }
-    }
+    if (flaps_moving_) flaps_moving_ = !travel_toward(slot(329), flap_target(value(328)), kFlapRate * dt);
 
     // Air brake travel.
-    if (air_brake_moving_) {
-        const double pos = value(326);
-        const double step = kAirBrakeRate * dt;
-        if (std::abs(air_brake_target_ - pos) <= step) {
-            slot(326) = air_brake_target_;
-            air_brake_moving_ = false;
-        } else {
-            slot(326) = pos + (air_brake_target_ > pos ? step : -step);
-        }
-    }
+    if (air_brake_moving_) air_brake_moving_ = !travel_toward(slot(326), air_brake_target_, kAirBrakeRate * dt);
 
     // Airspeed settles toward the level-flight speed of the throttle setting.
     if (speed_driven_) {

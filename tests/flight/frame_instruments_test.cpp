@@ -4,6 +4,7 @@
 // cases check that the instruments' records and tables put the needles, drums
 // and sphere where the dials expect them.
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <vector>
@@ -58,6 +59,20 @@ protected:
         ADD_FAILURE() << "no element " << element_index << " in " << f.gauge;
         static const wex::FrameItem none;
         return none;
+    }
+
+    // A dial with one needle (element 1) driven by one token: for each value,
+    // the needle's direction on a fresh instance.
+    struct NeedleCase {
+        double value;
+        double direction;
+    };
+    void expect_needle_directions(const char* gauge, int32_t token, std::initializer_list<NeedleCase> cases) {
+        for (const NeedleCase& c : cases) {
+            SCOPED_TRACE(c.value);
+            const wex::Frame& f = first_frame(gauge, {{token, c.value}});
+            EXPECT_NEAR(direction(item(f, 1).angle), c.direction, 0.01);
+        }
     }
 
     int module_events(uint32_t event, uint32_t parameter) const {
@@ -199,21 +214,13 @@ TEST_F(FlightFrames, AltimeterKnobIsTheSimulatorsOwnEvent) {
 // [SECTION] VSI, turn and slip
 
 TEST_F(FlightFrames, VsiNeedleOnItsMarks) {
-    struct Case {
-        double feet_per_second;
-        double direction;
-    };
-    const Case cases[] = {
+    // Feet per second.
+    expect_needle_directions("WEXVSI", 556, {
         {0, 180.0},       // 9 o'clock
         {25, 257.66},     // half-way from the 1 to the 2 mark
         {150, 350.44},    // held at 6, just above 3 o'clock
         {-150, 9.94},     // held at -6, just below 3 o'clock
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.feet_per_second);
-        const wex::Frame& f = first_frame("WEXVSI", {{556, c.feet_per_second}});
-        EXPECT_NEAR(direction(item(f, 1).angle), c.direction, 0.01);
-    }
+    });
 }
 
 TEST_F(FlightFrames, TurnBallRollsInItsTubeAndTheNeedleLeans) {
@@ -240,41 +247,25 @@ TEST_F(FlightFrames, TurnBallRollsInItsTubeAndTheNeedleLeans) {
 // [SECTION] Accelerometer and angle of attack
 
 TEST_F(FlightFrames, AccelerometerSweepsTheLongWayOverTheTop) {
-    struct Case {
-        double raw;
-        double direction;
-    };
-    const Case cases[] = {
+    // The raw load factor, 624 a g.
+    expect_needle_directions("WEXAccelerometer", 351, {
         {0, 158.71},          // the 0 mark
         {624, 178.45},        // 1 g, just above 9 o'clock
         {3 * 624, 217.93},    // 3 g: above the centre, not below
         {-10 * 624, 77.43},   // held at -4
         {20 * 624, 356.11},   // held at 10
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.raw);
-        const wex::Frame& f = first_frame("WEXAccelerometer", {{351, c.raw}});
-        EXPECT_NEAR(direction(item(f, 1).angle), c.direction, 0.01);
-    }
+    });
 }
 
 TEST_F(FlightFrames, AlphaTurnsCounterClockwiseAsTheAngleGrows) {
-    struct Case {
-        double radians;
-        double direction;
-    };
-    const Case cases[] = {
+    // Radians.
+    expect_needle_directions("WEXAlpha", 789, {
         {0, 90.0},           // 6 o'clock
         {0.1745, 28.83},     // 10.003 degrees, just past half-way toward 20
         {-0.1, 125.57},      // -5.73 degrees
         {-0.5, 152.04},      // held at -10
         {1.0, 327.71},       // held at 20
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.radians);
-        const wex::Frame& f = first_frame("WEXAlpha", {{789, c.radians}});
-        EXPECT_NEAR(direction(item(f, 1).angle), c.direction, 0.01);
-    }
+    });
 }
 
 }  // namespace

@@ -29,14 +29,20 @@ void put32(Bytes& b, size_t at, uint32_t v) {
     put16(b, at + 2, v >> 16);
 }
 
-// An 8-bit 3x2 packed DIB, bottom-up, with a 4-colour palette.
-Bytes dib8() {
+// A 40-byte BITMAPINFOHEADER, one plane, uncompressed unless changed.
+Bytes info_header(uint32_t width, uint32_t height, uint16_t bits) {
     Bytes b(40, 0);
     put32(b, 0, 40);
-    put32(b, 4, 3);
-    put32(b, 8, 2);
+    put32(b, 4, width);
+    put32(b, 8, height);
     put16(b, 12, 1);
-    put16(b, 14, 8);
+    put16(b, 14, bits);
+    return b;
+}
+
+// An 8-bit 3x2 packed DIB, bottom-up, with a 4-colour palette.
+Bytes dib8() {
+    Bytes b = info_header(3, 2, 8);
     put32(b, 32, 4);
     const uint32_t palette[] = {0x000000, 0x010101, 0xff8040, 0xffffff};
     for (uint32_t c : palette) {
@@ -166,12 +172,7 @@ TEST(Dib, TopDownRows) {
 // The module's pictures are 8 and 24 bits; a 32-bit one is refused, with the
 // usual colour masks or any others.
 TEST(Dib, ThirtyTwoBitIsRefused) {
-    Bytes b(40, 0);
-    put32(b, 0, 40);
-    put32(b, 4, 1);
-    put32(b, 8, 1);
-    put16(b, 12, 1);
-    put16(b, 14, 32);
+    Bytes b = info_header(1, 1, 32);
     put32(b, 16, 3);  // BI_BITFIELDS
     put32(b, 40, 0x00ff0000);
     put32(b, 44, 0x0000ff00);

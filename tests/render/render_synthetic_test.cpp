@@ -49,6 +49,17 @@ protected:
         frame.height = 40;
         frame.items.push_back(image(FrameItem::Kind::StaticImage, 1, 0, 0));
     }
+
+    // A right-pointing 20x4 red bar (bitmap 20) as a needle at (20,20), pivot
+    // at (2,2) in the bitmap, unturned.
+    FrameItem red_bar_needle() {
+        store.add(20, filled(20, 4, [](int, int) { return kRed; }));
+        FrameItem needle = image(FrameItem::Kind::Needle, 20, 20, 20, 0x2a3);
+        needle.pivot_x = 2;
+        needle.pivot_y = 2;
+        return needle;
+    }
+
     BitmapStore store;
     Frame frame;
 };
@@ -110,11 +121,7 @@ TEST_F(SyntheticFrame, MaskWindowIsExactlyOneOneOne) {
 }
 
 TEST_F(SyntheticFrame, NeedleTurnsClockwiseAboutItsPivot) {
-    // A right-pointing 20x4 bar, pivot at (2,2) in the bitmap.
-    store.add(20, filled(20, 4, [](int, int) { return kRed; }));
-    FrameItem needle = image(FrameItem::Kind::Needle, 20, 20, 20, 0x2a3);
-    needle.pivot_x = 2;
-    needle.pivot_y = 2;
+    FrameItem needle = red_bar_needle();
     struct Case {
         double angle;
         int tip_x, tip_y;     // near the bar's far end
@@ -290,10 +297,7 @@ TEST_F(SyntheticFrame, ScalesGaugePixelsToTheGivenSize) {
 }
 
 TEST_F(SyntheticFrame, SameFrameSameBytes) {
-    store.add(20, filled(20, 4, [](int, int) { return kRed; }));
-    FrameItem needle = image(FrameItem::Kind::Needle, 20, 20, 20, 0x2a3);
-    needle.pivot_x = 2;
-    needle.pivot_y = 2;
+    FrameItem needle = red_bar_needle();
     needle.angle = 33.3;
     frame.items.push_back(needle);
     frame.items.push_back(text_item("12", "Quartz", 0x26));
