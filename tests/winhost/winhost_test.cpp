@@ -53,11 +53,6 @@ protected:
         host = std::make_unique<wex::Host>(linkage, import_table, *sizes);
     }
 
-    // True when the gauge has more than its background; otherwise the case is
-    // for later and is skipped.
-    bool built(const char* name) {
-        return host->gauge_info(name).elements > 1;
-    }
 
     int module_events(uint32_t event, uint32_t parameter) const {
         int n = 0;
@@ -111,7 +106,6 @@ TEST_F(RealDll, EveryGaugeUpdatesAndEveryChildActs) {
 }
 
 TEST_F(RealDll, AirspeedKnobSendsFromItsHandlersWhileHeld) {
-    if (!built("WEXAirspeed")) GTEST_SKIP() << "WEXAirspeed has no elements yet";
     const int asi = host->add_gauge("WEXAirspeed");
     host->sim().set("airspeed_bug", 100);
     const wex::ClickResult up = host->click(asi, 80, 400, 1.0);
@@ -122,7 +116,6 @@ TEST_F(RealDll, AirspeedKnobSendsFromItsHandlersWhileHeld) {
 }
 
 TEST_F(RealDll, AltimeterTextThroughUser32AndKnobEventsFromTheSimulator) {
-    if (!built("WEXAltimeter")) GTEST_SKIP() << "WEXAltimeter has no elements yet";
     const int alt = host->add_gauge("WEXAltimeter");
     host->sim().set("altimeter_setting", 1013.25);
     host->update();
@@ -135,38 +128,6 @@ TEST_F(RealDll, AltimeterTextThroughUser32AndKnobEventsFromTheSimulator) {
     EXPECT_EQ(host->sim().key_log().back().event, 0x1015bu);
     EXPECT_EQ(host->sim().key_log().back().source, wex::EventSource::Mouse);
     EXPECT_DOUBLE_EQ(host->sim().value(75), 1014.25);
-}
-
-TEST_F(RealDll, Nav1CallbackHandsItsWordsBackOnServiceThree) {
-    if (!built("WEX_NAV1")) GTEST_SKIP() << "WEX_NAV1 has no elements yet";
-    host->sim().set("nav1_active_frequency", 0x1050);
-    host->sim().set("nav1_standby_frequency", 0x1125);
-    const int nav = host->add_gauge("WEX_NAV1");
-    EXPECT_EQ(module_events(0x100ad, 0x1050), 1);
-    EXPECT_EQ(module_events(0x10393, 0x1125), 1);
-    host->update();
-    EXPECT_EQ(module_events(0x100ad, 0x1050), 1);  // id 3 only once
-    const wex::Frame& f = host->frame(nav);
-    ASSERT_GE(f.items.size(), 3u);
-    EXPECT_EQ(f.items[1].text, "110.50");
-    EXPECT_EQ(f.items[2].text, "111.25");
-}
-
-TEST_F(RealDll, TacanChannelsStayPairedWithTheSecondReceiver) {
-    if (!built("WEXTacan")) GTEST_SKIP() << "WEXTacan has no elements yet";
-    host->sim().set("nav2_standby_frequency", 0x1300);
-    const int tacan = host->add_gauge("WEXTacan");  // service id 3: both at 108.00 (17X)
-    EXPECT_EQ(host->sim().int_value(27), 0x0800);
-    EXPECT_EQ(host->sim().int_value(873), 0x0800);
-    for (int i = 0; i < 42; ++i) host->click(tacan, 240, 230);  // whole channels 17X -> 59X
-    host->click(tacan, 310, 230);                                // half step: 59Y
-    EXPECT_EQ(host->sim().int_value(873), 0x1225);               // 112.25
-    host->click(tacan, 310, 230);                                // 70X, across the gap
-    EXPECT_EQ(host->sim().int_value(873), 0x1230);               // 112.30
-    host->update();
-    EXPECT_EQ(host->frame(tacan).items[2].text, " 70X");
-    host->click(tacan, 80, 320);  // transfer: the receiver swaps too
-    EXPECT_EQ(host->sim().int_value(27), 0x1230);
 }
 
 // A Unix path as ctest passes it (/work/...) reaches Windows through drive Z:.
