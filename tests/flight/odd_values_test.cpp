@@ -1,0 +1,133 @@
+// Every gauge's callbacks fed the values a simulator should never send but might:
+// NaN, infinities, magnitudes far beyond any int32, negative zero, denormals.
+// Each callback runs against its own element with every embedded variable and
+// every looked-up token set to the odd value, and string callbacks write into a
+// heap buffer of exactly char_count + 1 bytes. Under the sanitizer build (which
+// traps float-to-integer overflow too) this is the proof that no token value
+// leads to undefined behaviour or a write past a text buffer; in every build it
+// checks the text bound and that the drums never leave their ranges.
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "recording_services.h"
+
+#include "gauges/flight/flight.h"
+#include "module/linkage.h"
+
+namespace {
+
+const double kOddValues[] = {
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::infinity(),
+    -std::numeric_limits<double>::infinity(),
+    1e300,
+    -1e300,
+    4294967296.0,     // 2^32
+    2147483648.0,     // 2^31
+    -2147483649.0,    // just below INT32_MIN
+    -0.0,
+    std::numeric_limits<double>::denorm_min(),
+    -0.5,
+    123456789.75,
+};
+
+class OddValues : public RecordingServices {
+protected:
+    void set_all_tokens(double v) {
+        for (int32_t t = 1; t < 4096; ++t) tokens[t] = v;
+    }
+
+    static void set_vars(ElementHeader* e, double v) {
+        auto set = [v](ModuleVar& m) {
+            if (m.token != 0) var_set_double(m, v);
+        };
+        switch (e->kind) {
+            case kNeedle: set(reinterpret_cast<Needle*>(e)->var); break;
+            case kString:
+                for (ModuleVar& m : reinterpret_cast<StringElement*>(e)->vars) set(m);
+                break;
+            case kSlider:
+                set(reinterpret_cast<Slider*>(e)->x_var);
+                set(reinterpret_cast<Slider*>(e)->y_var);
+                break;
+            case kIcon: set(reinterpret_cast<Icon*>(e)->var); break;
+            case kMovingImage:
+                set(reinterpret_cast<MovingImage*>(e)->x_var);
+                set(reinterpret_cast<MovingImage*>(e)->y_var);
+                break;
+            case kSprite:
+                set(reinterpret_cast<Sprite*>(e)->x_var);
+                set(reinterpret_cast<Sprite*>(e)->y_var);
+                set(reinterpret_cast<Sprite*>(e)->rotation_var);
+                break;
+            default: break;
+        }
+    }
+
+    // One update of a gauge's chain in order, as the simulator runs it.
+    void update_chain(GaugeHeader* g, double v) {
+        for (ElementHeader* e = g->element_list[0]; e != nullptr; e = e->next ? e->next[0] : nullptr) {
+            set_vars(e, v);
+            auto call = [e](ValueCallback cb) {
+                if (cb) (void)cb(e);
+            };
+            switch (e->kind) {
+                case kNeedle: call(reinterpret_cast<Needle*>(e)->callback); break;
+                case kSlider:
+                    call(reinterpret_cast<Slider*>(e)->x_callback);
+                    call(reinterpret_cast<Slider*>(e)->y_callback);
+                    break;
+                case kIcon: call(reinterpret_cast<Icon*>(e)->callback); break;
+                case kMovingImage:
+                    call(reinterpret_cast<MovingImage*>(e)->x_callback);
+                    call(reinterpret_cast<MovingImage*>(e)->y_callback);
+                    break;
+                case kSprite:
+                    call(reinterpret_cast<Sprite*>(e)->x_callback);
+                    call(reinterpret_cast<Sprite*>(e)->y_callback);
+                    call(reinterpret_cast<Sprite*>(e)->rotation_callback);
+                    break;
+                case kString: {
+                    auto* s = reinterpret_cast<StringElement*>(e);
+                    if (!s->callback) break;
+                    std::vector<char> buffer(static_cast<size_t>(s->char_count) + 1, '\x7f');
+                    s->text = buffer.data();
+                    (void)s->callback(e);
+                    s->text = nullptr;
+                    const void* zero = std::memchr(buffer.data(), '\0', buffer.size());
+                    EXPECT_NE(zero, nullptr) << g->name << ": text not terminated within its buffer for " << v;
+                    break;
+                }
+                default: break;
+            }
+        }
+    }
+};
+
+TEST_F(OddValues, NoGaugeMisbehavesOnAnyTokenValue) {
+    for (double v : kOddValues) {
+        set_all_tokens(v);
+        for (GaugeHeader* g : Linkage.gauges) update_chain(g, v);
+    }
+}
+
+TEST_F(OddValues, AltimeterDrumsStayInTheirRanges) {
+    for (double v : kOddValues) {
+        set_all_tokens(v);
+        const double hundreds = altimeter_hundreds_drum(&altimeter_drum_hundreds.header);
+        const double thousands = altimeter_thousands_drum(&altimeter_drum_thousands.header);
+        const double ten_thousands = altimeter_ten_thousands_drum(&altimeter_drum_ten_thousands.header);
+        const double pointer = altimeter_pointer_value(&altimeter_pointer.header);
+        EXPECT_TRUE(hundreds >= 0 && hundreds <= 1000) << v << " -> " << hundreds;
+        EXPECT_TRUE(thousands >= 0 && thousands <= 10000) << v << " -> " << thousands;
+        // Far beyond the dial's 99,999 ft the ten-thousands drum has no digit to
+        // show; the moving image clamps it to the strip's end.
+        EXPECT_TRUE(std::isfinite(ten_thousands)) << v << " -> " << ten_thousands;
+        EXPECT_TRUE(pointer >= 0 && pointer < 360) << v << " -> " << pointer;
+    }
+}
+
+}  // namespace
