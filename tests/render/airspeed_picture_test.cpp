@@ -53,11 +53,11 @@ protected:
         gauge = host->add_gauge("WEXAirspeed");
     }
 
-    // The probes need the real pictures; a placeholder has no pointer to find.
-    static bool art_drawn() {
+    // The probes need the real pictures: a placeholder has no pointer to find,
+    // and is a regression to report, not a reason to skip.
+    static void expect_art_drawn() {
         for (int32_t id : {0x1108, 0x1109, 0x110a})
-            if (!art::has_art(find_bitmap(id)->picture)) return false;
-        return true;
+            EXPECT_TRUE(art::has_art(find_bitmap(id)->picture)) << find_bitmap(id)->picture << " is still a placeholder";
     }
 
     // The gauge after its needles have settled on these readings.
@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(AirspeedPicture, PointerTipOnItsTablePoint) {
-    if (!art_drawn()) GTEST_SKIP() << "the airspeed art is still a placeholder";
+    expect_art_drawn();
     const double r = tip_radius(*bitmaps->get(0x1109), 199, 199, 0xffffff, 40);
     ASSERT_GT(r, 120) << "no white pointer along the pointer bitmap's pivot row";
     struct Case {
@@ -112,7 +112,7 @@ TEST_F(AirspeedPicture, PointerTipOnItsTablePoint) {
 }
 
 TEST_F(AirspeedPicture, MarkerTipOnItsTablePoint) {
-    if (!art_drawn()) GTEST_SKIP() << "the airspeed art is still a placeholder";
+    expect_art_drawn();
     const uint32_t orange = 0xff8040;
     const double r = tip_radius(*bitmaps->get(0x110a), 195, 24, orange, 40);
     ASSERT_GT(r, 150) << "no orange tip along the marker bitmap's pivot row";
