@@ -17,9 +17,9 @@ namespace {
 
 // The marks' band reaches in to the common needle's tip, which stops 192 px
 // from its pivot so that it also fits the 443-px engine dials.
-constexpr double kMarkOuter = 203;
-constexpr double kNumerals = 144;
-constexpr double kNeedleTip = 192;
+constexpr double kMarkOuter = kCommonMarkOuter;
+constexpr double kNumerals = kCommonNumerals;
+constexpr double kNeedleTip = kCommonNeedleTip;
 
 void draw_dial(cairo_t* cr, const BitmapInfo&) {
     const Point c{double(accelerometer_needle.header.position_x), double(accelerometer_needle.header.position_y)};

@@ -14,8 +14,8 @@ namespace wex::art {
 namespace {
 
 // The same band as the accelerometer's, where the common needle's tip reaches.
-constexpr double kMarkOuter = 203;
-constexpr double kNumerals = 144;
+constexpr double kMarkOuter = kCommonMarkOuter;
+constexpr double kNumerals = kCommonNumerals;
 
 void draw_dial(cairo_t* cr, const BitmapInfo&) {
     const Point c{double(alpha_needle.header.position_x), double(alpha_needle.header.position_y)};

@@ -148,4 +148,12 @@ void hub(cairo_t* cr, Point centre, double radius, Colour c);
 // everything drawn over one, so transparency still works.
 void placeholder(cairo_t* cr, const BitmapInfo& info);
 
+// The common right-pointing dial needle (400x400, pivot 199,199) serves several
+// dials. Its white tip stops kCommonNeedleTip pixels from the pivot, so a dial it
+// turns over puts its marks in the band ending at kCommonMarkOuter and its
+// numerals at kCommonNumerals.
+constexpr double kCommonNeedleTip = 192;
+constexpr double kCommonMarkOuter = 203;
+constexpr double kCommonNumerals = 144;
+
 }  // namespace wex::art
