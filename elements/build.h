@@ -39,9 +39,61 @@ constexpr TableRef table(NonlinearityEntry (&entries)[N]) {
 constexpr NonlinearityEntry entry(int32_t x, int32_t y, double value) { return NonlinearityEntry{x, y, value, 0.0}; }
 
 // Where an element sits in its gauge: the gauge it belongs to and what lies over it.
+// Gauges do not spell these by hand: ElementChain below works them out.
 struct Link {
     GaugeHeader* gauge = nullptr;
     ElementHeader** next = nullptr;
+};
+
+// [SECTION] Element chain
+//
+// Every gauge is one chain from its background to its topmost element: each
+// element's next list holds the element drawn over it, the topmost has none.
+// A gauge names its elements once, background first (the drawing order its
+// tables number them in), and each element asks the chain for its link:
+//
+//     using VsiChain = ElementChain<vsi_background, vsi_needle>;
+//     StaticImage vsi_background = static_image({..., .link = VsiChain::link<vsi_background>(&vsi_gauge)});
+//     Needle vsi_needle = needle({..., .link = VsiChain::link<vsi_needle>(&vsi_gauge)});
+//     GaugeHeader vsi_gauge = gauge_header("WEXVSI", VsiChain::element_list, ...);
+//
+// The next lists and the root list are the chain's own static arrays; an
+// element that is not in the chain does not compile.
+template <auto&... Elements>
+struct ElementChain {
+    static constexpr std::size_t size = sizeof...(Elements);
+    static_assert(size > 0, "a gauge has at least its background");
+
+    // The elements' headers in drawing order, then null.
+    static constexpr ElementHeader* headers[size + 1] = {&Elements.header..., nullptr};
+
+    // The gauge header's element list: the background, then null.
+    static inline ElementHeader* element_list[2] = {headers[0], nullptr};
+
+    // Element i's next list: element i + 1, then null (the topmost's goes unused).
+    struct NextList {
+        ElementHeader* elements[2];
+    };
+    static constexpr std::array<NextList, size> make_next_lists() {
+        std::array<NextList, size> lists{};
+        for (std::size_t i = 0; i < size; ++i) lists[i] = NextList{{headers[i + 1], nullptr}};
+        return lists;
+    }
+    static inline std::array<NextList, size> next_lists = make_next_lists();
+
+    template <auto& Element>
+    static constexpr Link link(GaugeHeader* gauge) {
+        constexpr std::size_t i = index_of(&Element.header);
+        static_assert(i < size, "the element is not in this gauge's chain");
+        return Link{gauge, i + 1 < size ? next_lists[i].elements : nullptr};
+    }
+
+private:
+    static constexpr std::size_t index_of(const ElementHeader* h) {
+        for (std::size_t i = 0; i < size; ++i)
+            if (headers[i] == h) return i;
+        return size;
+    }
 };
 
 constexpr ElementHeader element_header(ElementKind kind, int32_t bitmap, Point position, Point offset, uint32_t flags,
@@ -58,6 +110,19 @@ constexpr ElementHeader element_header(ElementKind kind, int32_t bitmap, Point p
     h.image_flags = flags;
     return h;
 }
+
+// [SECTION] Image flags
+//
+// Passed to the simulator's renderer unchanged. Bit 0x1 makes pure black
+// see-through; the other bits are the renderer's, so the module names the
+// combinations it uses by what carries them.
+constexpr uint32_t kImageTransparent = 0x1;     // backgrounds, the HSI card
+constexpr uint32_t kImageOverlay = 0x3;         // sprites, drums, the slider, some needles
+constexpr uint32_t kImageNeedle = 0x2a3;        // most needles and icons
+constexpr uint32_t kImageSymbol = 0x2001;       // the attitude's miniature aircraft
+constexpr uint32_t kImageText = 0x2;            // the altimeter's setting
+constexpr uint32_t kImageReadout = 0x6;         // the heads' readouts
+constexpr uint32_t kImageHsiReadout = 0x7;      // the HSI's readouts
 
 // [SECTION] Static image
 

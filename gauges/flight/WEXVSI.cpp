@@ -1,6 +1,8 @@
 // WEXVSI — the vertical speed indicator: one needle in thousands of feet per
 // minute, from token 556 in feet per second, limited to the dial's +-6.
 #include "gauges/flight/flight.h"
+#include "resources/ids.h"
+#include "sim/tokens.h"
 #include "module/gauge.h"
 
 // [SECTION] Tables
@@ -27,24 +29,22 @@ double WEX_CALL vsi_needle_value(ElementHeader* element) {
     return r;
 }
 
-// [SECTION] Elements (topmost first, so each next list points at a defined element)
+// [SECTION] Elements (drawing order: background first)
 
-Needle vsi_needle = needle({.bitmap = 0x1188,
+using VsiChain = ElementChain<vsi_background, vsi_needle>;
+
+StaticImage vsi_background = static_image(
+    {.bitmap = wex::kBmpVsiBackground, .position = {0, 0}, .flags = kImageTransparent, .link = VsiChain::link<vsi_background>(&vsi_gauge)});
+
+Needle vsi_needle = needle({.bitmap = wex::kBmpVsiNeedle,
                             .position = {220, 231},
                             .pivot = {189, 37},
-                            .token = 556,
+                            .token = token::vertical_speed,
                             .table = table(vsi_table),
                             .max_degrees_per_tick = 6,
-                            .flags = 0x2a3,
+                            .flags = kImageNeedle,
                             .callback = vsi_needle_value,
-                            .link = {&vsi_gauge}});
-
-ElementHeader* vsi_background_next[] = {&vsi_needle.header, nullptr};
-
-StaticImage vsi_background =
-    static_image({.bitmap = 0x1187, .position = {0, 0}, .flags = 0x1, .link = {&vsi_gauge, vsi_background_next}});
-
-ElementHeader* vsi_element_list[] = {&vsi_background.header, nullptr};
+                            .link = VsiChain::link<vsi_needle>(&vsi_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -52,4 +52,4 @@ auto vsi_mouse = mouse_list(0xab76, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader vsi_gauge = gauge_header("WEXVSI", vsi_element_list, vsi_mouse.data());
+GaugeHeader vsi_gauge = gauge_header("WEXVSI", VsiChain::element_list, vsi_mouse.data());

@@ -70,7 +70,7 @@ double WEX_CALL vsi_needle_value(ElementHeader* element);
 
 extern StaticImage vsi_background;
 extern Needle vsi_needle;
-extern ElementHeader* vsi_element_list[2];  // the background, then null
+extern GaugeHeader vsi_gauge;
 
 // [SECTION] WEXTurn
 
