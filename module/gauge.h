@@ -8,6 +8,10 @@
 #include "sim/convert.h"
 #include "sim/services.h"
 #include "sim/text.h"
+#include "module/values.h"
+#include "resources/ids.h"
+#include "sim/events.h"
+#include "sim/tokens.h"
 
 // A gauge header: version 800, default size 100 mm, the shared routines, the
 // root element list and the mouse rectangle list; a gauge callback only where

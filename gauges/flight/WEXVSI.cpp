@@ -1,8 +1,6 @@
 // WEXVSI — the vertical speed indicator: one needle in thousands of feet per
 // minute, from token 556 in feet per second, limited to the dial's +-6.
 #include "gauges/flight/flight.h"
-#include "resources/ids.h"
-#include "sim/tokens.h"
 #include "module/gauge.h"
 
 // [SECTION] Tables
@@ -19,15 +17,7 @@ NonlinearityEntry vsi_table[11] = {
 // [SECTION] Callbacks
 
 // 0.06 turns feet per second into thousands of feet per minute.
-double WEX_CALL vsi_needle_value(ElementHeader* element) {
-    double r = var_double(reinterpret_cast<Needle*>(element)->var) * 0.06;
-    if (r > 6) {
-        r = 6;
-    } else if (r < -6) {
-        r = -6;
-    }
-    return r;
-}
+double WEX_CALL vsi_needle_value(ElementHeader* element) { return clamp_value(needle_var(element) * 0.06, -6, 6); }
 
 // [SECTION] Elements (drawing order: background first)
 

@@ -1,0 +1,39 @@
+// module/values.h — what a value or string callback does with its element
+// before its own arithmetic: read the element's own variable, bound a result.
+//
+// The simulator refreshes an element's embedded variables before it calls the
+// element's callback, so a callback reads its input straight from its record.
+#pragma once
+
+#include "elements/records.h"
+#include "sim/variable.h"
+
+// The element record a callback was handed, as its kind.
+template <typename Element>
+inline Element* element_as(ElementHeader* element) {
+    return reinterpret_cast<Element*>(element);
+}
+
+// The variable of a needle or an icon, as a double or as a 32-bit integer.
+inline double needle_var(ElementHeader* element) { return var_double(element_as<Needle>(element)->var); }
+inline double icon_var(ElementHeader* element) { return var_double(element_as<Icon>(element)->var); }
+inline int32_t icon_var_int(ElementHeader* element) { return var_int(element_as<Icon>(element)->var); }
+
+// A string's variables, first to third (0 to 2).
+inline double string_var(ElementHeader* element, int i) { return var_double(element_as<StringElement>(element)->vars[i]); }
+inline int32_t string_var_int(ElementHeader* element, int i) { return var_int(element_as<StringElement>(element)->vars[i]); }
+
+// A moving image's or a slider's axis variables.
+inline double moving_x_var(ElementHeader* element) { return var_double(element_as<MovingImage>(element)->x_var); }
+inline double moving_y_var(ElementHeader* element) { return var_double(element_as<MovingImage>(element)->y_var); }
+inline double slider_x_var(ElementHeader* element) { return var_double(element_as<Slider>(element)->x_var); }
+inline double slider_y_var(ElementHeader* element) { return var_double(element_as<Slider>(element)->y_var); }
+
+// `value` held within [low, high]. A NaN is passed on unchanged, as the
+// hand-written comparisons it replaces did: the simulator's element rules
+// decide what a NaN shows.
+constexpr double clamp_value(double value, double low, double high) {
+    if (value > high) return high;
+    if (value < low) return low;
+    return value;
+}
