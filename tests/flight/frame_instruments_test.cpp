@@ -3,85 +3,18 @@
 // The element rules themselves are the runtime's and are tested there; these
 // cases check that the instruments' records and tables put the needles, drums
 // and sphere where the dials expect them.
-#include <cmath>
-#include <initializer_list>
-#include <map>
-#include <optional>
-#include <vector>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
-#include "host/frame.h"
-#include "host/host.h"
-#include "module/linkage.h"
+#include "tests/support/kit.h"
 
 namespace {
 
-// The flight instruments' pictures at the sizes the art is drawn at.
-class FlightBitmapSizes : public wex::BitmapSizes {
-public:
-    std::optional<wex::BitmapSize> size(int32_t id) const override {
-        static const std::map<int32_t, wex::BitmapSize> sizes = {
-            {0x1100, {400, 400, 8}}, {0x1101, {36, 589, 24}},  {0x1102, {35, 91, 24}},  {0x1103, {36, 538, 24}},
-            {0x1104, {35, 48, 24}},  {0x1105, {36, 538, 24}},  {0x1106, {35, 48, 24}},  {0x1107, {17, 350, 24}},
-            {0x1108, {466, 466, 8}}, {0x1109, {400, 400, 8}},  {0x110a, {391, 49, 8}},  {0x110b, {496, 496, 8}},
-            {0x110c, {512, 512, 8}}, {0x110d, {273, 273, 8}},  {0x110e, {228, 31, 24}}, {0x110f, {99, 271, 8}},
-            {0x114c, {468, 469, 8}}, {0x114d, {400, 400, 8}},  {0x1156, {468, 469, 8}}, {0x1157, {400, 400, 8}},
-            {0x1170, {459, 469, 8}}, {0x1171, {66, 78, 24}},   {0x1172, {351, 89, 24}}, {0x1173, {42, 323, 24}},
-            {0x1187, {450, 460, 24}}, {0x1188, {400, 84, 24}},
-        };
-        auto it = sizes.find(id);
-        if (it == sizes.end()) return std::nullopt;
-        return it->second;
-    }
-};
+using kit::direction;
+using kit::item;
 
-// Angles compared as directions.
-double direction(double degrees) {
-    double d = std::fmod(degrees, 360.0);
-    return d < 0 ? d + 360.0 : d;
-}
-
-class FlightFrames : public ::testing::Test {
-protected:
-    FlightBitmapSizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
-
-    // A fresh instance's first update, which shows every needle at its angle at once.
-    const wex::Frame& first_frame(const char* gauge, std::map<int32_t, double> values) {
-        for (auto [token, value] : values) host.sim().set(token, value);
-        return host.frame(host.add_gauge(gauge));
-    }
-
-    static const wex::FrameItem& item(const wex::Frame& f, int element_index) {
-        for (const wex::FrameItem& i : f.items)
-            if (i.element_index == element_index) return i;
-        ADD_FAILURE() << "no element " << element_index << " in " << f.gauge;
-        static const wex::FrameItem none;
-        return none;
-    }
-
-    // A dial with one needle (element 1) driven by one token: for each value,
-    // the needle's direction on a fresh instance.
-    struct NeedleCase {
-        double value;
-        double direction;
-    };
-    void expect_needle_directions(const char* gauge, int32_t token, std::initializer_list<NeedleCase> cases) {
-        for (const NeedleCase& c : cases) {
-            SCOPED_TRACE(c.value);
-            const wex::Frame& f = first_frame(gauge, {{token, c.value}});
-            EXPECT_NEAR(direction(item(f, 1).angle), c.direction, 0.01);
-        }
-    }
-
-    int module_events(uint32_t event, uint32_t parameter) const {
-        int n = 0;
-        for (const wex::KeyEventRecord& r : host.sim().key_log())
-            if (r.event == event && r.parameter == parameter && r.source == wex::EventSource::Module) ++n;
-        return n;
-    }
-};
+class FlightFrames : public kit::FrameTest {};
 
 // [SECTION] Airspeed
 

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
+#include "tests/support/fixture_gauges.h"
 #include "host/host.h"
 #include "host/simulator.h"
+#include "resources/catalog.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST(SimulatorTokens, CataloguesAreUniqueAndCoverTheModule) {
     for (const auto& e : wex::key_event_catalogue()) EXPECT_TRUE(events.insert(e.number).second) << e.number;
     // Every token embedded in the module's elements, and every event its
     // rectangles name, is known.
-    fixture::Sizes sizes;
+    const wex::CatalogSizes sizes;
     wex::Host host(&Linkage, &ImportTable, sizes);
     for (const std::string& name : host.gauge_names()) {
         const wex::GaugeInfo info = host.gauge_info(name);
