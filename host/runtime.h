@@ -59,6 +59,7 @@
 #include "elements/needle_table.h"
 #include "elements/records.h"
 #include "host/frame.h"
+#include "resources/bitmap_sizes.h"
 
 namespace wex {
 
