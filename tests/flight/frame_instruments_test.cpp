@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "elements/records.h"
+#include "sim/events.h"
 #include "tests/support/kit.h"
 
 namespace {
 
 using kit::direction;
+using wex::EventSource;
 using kit::item;
 
 class FlightFrames : public kit::FrameTest {};
@@ -45,19 +48,18 @@ TEST_F(FlightFrames, AirspeedNeedlesFollowTheDial) {
 TEST_F(FlightFrames, AirspeedKnobHalvesStepTheReferenceAndTheGapDoesNothing) {
     const int asi = host.add_gauge("WEXAirspeed");
     host.update();
+    const ClickCase cases[] = {
+        {"between the halves", 57, 400, 0, false, kCursorNone, {}},
+        {"between the halves, held", 57, 400, 1.0, false, kCursorNone, {}},
+        {"left half: the reference down", 20, 400, 0, true, kCursorDownArrow,
+         {{event::airspeed_bug_down, 1, EventSource::Module}}},
+    };
+    expect_clicks(asi, cases);
 
-    EXPECT_FALSE(host.click(asi, 57, 400).hit);  // between the halves
-    EXPECT_FALSE(host.click(asi, 57, 400, 1.0).hit);
-    EXPECT_TRUE(host.sim().key_log().empty());
-
-    EXPECT_EQ(host.cursor(asi, 20, 400), 2);
-    EXPECT_EQ(host.click(asi, 20, 400).actions, 1);
-    EXPECT_EQ(module_events(0x10169, 1), 1);
-
-    EXPECT_EQ(host.cursor(asi, 80, 400), 1);
+    EXPECT_EQ(host.cursor(asi, 80, 400), kCursorUpArrow);
     const wex::ClickResult held = host.click(asi, 80, 400, 1.0);  // repeats while held
     EXPECT_GT(held.actions, 1);
-    EXPECT_EQ(module_events(0x10168, 1), held.actions);
+    EXPECT_EQ(module_events(event::airspeed_bug_up, 1), held.actions);
     EXPECT_EQ(host.sim().key_log().size(), static_cast<size_t>(1 + held.actions));
 }
 
@@ -133,15 +135,15 @@ TEST_F(FlightFrames, AltimeterBaroWindowFollowsTheSettingTruncated) {
 TEST_F(FlightFrames, AltimeterKnobIsTheSimulatorsOwnEvent) {
     const int alt = host.add_gauge("WEXAltimeter");
     host.update();
-    host.click(alt, 40, 340);
-    host.click(alt, 70, 340);
-    const auto& log = host.sim().key_log();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].event, 0x1015cu);
-    EXPECT_EQ(log[1].event, 0x1015bu);
-    EXPECT_EQ(log[0].source, wex::EventSource::Mouse);
-    EXPECT_EQ(log[1].source, wex::EventSource::Mouse);
-    EXPECT_FALSE(host.click(alt, 57, 340).hit);
+    const ClickCase cases[] = {
+        {"left half: the setting down", 40, 340, 0, true, kCursorDownArrow,
+         {{event::altimeter_setting_down, 0, EventSource::Mouse}}},
+        {"right half: the setting up", 70, 340, 0, true, kCursorUpArrow,
+         {{event::altimeter_setting_up, 0, EventSource::Mouse}}},
+        {"between the halves", 57, 340, 0, false, kCursorNone, {}},
+    };
+    expect_clicks(alt, cases);
+    EXPECT_EQ(host.sim().key_log().size(), 2u);
 }
 
 // [SECTION] VSI, turn and slip

@@ -3,7 +3,10 @@
 //   frames.h    kit::FrameTest: the module's gauges run by the host on the
 //               catalogue's bitmap sizes; first_frame(gauge, {{token, value}}),
 //               item(frame, element), expect_needle_directions(gauge, token,
-//               {{value, direction}, ...}), module_events(event, parameter).
+//               {{value, direction}, ...}), expect_clicks(instance, {{what,
+//               x, y, hold, hit, cursor, {{event, parameter, source}}}, ...}),
+//               module_events(event, parameter); run_event_steps(sim, {{what,
+//               {{token, value}}, event, parameter, {{token, expected}}}, ...}).
 //   services.h  kit::RecordingServices: callbacks and handlers called directly,
 //               `tokens` answers lookup_var, `events` records key events.
 //   registry.h  registry_gauges(), chain(gauge), registry_elements(),
