@@ -6,7 +6,7 @@
 #include "module/linkage.h"
 #include "module/registry.h"
 #include "module/values.h"
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 #include "sim/convert.h"
 #include "sim/events.h"
 #include "sim/services.h"

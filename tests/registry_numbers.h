@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 #include "sim/events.h"
 #include "sim/tokens.h"
 
