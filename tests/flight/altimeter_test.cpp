@@ -8,6 +8,7 @@
 
 #include "gauges/flight/flight.h"
 #include "module/registry.h"
+#include "sim/events.h"
 #include "tests/support/kit.h"
 
 namespace {
@@ -206,8 +207,8 @@ TEST_F(Altimeter, BaroKnobHalvesCarryTheirKeyEvents) {
               (std::vector<int32_t>{29, 314, 26, 58, kCursorDownArrow}));
     EXPECT_EQ((std::vector<int32_t>{up.x, up.y, up.width, up.height, up.cursor}),
               (std::vector<int32_t>{60, 314, 26, 58, kCursorUpArrow}));
-    EXPECT_EQ(down.event_id, kAltimeterBaroDown);
-    EXPECT_EQ(up.event_id, kAltimeterBaroUp);
+    EXPECT_EQ(down.event_id, event::altimeter_setting_down);
+    EXPECT_EQ(up.event_id, event::altimeter_setting_up);
     EXPECT_EQ(down.mouse_flags, kMouseLeftRepeat);
     EXPECT_EQ(up.mouse_flags, kMouseLeftRepeat);
     // Copied out first: on 64-bit builds the packed record leaves the pointer unaligned.

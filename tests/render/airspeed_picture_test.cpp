@@ -6,7 +6,7 @@
 #include <tuple>
 #include <utility>
 
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 #include "tests/support/pictures.h"
 
 namespace wex {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 #include "sim/tokens.h"
 #include "tests/support/pictures.h"
 

@@ -7,7 +7,7 @@
 
 #include "module/registry.h"
 #include "resources/catalog.h"
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 #include "tests/support/registry.h"
 
 namespace wex {
