@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "elements/bitmap_ids.h"
 #include "elements/records.h"
 #include "sim/events.h"
+#include "sim/tokens.h"
 #include "tests/support/kit.h"
 
 namespace {
@@ -38,7 +40,7 @@ TEST_F(FlightFrames, AirspeedNeedlesFollowTheDial) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.knots);
-        const wex::Frame& f = first_frame("WEXAirspeed", {{61, c.knots}, {116, c.knots}});
+        const wex::Frame& f = first_frame("WEXAirspeed", {{token::airspeed, c.knots}, {token::airspeed_bug, c.knots}});
         ASSERT_EQ(f.items.size(), 3u);
         EXPECT_NEAR(direction(item(f, 2).angle), c.pointer, c.tolerance);
         EXPECT_NEAR(direction(item(f, 1).angle), c.marker, c.tolerance);
@@ -66,10 +68,10 @@ TEST_F(FlightFrames, AirspeedKnobHalvesStepTheReferenceAndTheGapDoesNothing) {
 // [SECTION] Attitude
 
 TEST_F(FlightFrames, AttitudeSphereShiftsWithPitchAndTurnsWithBank) {
-    const wex::Frame& f = first_frame("WEXAttitude", {{77, 20}, {80, 30}});
+    const wex::Frame& f = first_frame("WEXAttitude", {{token::pitch, 20}, {token::bank, 30}});
     ASSERT_EQ(f.items.size(), 4u);
     const wex::FrameItem& sphere = item(f, 1);
-    EXPECT_EQ(sphere.mask, 0x110d);
+    EXPECT_EQ(sphere.mask, wex::kBmpAttitudeSphereMask);
     EXPECT_DOUBLE_EQ(sphere.centre_x, 247);
     EXPECT_DOUBLE_EQ(sphere.centre_y, 247);
     EXPECT_DOUBLE_EQ(sphere.shift_x, 0);
@@ -83,9 +85,9 @@ TEST_F(FlightFrames, AttitudeSphereShiftsWithPitchAndTurnsWithBank) {
 
 TEST_F(FlightFrames, AttitudeBankPointerLagsASuddenBankOverTenUpdates) {
     const int adi = host.add_gauge("WEXAttitude");
-    host.sim().set(80, 0);
+    host.sim().set(token::bank, 0);
     host.update();
-    host.sim().set(80, 60);
+    host.sim().set(token::bank, 60);
     for (int tick = 1; tick <= 12; ++tick) {
         SCOPED_TRACE(tick);
         host.update();
@@ -111,7 +113,7 @@ TEST_F(FlightFrames, AltimeterDrumsScrollInTheirWindows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.feet);
-        const wex::Frame& f = first_frame("WEXAltimeter", {{74, c.feet}});
+        const wex::Frame& f = first_frame("WEXAltimeter", {{token::altitude, c.feet}});
         ASSERT_EQ(f.items.size(), 6u);
         const double windows_x[] = {150, 113, 77};
         const double expected_y[] = {c.hundreds_y, c.thousands_y, c.ten_thousands_y};
@@ -125,7 +127,7 @@ TEST_F(FlightFrames, AltimeterDrumsScrollInTheirWindows) {
 }
 
 TEST_F(FlightFrames, AltimeterBaroWindowFollowsTheSettingTruncated) {
-    const wex::Frame& f = first_frame("WEXAltimeter", {{75, 1013.9}});
+    const wex::Frame& f = first_frame("WEXAltimeter", {{token::altimeter_setting, 1013.9}});
     const wex::FrameItem& baro = item(f, 4);
     EXPECT_EQ(baro.text, "1013");
     EXPECT_EQ(baro.font_face, "Tahoma");
@@ -150,7 +152,7 @@ TEST_F(FlightFrames, AltimeterKnobIsTheSimulatorsOwnEvent) {
 
 TEST_F(FlightFrames, VsiNeedleOnItsMarks) {
     // Feet per second.
-    expect_needle_directions("WEXVSI", 556, {
+    expect_needle_directions("WEXVSI", token::vertical_speed, {
         {0, 180.0},       // 9 o'clock
         {25, 257.66},     // half-way from the 1 to the 2 mark
         {150, 350.44},    // held at 6, just above 3 o'clock
@@ -171,7 +173,7 @@ TEST_F(FlightFrames, TurnBallRollsInItsTubeAndTheNeedleLeans) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slip);
-        const wex::Frame& f = first_frame("WEXTurn", {{69, c.slip}, {70, c.rate}});
+        const wex::Frame& f = first_frame("WEXTurn", {{token::turn_ball, c.slip}, {token::turn_rate, c.rate}});
         const wex::FrameItem& ball = item(f, 1);
         EXPECT_DOUBLE_EQ(ball.picture_x, c.ball_x);
         EXPECT_DOUBLE_EQ(ball.picture_y, 214);
@@ -183,7 +185,7 @@ TEST_F(FlightFrames, TurnBallRollsInItsTubeAndTheNeedleLeans) {
 
 TEST_F(FlightFrames, AccelerometerSweepsTheLongWayOverTheTop) {
     // The raw load factor, 624 a g.
-    expect_needle_directions("WEXAccelerometer", 351, {
+    expect_needle_directions("WEXAccelerometer", token::load_factor, {
         {0, 158.71},          // the 0 mark
         {624, 178.45},        // 1 g, just above 9 o'clock
         {3 * 624, 217.93},    // 3 g: above the centre, not below
@@ -194,7 +196,7 @@ TEST_F(FlightFrames, AccelerometerSweepsTheLongWayOverTheTop) {
 
 TEST_F(FlightFrames, AlphaTurnsCounterClockwiseAsTheAngleGrows) {
     // Radians.
-    expect_needle_directions("WEXAlpha", 789, {
+    expect_needle_directions("WEXAlpha", token::angle_of_attack, {
         {0, 90.0},           // 6 o'clock
         {0.1745, 28.83},     // 10.003 degrees, just past half-way toward 20
         {-0.1, 125.57},      // -5.73 degrees

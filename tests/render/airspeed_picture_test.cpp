@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "elements/bitmap_ids.h"
+#include "sim/tokens.h"
 #include "tests/support/pictures.h"
 
 namespace wex {
@@ -25,8 +26,8 @@ protected:
 
     // The gauge after its needles have settled on these readings.
     Image show(double airspeed, double marker) {
-        host->sim().set(61, airspeed);
-        host->sim().set(116, marker);
+        host->sim().set(token::airspeed, airspeed);
+        host->sim().set(token::airspeed_bug, marker);
         return PictureTest::show(gauge);
     }
 

@@ -73,12 +73,12 @@ class AltimeterPicture : public FlightPicture {
 protected:
     void SetUp() override {
         FlightPicture::SetUp();
-        expect_drawn({0x1100, 0x1101, 0x1103, 0x1105, 0x1107});
+        expect_drawn({kBmpAltimeterBackground, kBmpAltimeterHundredsDrum, kBmpAltimeterThousandsDrum, kBmpAltimeterTenThousandsDrum, kBmpAltimeterPointer});
         gauge = host->add_gauge("WEXAltimeter");
     }
 
     Image at(double feet) {
-        host->sim().set(74, feet);
+        host->sim().set(token::altitude, feet);
         return show(gauge);
     }
 
@@ -87,9 +87,9 @@ protected:
         int window_x, window_y;
         const char* digits;  // the strip's glyphs from the top; '#' the hatched block
     };
-    static constexpr Drum kHundreds{0x1101, 150, 159, "1098765432109"};
-    static constexpr Drum kThousands{0x1103, 113, 180, "09876543210"};
-    static constexpr Drum kTenThousands{0x1105, 77, 180, "0987654321#"};
+    static constexpr Drum kHundreds{kBmpAltimeterHundredsDrum, 150, 159, "1098765432109"};
+    static constexpr Drum kThousands{kBmpAltimeterThousandsDrum, 113, 180, "09876543210"};
+    static constexpr Drum kTenThousands{kBmpAltimeterTenThousandsDrum, 77, 180, "0987654321#"};
 
     // The middle row of each glyph on a strip, found from its white pixels.
     std::vector<double> glyph_rows(const Bitmap& strip) {
@@ -160,7 +160,7 @@ TEST_F(AltimeterPicture, DrumWindowsShowTheDigitsTheAltitudeCentres) {
 
 TEST_F(AltimeterPicture, PointerTipTurnsPointThreeSixDegreesPerFootBeyondThousands) {
     const Point pivot{200, 200};
-    const double r = reach_up(bitmap(0x1107), 7, 175);
+    const double r = reach_up(bitmap(kBmpAltimeterPointer), 7, 175);
     ASSERT_GT(r, 150) << "no white arrow up the pointer bitmap's pivot column";
     const TipCase cases[] = {
         {0, 0, 500},        // 12 o'clock
@@ -178,13 +178,13 @@ class AttitudePicture : public FlightPicture {
 protected:
     void SetUp() override {
         FlightPicture::SetUp();
-        expect_drawn({0x110b, 0x110c, 0x110e, 0x110f});
+        expect_drawn({kBmpAttitudeBackground, kBmpAttitudeSphere, kBmpAttitudeAircraft, kBmpAttitudeBankPointer});
         gauge = host->add_gauge("WEXAttitude");
     }
 
     Image at(double pitch, double bank) {
-        host->sim().set(77, pitch);
-        host->sim().set(80, bank);
+        host->sim().set(token::pitch, pitch);
+        host->sim().set(token::bank, bank);
         return show(gauge);
     }
 
@@ -243,7 +243,7 @@ TEST_F(AttitudePicture, SkyAboveTheCentreGroundBelowAndPitchTwentyBringsSkyDown)
 TEST_F(AttitudePicture, BankPointerWedgeWhereTheBankPutsIt) {
     const Point pivot{247, 247};
     // The wedge hangs down the pointer bitmap's pivot column: probe its middle.
-    const Bitmap& b = bitmap(0x110f);
+    const Bitmap& b = bitmap(kBmpAttitudeBankPointer);
     int first = -1, last = -1;
     for (int y = 140; y < b.height; ++y)
         if (pure_white(b.at(49, y))) {
@@ -283,12 +283,12 @@ protected:
 };
 
 TEST_F(TableNeedlePicture, VsiNeedleTip) {
-    const TableNeedle vsi{"WEXVSI", 556, 0x1188, {220, 231}, 189, 37,
+    const TableNeedle vsi{"WEXVSI", token::vertical_speed, kBmpVsiNeedle, {220, 231}, 189, 37,
                           {{414, 265, -6}, {347, 383, -4}, {220, 430, -2}, {138, 408, -1}, {58, 345, -0.5},
                            {25, 231, 0}, {59, 120, 0.5}, {136, 53, 1}, {222, 34, 2}, {347, 83, 4}, {416, 198, 6}}};
     auto deg = [&](double thousands) { return table_angle(vsi.pivot, vsi.table, thousands); };
     ASSERT_NEAR(deg(0), 180, 1e-9);  // the table as this test reads it: 0 at 9 o'clock
-    check(vsi, {0x1187, 0x1188},
+    check(vsi, {kBmpVsiBackground, kBmpVsiNeedle},
           {
               {0, 180, 50},                             // 9 o'clock
               {25, (deg(1) + deg(2)) / 2, -25},         // 1,500 ft/min: half-way from 1 to 2
@@ -301,12 +301,12 @@ TEST_F(TableNeedlePicture, VsiNeedleTip) {
 }
 
 TEST_F(TableNeedlePicture, AccelerometerNeedleTip) {
-    const TableNeedle g{"WEXAccelerometer", 351, 0x114d, {235, 235}, 199, 199,
+    const TableNeedle g{"WEXAccelerometer", token::load_factor, kBmpAccelerometerNeedle, {235, 235}, 199, 199,
                         {{266, 374, -4}, {99, 288, 0}, {382, 225, 10}}};
     auto deg = [&](double v) { return table_angle(g.pivot, g.table, v); };
     // 1 g: a tenth of the 197-degree sweep over the top, just above 9 o'clock.
     ASSERT_NEAR(deg(1), 178.4, 0.5);
-    check(g, {0x114c, 0x114d},
+    check(g, {kBmpAccelerometerBackground, kBmpAccelerometerNeedle},
           {
               {624, deg(1), 0},
               {0, deg(0), 624 * 5},
@@ -317,12 +317,12 @@ TEST_F(TableNeedlePicture, AccelerometerNeedleTip) {
 }
 
 TEST_F(TableNeedlePicture, AlphaNeedleTip) {
-    const TableNeedle alpha{"WEXAlpha", 789, 0x1157, {235, 235}, 199, 199,
+    const TableNeedle alpha{"WEXAlpha", token::angle_of_attack, kBmpAlphaNeedle, {235, 235}, 199, 199,
                             {{360, 156, 20}, {235, 372, 0}, {105, 304, -10}}};
     auto deg = [&](double v) { return table_angle(alpha.pivot, alpha.table, v); };
     // 0.1745 rad reads 10.003 degrees with the dial's 3.14: just past half-way
     // from 0 toward 20, which lies counter-clockwise on this dial.
-    check(alpha, {0x1156, 0x1157},
+    check(alpha, {kBmpAlphaBackground, kBmpAlphaNeedle},
           {
               {0.1745, deg(0.1745 * 180 / 3.14), -0.1},
               {0, 90, 0.3},              // 6 o'clock
@@ -338,13 +338,13 @@ class TurnPicture : public FlightPicture {
 protected:
     void SetUp() override {
         FlightPicture::SetUp();
-        expect_drawn({0x1170, 0x1171, 0x1173});
+        expect_drawn({kBmpTurnBackground, kBmpTurnBall, kBmpTurnNeedle});
         gauge = host->add_gauge("WEXTurn");
     }
 
     Image at(double ball, double rate) {
-        host->sim().set(69, ball);
-        host->sim().set(70, rate);
+        host->sim().set(token::turn_ball, ball);
+        host->sim().set(token::turn_rate, rate);
         return show(gauge);
     }
 
@@ -353,7 +353,7 @@ protected:
 
 TEST_F(TurnPicture, NeedleTipOnTheRateMarks) {
     const Point pivot{228, 423};
-    const double r = reach_up(bitmap(0x1173), 20, 303);
+    const double r = reach_up(bitmap(kBmpTurnNeedle), 20, 303);
     ASSERT_GT(r, 250) << "no white tip up the needle bitmap's pivot column";
     const TipCase cases[] = {
         {0, 0, 540},          // upright on the centre mark
@@ -367,8 +367,8 @@ TEST_F(TurnPicture, NeedleTipOnTheRateMarks) {
 }
 
 TEST_F(TurnPicture, BallWhereTheSlipTokenRollsIt) {
-    const Bitmap& ball = bitmap(0x1171);
-    const Bitmap& tube = bitmap(0x1172);
+    const Bitmap& ball = bitmap(kBmpTurnBall);
+    const Bitmap& tube = bitmap(kBmpTurnTubeMask);
     const int tube_x = 54, tube_y = 214;
     struct Case {
         double slip;
