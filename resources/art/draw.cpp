@@ -1,7 +1,9 @@
 // resources/art/draw.cpp — shared drawing helpers.
 #include "resources/art/draw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -326,6 +328,93 @@ void hub(cairo_t* cr, Point centre, double radius, Colour c) {
     cairo_set_line_width(cr, 2);
     set_colour(cr, mix(c, kWhite, 0.25));
     cairo_stroke(cr);
+}
+
+// [SECTION] Dial kit ---------------------------------------------------------------------
+
+Point needle_pivot(const Needle& needle) {
+    return Point{double(needle.header.position_x), double(needle.header.position_y)};
+}
+
+Point needle_offset(const Needle& needle) {
+    return Point{double(needle.header.offset_x), double(needle.header.offset_y)};
+}
+
+double numeral_radius(cairo_t* cr, const std::string& text, double angle, double ring_inner, double clearance) {
+    const Point size = text_size(cr, text);
+    // How far a box centred on the ray reaches along it: its support in the ray's direction.
+    const double a = radians(angle);
+    const double reach = std::abs(std::cos(a)) * size.x / 2 + std::abs(std::sin(a)) * size.y / 2;
+    return ring_inner - clearance - reach;
+}
+
+Dial::Dial(cairo_t* cr, const Needle& needle, std::span<const NonlinearityEntry> table, DialRadii radii)
+    : cr_(cr), pivot_(needle_pivot(needle)), scale_(pivot_, table), radii_(radii), ring_inner_(radii.marks_outer) {}
+
+void Dial::case_and_face(Colour face) const {
+    round_bezel(cr_, pivot_, radii_.face + kBezelWidth, radii_.face);
+    dial_face(cr_, pivot_, radii_.face, face);
+}
+
+void Dial::ticks(std::span<const double> readings, double length, double width, Colour c) {
+    for (double r : readings) radial_tick(cr_, pivot_, scale_.angle(r), radii_.marks_outer, length, width, c);
+    if (!readings.empty()) ring_inner_ = std::min(ring_inner_, radii_.marks_outer - length);
+}
+
+void Dial::ticks_at_entries(double length, double width, Colour c) {
+    for (double a : scale_.entry_angles()) radial_tick(cr_, pivot_, a, radii_.marks_outer, length, width, c);
+    ring_inner_ = std::min(ring_inner_, radii_.marks_outer - length);
+}
+
+void Dial::numerals(std::span<const DialLabel> labels, Face face, double size, Colour c, double clearance) const {
+    use_font(cr_, face, size);
+    set_colour(cr_, c);
+    for (const DialLabel& l : labels) {
+        const double a = scale_.angle(l.reading);
+        text_centred(cr_, polar(pivot_, numeral_radius(cr_, l.text, a, ring_inner_, clearance), a), l.text);
+    }
+}
+
+// [SECTION] Colour-key pictures -----------------------------------------------------------
+
+void keyed(cairo_t* cr, Colour lies_on, const std::function<void(cairo_t*)>& body) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* lc = cairo_create(layer);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_set_matrix(lc, &m);
+    body(lc);
+    cairo_destroy(lc);
+    cairo_surface_flush(layer);
+
+    const unsigned char* src = cairo_image_surface_get_data(layer);
+    unsigned char* dst = cairo_image_surface_get_data(target);
+    const int src_stride = cairo_image_surface_get_stride(layer), dst_stride = cairo_image_surface_get_stride(target);
+    const double under[3] = {lies_on.b * 255, lies_on.g * 255, lies_on.r * 255};  // memory order B, G, R
+    for (int y = 0; y < h; ++y) {
+        const auto* s = reinterpret_cast<const uint32_t*>(src + y * src_stride);
+        auto* d = reinterpret_cast<uint32_t*>(dst + y * dst_stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = s[x];
+            const double alpha = (p >> 24) / 255.0;
+            if (alpha < 0.5) continue;  // the picture underneath (pure black: see-through) stays
+            uint32_t out = 0xFF000000u;
+            bool black = true;
+            for (int ch = 0; ch < 3; ++ch) {
+                const double premultiplied = (p >> (8 * ch)) & 0xFF;
+                const int v = static_cast<int>(std::lround(premultiplied + under[ch] * (1 - alpha)));
+                out |= uint32_t(std::clamp(v, 0, 255)) << (8 * ch);
+                if (v > 0) black = false;
+            }
+            // Painted pixels never fall to the see-through key.
+            d[x] = black ? 0xFF0E0E0Fu : out;
+        }
+    }
+    cairo_surface_mark_dirty(target);
+    cairo_surface_destroy(layer);
 }
 
 // [SECTION] Placeholders ------------------------------------------------------------------

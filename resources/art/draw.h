@@ -1,6 +1,25 @@
 // resources/art/draw.h — the drawing helpers every gauge's art file shares.
 //
+// The dial kit. A round dial is drawn from its needle's record and table, so
+// its marks sit where the needle points and its pivot is never retyped:
+//
+//     void draw_dial(cairo_t* cr, const BitmapInfo&) {
+//         Dial dial(cr, oil_needle, oil_table, {.face = 180, .marks_outer = 176});
+//         dial.case_and_face();                       // the one bezel style
+//         dial.ticks(kMinorReadings, 10, 2);          // readings, length, width
+//         dial.ticks(kMajorReadings, 22, 4);
+//         dial.ticks_at_entries(22, 4);               // or the table's own points
+//         dial.numerals({{0, "0"}, {50, "50"}, {100, "100"}}, Face::SansBold, 30);
+//     }
+//
+// Numerals stand inside the innermost tick ring drawn so far, their ink box kept
+// kNumeralClearance px from it, measured from the glyphs' extents at each angle.
+// A needle picture is laid on with keyed() (see [SECTION] Colour-key pictures),
+// which blends its edges toward the colour it lies on.
+//
 // Index
+//   [SECTION] Dial kit
+//   [SECTION] Colour-key pictures
 //   [SECTION] Colours
 //   [SECTION] Geometry and dial angles
 //   [SECTION] Text
@@ -20,6 +39,8 @@
 // is for erasing on purpose.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -140,6 +161,78 @@ void knob(cairo_t* cr, Point centre, double radius, int ridges = 24);
 void pointer_right(cairo_t* cr, Point pivot, double length, double width, double tail, Colour c);
 // A round hub with a slight rim.
 void hub(cairo_t* cr, Point centre, double radius, Colour c);
+
+// [SECTION] Dial kit ---------------------------------------------------------------------
+
+// Where a needle turns on its dial (its position on the gauge) and in its own
+// bitmap (its offset), from the record itself.
+Point needle_pivot(const Needle& needle);
+Point needle_offset(const Needle& needle);
+
+// One bezel style for every round instrument: kBezelWidth px of ring outside
+// the face.
+constexpr double kBezelWidth = 14;
+// The gap between a numeral's ink and the tick ring it stands inside.
+constexpr double kNumeralClearance = 6;
+
+// The radius at which a numeral's ink box, centred on the ray at `angle`,
+// just keeps `clearance` px inside the circle of radius `ring_inner`: the box's
+// reach along the ray is measured from the text's extents in the current font.
+double numeral_radius(cairo_t* cr, const std::string& text, double angle, double ring_inner, double clearance);
+
+struct DialRadii {
+    double face = 0;         // the face's radius; the bezel lies outside it
+    double marks_outer = 0;  // where the ticks' outer ends lie
+};
+
+struct DialLabel {
+    double reading;
+    std::string text;
+};
+
+class Dial {
+public:
+    Dial(cairo_t* cr, const Needle& needle, std::span<const NonlinearityEntry> table, DialRadii radii);
+
+    Point pivot() const { return pivot_; }
+    const DialScale& scale() const { return scale_; }
+    double angle(double reading) const { return scale_.angle(reading); }
+
+    // The bezel and the face, in the instruments' common style.
+    void case_and_face(Colour face = kFace) const;
+    // A tick for each reading, from marks_outer inward.
+    void ticks(std::span<const double> readings, double length, double width, Colour c = kWhite);
+    void ticks(std::initializer_list<double> readings, double length, double width, Colour c = kWhite) {
+        ticks(std::span<const double>(readings.begin(), readings.size()), length, width, c);
+    }
+    // A tick at each point of the table (the readings it marks).
+    void ticks_at_entries(double length, double width, Colour c = kWhite);
+    // Numerals upright inside the tick ring, clear of it by `clearance`.
+    void numerals(std::span<const DialLabel> labels, Face face, double size, Colour c = kWhite,
+                  double clearance = kNumeralClearance) const;
+    void numerals(std::initializer_list<DialLabel> labels, Face face, double size, Colour c = kWhite,
+                  double clearance = kNumeralClearance) const {
+        numerals(std::span<const DialLabel>(labels.begin(), labels.size()), face, size, c, clearance);
+    }
+    // The inner edge of the ticks drawn so far (marks_outer before any).
+    double ring_inner() const { return ring_inner_; }
+
+private:
+    cairo_t* cr_;
+    Point pivot_;
+    DialScale scale_;
+    DialRadii radii_;
+    double ring_inner_;
+};
+
+// [SECTION] Colour-key pictures -----------------------------------------------------------
+
+// Under image flag 0x1 pure black is see-through, so a picture drawn over others
+// must not fade to black at its edge. keyed() runs `body` on a see-through
+// layer, then lays the layer on the picture: each pixel at least half covered
+// becomes the paint blended over `lies_on` (the colour the picture will lie
+// on), never pure black; the rest stay pure black and so see-through.
+void keyed(cairo_t* cr, Colour lies_on, const std::function<void(cairo_t*)>& body);
 
 // [SECTION] Placeholders ------------------------------------------------------------------
 
