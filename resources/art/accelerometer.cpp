@@ -46,12 +46,17 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
 
 // The needle of the accelerometer, the angle-of-attack, engine, oxygen and trim
 // dials: a dark round hub on the pivot and a short white pointer to the right.
-void draw_dial_needle(cairo_t* cr, const BitmapInfo&) {
+void paint_dial_needle(cairo_t* cr, const BitmapInfo&) {
     const Point p{double(accelerometer_needle.header.offset_x), double(accelerometer_needle.header.offset_y)};
     const double hub_radius = 24;
     pointer_right(cr, {p.x + hub_radius - 4, p.y}, kNeedleTip - (hub_radius - 4), 10, 0, kPureWhite);
     hub(cr, p, hub_radius, rgb(46, 46, 50));
     hub(cr, p, 7, rgb(104, 104, 110));
+}
+
+// Laid on the face colour of the dials it turns over.
+void draw_dial_needle(cairo_t* cr, const BitmapInfo& info) {
+    keyed(cr, kFace, [&](cairo_t* layer) { paint_dial_needle(layer, info); });
 }
 
 const PictureArt kPictures[] = {

@@ -111,7 +111,7 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
 
 // [SECTION] The pointer (0x1109), drawn pointing right ------------------------------
 
-void draw_pointer(cairo_t* cr, const BitmapInfo& info) {
+void paint_pointer(cairo_t* cr, const BitmapInfo& info) {
     const Point p{double(airspeed_pointer.header.offset_x), double(airspeed_pointer.header.offset_y)};
     (void)info;
 
@@ -158,7 +158,7 @@ void draw_pointer(cairo_t* cr, const BitmapInfo& info) {
 
 // [SECTION] The reference marker (0x110a) ---------------------------------------------
 
-void draw_marker(cairo_t* cr, const BitmapInfo& info) {
+void paint_marker(cairo_t* cr, const BitmapInfo& info) {
     // Pure black but for the orange bug at the right end, which rides on the rim
     // between the scale marks and the bezel.
     const double right = info.width, mid = double(airspeed_marker.header.offset_y);
@@ -173,6 +173,15 @@ void draw_marker(cairo_t* cr, const BitmapInfo& info) {
     cairo_close_path(cr);
     set_colour(cr, kOrange);
     cairo_fill(cr);
+}
+
+// The pointer and the bug lie on the face.
+void draw_pointer(cairo_t* cr, const BitmapInfo& info) {
+    keyed(cr, kFace, [&](cairo_t* layer) { paint_pointer(layer, info); });
+}
+
+void draw_marker(cairo_t* cr, const BitmapInfo& info) {
+    keyed(cr, kFace, [&](cairo_t* layer) { paint_marker(layer, info); });
 }
 
 const PictureArt kPictures[] = {

@@ -162,7 +162,7 @@ void draw_ten_thousands(cairo_t* cr, const BitmapInfo& info) {
 }
 
 // Drawn pointing up: a white arrow to the 20-ft marks and a dark counterweight.
-void draw_pointer(cairo_t* cr, const BitmapInfo&) {
+void paint_pointer(cairo_t* cr, const BitmapInfo&) {
     const Point p{double(altimeter_pointer.header.offset_x), double(altimeter_pointer.header.offset_y)};
     const Colour dark = rgb(64, 64, 68);
     set_colour(cr, dark);
@@ -186,6 +186,11 @@ void draw_pointer(cairo_t* cr, const BitmapInfo&) {
     set_colour(cr, kPureWhite);
     cairo_fill(cr);
     hub(cr, p, 7.5, dark);
+}
+
+// Laid on the face colour.
+void draw_pointer(cairo_t* cr, const BitmapInfo& info) {
+    keyed(cr, kFace, [&](cairo_t* layer) { paint_pointer(layer, info); });
 }
 
 const PictureArt kPictures[] = {

@@ -20,6 +20,9 @@ namespace {
 constexpr double kTurn = 2 * std::numbers::pi;
 constexpr Colour kSkyCap = rgb(108, 132, 162);
 constexpr Colour kGroundLens = rgb(104, 66, 34);
+// What the moving parts lie on: the sphere's sky and ground near the horizon.
+constexpr Colour kSkyMiddle = rgb(138, 162, 189);
+constexpr Colour kGroundMiddle = rgb(70, 45, 24);
 
 Point pivot_on_gauge() {
     return {double(attitude_bank_pointer.header.position_x), double(attitude_bank_pointer.header.position_y)};
@@ -114,7 +117,7 @@ void draw_sphere(cairo_t* cr, const BitmapInfo& info) {
 
 // Wing bars level with the case's centre, dipping to a V whose apex hangs under
 // the centre dot at x = 135; a dark edge keeps it legible on the sky.
-void draw_aircraft(cairo_t* cr, const BitmapInfo& info) {
+void paint_aircraft(cairo_t* cr, const BitmapInfo& info) {
     const double y = pivot_on_gauge().y - attitude_aircraft.header.position_y;
     const double dot = 135.5;
     const double span = info.width - 2 - dot;  // each wing as long as the right one fits
@@ -148,12 +151,14 @@ void draw_bank_pointer(cairo_t* cr, const BitmapInfo& info) {
     const Point p{double(attitude_bank_pointer.header.offset_x), double(attitude_bank_pointer.header.offset_y)};
     const double top = p.y - 1, bottom = info.height - 1 - p.y;
 
-    // The cap: a band 26 px deep under the window's rim, 34 degrees wide.
+    // The cap: a band 26 px deep under the window's rim, 34 degrees wide, on the sky.
+    keyed(cr, kSkyMiddle, [&](cairo_t* cr) {
     set_colour(cr, kSkyCap);
     cairo_arc(cr, p.x, p.y, top, radians(253), radians(287));
     cairo_arc_negative(cr, p.x, p.y, top - 26, radians(287), radians(253));
     cairo_close_path(cr);
     cairo_fill(cr);
+    });
 
     // The lens: below, the rim circle over 38 degrees; above, a circle through
     // the same two ends that bulges up to 32 px inside the rim.
@@ -163,6 +168,7 @@ void draw_bank_pointer(cairo_t* cr, const BitmapInfo& info) {
     const double dy = right.y - peak, dx = right.x - p.x;
     const double centre_y = peak + (dx * dx + dy * dy) / (2 * dy);
     const Point lens_centre{p.x, centre_y};
+    keyed(cr, kGroundMiddle, [&](cairo_t* cr) {
     set_colour(cr, kGroundLens);
     cairo_arc(cr, p.x, p.y, bottom, radians(90 - half), radians(90 + half));
     cairo_arc(cr, lens_centre.x, lens_centre.y, centre_y - peak, radians(direction(lens_centre, left)),
@@ -176,6 +182,12 @@ void draw_bank_pointer(cairo_t* cr, const BitmapInfo& info) {
     cairo_line_to(cr, p.x - 11, p.y + bottom - 27);
     cairo_close_path(cr);
     cairo_fill(cr);
+    });
+}
+
+// The aircraft lies mostly on the sky.
+void draw_aircraft(cairo_t* cr, const BitmapInfo& info) {
+    keyed(cr, kSkyMiddle, [&](cairo_t* layer) { paint_aircraft(layer, info); });
 }
 
 const PictureArt kPictures[] = {

@@ -20,6 +20,8 @@ constexpr double kTurn = 2 * std::numbers::pi;
 constexpr double kMarkAngles[] = {-21.5, -12, 0, 12, 21.5};
 constexpr double kMarkInner = 300;
 constexpr double kMarkLength = 36;
+// The liquid in the tube, at its middle, where the ball rolls.
+constexpr Colour kLiquid = rgb(24, 24, 27);
 
 Point needle_pivot() { return {double(turn_needle.header.position_x), double(turn_needle.header.position_y)}; }
 
@@ -98,7 +100,7 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
 
 // A grey ball on pure black, lit from the upper left, resting low in its
 // picture so it rides along the tube's middle.
-void draw_ball(cairo_t* cr, const BitmapInfo& info) {
+void paint_ball(cairo_t* cr, const BitmapInfo& info) {
     const Point b{info.width / 2.0, info.height - 34.0};
     const double r = info.width / 2.0 - 1;
     cairo_pattern_t* shade = cairo_pattern_create_radial(b.x - 10, b.y - 11, 2, b.x, b.y, r);
@@ -111,9 +113,14 @@ void draw_ball(cairo_t* cr, const BitmapInfo& info) {
     cairo_pattern_destroy(shade);
 }
 
+// The ball lies on the tube's dark liquid.
+void draw_ball(cairo_t* cr, const BitmapInfo& info) {
+    keyed(cr, kLiquid, [&](cairo_t* layer) { paint_ball(layer, info); });
+}
+
 // Drawn pointing up from its pivot: a dark tapering needle, white where it
 // meets the marks, on a round hub.
-void draw_needle(cairo_t* cr, const BitmapInfo& info) {
+void paint_needle(cairo_t* cr, const BitmapInfo& info) {
     const Point p{double(turn_needle.header.offset_x), double(turn_needle.header.offset_y)};
     const double white_from = 80;
     set_colour(cr, rgb(72, 72, 78));
@@ -133,6 +140,11 @@ void draw_needle(cairo_t* cr, const BitmapInfo& info) {
     cairo_fill(cr);
     hub(cr, p, std::min(p.x, info.width - p.x) - 0.5, rgb(62, 62, 68));
     hub(cr, p, 8, rgb(100, 100, 106));
+}
+
+// Laid on the face colour, which it mostly turns over.
+void draw_needle(cairo_t* cr, const BitmapInfo& info) {
+    keyed(cr, kFace, [&](cairo_t* layer) { paint_needle(layer, info); });
 }
 
 const PictureArt kPictures[] = {
