@@ -268,6 +268,9 @@ void Renderer::draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& ite
         cairo_set_source_surface(cr, picture, item.picture_x, item.picture_y);
     }
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    // Beyond its texture's edge a sprite shows the edge's colour, so a sphere
+    // turned or shifted past its end still shows sky or ground, never the panel.
+    if (item.kind == FrameItem::Kind::Sprite) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     // The source keeps the transform it was set under; the mask lies on the gauge.
     cairo_set_matrix(cr, &gauge);
     cairo_mask_surface(cr, mask, item.x, item.y);

@@ -52,11 +52,11 @@ void draw_case(cairo_t* cr, const BitmapInfo& info) {
     cairo_fill(cr);
 
     // Bank scale on the lower arc, read against the pointer's downward wedge:
-    // 10 and 20, 30 and 60 long, 45 short, on both sides of straight down.
+    // 10 and 20, 30, 60 and 90 long, 45 short, on both sides of straight down.
     const double from = opening + 9;
     for (int side = -1; side <= 1; side += 2) {
         for (int bank : {10, 20}) radial_tick(cr, c, 90 + side * bank, from + 21, 21, 4, kWhite);
-        for (int bank : {30, 60}) radial_tick(cr, c, 90 + side * bank, from + 38, 38, 6, kWhite);
+        for (int bank : {30, 60, 90}) radial_tick(cr, c, 90 + side * bank, from + 38, 38, 6, kWhite);
         radial_tick(cr, c, 90 + side * 45, from + 14, 14, 4, kWhite);
     }
     // The fixed index, pointing up at the pointer's wedge.
@@ -76,17 +76,21 @@ void draw_case(cairo_t* cr, const BitmapInfo& info) {
 }
 
 // Sky above row 256, ground from it down; the ladder's marks every 5 units with
-// the 20s labelled, at the sprite's own pitch scale from the horizon.
+// the 20s labelled, at the sprite's own pitch scale from the horizon. The end
+// rows are plain sky and plain ground: the renderer repeats a sprite's edge
+// beyond it, so at the ends of the pitch travel the window still reads.
+constexpr double kPlainEnd = 12;
+
 void draw_sphere(cairo_t* cr, const BitmapInfo& info) {
     const double w = info.width, h = info.height, horizon = h / 2;
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, horizon);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, kPlainEnd, 0, horizon);
     cairo_pattern_add_color_stop_rgb(sky, 0, 0.72, 0.80, 0.88);
     cairo_pattern_add_color_stop_rgb(sky, 1, 0.36, 0.47, 0.60);
     cairo_rectangle(cr, 0, 0, w, horizon);
     cairo_set_source(cr, sky);
     cairo_fill(cr);
     cairo_pattern_destroy(sky);
-    cairo_pattern_t* ground = cairo_pattern_create_linear(0, horizon, 0, h);
+    cairo_pattern_t* ground = cairo_pattern_create_linear(0, horizon, 0, h - kPlainEnd);
     cairo_pattern_add_color_stop_rgb(ground, 0, 0.34, 0.22, 0.11);
     cairo_pattern_add_color_stop_rgb(ground, 1, 0.09, 0.06, 0.04);
     cairo_rectangle(cr, 0, horizon, w, h - horizon);

@@ -57,13 +57,17 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
     text_centred(cr, polar(p, kMarkInner + 10, 270 - 31), "L");
     text_centred(cr, polar(p, kMarkInner + 10, 270 + 31), "R");
 
-    // The small black panel at the upper left, inside the marks' arc.
+    // The small panel at the upper left, inside the marks' arc: the rate the
+    // side marks stand for.
     set_colour(cr, rgb(72, 72, 77));
     cairo_rectangle(cr, 92, 156, 66, 32);
     cairo_fill(cr);
     set_colour(cr, kInk);
     cairo_rectangle(cr, 95, 159, 60, 26);
     cairo_fill(cr);
+    use_font(cr, Face::SansBold, 15);
+    set_colour(cr, kWhite);
+    text_centred(cr, {125, 172}, "2 MIN");
 
     // The glass tube: a metal rim, a bright glass edge, and inside the liquid,
     // lit along its upper and lower walls.
