@@ -352,7 +352,7 @@ Dial::Dial(cairo_t* cr, const Needle& needle, std::span<const NonlinearityEntry>
     : cr_(cr), pivot_(needle_pivot(needle)), scale_(pivot_, table), radii_(radii), ring_inner_(radii.marks_outer) {}
 
 void Dial::case_and_face(Colour face) const {
-    round_bezel(cr_, pivot_, radii_.face + kBezelWidth, radii_.face);
+    round_bezel(cr_, pivot_, radii_.face + radii_.bezel, radii_.face);
     dial_face(cr_, pivot_, radii_.face, face);
 }
 

@@ -183,6 +183,7 @@ double numeral_radius(cairo_t* cr, const std::string& text, double angle, double
 struct DialRadii {
     double face = 0;         // the face's radius; the bezel lies outside it
     double marks_outer = 0;  // where the ticks' outer ends lie
+    double bezel = kBezelWidth;  // the ring's width, for a case larger than the face needs
 };
 
 struct DialLabel {
