@@ -77,7 +77,8 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     set_colour(cr, kFrame);
     rounded_rect(cr, ten.x - 6, ten.y - 6, thousand.x + thousand.w - ten.x + 12, ten.h + 12, 6);
     cairo_fill(cr);
-    rounded_rect(cr, hundred.x - 6, hundred.y - 6, hundred.w + 12, hundred.h + 12, 6);
+    // Thinner on the side of the pointer's hub, which stands just right of it.
+    rounded_rect(cr, hundred.x - 6, hundred.y - 6, hundred.w + 9, hundred.h + 12, 4);
     cairo_fill(cr);
     set_colour(cr, kTransparentPaint);
     for (const Window& w : {ten, thousand, hundred}) {
@@ -86,9 +87,9 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     }
 
     // Tens and units never move: a white box lettered 00, right of the pointer's
-    // hub, level with the drums' middle.
+    // hub with room to spare, level with the drums' middle.
     const double mid = thousand.y + thousand.h / 2;
-    const Window zeros{c.x + 10, thousand.y, 38, thousand.h};
+    const Window zeros{c.x + 16, thousand.y, 38, thousand.h};
     set_colour(cr, kFrame);
     rounded_rect(cr, zeros.x - 3, zeros.y - 3, zeros.w + 6, zeros.h + 6, 4);
     cairo_fill(cr);
