@@ -54,9 +54,10 @@ void paint_dial_needle(cairo_t* cr, const BitmapInfo&) {
     hub(cr, p, 7, rgb(104, 104, 110));
 }
 
-// Laid on the face colour of the dials it turns over.
+// Hard-edged: its white blade crosses white marks, where an edge blended
+// toward the face would show grey notches.
 void draw_dial_needle(cairo_t* cr, const BitmapInfo& info) {
-    keyed(cr, kFace, [&](cairo_t* layer) { paint_dial_needle(layer, info); });
+    hard_edged(cr, [&](cairo_t* layer) { paint_dial_needle(layer, info); });
 }
 
 const PictureArt kPictures[] = {

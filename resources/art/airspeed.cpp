@@ -173,11 +173,13 @@ void paint_marker(cairo_t* cr, const BitmapInfo& info) {
     cairo_fill(cr);
 }
 
-// The pointer and the bug lie on the face.
+// Hard-edged: its white blade crosses white marks, where an edge blended
+// toward the face would show grey notches.
 void draw_pointer(cairo_t* cr, const BitmapInfo& info) {
-    keyed(cr, kFace, [&](cairo_t* layer) { paint_pointer(layer, info); });
+    hard_edged(cr, [&](cairo_t* layer) { paint_pointer(layer, info); });
 }
 
+// The bug lies on the face.
 void draw_marker(cairo_t* cr, const BitmapInfo& info) {
     keyed(cr, kFace, [&](cairo_t* layer) { paint_marker(layer, info); });
 }

@@ -375,9 +375,26 @@ void Dial::numerals(std::span<const DialLabel> labels, Face face, double size, C
     }
 }
 
+void Dial::numeral_beside(const DialLabel& label, int side, double needle_width, Face face, double size, Colour c,
+                          double clearance) const {
+    use_font(cr_, face, size);
+    set_colour(cr_, c);
+    const double a = scale_.angle(label.reading);
+    const Point on_ray = polar(pivot_, numeral_radius(cr_, label.text, a, ring_inner_, clearance), a);
+    // Across the ray, clockwise: how far the box reaches that way, measured.
+    const Point across{-std::sin(radians(a)), std::cos(radians(a))};
+    const Point ink = text_size(cr_, label.text);
+    const double reach = std::abs(across.x) * ink.x / 2 + std::abs(across.y) * ink.y / 2;
+    const double shift = side * (needle_width / 2 + clearance + reach);
+    text_centred(cr_, {on_ray.x + across.x * shift, on_ray.y + across.y * shift}, label.text);
+}
+
 // [SECTION] Colour-key pictures -----------------------------------------------------------
 
-void keyed(cairo_t* cr, Colour lies_on, const std::function<void(cairo_t*)>& body) {
+namespace {
+
+// Lays `body`'s layer on the picture; `lies_on` null keeps the paint's own colour.
+void lay_layer(cairo_t* cr, const Colour* lies_on, const std::function<void(cairo_t*)>& body) {
     cairo_surface_t* target = cairo_get_target(cr);
     cairo_surface_flush(target);
     const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
@@ -393,7 +410,8 @@ void keyed(cairo_t* cr, Colour lies_on, const std::function<void(cairo_t*)>& bod
     const unsigned char* src = cairo_image_surface_get_data(layer);
     unsigned char* dst = cairo_image_surface_get_data(target);
     const int src_stride = cairo_image_surface_get_stride(layer), dst_stride = cairo_image_surface_get_stride(target);
-    const double under[3] = {lies_on.b * 255, lies_on.g * 255, lies_on.r * 255};  // memory order B, G, R
+    const Colour ground = lies_on ? *lies_on : Colour{};
+    const double under[3] = {ground.b * 255, ground.g * 255, ground.r * 255};  // memory order B, G, R
     for (int y = 0; y < h; ++y) {
         const auto* s = reinterpret_cast<const uint32_t*>(src + y * src_stride);
         auto* d = reinterpret_cast<uint32_t*>(dst + y * dst_stride);
@@ -405,7 +423,8 @@ void keyed(cairo_t* cr, Colour lies_on, const std::function<void(cairo_t*)>& bod
             bool black = true;
             for (int ch = 0; ch < 3; ++ch) {
                 const double premultiplied = (p >> (8 * ch)) & 0xFF;
-                const int v = static_cast<int>(std::lround(premultiplied + under[ch] * (1 - alpha)));
+                const int v = static_cast<int>(
+                    std::lround(lies_on ? premultiplied + under[ch] * (1 - alpha) : premultiplied / alpha));
                 out |= uint32_t(std::clamp(v, 0, 255)) << (8 * ch);
                 if (v > 0) black = false;
             }
@@ -416,6 +435,12 @@ void keyed(cairo_t* cr, Colour lies_on, const std::function<void(cairo_t*)>& bod
     cairo_surface_mark_dirty(target);
     cairo_surface_destroy(layer);
 }
+
+}  // namespace
+
+void keyed(cairo_t* cr, Colour lies_on, const std::function<void(cairo_t*)>& body) { lay_layer(cr, &lies_on, body); }
+
+void hard_edged(cairo_t* cr, const std::function<void(cairo_t*)>& body) { lay_layer(cr, nullptr, body); }
 
 // [SECTION] Placeholders ------------------------------------------------------------------
 

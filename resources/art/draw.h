@@ -9,7 +9,8 @@
 //         dial.ticks(kMinorReadings, 10, 2);          // readings, length, width
 //         dial.ticks(kMajorReadings, 22, 4);
 //         dial.ticks_at_entries(22, 4);               // or the table's own points
-//         dial.numerals({{0, "0"}, {50, "50"}, {100, "100"}}, Face::SansBold, 30);
+//         dial.numerals({{50, "50"}, {100, "100"}}, Face::SansBold, 30);
+//         dial.numeral_beside({0, "0"}, -1, 10, Face::SansBold, 30);  // where the needle rests
 //     }
 //
 // Numerals stand inside the innermost tick ring drawn so far, their ink box kept
@@ -215,6 +216,11 @@ public:
                   double clearance = kNumeralClearance) const {
         numerals(std::span<const DialLabel>(labels.begin(), labels.size()), face, size, c, clearance);
     }
+    // A numeral beside its ray rather than on it, for the reading a needle rests
+    // at: its ink box kept `clearance` px from a needle `needle_width` wide,
+    // on the clockwise side (side = +1) or the other (-1).
+    void numeral_beside(const DialLabel& label, int side, double needle_width, Face face, double size,
+                        Colour c = kWhite, double clearance = kNumeralClearance) const;
     // The inner edge of the ticks drawn so far (marks_outer before any).
     double ring_inner() const { return ring_inner_; }
 
@@ -234,6 +240,11 @@ private:
 // becomes the paint blended over `lies_on` (the colour the picture will lie
 // on), never pure black; the rest stay pure black and so see-through.
 void keyed(cairo_t* cr, Colour lies_on, const std::function<void(cairo_t*)>& body);
+// The same with hard edges: each pixel at least half covered takes the paint's
+// own colour. For a needle that crosses marks of its own colour (a white blade
+// over white ticks), where an edge blended toward the face would show as grey
+// notches; the renderer's filtering smooths the edge as the needle turns.
+void hard_edged(cairo_t* cr, const std::function<void(cairo_t*)>& body);
 
 // [SECTION] Placeholders ------------------------------------------------------------------
 

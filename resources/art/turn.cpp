@@ -146,9 +146,10 @@ void paint_needle(cairo_t* cr, const BitmapInfo& info) {
     hub(cr, p, 8, rgb(100, 100, 106));
 }
 
-// Laid on the face colour, which it mostly turns over.
+// Hard-edged: its white blade crosses white marks, where an edge blended
+// toward the face would show grey notches.
 void draw_needle(cairo_t* cr, const BitmapInfo& info) {
-    keyed(cr, kFace, [&](cairo_t* layer) { paint_needle(layer, info); });
+    hard_edged(cr, [&](cairo_t* layer) { paint_needle(layer, info); });
 }
 
 const PictureArt kPictures[] = {

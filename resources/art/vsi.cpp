@@ -98,8 +98,9 @@ void draw_needle_body(cairo_t* cr) {
     hub(cr, p, 9, rgb(110, 110, 116));
 }
 
-// Drawn on the face's colour, so its edges never fade to the see-through black.
-void draw_needle(cairo_t* cr, const BitmapInfo&) { keyed(cr, kFace, draw_needle_body); }
+// Hard-edged: its white blade crosses the white 0 mark, where an edge blended
+// toward the face would show a forked tip.
+void draw_needle(cairo_t* cr, const BitmapInfo&) { hard_edged(cr, draw_needle_body); }
 
 const PictureArt kPictures[] = {{"vsi.dial", draw_dial}, {"vsi.needle", draw_needle}};
 
