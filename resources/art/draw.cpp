@@ -4,13 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <mutex>
 #include <stdexcept>
 
-#include <cairo-ft.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 namespace wex::art {
 
@@ -72,59 +67,7 @@ double DialScale::angle(double value) const {
 
 // [SECTION] Text ----------------------------------------------------------------------
 
-namespace {
-
-const char* face_file(Face face) {
-    switch (face) {
-    case Face::Sans: return "DejaVuSans.ttf";
-    case Face::SansBold: return "DejaVuSans-Bold.ttf";
-    case Face::Mono: return "DejaVuSansMono.ttf";
-    case Face::MonoBold: return "DejaVuSansMono-Bold.ttf";
-    case Face::Serif: return "DejaVuSerif.ttf";
-    case Face::SerifBold: return "DejaVuSerif-Bold.ttf";
-    }
-    return "DejaVuSans.ttf";
-}
-
-constexpr int kFaceCount = 6;
-
-struct Fonts {
-    FT_Library library = nullptr;
-    cairo_font_face_t* faces[kFaceCount] = {};
-};
-
-Fonts& fonts() {
-    static Fonts f;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (FT_Init_FreeType(&f.library) != 0) throw std::runtime_error("cannot start FreeType");
-        const char* dir = std::getenv("WEX_FONT_DIR");
-        const std::string folder = dir && *dir ? dir : "/usr/share/fonts/truetype/dejavu";
-        for (int i = 0; i < kFaceCount; ++i) {
-            const std::string path = folder + "/" + face_file(static_cast<Face>(i));
-            FT_Face ft = nullptr;
-            if (FT_New_Face(f.library, path.c_str(), 0, &ft) != 0)
-                throw std::runtime_error("cannot load the font " + path +
-                                         " (install fonts-dejavu-core, or set WEX_FONT_DIR)");
-            f.faces[i] = cairo_ft_font_face_create_for_ft_face(ft, 0);
-        }
-    });
-    return f;
-}
-
-}  // namespace
-
-void use_font(cairo_t* cr, Face face, double size) {
-    cairo_set_font_face(cr, fonts().faces[static_cast<int>(face)]);
-    cairo_set_font_size(cr, size);
-    // Unhinted outlines: the same glyph shapes at any size and on any machine.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
-}
+void use_font(cairo_t* cr, Face face, double size) { fonts::use(cr, fonts::face(face, fonts::Missing::Throw), size); }
 
 Point text_size(cairo_t* cr, const std::string& text) {
     cairo_text_extents_t e;

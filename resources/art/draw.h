@@ -50,6 +50,7 @@
 
 #include "elements/records.h"
 #include "resources/catalog.h"
+#include "resources/fonts.h"
 
 namespace wex::art {
 
@@ -112,9 +113,9 @@ private:
 
 // [SECTION] Text ----------------------------------------------------------------------
 
-// DejaVu, loaded from its files so the output does not depend on font
-// configuration. Throws when the files are missing.
-enum class Face { Sans, SansBold, Mono, MonoBold, Serif, SerifBold };
+// The shared faces (resources/fonts.h), loaded from their files so the output
+// does not depend on font configuration. Throws when a file is missing.
+using Face = fonts::Face;
 void use_font(cairo_t* cr, Face face, double size);
 
 // Text with its ink centred on `centre` (lettering sits where it is meant to
