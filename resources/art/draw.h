@@ -15,25 +15,30 @@
 //
 // Numerals stand inside the innermost tick ring drawn so far, their ink box kept
 // kNumeralClearance px from it, measured from the glyphs' extents at each angle.
-// A needle picture is laid on with keyed() (see [SECTION] Colour-key pictures),
-// which blends its edges toward the colour it lies on.
+// Its needle is drawn about needle_offset(oil_needle) and laid on through
+// keyed() or hard_edged() (see [SECTION] Colour-key pictures):
+//
+//     void draw_needle(cairo_t* cr, const BitmapInfo&) {
+//         hard_edged(cr, [](cairo_t* layer) { pointer_right(layer, needle_offset(oil_needle), 180, 10, 0, kPureWhite); });
+//     }
 //
 // Index
-//   [SECTION] Dial kit
-//   [SECTION] Colour-key pictures
 //   [SECTION] Colours
 //   [SECTION] Geometry and dial angles
 //   [SECTION] Text
 //   [SECTION] Dial marks
 //   [SECTION] Case parts: faces, bezels, screws, knobs
 //   [SECTION] Needles
+//   [SECTION] Dial kit
+//   [SECTION] Colour-key pictures
 //   [SECTION] Placeholders
 //
 // Conventions. Gauge pixels, origin top-left, y down. Angles are degrees
 // measured clockwise from +x on the screen, the way needles turn, so 270 is 12
 // o'clock and 90 is 6 o'clock. Shapes are anti-aliased; since a picture is
-// stored opaque, an edge blends into whatever was under it on the canvas
-// (pure black for needles, which keeps the edge dark rather than transparent).
+// stored opaque, an edge blends into whatever was under it on the canvas. For a
+// picture drawn over others that is the see-through black, which would leave a
+// dark fringe: draw such a picture through keyed() or hard_edged().
 //
 // Pure black (0,0,0) is transparent in every element, backgrounds included.
 // Paint that must show as black uses kInk (a near-black) instead; kTransparent
@@ -175,7 +180,7 @@ Point needle_offset(const Needle& needle);
 // the face.
 constexpr double kBezelWidth = 14;
 // The gap between a numeral's ink and the tick ring it stands inside.
-constexpr double kNumeralClearance = 6;
+constexpr double kNumeralClearance = 8;
 
 // The radius at which a numeral's ink box, centred on the ray at `angle`,
 // just keeps `clearance` px inside the circle of radius `ring_inner`: the box's
