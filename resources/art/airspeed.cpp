@@ -110,7 +110,7 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
 // [SECTION] The pointer (0x1109), drawn pointing right ------------------------------
 
 void paint_pointer(cairo_t* cr, const BitmapInfo& info) {
-    const Point p{double(airspeed_pointer.header.offset_x), double(airspeed_pointer.header.offset_y)};
+    const Point p = needle_offset(airspeed_pointer);
     (void)info;
 
     // The disk with its window: one outline, the disk notched by a ring sector

@@ -180,7 +180,7 @@ void draw_ten_thousands(cairo_t* cr, const BitmapInfo& info) {
 
 // Drawn pointing up: a white arrow to the 20-ft marks and a dark counterweight.
 void paint_pointer(cairo_t* cr, const BitmapInfo&) {
-    const Point p{double(altimeter_pointer.header.offset_x), double(altimeter_pointer.header.offset_y)};
+    const Point p = needle_offset(altimeter_pointer);
     const Colour dark = rgb(64, 64, 68);
     set_colour(cr, dark);
     cairo_rectangle(cr, p.x - 3.5, p.y, 7, 62);

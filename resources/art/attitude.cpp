@@ -25,7 +25,7 @@ constexpr Colour kSkyMiddle = rgb(138, 162, 189);
 constexpr Colour kGroundMiddle = rgb(70, 45, 24);
 
 Point pivot_on_gauge() {
-    return {double(attitude_bank_pointer.header.position_x), double(attitude_bank_pointer.header.position_y)};
+    return needle_pivot(attitude_bank_pointer);
 }
 
 // The sphere's window: the mask's disc where the sprite element puts the mask.
@@ -152,7 +152,7 @@ void paint_aircraft(cairo_t* cr, const BitmapInfo& info) {
 // coloured lens at the bottom, both following circles round the pivot; the lens
 // carries the white wedge that reads the bank scale.
 void draw_bank_pointer(cairo_t* cr, const BitmapInfo& info) {
-    const Point p{double(attitude_bank_pointer.header.offset_x), double(attitude_bank_pointer.header.offset_y)};
+    const Point p = needle_offset(attitude_bank_pointer);
     const double top = p.y - 1, bottom = info.height - 1 - p.y;
 
     // The cap: a band 26 px deep under the window's rim, 34 degrees wide, on the sky.

@@ -23,8 +23,6 @@ constexpr double kMarkLength = 36;
 // The liquid in the tube, at its middle, where the ball rolls.
 constexpr Colour kLiquid = rgb(24, 24, 27);
 
-Point needle_pivot() { return {double(turn_needle.header.position_x), double(turn_needle.header.position_y)}; }
-
 struct Tube {
     double x, y, w, h;
 };
@@ -49,7 +47,7 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
     round_bezel(cr, c, outer, outer - 16);
     dial_face(cr, c, outer - 16, kFace);
 
-    const Point p = needle_pivot();
+    const Point p = needle_pivot(turn_needle);
     for (double a : kMarkAngles)
         radial_tick(cr, p, 270 + a, kMarkInner + kMarkLength, kMarkLength, a == 0 ? 9 : 8, kWhite);
     use_font(cr, Face::SansBold, 26);
@@ -125,7 +123,7 @@ void draw_ball(cairo_t* cr, const BitmapInfo& info) {
 // Drawn pointing up from its pivot: a dark tapering needle, white where it
 // meets the marks, on a round hub.
 void paint_needle(cairo_t* cr, const BitmapInfo& info) {
-    const Point p{double(turn_needle.header.offset_x), double(turn_needle.header.offset_y)};
+    const Point p = needle_offset(turn_needle);
     const double white_from = 80;
     set_colour(cr, rgb(72, 72, 78));
     cairo_move_to(cr, p.x - 5, p.y);
