@@ -284,11 +284,15 @@ Point needle_offset(const Needle& needle) {
 }
 
 double numeral_radius(cairo_t* cr, const std::string& text, double angle, double ring_inner, double clearance) {
+    // The ink box centred at r along the ray u reaches farthest from the pivot
+    // with the corner c that leans most outward; that corner, at |r u + c|, is
+    // put exactly `clearance` inside the ring.
     const Point size = text_size(cr, text);
-    // How far a box centred on the ray reaches along it: its support in the ray's direction.
     const double a = radians(angle);
-    const double reach = std::abs(std::cos(a)) * size.x / 2 + std::abs(std::sin(a)) * size.y / 2;
-    return ring_inner - clearance - reach;
+    const double lean = std::abs(std::cos(a)) * size.x / 2 + std::abs(std::sin(a)) * size.y / 2;  // u . c
+    const double corner2 = (size.x * size.x + size.y * size.y) / 4;                              // |c|^2
+    const double limit = ring_inner - clearance;
+    return -lean + std::sqrt(std::max(0.0, lean * lean - corner2 + limit * limit));
 }
 
 Dial::Dial(cairo_t* cr, const Needle& needle, std::span<const NonlinearityEntry> table, DialRadii radii)
@@ -329,7 +333,15 @@ void Dial::numeral_beside(const DialLabel& label, int side, double needle_width,
     const Point ink = text_size(cr_, label.text);
     const double reach = std::abs(across.x) * ink.x / 2 + std::abs(across.y) * ink.y / 2;
     const double shift = side * (needle_width / 2 + clearance + reach);
-    text_centred(cr_, {on_ray.x + across.x * shift, on_ray.y + across.y * shift}, label.text);
+    // Shifted sideways the box leans farther out: pull it in along the ray until
+    // its outermost corner is back at the clearance from the ring.
+    const Point u{std::cos(radians(a)), std::sin(radians(a))};
+    const Point centre{on_ray.x - pivot_.x + across.x * shift, on_ray.y - pivot_.y + across.y * shift};
+    const Point v{across.x * shift + (centre.x >= 0 ? ink.x : -ink.x) / 2,
+                  across.y * shift + (centre.y >= 0 ? ink.y : -ink.y) / 2};
+    const double uv = u.x * v.x + u.y * v.y, limit = ring_inner_ - clearance;
+    const double r = -uv + std::sqrt(std::max(0.0, uv * uv - (v.x * v.x + v.y * v.y) + limit * limit));
+    text_centred(cr_, {pivot_.x + u.x * r + across.x * shift, pivot_.y + u.y * r + across.y * shift}, label.text);
 }
 
 // [SECTION] Colour-key pictures -----------------------------------------------------------

@@ -183,8 +183,8 @@ constexpr double kBezelWidth = 14;
 constexpr double kNumeralClearance = 8;
 
 // The radius at which a numeral's ink box, centred on the ray at `angle`,
-// just keeps `clearance` px inside the circle of radius `ring_inner`: the box's
-// reach along the ray is measured from the text's extents in the current font.
+// just keeps `clearance` px inside the circle of radius `ring_inner` with its
+// farthest corner: the box is measured from the text's extents in the current font.
 double numeral_radius(cairo_t* cr, const std::string& text, double angle, double ring_inner, double clearance);
 
 struct DialRadii {
