@@ -127,8 +127,13 @@ public:
     const ServiceLog& service_log() const { return log_; }
 
 private:
+    struct Observed {
+        std::set<int32_t> tokens;
+        std::set<uint32_t> events;
+    };
     struct Instance {
         std::unique_ptr<GaugeInstance> gauge;
+        Observed* observed = nullptr;  // the gauge's entry in observed_
         Frame frame;
         bool has_frame = false;
     };
@@ -137,10 +142,6 @@ private:
         int rect;
         double press_time;
         int actions;
-    };
-    struct Observed {
-        std::set<int32_t> tokens;
-        std::set<uint32_t> events;
     };
 
     GaugeHeader* find_header(const std::string& name) const;
@@ -165,7 +166,7 @@ private:
     long long ticks_ = 0;      // ticks run since tick_base_
     std::optional<Held> held_;
     std::map<std::string, Observed> observed_;
-    std::string current_;      // the gauge whose code is running
+    Observed* current_ = nullptr;  // the records of the gauge whose code is running
 };
 
 }  // namespace wex

@@ -89,10 +89,31 @@ const std::vector<TokenInfo> kTokens = {
 
 const std::vector<TokenInfo>& token_catalogue() { return kTokens; }
 
+namespace {
+// Token numbers are small (the simulator's below 256, the stand-in's own just
+// above 10000): one index per number makes a lookup a read, not a search.
+constexpr int32_t kTokenIndexSpan = kTokenAutothrottleHold + 1;
+
+const std::vector<int16_t>& token_index_table() {
+    static const std::vector<int16_t> table = [] {
+        std::vector<int16_t> t(kTokenIndexSpan, -1);
+        for (size_t i = 0; i < kTokens.size(); ++i)
+            if (kTokens[i].number >= 0 && kTokens[i].number < kTokenIndexSpan && t[kTokens[i].number] < 0)
+                t[kTokens[i].number] = static_cast<int16_t>(i);
+        return t;
+    }();
+    return table;
+}
+
+int token_index(int32_t number) {
+    if (number < 0 || number >= kTokenIndexSpan) return -1;
+    return token_index_table()[static_cast<size_t>(number)];
+}
+}  // namespace
+
 const TokenInfo* find_token(int32_t number) {
-    for (const auto& t : kTokens)
-        if (t.number == number) return &t;
-    return nullptr;
+    const int i = token_index(number);
+    return i < 0 ? nullptr : &kTokens[static_cast<size_t>(i)];
 }
 
 const TokenInfo* find_token(std::string_view name) {
@@ -224,16 +245,22 @@ bool travel_toward(double& position, double target, double step) {
 }  // namespace
 
 Simulator::Simulator() {
-    for (const auto& t : kTokens) values_[t.number] = t.default_value;
+    values_.reserve(kTokens.size());
+    for (const auto& t : kTokens) values_.push_back(t.default_value);
 }
 
-double& Simulator::slot(int32_t token) { return values_[token]; }
+// Only the catalogue's tokens are ever written (set() and ramp() check).
+double& Simulator::slot(int32_t token) {
+    const int i = token_index(token);
+    if (i < 0) throw std::logic_error("the simulator writes token " + std::to_string(token) + ", which it does not have");
+    return values_[static_cast<size_t>(i)];
+}
 
-void Simulator::put(int32_t token, double value) { values_[token] = value; }
+void Simulator::put(int32_t token, double value) { slot(token) = value; }
 
 double Simulator::value(int32_t token) const {
-    auto it = values_.find(token);
-    return it == values_.end() ? 0.0 : it->second;
+    const int i = token_index(token);
+    return i < 0 ? 0.0 : values_[static_cast<size_t>(i)];
 }
 
 double Simulator::value(std::string_view spec) const {

@@ -207,7 +207,7 @@ private:
     void put(int32_t token, double value);  // no checks, no side effects
     void step_dynamics(double dt);
 
-    std::map<int32_t, double> values_;
+    std::vector<double> values_;  // by catalogue row
     std::map<int32_t, Ramp> ramps_;
     std::map<int32_t, int> unknown_lookups_;
     std::vector<KeyEventRecord> key_log_;
