@@ -296,6 +296,7 @@ void BitmapStore::add(int32_t id, Bitmap bitmap) {
 }
 
 const Bitmap* BitmapStore::load(const Entry& entry) const {
+    std::lock_guard lock(mutex_);
     if (entry.bitmap) return &*entry.bitmap;
     const Source& s = entry.source;
     try {
@@ -322,10 +323,37 @@ const Bitmap* BitmapStore::get(const std::string& name) const {
     return it == by_name_.end() ? nullptr : load(it->second);
 }
 
+BitmapSize BitmapStore::shape(const Entry& entry) const {
+    std::lock_guard lock(mutex_);
+    if (entry.size) return *entry.size;
+    if (entry.bitmap) return *(entry.size = BitmapSize{entry.bitmap->width, entry.bitmap->height, entry.bitmap->bits_per_pixel});
+    const Source& s = entry.source;
+    try {
+        Dib header;
+        if (s.in_module) {
+            header = dib_shape(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what);
+        } else {
+            // The headers are at the front: a file header and at most a 124-byte info header.
+            std::error_code ec;
+            const std::uintmax_t file_size = std::filesystem::file_size(s.file, ec);
+            if (ec) throw BitmapError(s.what + ": cannot read: " + ec.message());
+            std::ifstream in(s.file, std::ios::binary);
+            std::vector<uint8_t> front(14 + 124);
+            in.read(reinterpret_cast<char*>(front.data()), static_cast<std::streamsize>(front.size()));
+            if (in.bad()) throw BitmapError(s.what + ": cannot read");
+            front.resize(static_cast<size_t>(in.gcount()));
+            header = bmp_file_shape(front, static_cast<size_t>(file_size), s.what);
+        }
+        return *(entry.size = BitmapSize{header.width, header.height, header.bits_per_pixel});
+    } catch (const DibError& e) {
+        throw BitmapError(e.what());
+    }
+}
+
 std::optional<BitmapSize> BitmapStore::size(int32_t id) const {
-    const Bitmap* b = get(id);
-    if (!b) return std::nullopt;
-    return BitmapSize{b->width, b->height, b->bits_per_pixel};
+    const auto it = by_id_.find(id);
+    if (it == by_id_.end()) return std::nullopt;
+    return shape(it->second);
 }
 
 std::vector<int32_t> BitmapStore::ids() const {

@@ -117,11 +117,26 @@ void Image::write_png(const std::string& path) const {
 Renderer::Renderer(const BitmapStore& bitmaps) : bitmaps_(bitmaps) {}
 Renderer::~Renderer() = default;
 
+namespace {
+// The crop keeps this many see-through pixels around what shows: the filter
+// reads at most that far across an edge while the picture is drawn at a
+// quarter of its size or larger. Smaller, the whole picture is drawn.
+constexpr int kCropMargin = 8;
+constexpr double kCropMinScale = 0.25;
+
+// The smaller of the two axis scales of the current transform.
+double device_scale(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return std::min(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+}
+}  // namespace
+
 // A bitmap as the element draws it: as it is, with pure black see-through, or as
 // an alpha mask that is opaque exactly on (1,1,1).
-cairo_surface_t* Renderer::surface(int32_t id, Use use, const Frame& frame, const FrameItem& item) const {
+Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const FrameItem& item) const {
     const auto key = std::make_pair(id, use);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second.cut;
 
     const Bitmap* b = nullptr;
     try {
@@ -139,68 +154,119 @@ cairo_surface_t* Renderer::surface(int32_t id, Use use, const Frame& frame, cons
     cairo_surface_flush(s.get());
     unsigned char* data = cairo_image_surface_get_data(s.get());
     const int stride = cairo_image_surface_get_stride(s.get());
+    int x0 = b->width, y0 = b->height, x1 = -1, y1 = -1;  // what shows
     for (int y = 0; y < b->height; ++y) {
         unsigned char* row = data + static_cast<size_t>(y) * stride;
+        const uint32_t* in = b->pixels.data() + static_cast<size_t>(y) * b->width;
         for (int x = 0; x < b->width; ++x) {
-            const uint32_t rgb = b->at(x, y);
+            const uint32_t rgb = in[x];
             if (use == Use::Mask) {
                 row[x] = rgb == 0x010101 ? 0xff : 0;
             } else {
-                const uint32_t p = (use == Use::BlackTransparent && rgb == 0) ? 0 : (0xff000000u | rgb);
+                const bool clear = use == Use::BlackTransparent && rgb == 0;
+                const uint32_t p = clear ? 0 : (0xff000000u | rgb);
                 std::memcpy(row + 4 * x, &p, 4);
+                if (!clear) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
             }
         }
     }
     cairo_surface_mark_dirty(s.get());
-    return cache_.emplace(key, std::move(s)).first->second.get();
+
+    Cached entry;
+    entry.cut = {s.get(), 0, 0, b->width, b->height};
+    entry.surface = std::move(s);
+    const auto whole = cache_.emplace(key, std::move(entry)).first->second.cut;
+    if (use != Use::BlackTransparent) return whole;
+
+    // The cropped copy, under its own key.
+    Cached cropped;
+    if (x1 < 0) {
+        x0 = y0 = 0;
+        x1 = y1 = -1;
+    }
+    const int cx = std::max(0, x0 - kCropMargin), cy = std::max(0, y0 - kCropMargin);
+    const int cw = std::max(1, std::min(b->width, x1 + 1 + kCropMargin) - cx);
+    const int ch = std::max(1, std::min(b->height, y1 + 1 + kCropMargin) - cy);
+    Surface c(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch));
+    if (cairo_surface_status(c.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex_id(id));
+    cairo_surface_flush(c.get());
+    unsigned char* cdata = cairo_image_surface_get_data(c.get());
+    const int cstride = cairo_image_surface_get_stride(c.get());
+    for (int y = 0; y < ch; ++y) {
+        if (cy + y < b->height && cx < b->width)
+            std::memcpy(cdata + static_cast<size_t>(y) * cstride, data + static_cast<size_t>(cy + y) * stride + 4 * static_cast<size_t>(cx),
+                        4 * static_cast<size_t>(std::min(cw, b->width - cx)));
+    }
+    cairo_surface_mark_dirty(c.get());
+    cropped.cut = {c.get(), cx, cy, b->width, b->height};
+    cropped.surface = std::move(c);
+    cache_.emplace(std::make_pair(id, Use::Cropped), std::move(cropped));
+    return whole;
+}
+
+Renderer::Cut Renderer::see_through(cairo_t* cr, int32_t id, const Frame& frame, const FrameItem& item) const {
+    const Cut whole = surface(id, Use::BlackTransparent, frame, item);
+    if (device_scale(cr) < kCropMinScale) return whole;
+    return cache_.at(std::make_pair(id, Use::Cropped)).cut;
+}
+
+Renderer::Cut Renderer::picture(cairo_t* cr, const FrameItem& item, const Frame& frame) const {
+    if (item.image_flags & 0x1) return see_through(cr, item.bitmap, frame, item);
+    return surface(item.bitmap, Use::Opaque, frame, item);
 }
 
 // [SECTION] Elements ----------------------------------------------------------------------------
 
-void Renderer::draw_bitmap_at(cairo_t* cr, cairo_surface_t* s, double x, double y) const {
-    cairo_set_source_surface(cr, s, x, y);
+void Renderer::draw_bitmap_at(cairo_t* cr, const Cut& s, double x, double y) const {
+    cairo_set_source_surface(cr, s.surface, x + s.x, y + s.y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_rectangle(cr, x, y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    cairo_rectangle(cr, x + s.x, y + s.y, cairo_image_surface_get_width(s.surface), cairo_image_surface_get_height(s.surface));
     cairo_fill(cr);
 }
 
 void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& item) const {
-    cairo_surface_t* s = surface(item.bitmap, (item.image_flags & 0x1) ? Use::BlackTransparent : Use::Opaque, frame, item);
     cairo_save(cr);
     cairo_translate(cr, item.x, item.y);
     // Clockwise on a y-down screen is Cairo's positive rotation.
     cairo_rotate(cr, item.angle * M_PI / 180.0);
     cairo_translate(cr, -item.pivot_x, -item.pivot_y);
-    draw_bitmap_at(cr, s, 0, 0);
+    draw_bitmap_at(cr, picture(cr, item, frame), 0, 0);
     cairo_restore(cr);
 }
 
 // Moving images and sprites: the picture through its mask's (1,1,1) window.
 void Renderer::draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& item) const {
-    cairo_surface_t* picture = surface(item.bitmap, (item.image_flags & 0x1) ? Use::BlackTransparent : Use::Opaque, frame, item);
-    cairo_surface_t* mask = surface(item.mask, Use::Mask, frame, item);
+    // A sprite's picture is padded at its edges, so it is never cropped.
+    const bool sprite = item.kind == FrameItem::Kind::Sprite;
+    const Cut picture_cut = sprite ? surface(item.bitmap, (item.image_flags & 0x1) ? Use::BlackTransparent : Use::Opaque, frame, item)
+                                   : picture(cr, item, frame);
+    const Cut mask = surface(item.mask, Use::Mask, frame, item);
 
     cairo_save(cr);
     cairo_matrix_t gauge;
     cairo_get_matrix(cr, &gauge);
-    if (item.kind == FrameItem::Kind::Sprite) {
+    if (sprite) {
         // Shift along the texture's own axes, then turn about the centre point;
         // counter-clockwise on screen is a negative Cairo rotation.
         cairo_translate(cr, item.centre_x, item.centre_y);
         cairo_rotate(cr, -item.rotation_ccw * M_PI / 180.0);
         cairo_translate(cr, item.shift_x, item.shift_y);
-        cairo_set_source_surface(cr, picture, -cairo_image_surface_get_width(picture) / 2.0,
-                                 -cairo_image_surface_get_height(picture) / 2.0);
+        cairo_set_source_surface(cr, picture_cut.surface, -picture_cut.width / 2.0, -picture_cut.height / 2.0);
     } else {
-        cairo_set_source_surface(cr, picture, item.picture_x, item.picture_y);
+        cairo_set_source_surface(cr, picture_cut.surface, item.picture_x + picture_cut.x, item.picture_y + picture_cut.y);
     }
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     // Beyond its texture's edge a sprite shows the edge's colour, so a sphere
     // turned or shifted past its end still shows sky or ground, never the panel.
-    if (item.kind == FrameItem::Kind::Sprite) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    if (sprite) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     // The source keeps the transform it was set under; the mask lies on the gauge.
     cairo_set_matrix(cr, &gauge);
-    cairo_mask_surface(cr, mask, item.x, item.y);
+    cairo_mask_surface(cr, mask.surface, item.x, item.y);
     cairo_restore(cr);
 }
 
@@ -264,18 +330,21 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
 
 // [SECTION] Frames --------------------------------------------------------------------------------
 
-void Renderer::draw(cairo_t* cr, const Frame& frame) const {
+void Renderer::draw(cairo_t* cr, const Frame& frame) const { draw_range(cr, frame, 0, frame.items.size()); }
+
+void Renderer::draw_range(cairo_t* cr, const Frame& frame, size_t first, size_t last) const {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, frame.width, frame.height);
     cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    for (const FrameItem& item : frame.items) {
-        const Use picture_use = (item.image_flags & 0x1) ? Use::BlackTransparent : Use::Opaque;
+    last = std::min(last, frame.items.size());
+    for (size_t i = first; i < last; ++i) {
+        const FrameItem& item = frame.items[i];
         switch (item.kind) {
             case FrameItem::Kind::StaticImage:
             case FrameItem::Kind::Slider:
             case FrameItem::Kind::Icon:
-                draw_bitmap_at(cr, surface(item.bitmap, picture_use, frame, item), item.x, item.y);
+                draw_bitmap_at(cr, picture(cr, item, frame), item.x, item.y);
                 break;
             case FrameItem::Kind::Needle:
                 draw_needle(cr, frame, item);
@@ -295,11 +364,16 @@ void Renderer::draw(cairo_t* cr, const Frame& frame) const {
 }
 
 void Renderer::draw_at(cairo_t* cr, const Frame& frame, double x, double y, double width, double height) const {
+    draw_items_at(cr, frame, 0, frame.items.size(), x, y, width, height);
+}
+
+void Renderer::draw_items_at(cairo_t* cr, const Frame& frame, size_t first, size_t last, double x, double y,
+                             double width, double height) const {
     if (frame.width <= 0 || frame.height <= 0) throw RenderError(frame.gauge + ": the frame has no size");
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, width / frame.width, height / frame.height);
-    draw(cr, frame);
+    draw_range(cr, frame, first, last);
     cairo_restore(cr);
 }
 
@@ -316,6 +390,146 @@ Image Renderer::render(const Frame& frame, int width, int height) const {
     }
     cairo_destroy(cr);
     return image;
+}
+
+}  // namespace wex
+
+// [SECTION] PanelCanvas ----------------------------------------------------------------------------
+namespace wex {
+namespace {
+
+// Two frames' items draw the same pixels.
+bool same_drawing(const FrameItem& a, const FrameItem& b) {
+    return a.kind == b.kind && a.image_flags == b.image_flags && a.bitmap == b.bitmap && a.mask == b.mask &&
+           a.x == b.x && a.y == b.y && a.pivot_x == b.pivot_x && a.pivot_y == b.pivot_y && a.angle == b.angle &&
+           a.picture_x == b.picture_x && a.picture_y == b.picture_y && a.centre_x == b.centre_x &&
+           a.centre_y == b.centre_y && a.shift_x == b.shift_x && a.shift_y == b.shift_y &&
+           a.rotation_ccw == b.rotation_ccw && a.text == b.text && a.box_width == b.box_width &&
+           a.box_height == b.box_height && a.text_colour == b.text_colour &&
+           a.background_colour == b.background_colour && a.font_face == b.font_face &&
+           a.font_weight == b.font_weight && a.format_flags == b.format_flags && a.char_count == b.char_count;
+}
+
+// The leading static images of a frame: its face.
+size_t face_items(const Frame& f) {
+    size_t n = 0;
+    while (n < f.items.size() && f.items[n].kind == FrameItem::Kind::StaticImage) ++n;
+    return n;
+}
+
+bool same_items(const Frame& a, const Frame& b, size_t first, size_t last) {
+    if (a.items.size() < last || b.items.size() < last) return false;
+    for (size_t i = first; i < last; ++i)
+        if (!same_drawing(a.items[i], b.items[i])) return false;
+    return true;
+}
+
+bool overlap(const PixelRect& a, const PixelRect& b) {
+    return a.width > 0 && b.width > 0 && a.height > 0 && b.height > 0 && a.x < b.x + b.width && b.x < a.x + a.width &&
+           a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+PanelCanvas::PanelCanvas(const Renderer& renderer, int width, int height, double scale,
+                         const std::function<void(cairo_t*)>& backdrop)
+    : renderer_(renderer), scale_(scale), image_(width, height), backdrop_(width, height) {
+    cairo_t* cr = cairo_create(backdrop_.surface());
+    if (backdrop) backdrop(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(backdrop_.surface());
+    cr_ = cairo_create(image_.surface());
+}
+
+PanelCanvas::~PanelCanvas() { cairo_destroy(cr_); }
+
+int PanelCanvas::add_gauge(double x, double y, double width, double height) {
+    Gauge g{x, y, width, height, {}, {}, false, 0, nullptr};
+    // The pixels the gauge's clip can touch.
+    const int x0 = std::clamp(static_cast<int>(std::floor(x * scale_)), 0, image_.width());
+    const int y0 = std::clamp(static_cast<int>(std::floor(y * scale_)), 0, image_.height());
+    const int x1 = std::clamp(static_cast<int>(std::ceil((x + width) * scale_)), 0, image_.width());
+    const int y1 = std::clamp(static_cast<int>(std::ceil((y + height) * scale_)), 0, image_.height());
+    g.pixels = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    for (const Gauge& other : gauges_)
+        if (overlap(other.pixels, g.pixels)) overlapping_ = true;
+    if (g.pixels.width > 0 && g.pixels.height > 0) g.face = std::make_unique<Image>(g.pixels.width, g.pixels.height);
+    gauges_.push_back(std::move(g));
+    fresh_ = false;
+    return static_cast<int>(gauges_.size()) - 1;
+}
+
+void PanelCanvas::copy(const Image& from, const PixelRect& from_rect, Image& to, const PixelRect& to_rect) const {
+    cairo_surface_flush(from.surface());
+    cairo_surface_flush(to.surface());
+    const unsigned char* src = cairo_image_surface_get_data(from.surface());
+    unsigned char* dst = cairo_image_surface_get_data(to.surface());
+    const int ss = cairo_image_surface_get_stride(from.surface()), ds = cairo_image_surface_get_stride(to.surface());
+    for (int y = 0; y < from_rect.height; ++y)
+        std::memcpy(dst + static_cast<size_t>(to_rect.y + y) * ds + 4 * static_cast<size_t>(to_rect.x),
+                    src + static_cast<size_t>(from_rect.y + y) * ss + 4 * static_cast<size_t>(from_rect.x),
+                    4 * static_cast<size_t>(from_rect.width));
+    cairo_surface_mark_dirty(to.surface());
+}
+
+void PanelCanvas::draw_gauge(Gauge& g, const Frame& frame, bool keep_face) {
+    cairo_save(cr_);
+    cairo_scale(cr_, scale_, scale_);
+    if (keep_face) {
+        g.face_items = face_items(frame);
+        renderer_.draw_items_at(cr_, frame, 0, g.face_items, g.x, g.y, g.width, g.height);
+        cairo_surface_flush(image_.surface());
+        if (g.face) copy(image_, g.pixels, *g.face, {0, 0, g.pixels.width, g.pixels.height});
+    }
+    renderer_.draw_items_at(cr_, frame, g.face_items, frame.items.size(), g.x, g.y, g.width, g.height);
+    cairo_restore(cr_);
+    g.last = frame;
+    g.drawn = true;
+}
+
+void PanelCanvas::draw_fresh(const std::vector<const Frame*>& frames) {
+    copy(backdrop_, {0, 0, image_.width(), image_.height()}, image_, {0, 0, image_.width(), image_.height()});
+    for (size_t i = 0; i < gauges_.size(); ++i) {
+        gauges_[i].drawn = false;
+        if (i < frames.size() && frames[i]) draw_gauge(gauges_[i], *frames[i], true);
+    }
+    dirty_.assign(1, {0, 0, image_.width(), image_.height()});
+    fresh_ = !overlapping_;
+}
+
+void PanelCanvas::draw(const std::vector<const Frame*>& frames) {
+    dirty_.clear();
+    const bool fresh = fresh_;
+    fresh_ = false;  // until this draw is through
+    if (!fresh) {
+        draw_fresh(frames);
+        return;
+    }
+    for (size_t i = 0; i < gauges_.size(); ++i) {
+        Gauge& g = gauges_[i];
+        const Frame* f = i < frames.size() ? frames[i] : nullptr;
+        if (!f) {
+            if (g.drawn) {
+                copy(backdrop_, g.pixels, image_, g.pixels);
+                g.drawn = false;
+                dirty_.push_back(g.pixels);
+            }
+            continue;
+        }
+        const bool face_same = g.drawn && f->width == g.last.width && f->height == g.last.height &&
+                               face_items(*f) == g.face_items && same_items(*f, g.last, 0, g.face_items);
+        if (face_same && f->items.size() == g.last.items.size() && same_items(*f, g.last, g.face_items, f->items.size()))
+            continue;  // nothing of it moved
+        if (face_same) {
+            copy(*g.face, {0, 0, g.pixels.width, g.pixels.height}, image_, g.pixels);
+            draw_gauge(g, *f, false);
+        } else {
+            copy(backdrop_, g.pixels, image_, g.pixels);
+            draw_gauge(g, *f, true);
+        }
+        if (g.pixels.width > 0 && g.pixels.height > 0) dirty_.push_back(g.pixels);
+    }
+    fresh_ = true;
 }
 
 }  // namespace wex
