@@ -44,6 +44,16 @@ public:
 
 // [SECTION] Image ---------------------------------------------------------------------
 
+// How pictures are compressed. Chosen by measurement on the demo panel (see
+// docs/performance.md): no row filter and zlib level 3 encode a panel about
+// three times faster than libpng's defaults (adaptive filters, level 6), and
+// the file comes out no larger: gauge faces are flat areas and repeats, which
+// the filters only blur.
+struct PngSettings {
+    int level = 3;        // zlib, 0 (store) .. 9
+    int filters = 0x08;   // libpng's filter mask; 0x08 no filter, 0xf8 all (adaptive)
+};
+
 // An ARGB picture owned by the caller.
 class Image {
 public:
@@ -58,7 +68,10 @@ public:
     // The raw rows, for comparing two renders byte for byte.
     std::vector<uint8_t> bytes() const;
 
+    // The picture as PNG: RGB when it is opaque throughout, else RGBA, with
+    // the colours unpremultiplied as Cairo's own writer does.
     std::vector<uint8_t> png() const;
+    std::vector<uint8_t> png(const PngSettings& settings) const;
     // Writes the PNG to `path` (the file is created or replaced; no folder is
     // created). Throws RenderError with the reason when the file cannot be
     // written, and leaves no partial file behind.
