@@ -1,6 +1,7 @@
 // host/host.cpp — attaching the module, ticks, instances and the mouse.
 #include "host/host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -75,6 +76,7 @@ int Host::add_gauge(const std::string& name) {
     const int id = next_id_++;
     Instance& inst = instances_[id];
     inst.gauge = std::move(gauge);
+    order_.push_back(&inst);
 
     ServiceBinding bind(sim_, &log_, this);
     inst.observed = &observed_[name];
@@ -100,6 +102,7 @@ void Host::remove_gauge(int id) {
         if (header->kill) header->kill();
         inst.gauge->service(kServiceKilled);
     }
+    order_.erase(std::find(order_.begin(), order_.end(), &inst));
     instances_.erase(id);
 }
 
@@ -140,11 +143,16 @@ void Host::set_tick_rate(double per_second) {
 void Host::update_instance(int id, Instance& inst) {
     (void)id;
     ServiceBinding bind(sim_, &log_, this);
+    update_bound(inst);
+}
+
+// The services are bound to our simulator already.
+void Host::update_bound(Instance& inst) {
     Running running(current_, inst.observed);
     GaugeHeader* header = inst.gauge->gauge();
     inst.gauge->service(kServiceUpdate);
     if (header->update) header->update();
-    inst.gauge->update(sim_, inst.frame);
+    inst.gauge->update_own(sim_, inst.frame, inst.has_frame);
     inst.has_frame = true;
     inst.gauge->service(kServiceUpdated);
     if (header->generate) header->generate(0);
@@ -153,13 +161,9 @@ void Host::update_instance(int id, Instance& inst) {
 }
 
 void Host::update() {
-    // By id, not by iterator: an instance removed by a callback (none does)
-    // must not invalidate the loop. The ids are in order; no list is made.
-    for (auto it = instances_.begin(); it != instances_.end();) {
-        const int id = it->first;
-        update_instance(id, it->second);
-        it = instances_.upper_bound(id);
-    }
+    // Module code has no way to add or remove an instance, so the walk is safe.
+    ServiceBinding bind(sim_, &log_, this);
+    for (Instance* inst : order_) update_bound(*inst);
 }
 
 void Host::tick() { update(); }
@@ -249,7 +253,13 @@ int Host::cursor(int id, double x, double y) const {
 }
 
 void Host::on_lookup(int32_t token) {
-    if (current_) current_->tokens.insert(token);
+    if (!current_) return;
+    // Most lookups repeat: a flag per small token number spares the set.
+    if (token >= 0 && token < static_cast<int32_t>(current_->seen.size())) {
+        if (current_->seen[static_cast<size_t>(token)]) return;
+        current_->seen[static_cast<size_t>(token)] = true;
+    }
+    current_->tokens.insert(token);
 }
 
 void Host::on_key_event(uint32_t event, uint32_t) {

@@ -42,6 +42,7 @@
 // so it is meant for a host made just for listing.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -130,6 +131,7 @@ private:
     struct Observed {
         std::set<int32_t> tokens;
         std::set<uint32_t> events;
+        std::array<bool, 256> seen{};  // tokens below 256 already in `tokens`
     };
     struct Instance {
         std::unique_ptr<GaugeInstance> gauge;
@@ -149,6 +151,7 @@ private:
     const Instance& at(int id) const;
     bool act(int id, int rect);  // one action of a rectangle
     void update_instance(int id, Instance& inst);
+    void update_bound(Instance& inst);
     void tick();
 
     void on_lookup(int32_t token) override;
@@ -160,6 +163,7 @@ private:
     Simulator sim_;
     ServiceLog log_;
     std::map<int, Instance> instances_;
+    std::vector<Instance*> order_;  // instances_ in id order, for the update walk
     int next_id_ = 1;
     double tick_rate_ = kDefaultTickRate;
     double tick_base_ = 0;     // time of tick 0 of the present rate

@@ -172,10 +172,6 @@ GaugeInstance::~GaugeInstance() {
     }
 }
 
-void GaugeInstance::service(int32_t id) {
-    if (gauge_ && gauge_->gauge_callback) gauge_->gauge_callback(gauge_, id, 0);
-}
-
 double GaugeInstance::needle_target(Slot& slot, double value) {
     auto* n = reinterpret_cast<Needle*>(slot.element);
     ElementHeader* e = slot.element;
@@ -200,8 +196,13 @@ Frame GaugeInstance::update(Simulator& sim) {
     return frame;
 }
 
-void GaugeInstance::update(Simulator& sim, Frame& frame) {
-    if (frame.gauge != name_) frame.gauge = name_;
+void GaugeInstance::update(Simulator& sim, Frame& frame) { update_own(sim, frame, frame.gauge == name_); }
+
+void GaugeInstance::update_own(Simulator& sim, Frame& frame, bool mine) {
+    if (!mine) {
+        frame.gauge = name_;
+        frame.items.clear();
+    }
     frame.width = width_;
     frame.height = height_;
 

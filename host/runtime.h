@@ -125,7 +125,9 @@ public:
     int height() const { return height_; }
 
     // Calls the gauge callback, if the gauge has one.
-    void service(int32_t id);
+    void service(int32_t id) {
+        if (gauge_ && gauge_->gauge_callback) gauge_->gauge_callback(gauge_, id, 0);
+    }
 
     // One update: the element walk and its Frame. The caller binds the panel
     // services to `sim` around it (the callbacks call lookup_var).
@@ -133,6 +135,8 @@ public:
     // The same into `frame`, reusing what it holds from this instance's last
     // update (any other frame is laid out afresh).
     void update(Simulator& sim, Frame& frame);
+    // The same, for a frame that `mine` says holds this instance's last update.
+    void update_own(Simulator& sim, Frame& frame, bool mine);
 
 private:
     // One element of the walk, with what an update needs of it.

@@ -94,20 +94,19 @@ namespace {
 // above 10000): one index per number makes a lookup a read, not a search.
 constexpr int32_t kTokenIndexSpan = kTokenAutothrottleHold + 1;
 
-const std::vector<int16_t>& token_index_table() {
-    static const std::vector<int16_t> table = [] {
-        std::vector<int16_t> t(kTokenIndexSpan, -1);
-        for (size_t i = 0; i < kTokens.size(); ++i)
-            if (kTokens[i].number >= 0 && kTokens[i].number < kTokenIndexSpan && t[kTokens[i].number] < 0)
-                t[kTokens[i].number] = static_cast<int16_t>(i);
-        return t;
-    }();
-    return table;
+std::vector<int16_t> make_token_index() {
+    std::vector<int16_t> t(kTokenIndexSpan, -1);
+    for (size_t i = 0; i < kTokens.size(); ++i)
+        if (kTokens[i].number >= 0 && kTokens[i].number < kTokenIndexSpan && t[kTokens[i].number] < 0)
+            t[kTokens[i].number] = static_cast<int16_t>(i);
+    return t;
 }
+// After kTokens, in the same file: made when the program starts, in order.
+const std::vector<int16_t> kTokenIndex = make_token_index();
 
 int token_index(int32_t number) {
     if (number < 0 || number >= kTokenIndexSpan) return -1;
-    return token_index_table()[static_cast<size_t>(number)];
+    return kTokenIndex[static_cast<size_t>(number)];
 }
 }  // namespace
 
@@ -340,15 +339,20 @@ void Simulator::ramp(int32_t token, double target, double seconds) {
 
 void Simulator::lookup(ModuleVar& var) {
     if (var.token == 0) return;
-    const TokenInfo* t = find_token(var.token);
-    if (!t) ++unknown_lookups_[var.token];
     // The previous field keeps what the record held, in whichever form.
     std::memcpy(&var.previous, reinterpret_cast<const unsigned char*>(&var) + offsetof(ModuleVar, value),
                 sizeof var.previous);
-    if (t && t->form == TokenForm::Int32)
+    const int i = token_index(var.token);
+    if (i < 0) {
+        ++unknown_lookups_[var.token];
+        var_set_double(var, 0.0);  // a token outside the catalogue reads 0
+        return;
+    }
+    const double v = values_[static_cast<size_t>(i)];
+    if (kTokens[static_cast<size_t>(i)].form == TokenForm::Int32)
         var_set_int(var, int_value(var.token));
     else
-        var_set_double(var, value(var.token));
+        var_set_double(var, v);
 }
 
 // [SECTION] Key-event catalogue ------------------------------------------------------
