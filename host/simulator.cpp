@@ -79,6 +79,10 @@ const std::vector<TokenInfo> kTokens = {
     {kTokenThrottle, "throttle", "0 idle .. 1 full (the stand-in's own)", D, 0},
     {kTokenAutothrottleTarget, "autothrottle_target", "knots, last target received (the stand-in's own)", D, 0},
     {kTokenAutothrottleHold, "autothrottle_hold", "1 while the captured speed is held (the stand-in's own)", D, 0},
+    // The engine's controls (host/engine.h).
+    {kTokenEngineSwitch, "engine_switch", "1 starts the engine and runs it, 0 cuts the fuel (the stand-in's own)", D, 0},
+    {kTokenPowerLever, "power_lever", "0 ground idle .. 1 takeoff power (the stand-in's own)", D, 0},
+    {kTokenOutsideAirTemperature, "outside_air_temperature", "degrees Rankine (the stand-in's own)", D, 519.67},
 };
 
 const std::vector<KeyEventInfo> kEvents = {
@@ -519,6 +523,8 @@ void Simulator::step_dynamics(double dt) {
             slot(61) = std::abs(next - target) < 1e-6 ? target : next;
         }
     }
+
+    engine_.step(values_, dt);
 
     // Ramps last: a ramped quantity goes where the ramp says.
     for (auto it = ramps_.begin(); it != ramps_.end();) {

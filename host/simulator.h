@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/engine.h"
 #include "sim/variable.h"
 
 namespace wex {
@@ -167,7 +168,7 @@ public:
     void trigger(uint32_t event, uint32_t parameter, EventSource source);
 
     // Advances simulated time: time of day, the tick counter, flaps, air brake,
-    // airspeed toward the throttle's speed, ramps. Throws std::invalid_argument
+    // airspeed toward the throttle's speed, the engine and fuel, ramps. Throws std::invalid_argument
     // for a negative or non-finite step.
     void advance(double seconds);
 
@@ -175,6 +176,7 @@ public:
     const std::vector<KeyEventRecord>& key_log() const { return key_log_; }
     void clear_key_log() { key_log_.clear(); }
     const std::map<int32_t, int>& unknown_lookups() const { return unknown_lookups_; }
+    const Engine& engine() const { return engine_; }
 
     // Tuning constants, for tests and documentation.
     static constexpr double kTickCounterRate = 18.0;     // counts per second
@@ -205,6 +207,7 @@ private:
     double air_brake_target_ = 0;
     bool air_brake_moving_ = false;
     bool speed_driven_ = false;  // the airspeed follows the throttle
+    Engine engine_;              // the engine and fuel dials, the tanks (host/engine.h)
 };
 
 }  // namespace wex
