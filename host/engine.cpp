@@ -55,8 +55,11 @@ void Engine::step(std::map<int32_t, double>& values, double dt) {
         from_left = std::min(burn - from_right, std::max(left, 0.0));
         left -= from_left;
         right -= from_right;
-        const double kg = (std::max(left, 0.0) + std::max(right, 0.0)) / kFullTankUnits * kFullTankKg;
-        values[token::fuel_remaining] = kg / kRemainingKgPerUnit;
+        // The remaining counts down by what the tanks gave, from wherever it was
+        // put, and stops at empty.
+        const double kg = (from_left + from_right) / kFullTankUnits * kFullTankKg;
+        double& remaining = values[token::fuel_remaining];
+        remaining = std::max(0.0, remaining - kg / kRemainingKgPerUnit);
     }
     const bool fuel = left > 0 || right > 0;
 

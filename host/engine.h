@@ -25,7 +25,8 @@
 // hand (a render, a test) stay where they are put. From the first start on it
 // drives them, moving on from whatever they hold. The tanks burn whenever the
 // fuel flow is above 0, whoever set it, each tank giving half while both hold
-// fuel; when both are dry a running engine stops.
+// fuel, and the fuel remaining counts down by what they gave; when both are dry
+// a running engine stops.
 #pragma once
 
 #include <cstdint>

@@ -142,13 +142,14 @@ TEST_F(EngineModel, TanksBurnAtTheFuelFlowAndTheRemainingReadsTheirKilograms) {
     sim.set(token::fuel_flow, 1000);  // pounds an hour
     const double before = tank_kg();
     const double left = sim.value(token::fuel_left), right = sim.value(token::fuel_right);
+    const double remaining = sim.value(token::fuel_remaining);
     run(360);
     const double burnt = 1000 * Engine::kKgPerPound / 10;  // a tenth of an hour
     EXPECT_NEAR(before - tank_kg(), burnt, 0.05);
     // Half from each tank.
     EXPECT_NEAR(left - sim.value(token::fuel_left), right - sim.value(token::fuel_right), 1);
-    // The counter, at 3.5 per unit, shows the kilograms left.
-    EXPECT_NEAR(sim.value(token::fuel_remaining) * 3.5, tank_kg(), 1e-6);
+    // The remaining, at 3.5 kg per unit, counts down by the kilograms burnt.
+    EXPECT_NEAR((remaining - sim.value(token::fuel_remaining)) * 3.5, before - tank_kg(), 1e-6);
 }
 
 TEST_F(EngineModel, ADryTankLeavesTheOtherToFeedAndBothDryStopTheEngine) {
@@ -159,6 +160,7 @@ TEST_F(EngineModel, ADryTankLeavesTheOtherToFeedAndBothDryStopTheEngine) {
     const double per_second = flow * Engine::kKgPerPound / 3600 * Engine::kFullTankUnits / Engine::kFullTankKg;
     sim.set(token::fuel_left, 0);
     sim.set(token::fuel_right, per_second * 10);  // ten seconds' worth
+    sim.set(token::fuel_remaining, 0.2);  // less than the tank holds: the remaining stops at 0
     run(5);
     EXPECT_EQ(sim.value(token::fuel_left), 0);
     EXPECT_NEAR(sim.value(token::fuel_right), per_second * 5, per_second * 0.1);
