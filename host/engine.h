@@ -59,23 +59,23 @@ public:
     static constexpr double kFullTankKg = 300;
     static constexpr double kRemainingKgPerUnit = 3.5;
     static constexpr double kKgPerPound = 0.45359237;
-    static constexpr double kLightOffRpm = 12;     // percent: fuel is lit here
-    static constexpr double kStarterRpm = 20;      // what the starter alone would reach
-    static constexpr double kIdleRpm = 60;         // ground idle
-    static constexpr double kTakeoffRpm = 96;      // full power lever
+    static constexpr double kLightOffRpm = 12;  // percent: fuel is lit here
+    static constexpr double kStarterRpm = 20;   // what the starter alone would reach
+    static constexpr double kIdleRpm = 60;      // ground idle
+    static constexpr double kTakeoffRpm = 96;   // full power lever
     static constexpr double kIdleTorque = 0.06;
     static constexpr double kTakeoffTorque = 0.98;
     static constexpr double kJetTorqueAtRated = 4400;  // token 633 at torque 1.0
-    static constexpr double kIdleFuelFlow = 150;   // pounds per hour
+    static constexpr double kIdleFuelFlow = 150;       // pounds per hour
     static constexpr double kTakeoffFuelFlow = 640;
     static constexpr double kLightOffFuelFlow = 110;
-    static constexpr double kIdleEgt = 960;        // degrees Rankine
+    static constexpr double kIdleEgt = 960;  // degrees Rankine
     static constexpr double kTakeoffEgt = 1250;
-    static constexpr double kStartEgtExcess = 330; // the start's peak above idle
+    static constexpr double kStartEgtExcess = 330;  // the start's peak above idle
     static constexpr double kIdleOilPsi = 78;
     static constexpr double kTakeoffOilPsi = 100;
-    static constexpr double kRunningOilRise = 110; // degrees Rankine above outside air at idle
-    static constexpr double kPowerOilRise = 30;    // more at takeoff power
+    static constexpr double kRunningOilRise = 110;  // degrees Rankine above outside air at idle
+    static constexpr double kPowerOilRise = 30;     // more at takeoff power
 
 private:
     Phase phase_ = Phase::Off;

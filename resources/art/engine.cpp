@@ -4,182 +4,148 @@
 // Each face is one picture for both variants (the jet dials show the
 // turboprop's faces under their own ids), so every mark is placed through the
 // turboprop's table, seen from the needle's pivot: the needle meets the mark
-// for each reading. The faces sit on a square plate with a screw in each
-// corner. The needle is the common dial needle drawn with the accelerometer.
+// for each reading. The faces sit on a screwed plate; the needle is the common
+// dial needle drawn with the accelerometer.
+#include "gauges/engine/engine.h"
+
 #include <cmath>
 #include <span>
 #include <string>
 
-#include "gauges/engine/engine.h"
 #include "resources/art/art.h"
 #include "resources/art/draw.h"
 
 namespace wex::art {
 namespace {
 
-const Point kCentre{double(kEngineDialCentre.x), double(kEngineDialCentre.y)};
-constexpr double kPlate = 443;
-constexpr double kBezelOuter = 219;
-constexpr double kFaceRadius = 207;
-constexpr double kMarkOuter = kCommonMarkOuter;
-constexpr double kNumerals = kCommonNumerals;
-constexpr double kBandInner = kMarkOuter - 13;
+constexpr DialRadii kRadii{.face = 207, .marks_outer = kCommonMarkOuter};
+constexpr double kBand = 13;  // the coloured ranges' depth
 
 // Mark sizes: length and width.
-struct MarkSize {
-    double length, width;
-};
-constexpr MarkSize kMajor{30, 6};
-constexpr MarkSize kMedium{20, 4};
-constexpr MarkSize kMinor{12, 3};
+constexpr double kMinorLength = 12, kMinorWidth = 3;
+constexpr double kMediumLength = 20, kMediumWidth = 4;
+constexpr double kMajorLength = 30, kMajorWidth = 6;
 
-// A reading's angle, carried on past the table's last entry along its last
-// step, for face marks (110 %, 120 %) beyond what the needle's table reaches.
-class FaceScale {
-public:
-    explicit FaceScale(std::span<const NonlinearityEntry> table) : scale_(kCentre, table), table_(table) {}
-
-    double angle(double value) const {
-        const size_t n = table_.size();
-        const double last = table_[n - 1].value, before = table_[n - 2].value;
-        if ((value - last) * (last - before) <= 0) return scale_.angle(value);
-        const auto& a = scale_.entry_angles();
-        return a[n - 1] + (value - last) / (last - before) * (a[n - 1] - a[n - 2]);
-    }
-
-private:
-    DialScale scale_;
-    std::span<const NonlinearityEntry> table_;
-};
-
-// The plate, its four screws, the bezel and the face.
-void engine_case(cairo_t* cr) {
-    square_case(cr, 1, 1, kPlate - 2, kPlate - 2, 30);
-    for (Point p : {Point{30, 30}, Point{kPlate - 30, 30}, Point{30, kPlate - 30}, Point{kPlate - 30, kPlate - 30}})
-        screw(cr, p, 13, 35 + p.x * 0.1 + p.y * 0.07);
-    round_bezel(cr, kCentre, kBezelOuter, kFaceRadius);
-    dial_face(cr, kCentre, kFaceRadius, kFace);
+// Speed and torque faces carry their scales on past 100 to a limit that the
+// needle's table does not reach: those marks continue the table's last step.
+double beyond(const Dial& dial, std::span<const NonlinearityEntry> table, double reading) {
+    const auto& a = dial.scale().entry_angles();
+    const size_t n = table.size();
+    const double per = (a[n - 1] - a[n - 2]) / (table[n - 1].value - table[n - 2].value);
+    return a[n - 1] + (reading - table[n - 1].value) * per;
 }
 
-void mark(cairo_t* cr, const FaceScale& s, double value, MarkSize size, Colour c = kWhite) {
-    radial_tick(cr, kCentre, s.angle(value), kMarkOuter, size.length, size.width, c);
+// A numeral for such a mark, kept clear of its tick as the dial's own are.
+void beyond_numeral(cairo_t* cr, const Dial& dial, double angle, double tick_length, const std::string& text,
+                    double size) {
+    use_font(cr, Face::SansBold, size);
+    set_colour(cr, kWhite);
+    const double r = numeral_radius(cr, text, angle, kRadii.marks_outer - tick_length, kNumeralClearance);
+    text_centred(cr, polar(dial.pivot(), r, angle), text);
 }
 
-// Marks every `step` from `from` to `to`, in one size.
-void marks(cairo_t* cr, const FaceScale& s, double from, double to, double step, MarkSize size) {
-    for (double v = from; v <= to + step / 1000; v += step) mark(cr, s, v, size);
-}
-
-void band(cairo_t* cr, const FaceScale& s, double from, double to, Colour c) {
-    arc_band(cr, kCentre, kBandInner, kMarkOuter, s.angle(from), s.angle(to), c);
-}
-
-void label(cairo_t* cr, const FaceScale& s, double value, const std::string& text, double size = 40,
-           double radius = kNumerals) {
-    numeral(cr, kCentre, s.angle(value), radius, text, Face::SansBold, size, kWhite);
+void plate_and_face(cairo_t* cr, const BitmapInfo& info, const Dial& dial) {
+    screwed_plate(cr, info.width, info.height);
+    dial.case_and_face();
 }
 
 // Caption lines in the open sector below the hub.
-void caption(cairo_t* cr, double dy, const std::string& text, double size) {
+void caption(cairo_t* cr, const Dial& dial, double dy, const std::string& text, double size) {
     set_colour(cr, kWhite);
     use_font(cr, Face::SansBold, size);
-    text_centred(cr, {kCentre.x, kCentre.y + dy}, text);
+    text_centred(cr, {dial.pivot().x, dial.pivot().y + dy}, text);
 }
 
-std::string number(double v) {
-    const double whole = std::round(v);
-    if (std::abs(v - whole) < 1e-9) return std::to_string(static_cast<int>(whole));
-    std::string s = std::to_string(v);
-    s.erase(s.find_last_not_of('0') + 1);
-    return s;
+std::vector<DialLabel> labels_every(int from, int to, int step) {
+    std::vector<DialLabel> labels;
+    for (int v = from; v <= to; v += step) labels.push_back({double(v), std::to_string(v)});
+    return labels;
 }
 
-void draw_rpm(cairo_t* cr, const BitmapInfo&) {
-    const FaceScale s(rpm_table);
-    engine_case(cr);
-    band(cr, s, 75, 95, kGreen);
-    marks(cr, s, 0, 110, 2, kMinor);
-    marks(cr, s, 0, 110, 10, kMedium);
-    for (int v : {0, 20, 40, 60, 80, 100}) {
-        mark(cr, s, v, kMajor);
-        label(cr, s, v, number(v));
-    }
-    mark(cr, s, 110, kMajor, kRed);
-    label(cr, s, 110, "110", 32);
-    caption(cr, 70, "R.P.M.", 30);
-    caption(cr, 106, "%", 26);
+void draw_rpm(cairo_t* cr, const BitmapInfo& info) {
+    Dial dial(cr, rpm_needle, rpm_table, kRadii);
+    plate_and_face(cr, info, dial);
+    dial.band(75, 95, kBand, kGreen);
+    dial.ticks(readings_every(0, 100, 2), kMinorLength, kMinorWidth);
+    dial.ticks(readings_every(10, 90, 20), kMediumLength, kMediumWidth);
+    dial.ticks(readings_every(0, 100, 20), kMajorLength, kMajorWidth);
+    dial.numerals(labels_every(0, 100, 20), Face::SansBold, 38);
+    // On past 100 to the red limit at 110.
+    const Point c = dial.pivot();
+    for (int v = 102; v < 110; v += 2)
+        radial_tick(cr, c, beyond(dial, rpm_table, v), kRadii.marks_outer, kMinorLength, kMinorWidth, kWhite);
+    radial_tick(cr, c, beyond(dial, rpm_table, 110), kRadii.marks_outer, kMajorLength + 6, kMajorWidth, kRed);
+    beyond_numeral(cr, dial, beyond(dial, rpm_table, 110), kMajorLength + 6, "110", 28);
+    caption(cr, dial, 70, "R.P.M.", 30);
+    caption(cr, dial, 106, "%", 26);
 }
 
-void draw_torque(cairo_t* cr, const BitmapInfo&) {
-    const FaceScale s(torque_table);
-    engine_case(cr);
-    marks(cr, s, 0, 120, 5, kMinor);
-    marks(cr, s, 0, 120, 10, kMedium);
-    for (int v = 0; v <= 120; v += 20) {
-        mark(cr, s, v, kMajor, v == 100 ? kRed : kWhite);
-        label(cr, s, v, number(v));
-    }
-    // The limit: a red line across the whole band.
-    radial_tick(cr, kCentre, s.angle(100), kMarkOuter, 42, 7, kRed);
-    caption(cr, 70, "TORQUE", 30);
-    caption(cr, 106, "%", 26);
+void draw_torque(cairo_t* cr, const BitmapInfo& info) {
+    Dial dial(cr, torque_needle, torque_table, kRadii);
+    plate_and_face(cr, info, dial);
+    dial.ticks(readings_every(0, 100, 5), kMinorLength, kMinorWidth);
+    dial.ticks(readings_every(10, 90, 20), kMediumLength, kMediumWidth);
+    dial.ticks(readings_every(0, 80, 20), kMajorLength, kMajorWidth);
+    dial.ticks({100}, kMajorLength, kMajorWidth + 2, kRed);  // the limit
+    dial.numerals(labels_every(0, 100, 20), Face::SansBold, 38);
+    // The scale on past the limit to 120.
+    const Point c = dial.pivot();
+    for (int v = 105; v <= 115; v += 5)
+        radial_tick(cr, c, beyond(dial, torque_table, v), kRadii.marks_outer, kMinorLength, kMinorWidth, kWhite);
+    radial_tick(cr, c, beyond(dial, torque_table, 120), kRadii.marks_outer, kMajorLength, kMajorWidth, kWhite);
+    beyond_numeral(cr, dial, beyond(dial, torque_table, 120), kMajorLength, "120", 38);
+    caption(cr, dial, 62, "TORQUE", 30);
+    caption(cr, dial, 98, "%", 26);
 }
 
-void draw_egt(cairo_t* cr, const BitmapInfo&) {
-    const FaceScale s(egt_table);
-    engine_case(cr);
-    marks(cr, s, 2, 9, 0.5, kMinor);
-    for (int v = 2; v <= 9; ++v) {
-        mark(cr, s, v, kMajor);
-        label(cr, s, v, number(v));
-    }
-    // The half-marks the table names, lettered small inside the whole numbers.
-    for (double v : {6.5, 7.7}) {
-        mark(cr, s, v, kMedium);
-        label(cr, s, v, number(v), 22, kNumerals - 38);
-    }
-    caption(cr, 62, "EGT", 32);
-    caption(cr, 98, "\u00b0C x 100", 24);
+void draw_egt(cairo_t* cr, const BitmapInfo& info) {
+    Dial dial(cr, egt_needle, egt_table, kRadii);
+    plate_and_face(cr, info, dial);
+    dial.ticks(readings_every(2, 9, 0.5), kMinorLength, kMinorWidth);
+    dial.ticks({6.5, 7.7}, kMediumLength, kMediumWidth);
+    dial.ticks(readings_every(2, 9, 1), kMajorLength, kMajorWidth);
+    dial.numerals(labels_every(2, 9, 1), Face::SansBold, 38);
+    // The two marks between whole hundreds that the scale names, lettered small
+    // and further in, clear of the whole numbers beside them.
+    for (const DialLabel& l : {DialLabel{6.5, "6.5"}, DialLabel{7.7, "7.7"}})
+        numeral(cr, dial.pivot(), dial.angle(l.reading), kCommonNumerals - 42, l.text, Face::SansBold, 22, kWhite);
+    caption(cr, dial, 62, "EGT", 32);
+    caption(cr, dial, 98, "\u00b0C x 100", 24);
 }
 
-void draw_oil_temp(cairo_t* cr, const BitmapInfo&) {
-    const FaceScale s(oil_temp_table);
-    engine_case(cr);
-    band(cr, s, 0, 40, kAmber);
-    band(cr, s, 40, 100, kGreen);
-    band(cr, s, 100, 150, kRed);
-    marks(cr, s, -50, 150, 10, kMinor);
-    for (int v = -50; v <= 150; v += 50) {
-        mark(cr, s, v, kMajor);
-        label(cr, s, v, v < 0 ? "\u2212" + number(-v) : number(v), v < 0 ? 34 : 40);
-    }
-    marks(cr, s, -25, 125, 50, kMedium);
-    caption(cr, 62, "OIL", 32);
-    caption(cr, 98, "\u00b0C", 26);
+void draw_oil_temp(cairo_t* cr, const BitmapInfo& info) {
+    Dial dial(cr, oil_temp_needle, oil_temp_table, kRadii);
+    plate_and_face(cr, info, dial);
+    // Cold (warm the engine up), normal, too hot.
+    dial.band(0, 40, kBand, kAmber);
+    dial.band(40, 100, kBand, kGreen);
+    dial.band(100, 150, kBand, kRed);
+    dial.ticks(readings_every(-50, 150, 10), kMinorLength, kMinorWidth);
+    dial.ticks(readings_every(-25, 125, 50), kMediumLength, kMediumWidth);
+    dial.ticks(readings_every(-50, 150, 50), kMajorLength, kMajorWidth);
+    dial.numerals({{-50, "\u221250"}, {0, "0"}, {50, "50"}, {100, "100"}, {150, "150"}}, Face::SansBold, 36);
+    caption(cr, dial, 62, "OIL", 32);
+    caption(cr, dial, 98, "\u00b0C", 26);
 }
 
-void draw_oil_pressure(cairo_t* cr, const BitmapInfo&) {
-    const FaceScale s(oil_table);
-    engine_case(cr);
-    band(cr, s, 2, 4, kAmber);
-    band(cr, s, 4, 7, kGreen);
-    band(cr, s, 7, 8, kAmber);
-    marks(cr, s, 0, 10, 0.5, kMinor);
-    marks(cr, s, 1, 9, 2, kMedium);
-    for (int v = 0; v <= 10; v += 2) {
-        mark(cr, s, v, kMajor);
-        label(cr, s, v, number(v));
-    }
-    caption(cr, 62, "OIL", 32);
-    caption(cr, 98, "BARS", 24);
+void draw_oil_pressure(cairo_t* cr, const BitmapInfo& info) {
+    Dial dial(cr, oil_needle, oil_table, kRadii);
+    plate_and_face(cr, info, dial);
+    // Low, normal, high.
+    dial.band(2, 4, kBand, kAmber);
+    dial.band(4, 7, kBand, kGreen);
+    dial.band(7, 8, kBand, kAmber);
+    dial.ticks(readings_every(0, 10, 0.5), kMinorLength, kMinorWidth);
+    dial.ticks(readings_every(1, 9, 2), kMediumLength, kMediumWidth);
+    dial.ticks(readings_every(0, 10, 2), kMajorLength, kMajorWidth);
+    dial.numerals(labels_every(0, 10, 2), Face::SansBold, 38);
+    caption(cr, dial, 62, "OIL", 32);
+    caption(cr, dial, 98, "BARS", 24);
 }
 
 const PictureArt kPictures[] = {
-    {"rpm.dial", draw_rpm},
-    {"torque.dial", draw_torque},
-    {"egt.dial", draw_egt},
-    {"oil_temp.dial", draw_oil_temp},
-    {"oil.dial", draw_oil_pressure},
+    {"rpm.dial", draw_rpm},           {"torque.dial", draw_torque},    {"egt.dial", draw_egt},
+    {"oil_temp.dial", draw_oil_temp}, {"oil.dial", draw_oil_pressure},
 };
 
 }  // namespace

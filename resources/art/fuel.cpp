@@ -15,17 +15,10 @@
 namespace wex::art {
 namespace {
 
-constexpr double kPlate = 443;
 constexpr double kScaleTop = 30;  // the quantity faces read kg x 10, 0 to 30, for a full tank
-
-void plate_screws(cairo_t* cr, double w, double h) {
-    for (Point p : {Point{30, 30}, Point{w - 30, 30}, Point{30, h - 30}, Point{w - 30, h - 30}})
-        screw(cr, p, 13, 35 + p.x * 0.1 + p.y * 0.07);
-}
+constexpr double kFaceRadius = 207;
 
 // [SECTION] Fuel quantity
-
-Point needle_position(const Needle& n) { return {double(n.header.position_x), double(n.header.position_y)}; }
 
 // Where the needle at `angle` from `pivot` crosses the vertical line x.
 Point on_vertical(Point pivot, double angle, double x) {
@@ -35,7 +28,7 @@ Point on_vertical(Point pivot, double angle, double x) {
 
 void draw_quantity_scale(cairo_t* cr, const Needle& needle, std::span<const NonlinearityEntry> table,
                          bool counts_from_full, double side, const char* letter) {
-    const Point c = needle_position(needle);
+    const Point c = needle_pivot(needle);
     const DialScale scale(c, table);
     const double x = table[0].x;  // both entries of a quantity table lie on the scale's line
     auto at = [&](double kg10) {
@@ -69,12 +62,11 @@ void draw_quantity_scale(cairo_t* cr, const Needle& needle, std::span<const Nonl
     text_centred(cr, {x + side * 34, top.y - 42}, letter);
 }
 
-void draw_quantity(cairo_t* cr, const BitmapInfo&) {
-    const Point c = needle_position(fuel_left_needle);
-    square_case(cr, 1, 1, kPlate - 2, kPlate - 2, 30);
-    plate_screws(cr, kPlate, kPlate);
-    round_bezel(cr, c, 219, 207);
-    dial_face(cr, c, 207, kFace);
+void draw_quantity(cairo_t* cr, const BitmapInfo& info) {
+    const Point c = needle_pivot(fuel_left_needle);
+    screwed_plate(cr, info.width, info.height);
+    round_bezel(cr, c, kFaceRadius + kBezelWidth, kFaceRadius);
+    dial_face(cr, c, kFaceRadius, kFace);
     // The scales' lines stand left and right of the hub; lettering outside them.
     draw_quantity_scale(cr, fuel_left_needle, fuel_left_table, false, -1, "P");
     draw_quantity_scale(cr, fuel_right_needle, fuel_right_table, true, +1, "S");
@@ -88,47 +80,46 @@ void draw_quantity(cairo_t* cr, const BitmapInfo&) {
 }
 
 // The quantity needle: a dark hub on the pivot and a white pointer to the right
-// whose tip crosses the scale's line wherever the needle stands.
+// whose tip crosses the scale's line wherever the needle stands. Hard-edged: the
+// blade crosses the white marks.
 void draw_quantity_needle(cairo_t* cr, const BitmapInfo& info) {
-    const Point p{double(fuel_left_needle.header.offset_x), double(fuel_left_needle.header.offset_y)};
-    const double tip = info.width - p.x - 6;
-    pointer_right(cr, {p.x + 14, p.y}, tip - 14, 9, 0, kPureWhite);
-    hub(cr, p, 20, rgb(46, 46, 50));
-    hub(cr, p, 6, rgb(104, 104, 110));
+    hard_edged(cr, [&](cairo_t* layer) {
+        const Point p = needle_offset(fuel_left_needle);
+        const double tip = info.width - p.x - 6;
+        pointer_right(layer, {p.x + 14, p.y}, tip - 14, 9, 0, kPureWhite);
+        hub(layer, p, 20, rgb(46, 46, 50));
+        hub(layer, p, 6, rgb(104, 104, 110));
+    });
 }
 
 // [SECTION] Fuel flow
 
-const Point kFlowPivot{double(fuel_flow_needle.header.position_x), double(fuel_flow_needle.header.position_y)};
-constexpr double kFlowMarkInner = 136;  // just beyond the needle's tip
-constexpr double kFlowNumerals = 182;
+// The tip sweeps a circle 130 px out; the marks stand just beyond it, and the
+// numerals outside them, where the arm never passes.
+constexpr DialRadii kFlowRadii{.face = 210, .marks_outer = 168};
+constexpr double kFlowNumerals = 186;
 
 void draw_flow(cairo_t* cr, const BitmapInfo& info) {
-    const DialScale scale(kFlowPivot, fuel_flow_table);
-    square_case(cr, 1, 1, info.width - 2, info.height - 2, 30);
-    plate_screws(cr, info.width, info.height);
-    round_bezel(cr, kFlowPivot, 222, 210);
-    dial_face(cr, kFlowPivot, 210, kFace);
-
-    for (int tenth = 0; tenth <= 40; ++tenth) {
-        const double a = scale.angle(tenth / 10.0);
-        if (tenth % 10 == 0) radial_tick(cr, kFlowPivot, a, kFlowMarkInner + 32, 32, 6, kWhite);
-        else if (tenth % 5 == 0) radial_tick(cr, kFlowPivot, a, kFlowMarkInner + 22, 22, 4, kWhite);
-        else radial_tick(cr, kFlowPivot, a, kFlowMarkInner + 13, 13, 2.5, kWhite);
-    }
+    Dial dial(cr, fuel_flow_needle, fuel_flow_table, kFlowRadii);
+    const Point c = dial.pivot();
+    screwed_plate(cr, info.width, info.height);
+    dial.case_and_face();
+    dial.ticks(readings_every(0, 4, 0.1), 13, 2.5);
+    dial.ticks(readings_every(0.5, 3.5, 1), 22, 4);
+    dial.ticks(readings_every(0, 4, 1), 32, 6);
     for (int v = 0; v <= 4; ++v)
-        numeral(cr, kFlowPivot, scale.angle(v), kFlowNumerals, std::to_string(v), Face::SansBold, 40, kWhite);
+        numeral(cr, c, dial.angle(v), kFlowNumerals, std::to_string(v), Face::SansBold, 40, kWhite);
 
     // The hub the needle's arm turns about.
-    hub(cr, kFlowPivot, 26, rgb(46, 46, 50));
-    hub(cr, kFlowPivot, 8, rgb(104, 104, 110));
+    hub(cr, c, 26, rgb(46, 46, 50));
+    hub(cr, c, 8, rgb(104, 104, 110));
 
     set_colour(cr, kWhite);
     use_font(cr, Face::SansBold, 34);
-    text_centred(cr, {kFlowPivot.x, kFlowPivot.y - 92}, "FF");
+    text_centred(cr, {c.x, c.y - 92}, "FF");
     use_font(cr, Face::SansBold, 22);
-    text_centred(cr, {kFlowPivot.x - 44, kFlowPivot.y - 50}, "kg/h");
-    text_centred(cr, {kFlowPivot.x + 44, kFlowPivot.y - 50}, "x100");
+    text_centred(cr, {c.x - 44, c.y - 50}, "kg/h");
+    text_centred(cr, {c.x + 44, c.y - 50}, "x100");
 
     // The counter's window, a little larger than the string's box, under its words.
     const StringElement& s = fuel_flow_counter;
@@ -143,18 +134,21 @@ void draw_flow(cairo_t* cr, const BitmapInfo& info) {
     cairo_fill(cr);
 }
 
-// Only the pointer's outer part: its pivot is the bitmap's left edge, on the hub.
+// Only the pointer's outer part: its pivot is the bitmap's left edge, on the
+// hub; hard-edged, as it crosses the white marks' inner ends.
 void draw_flow_needle(cairo_t* cr, const BitmapInfo& info) {
-    const double y = fuel_flow_needle.header.offset_y;
-    const double tip = info.width - 3;
-    set_colour(cr, kPureWhite);
-    cairo_move_to(cr, 30, y - 4.5);
-    cairo_line_to(cr, tip - 16, y - 3.5);
-    cairo_line_to(cr, tip, y);
-    cairo_line_to(cr, tip - 16, y + 3.5);
-    cairo_line_to(cr, 30, y + 4.5);
-    cairo_close_path(cr);
-    cairo_fill(cr);
+    hard_edged(cr, [&](cairo_t* layer) {
+        const double y = needle_offset(fuel_flow_needle).y;
+        const double tip = info.width - 3;
+        set_colour(layer, kPureWhite);
+        cairo_move_to(layer, 30, y - 4.5);
+        cairo_line_to(layer, tip - 16, y - 3.5);
+        cairo_line_to(layer, tip, y);
+        cairo_line_to(layer, tip - 16, y + 3.5);
+        cairo_line_to(layer, 30, y + 4.5);
+        cairo_close_path(layer);
+        cairo_fill(layer);
+    });
 }
 
 const PictureArt kPictures[] = {

@@ -1,10 +1,10 @@
 // The demo flight's engine and fuel: cold and still on the runway at first, an
 // engine start inside the first 20 seconds, and the fuel counter counting down
 // through the flight, read off the dials as a pilot would.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "host/frame.h"
 #include "host/host.h"
@@ -36,7 +36,7 @@ TEST_F(DemoFlight, EngineStartsInTheFirstTwentySecondsAndTheCounterCountsDown) {
     player.advance_to(1);
     EXPECT_EQ(reading(rpm), 0);
     EXPECT_EQ(reading(oil), 0);
-    EXPECT_LT(reading(egt), 2);       // below the scale: cold
+    EXPECT_LT(reading(egt), 2);        // below the scale: cold
     EXPECT_LT(reading(oil_temp), 25);  // the outside air's temperature
     EXPECT_EQ(reading(flow), 0);
     const int fuel_at_start = std::stoi(counter());

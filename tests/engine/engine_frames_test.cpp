@@ -3,11 +3,11 @@
 // needle points and what the callback returned, and what the fuel counter
 // writes. Expected directions come from the dials' own points (the mark a
 // reading belongs to), not from the runtime.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "host/frame.h"
 #include "host/host.h"
@@ -71,7 +71,7 @@ constexpr Pt kDial{221, 221};
 TEST_F(EngineFrames, NeedlesMeetTheMarksTheirReadingsBelongTo) {
     struct Case {
         const char* gauge;
-        int element;      // the needle's place in the chain
+        int element;  // the needle's place in the chain
         int32_t token;
         double value;     // the simulator's, in its own unit
         double reading;   // what the callback makes of it, on the dial's scale
@@ -125,7 +125,7 @@ TEST_F(EngineFrames, FuelCounterShowsThreeAndAHalfPerUnitWithinThreeCharacters) 
     struct Case {
         double remaining;  // token 386
         const char* text;
-        double reading;    // what the callback returns: never the truncated number
+        double reading;  // what the callback returns: never the truncated number
     };
     const Case cases[] = {
         {100, "350", 350},

@@ -1,9 +1,9 @@
 // The engine and fuel gauges' records as the simulator reads them: each dial's
 // face, needle, token, help id and layout, and the fuel counter's string.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "gauges/engine/engine.h"
 #include "module/linkage.h"

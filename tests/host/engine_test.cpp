@@ -1,12 +1,13 @@
 // The stand-in's engine and fuel system: a start from cold, the power lever,
 // the fuel cut-off, the tanks' burn at the fuel flow and the fuel remaining
 // that follows them, running dry, and dials set by hand before any start.
-#include <algorithm>
-#include <vector>
+#include "host/engine.h"
 
 #include <gtest/gtest.h>
 
-#include "host/engine.h"
+#include <algorithm>
+#include <vector>
+
 #include "host/simulator.h"
 #include "sim/tokens.h"
 
@@ -160,7 +161,7 @@ TEST_F(EngineModel, ADryTankLeavesTheOtherToFeedAndBothDryStopTheEngine) {
     const double per_second = flow * Engine::kKgPerPound / 3600 * Engine::kFullTankUnits / Engine::kFullTankKg;
     sim.set(token::fuel_left, 0);
     sim.set(token::fuel_right, per_second * 10);  // ten seconds' worth
-    sim.set(token::fuel_remaining, 0.2);  // less than the tank holds: the remaining stops at 0
+    sim.set(token::fuel_remaining, 0.2);          // less than the tank holds: the remaining stops at 0
     run(5);
     EXPECT_EQ(sim.value(token::fuel_left), 0);
     EXPECT_NEAR(sim.value(token::fuel_right), per_second * 5, per_second * 0.1);

@@ -2,14 +2,13 @@
 // at the ends of their tables, the fuel counter's text through user32's
 // wsprintfA at and beyond its three characters, and an engine start of the
 // host's engine shown on the real dials.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "host/host.h"
 #include "host/simulator.h"
@@ -80,10 +79,8 @@ TEST_F(RealEngineDials, NeedlesAtTheEndsOfTheirTables) {
         double mark_x, mark_y;  // the mark the needle meets, from the pivot at (221, 221)
     };
     const Case cases[] = {
-        {"WEXTorque", "engine_torque", 1.0, 100, 366, 196},
-        {"JETOilTemp", "oil_temperature", 402, -108, 76, 192},
-        {"WEXEGT", "exhaust_gas_temperature", 1492, 9, 348, 286},
-        {"JETOil", "oil_pressure", 2088, 2, 219, 73},
+        {"WEXTorque", "engine_torque", 1.0, 100, 366, 196},       {"JETOilTemp", "oil_temperature", 402, -108, 76, 192},
+        {"WEXEGT", "exhaust_gas_temperature", 1492, 9, 348, 286}, {"JETOil", "oil_pressure", 2088, 2, 219, 73},
         {"WEXFuel", "fuel_left", 8388600, 100, 149, 120},
     };
     for (const Case& c : cases) {
@@ -100,8 +97,8 @@ TEST_F(RealEngineDials, FuelCounterTextThroughUser32) {
         double remaining;
         const char* text;
     };
-    for (const Case& c : {Case{100, "350"}, Case{0.5, "1"}, Case{-0.5, "-1"}, Case{1000 / 3.5, "999"},
-                          Case{1e7, "999"}, Case{-100 / 3.5, "-99"}}) {
+    for (const Case& c : {Case{100, "350"}, Case{0.5, "1"}, Case{-0.5, "-1"}, Case{1000 / 3.5, "999"}, Case{1e7, "999"},
+                          Case{-100 / 3.5, "-99"}}) {
         SCOPED_TRACE(c.remaining);
         const wex::FrameItem& counter = shown("WEXFuelFlow", "fuel_remaining", c.remaining, 2);
         EXPECT_EQ(counter.text, c.text);
