@@ -14,7 +14,7 @@ add_library(wex_render STATIC
 target_include_directories(wex_render PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(wex_render PRIVATE ${WEX_WARNINGS})
 # The store reads pictures with the art's own DIB reader (resources/dib.h).
-target_link_libraries(wex_render PUBLIC wex_resources wex_fonts PkgConfig::WEX_DRAWING PRIVATE PkgConfig::WEX_INIH)
+target_link_libraries(wex_render PUBLIC wex_resources wex_fonts wex_host_core PkgConfig::WEX_DRAWING PRIVATE PkgConfig::WEX_INIH)
 
 # wexpanel: the command, as a library (for the tests) and a program.
 if(TARGET wex_host_core)
