@@ -60,7 +60,7 @@ const std::vector<TokenInfo> kTokens = {
     {token::load_factor, "load_factor", "624 per g", D, 624},
     {token::marker_beacon, "marker_beacon", "0 none, 1 outer (blue), 2 middle (amber), 3 inner (white)", D, 0},
     {token::dme_auxiliary, "dme_auxiliary", "unused by the readouts", D, 0},
-    {token::fuel_remaining, "fuel_remaining", "the counter shows 3.5 per unit", D, 100},
+    {token::fuel_remaining, "fuel_remaining", "3.5 kg per unit, both tanks (the counter reads kilograms)", D, 100},
     {token::nav1_relative_bearing, "nav1_relative_bearing", "degrees clockwise from the nose", D, 0},
     {token::vertical_speed, "vertical_speed", "feet per second, climb positive", D, 0},
     {token::time_of_day, "time_of_day", "seconds since midnight", D, 43200},

@@ -22,6 +22,8 @@
 //   - ADF tokens 16 and 18 are frequency words too: token 16 holds hundreds,
 //     tens and units of kilohertz; token 18 the thousands (bits 8-11) and the
 //     tenths (bits 0-3).
+//   - the engine's and the fuel system's units are in host/engine.h: degrees
+//     Rankine, pounds per square foot and per hour, 8388608 per full tank.
 //
 // Simulated time advances only through advance(); nothing here reads a clock.
 #pragma once
