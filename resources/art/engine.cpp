@@ -25,6 +25,7 @@ constexpr double kBand = 13;  // the coloured ranges' depth
 constexpr double kMinorLength = 12, kMinorWidth = 3;
 constexpr double kMediumLength = 20, kMediumWidth = 4;
 constexpr double kMajorLength = 30, kMajorWidth = 6;
+constexpr double kNeedleWidth = 10;  // the common needle's blade at its root
 
 // Speed and torque faces carry their scales on past 100 to a limit that the
 // needle's table does not reach: those marks continue the table's last step.
@@ -69,7 +70,8 @@ void draw_rpm(cairo_t* cr, const BitmapInfo& info) {
     dial.ticks(readings_every(0, 100, 2), kMinorLength, kMinorWidth);
     dial.ticks(readings_every(10, 90, 20), kMediumLength, kMediumWidth);
     dial.ticks(readings_every(0, 100, 20), kMajorLength, kMajorWidth);
-    dial.numerals(labels_every(0, 100, 20), Face::SansBold, 38);
+    dial.numerals(labels_every(20, 100, 20), Face::SansBold, 38);
+    dial.numeral_beside({0, "0"}, +1, kNeedleWidth, Face::SansBold, 38);  // where the stopped engine rests
     // On past 100 to the red limit at 110.
     const Point c = dial.pivot();
     for (int v = 102; v < 110; v += 2)
@@ -87,14 +89,15 @@ void draw_torque(cairo_t* cr, const BitmapInfo& info) {
     dial.ticks(readings_every(10, 90, 20), kMediumLength, kMediumWidth);
     dial.ticks(readings_every(0, 80, 20), kMajorLength, kMajorWidth);
     dial.ticks({100}, kMajorLength, kMajorWidth + 2, kRed);  // the limit
-    dial.numerals(labels_every(0, 100, 20), Face::SansBold, 38);
+    dial.numerals(labels_every(20, 100, 20), Face::SansBold, 38);
+    dial.numeral_beside({0, "0"}, +1, kNeedleWidth, Face::SansBold, 38);
     // The scale on past the limit to 120.
     const Point c = dial.pivot();
     for (int v = 105; v <= 115; v += 5)
         radial_tick(cr, c, beyond(dial, torque_table, v), kRadii.marks_outer, kMinorLength, kMinorWidth, kWhite);
     radial_tick(cr, c, beyond(dial, torque_table, 120), kRadii.marks_outer, kMajorLength, kMajorWidth, kWhite);
-    beyond_numeral(cr, dial, beyond(dial, torque_table, 120), kMajorLength, "120", 38);
-    caption(cr, dial, 62, "TORQUE", 30);
+    beyond_numeral(cr, dial, beyond(dial, torque_table, 120), kMajorLength, "120", 34);
+    caption(cr, dial, 66, "TORQUE", 26);
     caption(cr, dial, 98, "%", 26);
 }
 
@@ -138,7 +141,8 @@ void draw_oil_pressure(cairo_t* cr, const BitmapInfo& info) {
     dial.ticks(readings_every(0, 10, 0.5), kMinorLength, kMinorWidth);
     dial.ticks(readings_every(1, 9, 2), kMediumLength, kMediumWidth);
     dial.ticks(readings_every(0, 10, 2), kMajorLength, kMajorWidth);
-    dial.numerals(labels_every(0, 10, 2), Face::SansBold, 38);
+    dial.numerals(labels_every(2, 10, 2), Face::SansBold, 38);
+    dial.numeral_beside({0, "0"}, +1, kNeedleWidth, Face::SansBold, 38);
     caption(cr, dial, 62, "OIL", 32);
     caption(cr, dial, 98, "BARS", 24);
 }
