@@ -6,18 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "host/frame.h"
-#include "host/host.h"
 #include "host/scenario.h"
-#include "module/linkage.h"
-#include "resources/catalog.h"
+#include "tests/support/kit.h"
 
 namespace {
 
-class DemoFlight : public ::testing::Test {
+class DemoFlight : public kit::FrameTest {
 protected:
-    wex::CatalogSizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
     wex::Scenario flight = wex::Scenario::load(WEX_DEMO_FLIGHT);
     int rpm = host.add_gauge("WEXRPM");
     int torque = host.add_gauge("WEXTorque");

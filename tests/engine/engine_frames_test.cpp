@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/frame.h"
-#include "host/host.h"
-#include "module/linkage.h"
-#include "resources/catalog.h"
 #include "sim/tokens.h"
+#include "tests/support/kit.h"
 
 namespace {
 
@@ -29,40 +26,22 @@ double direction(Pt from, Pt to) {
     return d < 0 ? d + 360 : d;
 }
 
-double wrap(double d) {
-    d = std::fmod(d, 360.0);
-    return d < 0 ? d + 360 : d;
-}
-
 // The clockwise direction a fraction `t` of the way from mark a to mark b.
 double between(Pt pivot, Pt a, Pt b, double t) {
     const double da = direction(pivot, a);
-    const double turn = wrap(direction(pivot, b) - da);
-    return wrap(da + t * turn);
+    const double turn = kit::direction(direction(pivot, b) - da);
+    return kit::direction(da + t * turn);
 }
 
 double angle_gap(double a, double b) {
-    const double d = wrap(a - b);
+    const double d = kit::direction(a - b);
     return d > 180 ? 360 - d : d;
 }
 
-class EngineFrames : public ::testing::Test {
+class EngineFrames : public kit::FrameTest {
 protected:
-    wex::CatalogSizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
-
-    // A fresh instance's first update, which shows every needle at its angle at once.
-    const wex::Frame& first_frame(const std::string& gauge, int32_t token, double value) {
-        host.sim().set(token, value);
-        return host.frame(host.add_gauge(gauge));
-    }
-
-    static const wex::FrameItem& item(const wex::Frame& f, int element_index) {
-        for (const wex::FrameItem& i : f.items)
-            if (i.element_index == element_index) return i;
-        ADD_FAILURE() << "no element " << element_index << " in " << f.gauge;
-        static const wex::FrameItem none;
-        return none;
+    const wex::Frame& first_frame(const char* gauge, int32_t token, double value) {
+        return kit::FrameTest::first_frame(gauge, {{token, value}});
     }
 };
 
@@ -114,7 +93,7 @@ TEST_F(EngineFrames, NeedlesMeetTheMarksTheirReadingsBelongTo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.gauge) + " at " + std::to_string(c.value));
-        const wex::FrameItem& needle = item(first_frame(c.gauge, c.token, c.value), c.element);
+        const wex::FrameItem& needle = kit::item(first_frame(c.gauge, c.token, c.value), c.element);
         EXPECT_EQ(needle.kind, wex::FrameItem::Kind::Needle);
         EXPECT_NEAR(needle.value, c.reading, 1e-6);
         EXPECT_LT(angle_gap(needle.angle, c.expected), 0.01) << "angle " << needle.angle << ", mark " << c.expected;
@@ -142,7 +121,7 @@ TEST_F(EngineFrames, FuelCounterShowsThreeAndAHalfPerUnitWithinThreeCharacters) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remaining);
-        const wex::FrameItem& counter = item(first_frame("WEXFuelFlow", token::fuel_remaining, c.remaining), 2);
+        const wex::FrameItem& counter = kit::item(first_frame("WEXFuelFlow", token::fuel_remaining, c.remaining), 2);
         EXPECT_EQ(counter.text, c.text);
         EXPECT_NEAR(counter.value, c.reading, 1e-9);
     }

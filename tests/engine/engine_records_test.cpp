@@ -2,21 +2,12 @@
 // face, needle, token, help id and layout, and the fuel counter's string.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
+#include <vector>
 
 #include "gauges/engine/engine.h"
-#include "module/linkage.h"
+#include "tests/support/kit.h"
 
 namespace {
-
-GaugeHeader* find_gauge(const char* name) {
-    for (GaugeHeader* g : Linkage.gauges)
-        if (g && std::strcmp(g->name, name) == 0) return g;
-    return nullptr;
-}
-
-ElementHeader* next(ElementHeader* e) { return e->next ? e->next[0] : nullptr; }
 
 TEST(EngineRecords, EveryDialIsItsFaceUnderOneNeedle) {
     struct Case {
@@ -35,19 +26,18 @@ TEST(EngineRecords, EveryDialIsItsFaceUnderOneNeedle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GaugeHeader* g = find_gauge(c.name);
+        GaugeHeader* g = kit::registry_gauge(c.name);
         ASSERT_NE(g, nullptr);
-        ElementHeader* face = g->element_list[0];
-        ASSERT_NE(face, nullptr);
+        const std::vector<ElementHeader*> elements = kit::chain(g);
+        ASSERT_EQ(elements.size(), 2u);  // the face, the needle over it
         EXPECT_EQ(g->element_list[1], nullptr);
+        ElementHeader* face = elements[0];
         EXPECT_EQ(face->kind, kStaticImage);
         EXPECT_EQ(face->bitmap_id, c.face);
         EXPECT_EQ(face->image_flags, 0x1u);
         EXPECT_EQ(face->gauge, g);
 
-        ElementHeader* e = next(face);
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(next(e), nullptr);  // the needle is the topmost element
+        ElementHeader* e = elements[1];
         ASSERT_EQ(e->kind, kNeedle);
         const auto* needle = reinterpret_cast<const Needle*>(e);
         EXPECT_EQ(e->bitmap_id, c.needle);
@@ -94,8 +84,10 @@ TEST(EngineRecords, FuelCounterIsAnAmberQuartzReadoutOfThreeCharacters) {
     EXPECT_EQ(s.font_weight, 400);
     EXPECT_EQ(s.char_set, 1);
     EXPECT_EQ(s.format_flags, 0x25u);
-    EXPECT_EQ(next(&fuel_flow_needle.header), &s.header);
-    EXPECT_EQ(next(&s.header), nullptr);
+    const std::vector<ElementHeader*> chain = kit::chain(kit::registry_gauge("WEXFuelFlow"));
+    ASSERT_EQ(chain.size(), 3u);
+    EXPECT_EQ(chain[1], &fuel_flow_needle.header);
+    EXPECT_EQ(chain[2], &s.header);
 }
 
 }  // namespace

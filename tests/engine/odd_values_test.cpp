@@ -1,20 +1,22 @@
-// The engine and fuel callbacks fed values a simulator should never send but
-// might: NaN, infinities, magnitudes far beyond any int32, negative zero,
-// denormals. Each callback runs on a copy of its own element with the odd value
-// in its variable; the counter writes into a buffer of exactly its character
-// count plus the zero, guarded on both sides. What must hold: the text stays in
-// its buffer and reads as a number the three characters can show, the flow
-// needle never passes the top of its scale. Under the sanitizer build this is
-// also the proof that no value leads to undefined behaviour.
+// The engine and fuel gauges' callbacks fed values a simulator should never send
+// but might: NaN, infinities, magnitudes far beyond any int32, negative zero,
+// denormals. Each element of each gauge, walked as the host walks it, runs on a
+// copy of itself with the odd value in its variables; the counter writes into
+// a buffer of exactly its character count plus the zero, guarded on both
+// sides. What must hold: the text stays in its buffer and reads as a number the
+// three characters can show, the flow needle never passes the top of its
+// scale, and finite values give finite readings. Under the sanitizer build this
+// is also the proof that no value leads to undefined behaviour.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "gauges/engine/engine.h"
+#include "tests/support/kit.h"
 
 namespace {
 
@@ -24,79 +26,72 @@ const double kOddValues[] = {
     -std::numeric_limits<double>::infinity(),
     1e300,
     -1e300,
-    4294967296.0,
-    2147483648.0,
-    -2147483649.0,
+    4294967296.0,   // 2^32
+    2147483648.0,   // 2^31
+    -2147483649.0,  // just below INT32_MIN
     -0.0,
     std::numeric_limits<double>::denorm_min(),
     -0.5,
     123456789.75,
 };
 
-struct NeedleUnderTest {
-    const char* name;
-    const Needle* needle;
+const char* const kGauges[] = {
+    "WEXRPM",    "WEXTorque", "WEXEGT",     "WEXOilTemp", "WEXOil",  "JETRPM",
+    "JETTorque", "JETEGT",    "JETOilTemp", "JETOil",     "WEXFuel", "WEXFuelFlow",
 };
 
-const NeedleUnderTest kNeedles[] = {
-    {"WEXRPM", &rpm_needle},
-    {"JETRPM", &jet_rpm_needle},
-    {"WEXTorque", &torque_needle},
-    {"JETTorque", &jet_torque_needle},
-    {"WEXEGT", &egt_needle},
-    {"JETEGT", &jet_egt_needle},
-    {"WEXOilTemp", &oil_temp_needle},
-    {"JETOilTemp", &jet_oil_temp_needle},
-    {"WEXOil", &oil_needle},
-    {"JETOil", &jet_oil_needle},
-    {"WEXFuel P", &fuel_left_needle},
-    {"WEXFuel S", &fuel_right_needle},
-    {"WEXFuelFlow", &fuel_flow_needle},
-};
-
-TEST(EngineOddValues, NeedlesGiveAReadingForEveryValue) {
-    for (const NeedleUnderTest& n : kNeedles) {
-        for (double v : kOddValues) {
-            SCOPED_TRACE(std::string(n.name) + " at " + std::to_string(v));
-            Needle copy = *n.needle;
-            var_set_double(copy.var, v);
-            const double r = copy.callback(&copy.header);
-            // Finite in, finite out; NaN and the infinities pass on for the
-            // element rules to hold at a table's end.
-            if (std::isfinite(v)) {
-                EXPECT_TRUE(std::isfinite(r)) << r;
-            }
-            if (n.needle == &fuel_flow_needle && !std::isnan(r)) {
-                EXPECT_LE(r, kFuelFlowDialTop);
-            }
-        }
+// The counter's text for a value, written into a guarded buffer of exactly
+// char_count + 1 bytes; failures name what crossed the guard.
+std::string counter_text(const StringElement& counter, double v) {
+    StringElement copy = counter;
+    for (ModuleVar* m : kit::embedded_vars(&copy.header))
+        if (m->token != 0) var_set_double(*m, v);
+    constexpr size_t kGuard = 8;
+    const size_t size = static_cast<size_t>(copy.char_count) + 1;
+    std::vector<char> memory(size + 2 * kGuard, '\x7f');
+    copy.text = memory.data() + kGuard;
+    (void)copy.callback(&copy.header);
+    for (size_t i = 0; i < kGuard; ++i) {
+        EXPECT_EQ(memory[i], '\x7f') << "written before the buffer";
+        EXPECT_EQ(memory[memory.size() - 1 - i], '\x7f') << "written after the buffer";
     }
+    const size_t length = strnlen(copy.text, size);
+    EXPECT_LT(length, size) << "not terminated within the buffer";
+    return std::string(copy.text, length < size ? length : 0);
 }
 
-TEST(EngineOddValues, CounterTextStaysInItsThreeCharacters) {
-    for (double v : kOddValues) {
-        SCOPED_TRACE(v);
-        StringElement copy = fuel_flow_counter;
-        var_set_double(copy.vars[0], v);
-        // Guard bytes either side of the char_count + 1 the simulator provides.
-        std::vector<char> memory(static_cast<size_t>(copy.char_count) + 1 + 16, '\x7f');
-        char* buffer = memory.data() + 8;
-        copy.text = buffer;
-        (void)copy.callback(&copy.header);
-        for (int i = 0; i < 8; ++i) {
-            EXPECT_EQ(memory[static_cast<size_t>(i)], '\x7f') << "written before the buffer";
-            EXPECT_EQ(memory[memory.size() - 1 - static_cast<size_t>(i)], '\x7f') << "written after the buffer";
+TEST(EngineOddValues, EveryCallbackOnEveryOddValue) {
+    int needles = 0, strings = 0;
+    for (const char* name : kGauges) {
+        for (ElementHeader* e : kit::chain(kit::registry_gauge(name))) {
+            for (double v : kOddValues) {
+                SCOPED_TRACE(::testing::Message() << name << " element " << e->kind << " at " << v);
+                if (e->kind == kNeedle) {
+                    const auto* n = reinterpret_cast<const Needle*>(e);
+                    const double r = kit::call_with(*n, &Needle::var, v, n->callback);
+                    if (std::isfinite(v)) {
+                        EXPECT_TRUE(std::isfinite(r)) << r;
+                    }
+                    if (n == &fuel_flow_needle && !std::isnan(r)) {
+                        EXPECT_LE(r, kFuelFlowDialTop);
+                    }
+                } else if (e->kind == kString) {
+                    const std::string text = counter_text(*reinterpret_cast<const StringElement*>(e), v);
+                    ASSERT_FALSE(text.empty());
+                    size_t used = 0;
+                    const long shown = std::stol(text, &used);
+                    EXPECT_EQ(used, text.size()) << text;
+                    EXPECT_GE(shown, kFuelCounterLowest) << text;
+                    EXPECT_LE(shown, kFuelCounterHighest) << text;
+                }
+            }
+            needles += e->kind == kNeedle;
+            strings += e->kind == kString;
         }
-        const size_t length = strnlen(buffer, static_cast<size_t>(copy.char_count) + 1);
-        ASSERT_LE(length, static_cast<size_t>(copy.char_count));
-        const std::string text(buffer, length);
-        ASSERT_FALSE(text.empty());
-        size_t used = 0;
-        const long n = std::stol(text, &used);
-        EXPECT_EQ(used, text.size()) << text;
-        EXPECT_GE(n, kFuelCounterLowest) << text;
-        EXPECT_LE(n, kFuelCounterHighest) << text;
     }
+    // The walk reached every needle and the counter.
+    EXPECT_EQ(needles, 13);
+    EXPECT_EQ(strings, 1);
 }
 
 }  // namespace
