@@ -20,21 +20,6 @@
 
 namespace {
 
-const double kOddValues[] = {
-    std::numeric_limits<double>::quiet_NaN(),
-    std::numeric_limits<double>::infinity(),
-    -std::numeric_limits<double>::infinity(),
-    1e300,
-    -1e300,
-    4294967296.0,   // 2^32
-    2147483648.0,   // 2^31
-    -2147483649.0,  // just below INT32_MIN
-    -0.0,
-    std::numeric_limits<double>::denorm_min(),
-    -0.5,
-    123456789.75,
-};
-
 const char* const kGauges[] = {
     "WEXRPM",    "WEXTorque", "WEXEGT",     "WEXOilTemp", "WEXOil",  "JETRPM",
     "JETTorque", "JETEGT",    "JETOilTemp", "JETOil",     "WEXFuel", "WEXFuelFlow",
@@ -64,7 +49,7 @@ TEST(EngineOddValues, EveryCallbackOnEveryOddValue) {
     int needles = 0, strings = 0;
     for (const char* name : kGauges) {
         for (ElementHeader* e : kit::chain(kit::registry_gauge(name))) {
-            for (double v : kOddValues) {
+            for (double v : kit::kOddValues) {
                 SCOPED_TRACE(::testing::Message() << name << " element " << e->kind << " at " << v);
                 if (e->kind == kNeedle) {
                     const auto* n = reinterpret_cast<const Needle*>(e);

@@ -2,7 +2,6 @@
 // at the ends of their tables, the fuel counter's text through user32's
 // wsprintfA at and beyond its three characters, and an engine start of the
 // host's engine shown on the real dials.
-#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cmath>
@@ -10,30 +9,16 @@
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "host/host.h"
 #include "host/simulator.h"
+#include "tests/winhost/resource_sizes.h"
 
 namespace {
 
 // The main program has loaded the module by the time any test runs.
 HMODULE loaded_module() { return GetModuleHandleA("WEX.gau"); }
-
-class DllSizes : public wex::BitmapSizes {
-public:
-    explicit DllSizes(HMODULE module) : module_(module) {}
-    std::optional<wex::BitmapSize> size(int32_t id) const override {
-        if (id < 0 || id > 0xffff) return std::nullopt;
-        HRSRC res = FindResourceA(module_, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
-        HGLOBAL data = res ? LoadResource(module_, res) : nullptr;
-        const auto* info = data ? static_cast<const BITMAPINFOHEADER*>(LockResource(data)) : nullptr;
-        if (!info) return std::nullopt;
-        return wex::BitmapSize{static_cast<int>(info->biWidth), static_cast<int>(std::abs(info->biHeight)),
-                               static_cast<int>(info->biBitCount)};
-    }
-
-private:
-    HMODULE module_;
-};
 
 double direction_to(double px, double py, double x, double y) {
     double d = std::atan2(y - py, x - px) * 180 / 3.14159265358979323846;
@@ -54,7 +39,7 @@ protected:
         auto* import_table = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module, "ImportTable"));
         ASSERT_NE(linkage, nullptr);
         ASSERT_NE(import_table, nullptr);
-        sizes = std::make_unique<DllSizes>(module);
+        sizes = std::make_unique<ResourceSizes>(module);
         host = std::make_unique<wex::Host>(linkage, import_table, *sizes);
     }
 
@@ -66,7 +51,7 @@ protected:
         return f.items.size() > element ? f.items[element] : none;
     }
 
-    std::unique_ptr<DllSizes> sizes;
+    std::unique_ptr<ResourceSizes> sizes;
     std::unique_ptr<wex::Host> host;
 };
 
