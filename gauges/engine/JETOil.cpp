@@ -12,7 +12,7 @@ NonlinearityEntry jet_oil_table[4] = {entry(75, 242, 0), entry(219, 73, 2), entr
 
 // Token 562 in pounds per square foot: 2088 of them to the bar, and the dial
 // shows twice that.
-double WEX_CALL jet_oil_pressure_needle_value(ElementHeader* element) { return needle_var(element) / 2088 * 2; }
+double WEX_CALL jet_oil_pressure_needle_value(ElementHeader* element) { return needle_var(element) / kPsfPerBar * 2; }
 
 // [SECTION] Elements (drawing order: background first)
 

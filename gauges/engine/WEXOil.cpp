@@ -12,7 +12,9 @@ NonlinearityEntry oil_table[2] = {entry(75, 242, 0), entry(366, 244, 10)};
 
 // Token 562 in pounds per square foot: / 144 gives pounds per square inch,
 // x 0.068948 bars, and the face shows 0.9 of that.
-double WEX_CALL oil_pressure_needle_value(ElementHeader* element) { return needle_var(element) / 144 * 0.068948 * 0.9; }
+double WEX_CALL oil_pressure_needle_value(ElementHeader* element) {
+    return needle_var(element) / kPsfPerPsi * kBarPerPsi * 0.9;
+}
 
 // [SECTION] Elements (drawing order: background first)
 

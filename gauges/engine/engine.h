@@ -23,6 +23,9 @@ constexpr Point kEngineNeedlePivot{199, 199};  // the pivot in the common needle
 
 // Readings the unit conversions rest on.
 constexpr double kRankineAtFreezing = 492;  // 491.67 rounded, as the dials take it
+constexpr double kPsfPerPsi = 144;          // pounds per square foot in one per square inch
+constexpr double kBarPerPsi = 0.068948;
+constexpr double kPsfPerBar = 2088;  // as the jet's dial takes it
 
 // [SECTION] WEXRPM and JETRPM — percent of engine speed, token 624.
 
