@@ -8,8 +8,8 @@
 // 112; the course ring's opaque disc (radius 77.5) fills the card's middle, so
 // the bearing pointers show only their heads and tails over the card, and the
 // deviation bar, TO/FROM arrows and aircraft lie on the disc. Pictures drawn
-// over others are laid on through the colour they lie on, never fading to the
-// see-through black at their edges.
+// over others are laid on through keyed(), with the colour they lie on, never
+// fading to the see-through black at their edges.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -47,40 +47,6 @@ constexpr double kFaceHole = 72;        // the face's see-through middle, always
 Point gauge_centre() { return {double(kHsiCentreX), double(kHsiCentreY)}; }
 Point offset_of(const ElementHeader& h) { return {double(h.offset_x), double(h.offset_y)}; }
 Point position_of(const ElementHeader& h) { return {double(h.position_x), double(h.position_y)}; }
-
-// Runs `body` on a see-through layer and lays it on the picture: each pixel at
-// least half covered takes the paint blended over `lies_on`, never pure black;
-// the others stay pure black, so see-through.
-void lay_on(cairo_t* cr, Colour lies_on, const std::function<void(cairo_t*)>& body) {
-    cairo_surface_t* target = cairo_get_target(cr);
-    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* lc = cairo_create(layer);
-    body(lc);
-    cairo_destroy(lc);
-    cairo_surface_flush(layer);
-    cairo_surface_flush(target);
-    const unsigned char* src = cairo_image_surface_get_data(layer);
-    unsigned char* dst = cairo_image_surface_get_data(target);
-    const int ss = cairo_image_surface_get_stride(layer), ds = cairo_image_surface_get_stride(target);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = *reinterpret_cast<const uint32_t*>(src + y * ss + 4 * x);
-            const double a = (p >> 24) / 255.0;
-            if (a < 0.5) continue;
-            // Premultiplied paint over the ground.
-            const auto channel = [&](int shift, double ground) {
-                const double v = ((p >> shift) & 0xff) / 255.0 + (1 - a) * ground;
-                return static_cast<uint32_t>(std::clamp(std::lround(v * 255), 1L, 255L));
-            };
-            const uint32_t out = 0xff000000u | channel(16, lies_on.r) << 16 | channel(8, lies_on.g) << 8 |
-                                 channel(0, lies_on.b);
-            *reinterpret_cast<uint32_t*>(dst + y * ds + 4 * x) = out;
-        }
-    }
-    cairo_surface_mark_dirty(target);
-    cairo_surface_destroy(layer);
-}
 
 void fill_circle(cairo_t* cr, Point c, double r) {
     cairo_new_path(cr);
@@ -291,7 +257,7 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
 
 void draw_card(cairo_t* cr, const BitmapInfo&) {
     const Point c = offset_of(hsi_card.header);
-    lay_on(cr, kRingDisc, [&](cairo_t* l) {
+    keyed(cr, kRingDisc, [&](cairo_t* l) {
         set_colour(l, kCardRing);
         ring(l, c, kCardInner, kCardOuter);
         for (int d = 0; d < 360; d += 5) {
@@ -319,7 +285,7 @@ void draw_card(cairo_t* cr, const BitmapInfo&) {
 
 void draw_course_ring(cairo_t* cr, const BitmapInfo&) {
     const Point c = offset_of(hsi_course_ring.header);
-    lay_on(cr, kCardRing, [&](cairo_t* l) {
+    keyed(cr, kCardRing, [&](cairo_t* l) {
         set_colour(l, kRingDisc);
         fill_circle(l, c, kRingDiscRadius);
         // The deviation scale: a faint band, four dots each side, a centre ring.
@@ -358,7 +324,7 @@ void draw_course_ring(cairo_t* cr, const BitmapInfo&) {
 // Head and tail only: the course ring covers the middle.
 void draw_vor_pointer(cairo_t* cr, const BitmapInfo& info) {
     const Point p = offset_of(hsi_vor_pointer.header);
-    lay_on(cr, kCardRing, [&](cairo_t* l) {
+    keyed(cr, kCardRing, [&](cairo_t* l) {
         set_colour(l, kCyan);
         bar_and_notch(l, {p.x, 2}, 16, 26);
         cairo_rectangle(l, p.x - 2.5, 27, 5, 16);
@@ -374,7 +340,16 @@ void draw_vor_pointer(cairo_t* cr, const BitmapInfo& info) {
 
 void draw_vor2_pointer(cairo_t* cr, const BitmapInfo& info) {
     const Point p = offset_of(hsi_vor2_pointer.header);
-    lay_on(cr, kCardRing, [&](cairo_t* l) {
+    keyed(cr, kCardRing, [&](cairo_t* l) {
+        // The outline's inside in the card's grey, so the head reads as a
+        // hollow triangle without a see-through hole in it.
+        set_colour(l, kCardRing);
+        cairo_new_path(l);
+        cairo_move_to(l, p.x, 3);
+        cairo_line_to(l, p.x + 10, 25);
+        cairo_line_to(l, p.x - 10, 25);
+        cairo_close_path(l);
+        cairo_fill(l);
         set_colour(l, kVor2Colour);
         triangle_outline(l, {p.x, 3}, 20, 22, 3);
         cairo_rectangle(l, p.x - 1.8, 24, 3.6, 20);
@@ -393,7 +368,7 @@ void draw_vor2_pointer(cairo_t* cr, const BitmapInfo& info) {
 
 void draw_heading_bug(cairo_t* cr, const BitmapInfo&) {
     const Point p = offset_of(hsi_heading_bug.header);
-    lay_on(cr, kCardRing, [&](cairo_t* l) {
+    keyed(cr, kCardRing, [&](cairo_t* l) {
         set_colour(l, kHsiYellow);
         bug_notch(l, {p.x, 0}, 22, 12);
     });
@@ -403,7 +378,7 @@ void draw_heading_bug(cairo_t* cr, const BitmapInfo&) {
 
 void draw_knob(cairo_t* cr, const Needle& n, const char* legend, bool course) {
     const Point p = offset_of(n.header);
-    lay_on(cr, rgb(20, 20, 22), [&](cairo_t* l) {
+    keyed(cr, rgb(20, 20, 22), [&](cairo_t* l) {
         knob(l, p, 25.5, 28);
         set_colour(l, kWhite);
         use_font(l, Face::SansBold, 11);
@@ -424,7 +399,7 @@ void draw_heading_knob(cairo_t* cr, const BitmapInfo&) { draw_knob(cr, hsi_headi
 // White triangles filling exactly columns 101 to 123, the TO arrow rows 64 to
 // 85 pointing up, the FROM arrow rows 138 to 159 pointing down.
 void draw_to_arrow(cairo_t* cr, const BitmapInfo&) {
-    lay_on(cr, kRingDisc, [](cairo_t* l) {
+    keyed(cr, kRingDisc, [](cairo_t* l) {
         set_colour(l, kPureWhite);
         cairo_new_path(l);
         cairo_move_to(l, 112.5, 63.6);
@@ -436,7 +411,7 @@ void draw_to_arrow(cairo_t* cr, const BitmapInfo&) {
 }
 
 void draw_from_arrow(cairo_t* cr, const BitmapInfo&) {
-    lay_on(cr, kRingDisc, [](cairo_t* l) {
+    keyed(cr, kRingDisc, [](cairo_t* l) {
         set_colour(l, kPureWhite);
         cairo_new_path(l);
         cairo_move_to(l, 101, 138);
@@ -458,7 +433,7 @@ void draw_deviation_bar(cairo_t* cr, const BitmapInfo&) {
 
 // A right-pointing triangle in columns 0 to 13 at the strip's left end.
 void draw_glideslope(cairo_t* cr, const BitmapInfo& info) {
-    lay_on(cr, kCase, [&](cairo_t* l) {
+    keyed(cr, kCase, [&](cairo_t* l) {
         set_colour(l, kHsiYellow);
         cairo_new_path(l);
         cairo_move_to(l, 0, 0);
@@ -472,7 +447,7 @@ void draw_glideslope(cairo_t* cr, const BitmapInfo& info) {
 // A white aircraft seen from above, its centre on the instrument's centre.
 void draw_aircraft(cairo_t* cr, const BitmapInfo&) {
     const Point c{kHsiCentreX - hsi_aircraft.header.position_x + 0.5, kHsiCentreY - hsi_aircraft.header.position_y + 0.5};
-    lay_on(cr, kRingDisc, [&](cairo_t* l) {
+    keyed(cr, kRingDisc, [&](cairo_t* l) {
         set_colour(l, kPureWhite);
         cairo_rectangle(l, c.x - 2, c.y - 14, 4, 32);  // fuselage
         cairo_fill(l);
@@ -488,7 +463,7 @@ void draw_aircraft(cairo_t* cr, const BitmapInfo&) {
 // letters stacked down the middle.
 void draw_flag(cairo_t* cr, const BitmapInfo& info, const char* word) {
     const double w = info.width, h = info.height;
-    lay_on(cr, kCase, [&](cairo_t* l) {
+    keyed(cr, kCase, [&](cairo_t* l) {
         set_colour(l, kFlagRed);
         rounded_rect(l, 0.5, 0.5, w - 1, h - 1, 2);
         cairo_fill(l);

@@ -69,8 +69,9 @@ void legend(cairo_t* cr, Point centre, const std::string& text, double size, Col
     text_centred(cr, centre, text);
 }
 
+// The frame's rounded corners lie on the empty button's own frame.
 void draw_vor_tacan(cairo_t* cr, const BitmapInfo& info, bool vor2_lit) {
-    button_body(cr, info);
+    keyed(cr, kFrameShade, [&](cairo_t* l) { button_body(l, info); });
     const double cx = info.width / 2.0, h = info.height;
     const Colour upper = vor2_lit ? kGreenDark : kGreenLit;
     const Colour lower = vor2_lit ? kGreenLit : kGreenDark;
@@ -83,7 +84,7 @@ void draw_vor_ils_lit(cairo_t* cr, const BitmapInfo& info) { draw_vor_tacan(cr, 
 void draw_vor2_lit(cairo_t* cr, const BitmapInfo& info) { draw_vor_tacan(cr, info, true); }
 
 void draw_hsi_sel(cairo_t* cr, const BitmapInfo& info, bool lit) {
-    button_body(cr, info);
+    keyed(cr, kFrameShade, [&](cairo_t* l) { button_body(l, info); });
     const double cx = info.width / 2.0, h = info.height;
     legend(cr, {cx, h * 0.32}, "HSI", 44, lit ? kOrangeLit : kOrangeDark, lit);
     legend(cr, {cx, h * 0.68}, "SEL", 44, lit ? kGreenLit : kGreenDark, lit);
