@@ -95,8 +95,10 @@ Reception receive(const std::vector<NavStation>& stations, uint32_t frequency, d
             }
         }
         if (st.kind == NavStation::Kind::Dme) continue;
-        // A localizer is heard only in its sector in front of the runway.
-        const CourseGeometry loc = course_geometry(radial, st.course);
+        // A localizer is heard only in its sector in front of it.
+        const double loc_east = st.east + st.runway * std::sin(radians(st.course));
+        const double loc_north = st.north + st.runway * std::cos(radians(st.course));
+        const CourseGeometry loc = course_geometry(bearing_between(loc_east, loc_north, a.east, a.north), st.course);
         if (st.kind == NavStation::Kind::Ils && (!loc.to_side || std::abs(loc.off) > S::kLocalizerSector)) continue;
         if (r.station && miles >= best) continue;
 

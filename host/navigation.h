@@ -27,8 +27,12 @@
 //               course (the course lies to its left). VOR: against the selected
 //               course (token 45 or 54), 10 degrees full scale. ILS: against
 //               the localizer's own course, 2.5 degrees full scale, whatever
-//               the selector says; the localizer is heard only in front of the
-//               runway within 35 degrees of its course.
+//               the selector says; the localizer is heard only in front of it
+//               within 35 degrees of its course. An ILS station stands where
+//               its glideslope antenna is, by the touchdown point; its
+//               localizer stands `runway` miles further along the course, at
+//               the runway's far end, so the course narrows toward it as a
+//               real one does, without pinching to a point at touchdown.
 //   to/from     VOR: 1 TO, 2 FROM, 0 within 1 degree of abeam the course.
 //               ILS: 0 (a localizer has no TO/FROM).
 //   glideslope  first receiver only: +-120 full scale at 0.7 degrees from the
@@ -61,6 +65,7 @@ struct NavStation {
     double elevation = 0;     // feet
     double course = 0;        // ILS: the localizer's inbound course, degrees
     double glideslope = 3.0;  // ILS: the glide path's angle, degrees
+    double runway = 1.0;      // ILS: miles from the glideslope to the localizer, along the course
     double range = 0;         // nautical miles; 0: the kind's usual range
     bool dme = false;         // VOR or ILS: a DME beside it
 

@@ -115,7 +115,8 @@ NavigationSpec read_navigation(const Reader& r, const toml::node& node) {
                 const toml::table* st = sn.as_table();
                 if (!st) r.fail(sn, "each station must be a table");
                 NavStation station;
-                bool has_type = false, has_frequency = false, has_east = false, has_north = false, has_course = false;
+                bool has_type = false, has_frequency = false, has_east = false, has_north = false, has_course = false,
+                     has_runway = false;
                 for (const auto& [sk, sv] : *st) {
                     const std::string skey(sk.str());
                     if (skey == "type") {
@@ -158,6 +159,11 @@ NavigationSpec read_navigation(const Reader& r, const toml::node& node) {
                         station.glideslope = r.number(sv, "a station's glideslope");
                         if (station.glideslope <= 0 || station.glideslope > 10)
                             r.fail(sv, "a glideslope must be more than 0 and at most 10 degrees");
+                    } else if (skey == "runway") {
+                        station.runway = r.number(sv, "a station's runway");
+                        has_runway = true;
+                        if (station.runway < 0 || station.runway > 5)
+                            r.fail(sv, "a runway is from 0 to 5 nautical miles long");
                     } else if (skey == "range") {
                         station.range = r.number(sv, "a station's range");
                         if (station.range <= 0) r.fail(sv, "a station's range must be more than 0 nautical miles");
@@ -168,15 +174,15 @@ NavigationSpec read_navigation(const Reader& r, const toml::node& node) {
                     } else {
                         r.fail(sv, "unknown key \"" + skey +
                                        "\" in a station (expected type, ident, frequency, east, north, elevation, "
-                                       "course, glideslope, range, dme)");
+                                       "course, glideslope, runway, range, dme)");
                     }
                 }
                 if (!has_type || !has_frequency || !has_east || !has_north)
                     r.fail(sn, "a station needs type, frequency, east and north");
                 if (station.kind == NavStation::Kind::Ils && !has_course)
                     r.fail(sn, "an ils station needs its localizer's course");
-                if (station.kind != NavStation::Kind::Ils && has_course)
-                    r.fail(sn, "only an ils station has a course (a VOR's course is the pilot's selector)");
+                if (station.kind != NavStation::Kind::Ils && (has_course || has_runway))
+                    r.fail(sn, "only an ils station has a course and a runway (a VOR's course is the pilot's selector)");
                 spec.stations.push_back(std::move(station));
             }
         } else {

@@ -39,6 +39,7 @@
 //   elevation = 20                            # feet, optional
 //   course = 270                              # ils: the localizer's inbound course
 //   glideslope = 3                            # ils, optional: degrees
+//   runway = 1                                # ils, optional: miles on to the localizer
 //   range = 18                                # optional: nautical miles
 //   dme = true                                # optional: a DME beside the VOR or ILS
 //

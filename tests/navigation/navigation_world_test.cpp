@@ -107,9 +107,13 @@ TEST(NavigationGeometry, LocalizerIgnoresTheSelectorAndIsHeardOnlyInFrontOfTheRu
         EXPECT_NEAR(north.deviation, -south.deviation, 1e-9);
         EXPECT_EQ(north.to_from, 0);
     }
-    // 0.1 miles off at 8 miles is 0.716 degrees of 2.5.
-    EXPECT_NEAR(receive(world, kIlsWord, 0, at(8, 0.1), true).deviation, std::atan2(0.1, 8) * 180 / M_PI / 2.5 * 127,
+    // 0.1 miles off, 8 miles from the glideslope and so 9 from the localizer at
+    // the runway's far end: 0.637 degrees of 2.5.
+    EXPECT_NEAR(receive(world, kIlsWord, 0, at(8, 0.1), true).deviation, std::atan2(0.1, 9) * 180 / M_PI / 2.5 * 127,
                 1e-6);
+    // Over the touchdown point the course is a runway's length wide, not a point.
+    EXPECT_NEAR(receive(world, kIlsWord, 0, at(0.05, 0.01), true).deviation,
+                std::atan2(0.01, 1.05) * 180 / M_PI / 2.5 * 127, 1e-6);
     EXPECT_EQ(receive(world, kIlsWord, 0, at(8, 2), true).deviation, 127);  // pegged
     EXPECT_EQ(receive(world, kIlsWord, 0, at(-8, 0), true).station, nullptr);   // behind the runway
     EXPECT_EQ(receive(world, kIlsWord, 0, at(5, 8), true).station, nullptr);    // 58 degrees off the course
