@@ -14,9 +14,15 @@ namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
 
-constexpr Colour kFrameGrey = rgb(168, 170, 174);
-constexpr Colour kFrameShade = rgb(110, 112, 116);
-constexpr Colour kButtonFace = rgb(42, 43, 47);
+// The cap, in the style of the module's other push buttons and lamp keys: a
+// dark mounting square filling the bitmap, a light grey rounded frame standing
+// out of it, a dark face. Nothing of it is see-through, so it covers the empty
+// button exactly.
+constexpr Colour kMount = rgb(26, 26, 28);
+constexpr Colour kFrame = rgb(176, 176, 178);
+constexpr Colour kFrameShade = rgb(120, 120, 124);
+constexpr Colour kButtonFace = rgb(50, 50, 50);
+constexpr double kFaceX = 24, kFaceY = 24, kFaceW = 147, kFaceH = 148;
 constexpr Colour kGreenLit = rgb(70, 255, 110);
 constexpr Colour kGreenDark = rgb(22, 72, 34);
 constexpr Colour kOrangeLit = rgb(255, 150, 30);
@@ -31,25 +37,22 @@ void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
-// The button without legends: a light grey rounded frame, lit from above,
-// round a dark grey face, and a faint line parting the face's two halves.
+// The button without legends, and a faint line parting the face's two halves.
 void button_body(cairo_t* cr, const BitmapInfo& info) {
     const double w = info.width, h = info.height;
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(p, 0, kFrameGrey.r, kFrameGrey.g, kFrameGrey.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, kFrameShade.r, kFrameShade.g, kFrameShade.b);
-    rounded_rect(cr, 3, 3, w - 6, h - 6, 20);
-    cairo_set_source(cr, p);
+    set_colour(cr, kMount);
+    cairo_paint(cr);
+    rounded_rect(cr, 7, 7, w - 12, h - 12, 20);
+    set_colour(cr, kFrameShade);
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    set_colour(cr, rgb(28, 28, 31));
-    rounded_rect(cr, 15, 15, w - 30, h - 30, 10);
+    rounded_rect(cr, 5, 5, w - 12, h - 12, 20);
+    set_colour(cr, kFrame);
     cairo_fill(cr);
+    rounded_rect(cr, kFaceX, kFaceY, kFaceW, kFaceH, 10);
     set_colour(cr, kButtonFace);
-    rounded_rect(cr, 18, 18, w - 36, h - 36, 8);
     cairo_fill(cr);
-    set_colour(cr, rgb(30, 30, 33));
-    cairo_rectangle(cr, 24, h / 2 - 1, w - 48, 2);
+    set_colour(cr, rgb(36, 36, 38));
+    cairo_rectangle(cr, kFaceX + 8, kFaceY + kFaceH / 2 - 1, kFaceW - 16, 2);
     cairo_fill(cr);
 }
 
@@ -69,10 +72,9 @@ void legend(cairo_t* cr, Point centre, const std::string& text, double size, Col
     text_centred(cr, centre, text);
 }
 
-// The frame's rounded corners lie on the empty button's own frame.
 void draw_vor_tacan(cairo_t* cr, const BitmapInfo& info, bool vor2_lit) {
-    keyed(cr, kFrameShade, [&](cairo_t* l) { button_body(l, info); });
-    const double cx = info.width / 2.0, h = info.height;
+    button_body(cr, info);
+    const double cx = kFaceX + kFaceW / 2, h = info.height;
     const Colour upper = vor2_lit ? kGreenDark : kGreenLit;
     const Colour lower = vor2_lit ? kGreenLit : kGreenDark;
     legend(cr, {cx, h * 0.27}, "VOR", 34, upper, !vor2_lit);
@@ -84,8 +86,8 @@ void draw_vor_ils_lit(cairo_t* cr, const BitmapInfo& info) { draw_vor_tacan(cr, 
 void draw_vor2_lit(cairo_t* cr, const BitmapInfo& info) { draw_vor_tacan(cr, info, true); }
 
 void draw_hsi_sel(cairo_t* cr, const BitmapInfo& info, bool lit) {
-    keyed(cr, kFrameShade, [&](cairo_t* l) { button_body(l, info); });
-    const double cx = info.width / 2.0, h = info.height;
+    button_body(cr, info);
+    const double cx = kFaceX + kFaceW / 2, h = info.height;
     legend(cr, {cx, h * 0.32}, "HSI", 44, lit ? kOrangeLit : kOrangeDark, lit);
     legend(cr, {cx, h * 0.68}, "SEL", 44, lit ? kGreenLit : kGreenDark, lit);
 }

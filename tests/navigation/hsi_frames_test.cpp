@@ -203,6 +203,11 @@ TEST_F(NavigationGauges, KnobsTurnTheBugAndTheSelectedCourseWhileHeld) {
     host.click(hsi, 320, 370, 0.25);  // CRS left half: 0 -> 359 -> 358 -> 357
     EXPECT_EQ(sim.value(token::nav1_course), 357);
     EXPECT_EQ(sim.value(token::nav2_course), 200);
+    const int selector = host.add_gauge("WEXVORTacan");
+    host.click(selector, 100, 100);  // VOR2: the CRS knob now turns the second receiver's course
+    host.click(hsi, 360, 370, 0.45);
+    EXPECT_EQ(sim.value(token::nav2_course), 205);
+    EXPECT_EQ(sim.value(token::nav1_course), 357);
     EXPECT_EQ(host.cursor(hsi, 320, 370), kCursorDownArrow);
     EXPECT_EQ(host.cursor(hsi, 360, 370), kCursorUpArrow);
     EXPECT_EQ(host.cursor(hsi, 200, 200), kCursorNone);
