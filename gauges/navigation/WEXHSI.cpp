@@ -116,9 +116,30 @@ constexpr Point kHsiCentre{kHsiCentreX, kHsiCentreY};
 constexpr int32_t kHsiNeedleTurn = 18;  // degrees per update, every needle
 
 // The readouts: orange seven-segment digits on black.
-constexpr uint32_t kHsiReadoutColour = 0x0080ff;
-constexpr uint32_t kHsiReadoutBackground = 0x000000;
-constexpr int32_t kHsiReadoutWeight = 700;
+struct HsiReadout {
+    Point position{};
+    Size box{};
+    int32_t tokens[3] = {0, 0, 0};
+    int32_t char_count = 0;
+    uint32_t format_flags = 0;
+    ValueCallback callback = nullptr;
+    Link link{};
+};
+
+constexpr StringElement hsi_readout(HsiReadout r) {
+    return string_element({.position = r.position,
+                           .box = r.box,
+                           .tokens = {r.tokens[0], r.tokens[1], r.tokens[2]},
+                           .char_count = r.char_count,
+                           .text_colour = 0x0080ff,
+                           .background_colour = 0x000000,
+                           .font = "Quartz",
+                           .font_weight = 700,
+                           .format_flags = r.format_flags,
+                           .flags = kImageHsiReadout,
+                           .callback = r.callback,
+                           .link = r.link});
+}
 
 // The course arrows and the deviation bar turn with the course ring.
 constexpr SpriteAxis kHsiCourseRotation{.token = token::heading, .scale = -1.0, .callback = hsi_course_sprite_rotation};
@@ -221,47 +242,32 @@ Slider hsi_glideslope_pointer = slider({.bitmap = wex::kBmpHsiGlideslope,
                                         .flags = kImageOverlay,
                                         .link = HsiChain::link<hsi_glideslope_pointer>(&hsi_gauge)});
 
-StringElement hsi_course_readout = string_element({.position = {273, 64},
-                                                   .box = {72, 32},
-                                                   .tokens = {token::nav1_course, token::nav2_course, 0},
-                                                   .char_count = 3,
-                                                   .text_colour = kHsiReadoutColour,
-                                                   .background_colour = kHsiReadoutBackground,
-                                                   .font = "Quartz",
-                                                   .font_weight = kHsiReadoutWeight,
-                                                   .format_flags = kTextCentred,
-                                                   .flags = kImageHsiReadout,
-                                                   .callback = hsi_course_text,
-                                                   .link = HsiChain::link<hsi_course_readout>(&hsi_gauge)});
+StringElement hsi_course_readout = hsi_readout({.position = {273, 64},
+                                                 .box = {72, 32},
+                                                 .tokens = {token::nav1_course, token::nav2_course, 0},
+                                                 .char_count = 3,
+                                                 .format_flags = kTextCentred,
+                                                 .callback = hsi_course_text,
+                                                 .link = HsiChain::link<hsi_course_readout>(&hsi_gauge)});
 
 // Token 372 is carried in the record but read by neither part of the distance.
 StringElement hsi_distance_readout =
-    string_element({.position = {62, 60},
-                    .box = {70, 35},
-                    .tokens = {token::dme_auxiliary, token::nav1_dme_distance, token::nav2_dme_distance},
-                    .char_count = 3,
-                    .text_colour = kHsiReadoutColour,
-                    .background_colour = kHsiReadoutBackground,
-                    .font = "Quartz",
-                    .font_weight = kHsiReadoutWeight,
-                    .format_flags = kTextRight,
-                    .flags = kImageHsiReadout,
-                    .callback = hsi_distance_text,
-                    .link = HsiChain::link<hsi_distance_readout>(&hsi_gauge)});
+    hsi_readout({.position = {62, 60},
+                 .box = {70, 35},
+                 .tokens = {token::dme_auxiliary, token::nav1_dme_distance, token::nav2_dme_distance},
+                 .char_count = 3,
+                 .format_flags = kTextRight,
+                 .callback = hsi_distance_text,
+                 .link = HsiChain::link<hsi_distance_readout>(&hsi_gauge)});
 
 StringElement hsi_distance_tenths_readout =
-    string_element({.position = {132, 60},
-                    .box = {25, 35},
-                    .tokens = {token::dme_auxiliary, token::nav1_dme_distance, token::nav2_dme_distance},
-                    .char_count = 1,
-                    .text_colour = kHsiReadoutColour,
-                    .background_colour = kHsiReadoutBackground,
-                    .font = "Quartz",
-                    .font_weight = kHsiReadoutWeight,
-                    .format_flags = kTextRight,
-                    .flags = kImageHsiReadout,
-                    .callback = hsi_distance_tenths_text,
-                    .link = HsiChain::link<hsi_distance_tenths_readout>(&hsi_gauge)});
+    hsi_readout({.position = {132, 60},
+                 .box = {25, 35},
+                 .tokens = {token::dme_auxiliary, token::nav1_dme_distance, token::nav2_dme_distance},
+                 .char_count = 1,
+                 .format_flags = kTextRight,
+                 .callback = hsi_distance_tenths_text,
+                 .link = HsiChain::link<hsi_distance_tenths_readout>(&hsi_gauge)});
 
 Icon hsi_aircraft = icon({.bitmap = wex::kBmpHsiAircraft,
                           .position = {183, 195},

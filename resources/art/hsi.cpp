@@ -437,7 +437,7 @@ void draw_glideslope(cairo_t* cr, const BitmapInfo& info) {
         set_colour(l, kHsiYellow);
         cairo_new_path(l);
         cairo_move_to(l, 0, 0);
-        cairo_line_to(l, 14, info.height / 2.0);
+        cairo_line_to(l, 15, info.height / 2.0);  // its last half-covered column is 13
         cairo_line_to(l, 0, info.height);
         cairo_close_path(l);
         cairo_fill(l);

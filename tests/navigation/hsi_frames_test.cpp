@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gauges/navigation/navigation.h"
 #include "host/host.h"
+#include "navigation_services.h"
 #include "module/linkage.h"
 #include "resources/catalog.h"
 #include "sim/events.h"
@@ -22,16 +22,8 @@ using Kind = FrameItem::Kind;
 
 class NavigationGauges : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        vor2_search_angle = 0;
-        vor2_search_armed = 0;
-        vor2_search_next_tick = 0xFFFFFFFFu;
-        vor_tacan_state = 0;
-        hsi_source = 0;
-        hsi_sel_state = 0;
-    }
+    void SetUp() override { reset_navigation_state(); }
+    void TearDown() override { reset_navigation_state(); }
 
     static const FrameItem& item(const Frame& f, int index) {
         for (const FrameItem& i : f.items)

@@ -19,6 +19,16 @@
 #include "sim/tokens.h"
 #include "sim/variable.h"
 
+// The module's navigation state as it is when the module is loaded.
+inline void reset_navigation_state() {
+    vor2_search_angle = 0;
+    vor2_search_armed = 0;
+    vor2_search_next_tick = 0xFFFFFFFFu;
+    vor_tacan_state = 0;
+    hsi_source = 0;
+    hsi_sel_state = 0;
+}
+
 class NavigationServices : public ::testing::Test {
 protected:
     struct Event {
@@ -44,15 +54,6 @@ protected:
         reset_navigation_state();
         ImportTable.services = saved_;
         current_ = nullptr;
-    }
-
-    static void reset_navigation_state() {
-        vor2_search_angle = 0;
-        vor2_search_armed = 0;
-        vor2_search_next_tick = 0xFFFFFFFFu;
-        vor_tacan_state = 0;
-        hsi_source = 0;
-        hsi_sel_state = 0;
     }
 
     // The tokens looked up, in order.

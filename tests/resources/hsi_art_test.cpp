@@ -76,6 +76,19 @@ TEST(HsiArt, SpriteTexturesFillExactlyTheirRowsAndColumns) {
     EXPECT_LT(width(from, 158), 6);
 }
 
+TEST(HsiArt, BugAndGlideslopePointerKeepToTheirEnds) {
+    const Box bug = drawn_box(picture(0x1114));
+    EXPECT_EQ(bug.top, 0);
+    EXPECT_EQ(bug.bottom, 11);  // the notch in rows 0 to 11, the strip's top
+    EXPECT_LT(bug.left, hsi_heading_bug.header.offset_x);
+    EXPECT_GT(bug.right, hsi_heading_bug.header.offset_x);
+    const Box pointer = drawn_box(picture(0x1118));
+    EXPECT_EQ(pointer.left, 0);
+    EXPECT_EQ(pointer.right, 13);  // columns 0 to 13 at the strip's left end
+    EXPECT_EQ(pointer.top, 0);
+    EXPECT_EQ(pointer.bottom, 12);
+}
+
 TEST(HsiArt, FlagsShowInTheirLitFramesOnly) {
     const struct {
         int32_t id;
