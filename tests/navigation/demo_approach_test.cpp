@@ -5,23 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
 #include "host/scenario.h"
-#include "module/linkage.h"
 #include "navigation_services.h"
-#include "resources/catalog.h"
 #include "sim/tokens.h"
+#include "tests/support/frames.h"
 
 namespace wex {
 namespace {
 
-class DemoApproach : public ::testing::Test {
+class DemoApproach : public kit::FrameTest {
 protected:
     void SetUp() override { reset_navigation_state(); }
     void TearDown() override { reset_navigation_state(); }
 
-    CatalogSizes sizes;
-    Host host{&Linkage, &ImportTable, sizes};
     const Scenario flight = Scenario::load(WEX_DEMO_FLIGHT);
 };
 
@@ -59,9 +55,9 @@ TEST_F(DemoApproach, EachPhaseShowsWhatTheFlightSays) {
     player.advance_to(160);
     EXPECT_EQ(sim.value(token::nav2_signal), 0);
     EXPECT_EQ(sim.value(token::nav2_dme_distance), -1);
-    const double searching = host.frame(hsi).items[2].value;
+    const double searching = kit::item(host.frame(hsi), 2).value;
     player.advance_to(162);
-    EXPECT_NEAR(std::fmod(searching - host.frame(hsi).items[2].value + 360, 360), 18, 2);
+    EXPECT_NEAR(std::fmod(searching - kit::item(host.frame(hsi), 2).value + 360, 360), 18, 2);
 
     // Down on the runway by the end.
     player.advance_to(170);

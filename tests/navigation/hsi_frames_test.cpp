@@ -8,39 +8,28 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
 #include "navigation_services.h"
-#include "module/linkage.h"
-#include "resources/catalog.h"
 #include "sim/events.h"
 #include "sim/tokens.h"
+#include "tests/support/frames.h"
 
 namespace wex {
 namespace {
 
 using Kind = FrameItem::Kind;
 
-class NavigationGauges : public ::testing::Test {
+class NavigationGauges : public kit::FrameTest {
 protected:
     void SetUp() override { reset_navigation_state(); }
     void TearDown() override { reset_navigation_state(); }
 
-    static const FrameItem& item(const Frame& f, int index) {
-        for (const FrameItem& i : f.items)
-            if (i.element_index == index) return i;
-        ADD_FAILURE() << "no element " << index << " in " << f.gauge;
-        static const FrameItem none;
-        return none;
-    }
+    static const FrameItem& item(const Frame& f, int index) { return kit::item(f, index); }
 
     std::vector<uint32_t> events_sent() const {
         std::vector<uint32_t> e;
         for (const KeyEventRecord& r : host.sim().key_log()) e.push_back(r.event);
         return e;
     }
-
-    CatalogSizes sizes;
-    Host host{&Linkage, &ImportTable, sizes};
 };
 
 TEST_F(NavigationGauges, HsiElementsInDrawingOrder) {

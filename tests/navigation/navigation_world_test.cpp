@@ -7,13 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
 #include "host/navigation.h"
 #include "host/scenario.h"
-#include "host/simulator.h"
-#include "module/linkage.h"
-#include "resources/catalog.h"
 #include "sim/tokens.h"
+#include "tests/support/frames.h"
 
 namespace wex {
 namespace {
@@ -189,11 +186,7 @@ TEST(NavigationGeometry, NearestStationOfTheFrequencyWinsAndDmeIsTheSlantDistanc
 }
 
 // A host with the real module and the catalogue's sizes.
-class NavigationWorldHost : public ::testing::Test {
-protected:
-    CatalogSizes sizes;
-    Host host{&Linkage, &ImportTable, sizes};
-};
+class NavigationWorldHost : public kit::FrameTest {};
 
 TEST_F(NavigationWorldHost, AircraftFliesAtItsAirspeedAlongItsHeadingAndAltitudeFollowsTheVerticalSpeed) {
     NavigationSpec spec;

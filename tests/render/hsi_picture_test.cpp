@@ -8,39 +8,30 @@
 #include <memory>
 #include <string>
 
+#include "elements/bitmap_ids.h"
 #include "gauges/navigation/navigation.h"
-#include "host/bitmaps.h"
-#include "host/host.h"
-#include "host/render.h"
-#include "module/linkage.h"
-#include "resources/art/generate.h"
-#include "resources/catalog.h"
+#include "tests/support/pictures.h"
 
 namespace wex {
 namespace {
+
+using kit::px;
 
 int channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xff); }
 bool whitish(uint32_t argb) { return channel(argb, 16) >= 200 && channel(argb, 8) >= 200 && channel(argb, 0) >= 200; }
 bool yellow(uint32_t argb) { return channel(argb, 16) >= 200 && channel(argb, 8) >= 160 && channel(argb, 0) <= 90; }
 bool red(uint32_t argb) { return channel(argb, 16) >= 170 && channel(argb, 8) <= 80 && channel(argb, 0) <= 80; }
 
-int px(double v) { return static_cast<int>(std::lround(v)); }
-
-class HsiPicture : public ::testing::Test {
+class HsiPicture : public kit::PictureTest {
 protected:
     void SetUp() override {
         vor2_search_angle = 0;
         vor2_search_armed = 0;
         vor2_search_next_tick = 0xFFFFFFFFu;
         vor_tacan_state = hsi_source = hsi_sel_state = 0;
-        bitmaps = BitmapStore::from_folder(WEX_ART_DIR);
-        host = std::make_unique<Host>(&Linkage, &ImportTable, *bitmaps);
-        renderer = std::make_unique<Renderer>(*bitmaps);
-        for (int32_t id : {0x1110, 0x1111, 0x1113, 0x1116, 0x1118, 0x111b, 0x111c}) {
-            const BitmapInfo* info = find_bitmap(id);
-            ASSERT_NE(info, nullptr);
-            ASSERT_TRUE(art::has_art(info->picture)) << info->picture << " is still a placeholder";
-        }
+        kit::PictureTest::SetUp();
+        expect_drawn({kBmpHsiBackground, kBmpHsiCourseRing, kBmpHsiCard, kBmpHsiDeviationBar, kBmpHsiGlideslope,
+                      kBmpHsiNavFlagFrame1, kBmpHsiVertFlagFrame0});
         hsi = host->add_gauge("WEXHSI");
     }
 
@@ -57,21 +48,8 @@ protected:
         sim.set("nav2_relative_bearing", 135);
     }
 
-    // Needles settle at 18 degrees per update within a second.
-    Image show() {
-        host->advance(2.0);
-        return renderer->render(host->frame(hsi));
-    }
+    Image show() { return kit::PictureTest::show(hsi); }
 
-    const Bitmap& bitmap(int32_t id) const {
-        const Bitmap* b = bitmaps->get(id);
-        if (!b) throw std::runtime_error("no bitmap " + std::to_string(id));
-        return *b;
-    }
-
-    std::unique_ptr<BitmapStore> bitmaps;
-    std::unique_ptr<Host> host;
-    std::unique_ptr<Renderer> renderer;
     int hsi = 0;
 };
 
@@ -101,7 +79,7 @@ double n_glyph_shown(const Image& img, const Bitmap& card, int quarter_turns) {
 }
 
 TEST_F(HsiPicture, CardsNStandsUnderTheLubberAtHeading0AndToTheLeftAtHeading90) {
-    const Bitmap& card = bitmap(0x1113);
+    const Bitmap& card = bitmap(kBmpHsiCard);
     clear_of_the_top_and_left(0);
     const Image north = show();
     EXPECT_GT(n_glyph_shown(north, card, 0), 0.9);
