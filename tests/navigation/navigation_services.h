@@ -3,7 +3,9 @@
 // values (the TO/FROM tokens as the 32-bit integers the simulator delivers) and
 // remembers which record each lookup went through; trigger_key_event records
 // what it is sent. Each test starts from the module's load-time navigation
-// state.
+// state. (The kit's RecordingServices delivers every token as a double and
+// keeps no records: the HSI reads its TO/FROM tokens as integers and shares one
+// record per token, which these tests watch.)
 #pragma once
 
 #include <cstdint>
