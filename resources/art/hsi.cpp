@@ -10,10 +10,7 @@
 // deviation bar, TO/FROM arrows and aircraft lie on the disc. Pictures drawn
 // over others are laid on through keyed(), with the colour they lie on, never
 // fading to the see-through black at their edges.
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <functional>
 #include <numbers>
 #include <string>
 
