@@ -2,6 +2,8 @@
 // stand-in simulator's state and effects.
 #include "host/simulator.h"
 
+#include "host/navigation.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -520,7 +522,9 @@ void Simulator::advance(double seconds) {
         throw std::invalid_argument("simulated time only runs forward: a step must be 0 seconds or more");
     if (seconds == 0) return;
     time_ += seconds;
+    const bool altitude_ramped = ramping(token::altitude);  // a ramp that ends in this step still moved it
     step_dynamics(seconds);
+    if (navigation_) navigation_->fly(*this, seconds, altitude_ramped);
 }
 
 void Simulator::step_dynamics(double dt) {

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@
 #include "sim/variable.h"
 
 namespace wex {
+
+class NavigationWorld;
 
 // [SECTION] Token catalogue ----------------------------------------------------------
 
@@ -181,6 +184,15 @@ public:
     // for a negative or non-finite step.
     void advance(double seconds);
 
+    // Whether a ramp is moving the token now.
+    bool ramping(int32_t token) const { return ramps_.count(token) != 0; }
+
+    // The navigation world (host/navigation.h) that flies the aircraft and
+    // drives both NAV receivers' tokens at every advance from now on; null
+    // removes it, and the receivers' tokens then keep their last values.
+    void set_navigation(std::shared_ptr<NavigationWorld> world) { navigation_ = std::move(world); }
+    NavigationWorld* navigation() const { return navigation_.get(); }
+
     double time() const { return time_; }
     const std::vector<KeyEventRecord>& key_log() const { return key_log_; }
     void clear_key_log() { key_log_.clear(); }
@@ -217,6 +229,7 @@ private:
     double air_brake_target_ = 0;
     bool air_brake_moving_ = false;
     bool speed_driven_ = false;  // the airspeed follows the throttle
+    std::shared_ptr<NavigationWorld> navigation_;
 };
 
 }  // namespace wex
