@@ -1,11 +1,23 @@
-// WEXOxy — background only; the instrument's elements and controls come with its own work.
+// WEXOxy — the oxygen quantity dial. The aircraft's oxygen is always full: the
+// needle stands on F, at three o'clock, and reads no simulator variable.
+#include "gauges/airframe/airframe.h"
 #include "module/gauge.h"
+
+// [SECTION] Callbacks
+
+double WEX_CALL oxygen_needle_value(ElementHeader*) { return 0; }
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage oxy_background = static_image({.bitmap = 0x1144, .position = {0, 0}, .flags = 0x1, .link = {&oxy_gauge}});
+using OxyChain = ElementChain<oxy_background, oxy_needle>;
 
-ElementHeader* oxy_element_list[] = {&oxy_background.header, nullptr};
+StaticImage oxy_background = static_image({.bitmap = wex::kBmpOxyBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = OxyChain::link<oxy_background>(&oxy_gauge)});
+
+Needle oxy_needle = dial_needle(
+    {.bitmap = wex::kBmpOxyNeedle, .token = 0, .callback = oxygen_needle_value, .link = OxyChain::link<oxy_needle>(&oxy_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +25,4 @@ auto oxy_mouse = mouse_list(0xab16, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader oxy_gauge = gauge_header("WEXOxy", oxy_element_list, oxy_mouse.data());
+GaugeHeader oxy_gauge = gauge_header("WEXOxy", OxyChain::element_list, oxy_mouse.data());
