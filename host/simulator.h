@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/airframe.h"
 #include "sim/variable.h"
 
 namespace wex {
@@ -205,6 +206,7 @@ private:
     double air_brake_target_ = 0;
     bool air_brake_moving_ = false;
     bool speed_driven_ = false;  // the airspeed follows the throttle
+    Undercarriage undercarriage_;
 };
 
 }  // namespace wex
