@@ -169,7 +169,9 @@ TEST_F(AirframePicture, PagesCoverTheStandbyPageOnlyInsideTheScreen) {
         const int cyan_px = count_if(page, 45, 43, 365, 363, cyan);
         EXPECT_GE(cyan_px, c.cyan_symbols_min);
         if (c.button == 1) cyan_one = cyan_px;
-        if (c.button == 2) EXPECT_GT(cyan_px, cyan_one * 3 / 2);  // a second intruder
+        if (c.button == 2) {
+            EXPECT_GT(cyan_px, cyan_one * 3 / 2);  // a second intruder
+        }
         EXPECT_EQ(count_if(page, 45, 43, 365, 363, amber) > 20, c.amber_symbol);
         // Outside the screen's disc the page is see-through: the bezel shows as
         // it does on the standby page, corner to corner of the page's square.
