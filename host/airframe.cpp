@@ -6,15 +6,12 @@
 namespace wex {
 
 namespace {
-constexpr int32_t kAirspeed = 61;
-constexpr int32_t kWarningSpeed = 73;
 constexpr int32_t kLegs[2] = {332, 333};
 }  // namespace
 
 void Undercarriage::on_set(int32_t token, double) {
     if (token == kTokenGearLever) moving_ = true;
     if (token == kLegs[0] || token == kLegs[1]) moving_ = false;
-    if (token == kWarningSpeed) warning_speed_held_ = true;
 }
 
 void Undercarriage::step(std::map<int32_t, double>& values, double dt) {
@@ -29,7 +26,6 @@ void Undercarriage::step(std::map<int32_t, double>& values, double dt) {
         }
         moving_ = !there;
     }
-    if (!warning_speed_held_) values[kWarningSpeed] = values[kAirspeed];
 }
 
 }  // namespace wex

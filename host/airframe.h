@@ -1,13 +1,10 @@
 // host/airframe.h — the stand-in's undercarriage: what moves the gear legs when a
-// scenario works the gear lever, and the speed the undercarriage warning
-// compares.
+// scenario works the gear lever.
 //
-// Units are the simulator's:
-//   - each leg (332 left, 333 right) runs from 0 up to 16383 down and locked;
-//   - token 73, which the undercarriage warning compares with 152, is an
-//     airspeed in knots: the stand-in keeps it on the indicated airspeed (61),
-//     so the U/C light comes on when the aircraft is slow with a leg not
-//     locked down, until a value is put on token 73 by hand, which then stays.
+// Each leg (332 left, 333 right) runs from 0 up to 16383 down and locked. The
+// speed the undercarriage warning compares with 152 (token 73) is a value of
+// its own that stays where a scenario puts it, so a scenario decides when the
+// warning is armed.
 //
 // The gear lever is a stand-in token (the module reads none): gear_lever
 // (10201), 1 down, 0 up, by default down with both legs locked. Putting it
@@ -30,8 +27,7 @@ class Undercarriage {
 public:
     // A token put by hand (after the simulator has stored it).
     void on_set(int32_t token, double value);
-    // Moves the legs on by `dt` seconds and keeps token 73 on the airspeed,
-    // reading and writing the simulator's values.
+    // Moves the legs on by `dt` seconds, reading and writing the simulator's values.
     void step(std::map<int32_t, double>& values, double dt);
 
     bool moving() const { return moving_; }
@@ -41,7 +37,6 @@ public:
 
 private:
     bool moving_ = false;
-    bool warning_speed_held_ = false;
 };
 
 }  // namespace wex

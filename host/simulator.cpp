@@ -536,7 +536,7 @@ void Simulator::step_dynamics(double dt) {
             ++it;
     }
 
-    // The undercarriage after the ramps: its warning speed is this step's airspeed.
+    // The undercarriage's legs.
     undercarriage_.step(values_, dt);
 }
 

@@ -1,6 +1,6 @@
 // The stand-in's undercarriage as the U/C key sees it: the gear lever moves the
-// legs over their travel, the warning speed follows the airspeed until it is
-// put by hand, and a leg put by hand stays put.
+// legs over their travel, a leg put by hand stays put, and the warning lights
+// while a leg is short of locked below 152 on the warning's speed.
 #include <gtest/gtest.h>
 
 #include "host/airframe.h"
@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(Gear, LeverMovesBothLegsOverTheirTravelAndTheLightFollows) {
-    host.sim().set(token::airspeed, 130);
+    host.sim().set(token::gear_warning_speed, 130);
     host.advance(1);
     EXPECT_EQ(host.sim().value("gear_lever"), 1);
     EXPECT_EQ(left(), 16383);
@@ -39,12 +39,13 @@ TEST_F(Gear, LeverMovesBothLegsOverTheirTravelAndTheLightFollows) {
     EXPECT_TRUE(lit());
 
     // Fast with the gear up: no warning; slowing below 152 brings it on.
-    host.sim().set(token::airspeed, 160);
+    host.sim().set(token::gear_warning_speed, 160);
     host.advance(0.1);
     EXPECT_FALSE(lit());
-    host.sim().ramp(token::airspeed, 140, 2);
-    host.advance(1);
-    EXPECT_EQ(host.sim().value(token::gear_warning_speed), host.sim().value(token::airspeed));
+    host.sim().ramp(token::gear_warning_speed, 140, 2);
+    host.advance(0.5);
+    EXPECT_FALSE(lit());  // 155 on the way down
+    host.advance(0.6);
     EXPECT_TRUE(lit());
 
     // Gear down: lit while the legs travel, off once both are locked.
@@ -67,6 +68,7 @@ TEST_F(Gear, ValuesPutByHandStayPut) {
     EXPECT_LT(right(), 16383);
     EXPECT_GT(right(), 0);
 
+    // The warning's speed is not the airspeed: it stays where it is put.
     host.sim().set(token::gear_warning_speed, 200);
     host.sim().set(token::airspeed, 100);
     host.advance(1);
