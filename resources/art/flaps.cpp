@@ -18,47 +18,36 @@ namespace {
 
 // [SECTION] Indicator
 
-Point pivot() { return {double(flaps_needle.header.position_x), double(flaps_needle.header.position_y)}; }
-
-constexpr double kCaseOuter = 220;
-constexpr double kFaceRadius = 206;
-// The marks' band holds the table points (128 to 138 px out); the needle's tip
-// reaches into it.
-constexpr double kMarksOuter = 150;
+// The table points lie 128 to 138 px out: the strokes stand over them, the
+// needle's tip reaches into the strokes, and the names stand outside them.
+constexpr DialRadii kRadii{.face = 206, .marks_outer = 156};
+constexpr double kArcOuter = 150;
 constexpr double kNeedleTip = 142;
-constexpr double kLabels = 179;
+constexpr double kNames = 179;
 
 void draw_dial(cairo_t* cr, const BitmapInfo&) {
-    const Point c = pivot();
-    const DialScale scale(c, flaps_table);
-    round_bezel(cr, c, kCaseOuter, kFaceRadius);
-    dial_face(cr, c, kFaceRadius, kFace);
+    Dial dial(cr, flaps_needle, flaps_table, kRadii);
+    const Point c = dial.pivot();
+    dial.case_and_face();
 
     // The travel as a white arc from UP to DOWN, with a stroke per 20 degrees of
-    // flap up to MID and per 30 beyond it.
-    const double up = scale.angle(0), down = scale.angle(180);
-    arc_band(cr, c, kMarksOuter - 4, kMarksOuter, up, down, kWhite);
-    for (double v : {20.0, 40.0, 90.0, 120.0, 150.0}) radial_tick(cr, c, scale.angle(v), kMarksOuter, 16, 3.5, kWhite);
-    for (double v : {0.0, 60.0, 180.0}) radial_tick(cr, c, scale.angle(v), kMarksOuter + 6, 32, 7, kWhite);
+    // flap up to MID and per 30 beyond it, and the three positions heavy.
+    arc_band(cr, c, kArcOuter - 4, kArcOuter, dial.angle(0), dial.angle(180), kWhite);
+    for (double v : {20.0, 40.0, 90.0, 120.0, 150.0}) radial_tick(cr, c, dial.angle(v), kArcOuter, 16, 3.5, kWhite);
+    dial.ticks({0.0, 60.0, 180.0}, 32, 7);
 
-    const struct {
-        double reading;
-        const char* text;
-    } labels[] = {{0, "UP"}, {60, "MID"}, {180, "DOWN"}};
-    for (const auto& l : labels) numeral(cr, c, scale.angle(l.reading), kLabels, l.text, Face::SansBold, 22, kWhite);
+    const DialLabel names[] = {{0, "UP"}, {60, "MID"}, {180, "DOWN"}};
+    for (const DialLabel& l : names) numeral(cr, c, dial.angle(l.reading), kNames, l.text, Face::SansBold, 22, kWhite);
 
-    set_colour(cr, kWhite);
     // Left of the hub, beyond the counterweight's reach.
+    set_colour(cr, kWhite);
     use_font(cr, Face::SansBold, 30);
     text_centred(cr, {c.x - 120, c.y}, "FLAPS");
 }
 
-// A broad white pointer to the right with a counterweight, hard-edged: it turns
-// over the white arc and strokes, where edges blended toward the face would
-// show as grey notches.
-void draw_needle(cairo_t* cr, const BitmapInfo&) {
-    const Point p{double(flaps_needle.header.offset_x), double(flaps_needle.header.offset_y)};
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+// A broad white pointer to the right with a counterweight.
+void paint_needle(cairo_t* cr) {
+    const Point p = needle_offset(flaps_needle);
     set_colour(cr, rgb(70, 70, 74));
     cairo_new_path(cr);
     cairo_arc(cr, p.x - 44, p.y, 15, 0, 2 * std::numbers::pi);
@@ -74,15 +63,13 @@ void draw_needle(cairo_t* cr, const BitmapInfo&) {
     cairo_line_to(cr, p.x, p.y + 9);
     cairo_close_path(cr);
     cairo_fill(cr);
-    set_colour(cr, rgb(90, 90, 96));
-    cairo_new_path(cr);
-    cairo_arc(cr, p.x, p.y, 17, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    set_colour(cr, rgb(140, 140, 146));
-    cairo_new_path(cr);
-    cairo_arc(cr, p.x, p.y, 6, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
+    hub(cr, p, 17, rgb(90, 90, 96));
+    hub(cr, p, 6, rgb(140, 140, 146));
 }
+
+// Hard-edged: the white blade turns over the white arc and strokes, where an
+// edge blended toward the face would show as grey notches.
+void draw_needle(cairo_t* cr, const BitmapInfo&) { hard_edged(cr, [](cairo_t* layer) { paint_needle(layer); }); }
 
 // [SECTION] Lever
 

@@ -7,6 +7,7 @@
 // no see-through pixel shows at its rim. Page 0 is all black (plain.cpp): the
 // bezel's standby page shows through it.
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "gauges/navigation/annunciators.h"
@@ -40,7 +41,7 @@ Point button_centre(int k) {
 
 void circle(cairo_t* cr, Point c, double r) {
     cairo_new_path(cr);
-    cairo_arc(cr, c.x, c.y, r, 0, 2 * M_PI);
+    cairo_arc(cr, c.x, c.y, r, 0, 2 * std::numbers::pi);
 }
 
 // A ring of dots, larger at the quarter points.
@@ -138,22 +139,20 @@ void draw_bezel(cairo_t* cr, const BitmapInfo& info) {
 // [SECTION] Pages
 
 // The glass disc every page lies on; `body` draws the page over it, in page
-// pixels. Outside the disc, pure black (see-through), cut without blending.
+// pixels. Outside the disc, pure black (see-through); the disc's rim blends
+// toward the bezel's glass, never toward black.
 template <typename Body>
 void page(cairo_t* cr, Body body) {
-    circle(cr, kPageCentre, kPageRadius + 4);
-    set_colour(cr, kGlass);
-    cairo_fill(cr);
-    body();
-    cairo_save(cr);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 0, 0, 320, 320);
-    cairo_arc_negative(cr, kPageCentre.x, kPageCentre.y, kPageRadius, 2 * M_PI, 0);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    set_colour(cr, kTransparentPaint);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    keyed(cr, kGlass, [&](cairo_t* layer) {
+        circle(layer, kPageCentre, kPageRadius);
+        set_colour(layer, kGlass);
+        cairo_fill(layer);
+        cairo_save(layer);
+        circle(layer, kPageCentre, kPageRadius);
+        cairo_clip(layer);
+        body(layer);
+        cairo_restore(layer);
+    });
 }
 
 // The own aircraft: a chevron-winged aeroplane seen from above, nose up.
@@ -247,38 +246,38 @@ void traffic_page(cairo_t* cr, bool standby_legend) {
 }
 
 void draw_page_one(cairo_t* cr, const BitmapInfo&) {
-    page(cr, [&] {
-        traffic_page(cr, true);
-        intruder(cr, {124, 106}, Symbol::OpenDiamond, "+14", 0);
+    page(cr, [](cairo_t* layer) {
+        traffic_page(layer, true);
+        intruder(layer, {124, 106}, Symbol::OpenDiamond, "+14", 0);
     });
 }
 
 void draw_page_two(cairo_t* cr, const BitmapInfo&) {
-    page(cr, [&] {
-        traffic_page(cr, true);
-        intruder(cr, {124, 106}, Symbol::OpenDiamond, "+14", 0);
-        intruder(cr, {232, 184}, Symbol::OpenDiamond, "+11", 0);
+    page(cr, [](cairo_t* layer) {
+        traffic_page(layer, true);
+        intruder(layer, {124, 106}, Symbol::OpenDiamond, "+14", 0);
+        intruder(layer, {232, 184}, Symbol::OpenDiamond, "+11", 0);
     });
 }
 
 void draw_test_page(cairo_t* cr, const BitmapInfo&) {
-    page(cr, [&] {
-        traffic_page(cr, false);
-        intruder(cr, {110, 114}, Symbol::OpenDiamond, "+10", 0);
-        intruder(cr, {226, 140}, Symbol::FilledDiamond, "\u221210", -1);
-        intruder(cr, {96, 166}, Symbol::FilledCircle, "\u221202", +1);
+    page(cr, [](cairo_t* layer) {
+        traffic_page(layer, false);
+        intruder(layer, {110, 114}, Symbol::OpenDiamond, "+10", 0);
+        intruder(layer, {226, 140}, Symbol::FilledDiamond, "\u221210", -1);
+        intruder(layer, {96, 166}, Symbol::FilledCircle, "\u221202", +1);
         // The test box below the own aircraft, over the inner ring.
         const double bx = 160 - 66, by = 193, bw = 132, bh = 44;
-        set_colour(cr, kGlass);
-        cairo_rectangle(cr, bx, by, bw, bh);
-        cairo_fill(cr);
-        set_colour(cr, kScreenGreen);
-        cairo_set_line_width(cr, 1.5);
-        cairo_rectangle(cr, bx, by, bw, bh);
-        cairo_stroke(cr);
-        use_font(cr, Face::SansBold, 13);
-        text_centred(cr, {160, by + 13}, "SYSTEM TEST");
-        text_centred(cr, {160, by + 31}, "IN PROGRESS");
+        set_colour(layer, kGlass);
+        cairo_rectangle(layer, bx, by, bw, bh);
+        cairo_fill(layer);
+        set_colour(layer, kScreenGreen);
+        cairo_set_line_width(layer, 1.5);
+        cairo_rectangle(layer, bx, by, bw, bh);
+        cairo_stroke(layer);
+        use_font(layer, Face::SansBold, 13);
+        text_centred(layer, {160, by + 13}, "SYSTEM TEST");
+        text_centred(layer, {160, by + 31}, "IN PROGRESS");
     });
 }
 
