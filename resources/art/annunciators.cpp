@@ -17,44 +17,20 @@
 namespace wex::art {
 namespace {
 
-constexpr Colour kMount = rgb(26, 26, 28);
-constexpr Colour kFrame = rgb(176, 176, 178);
-constexpr Colour kFrameShade = rgb(120, 120, 124);
 constexpr Colour kEmptyFace = rgb(64, 64, 66);
 
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, radians(-90), 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, radians(90));
-    cairo_arc(cr, x + r, y + h - r, r, radians(90), radians(180));
-    cairo_arc(cr, x + r, y + r, r, radians(180), radians(270));
-    cairo_close_path(cr);
-}
-
-// The cap and its face, the face in `face`. Lines of the caption are centred
-// one above the other.
+// The kit's key cap with its face in `face`, and the caption's lines centred
+// one above the other on the face.
 void key(cairo_t* cr, const BitmapInfo& info, Colour face, Colour letters, const std::vector<std::string>& caption,
          double size) {
-    const double w = info.width, h = info.height;
-    set_colour(cr, kMount);
-    cairo_paint(cr);
-    // The frame, its lower right edge in shade: a cap standing out of the panel.
-    rounded_rect(cr, 7, 7, w - 12, h - 12, 20);
-    set_colour(cr, kFrameShade);
-    cairo_fill(cr);
-    rounded_rect(cr, 5, 5, w - 12, h - 12, 20);
-    set_colour(cr, kFrame);
-    cairo_fill(cr);
-    rounded_rect(cr, kKeyFace.x, kKeyFace.y, kKeyFace.width, kKeyFace.height, 10);
-    set_colour(cr, face);
-    cairo_fill(cr);
+    key_cap(cr, info.width, info.height, face);
+    const Point middle = key_face_centre(info.width, info.height);
 
     use_font(cr, Face::SansBold, size);
     set_colour(cr, letters);
     const double line = size * 1.15;
-    const double top = kKeyFace.y + kKeyFace.height / 2 - line * (caption.size() - 1) / 2;
-    for (size_t i = 0; i < caption.size(); ++i)
-        text_centred(cr, {kKeyFace.x + kKeyFace.width / 2, top + line * i}, caption[i]);
+    const double top = middle.y - line * (caption.size() - 1) / 2;
+    for (size_t i = 0; i < caption.size(); ++i) text_centred(cr, {middle.x, top + line * i}, caption[i]);
 }
 
 void draw_empty(cairo_t* cr, const BitmapInfo& info) { key(cr, info, kEmptyFace, kEmptyFace, {}, 10); }

@@ -1,5 +1,5 @@
-// resources/art/annunciators.h — the lamp keys' colours and face, shared by
-// their art and the tests that probe the rendered lamps.
+// resources/art/annunciators.h — the lamp keys' colours, shared by their art
+// and the tests that probe the rendered lamps.
 #pragma once
 
 #include "resources/art/draw.h"
@@ -24,11 +24,5 @@ inline constexpr LampColours kMarkerLamps[4] = {
 inline constexpr LampColours kKeyUnlit = {rgb(50, 50, 50), rgb(128, 128, 128)};
 inline constexpr LampColours kKeyAmber = {rgb(235, 145, 0), rgb(255, 236, 170)};
 inline constexpr LampColours kKeyRed = {rgb(215, 25, 20), rgb(255, 214, 208)};
-
-// The face of every key, in the key's pixels.
-struct FaceBox {
-    double x, y, width, height;
-};
-inline constexpr FaceBox kKeyFace{24, 24, 147, 148};
 
 }  // namespace wex::art

@@ -80,15 +80,6 @@ constexpr double kSlotWidth = 18;
 
 double detent_y(int k) { return kFlapAreas[k].y + kFlapAreas[k].height / 2.0; }
 
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, radians(-90), 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, radians(90));
-    cairo_arc(cr, x + r, y + h - r, r, radians(90), radians(180));
-    cairo_arc(cr, x + r, y + r, r, radians(180), radians(270));
-    cairo_close_path(cr);
-}
-
 void plate(cairo_t* cr, const BitmapInfo& info) {
     const double w = info.width, h = info.height;
     set_colour(cr, rgb(30, 31, 33));
@@ -99,7 +90,7 @@ void plate(cairo_t* cr, const BitmapInfo& info) {
     for (Point s : {Point{18, 18}, Point{w - 18, 18}, Point{18, h - 18}, Point{w - 18, h - 18}}) screw(cr, s, 8);
 
     // The slot, from above UP to below DOWN, with a notch at each detent.
-    rounded_rect(cr, kSlotX - kSlotWidth / 2, detent_y(0) - 24, kSlotWidth, detent_y(2) - detent_y(0) + 48, 9);
+    rounded_box_path(cr, kSlotX - kSlotWidth / 2, detent_y(0) - 24, kSlotWidth, detent_y(2) - detent_y(0) + 48, 9);
     set_colour(cr, kSlot);
     cairo_fill(cr);
     for (int k = 0; k < 3; ++k) {
