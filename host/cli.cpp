@@ -292,8 +292,9 @@ void draw_foreign_gauge(cairo_t* cr, const PlacedGauge& g) {
     cairo_line_to(cr, g.x, g.y + g.height);
     cairo_set_source_rgba(cr, 0.55, 0.57, 0.6, 0.35);
     cairo_stroke(cr);
-    // The name, as large as fits across the box, in the renderer's own sans: a
-    // face chosen through fontconfig here would leave its caches behind.
+    // The name, as large as fits across the box.
+    // The one font loader, as for the gauges' lettering: a Cairo toy face is
+    // matched through fontconfig, whose allocations outlive the program.
     fonts::use(cr, fonts::face(fonts::Face::SansBold, fonts::Missing::Substitute), 100);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, g.gauge.c_str(), &ext);

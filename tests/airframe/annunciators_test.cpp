@@ -9,23 +9,18 @@
 #include <gtest/gtest.h>
 
 #include "gauges/airframe/airframe.h"
-#include "host/host.h"
-#include "resources/catalog.h"
 #include "resources/ids.h"
 #include "sim/events.h"
 #include "sim/tokens.h"
-#include "tests/flight/recording_services.h"
+#include "tests/support/kit.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-double airbrake(double v) {
-    Icon copy = airbrake_light;  // the callback reads the element it is given
-    var_set_double(copy.var, v);
-    return airbrake_light_value(&copy.header);
-}
+// The callbacks read the element they are given, here a copy of their own.
+double airbrake(double v) { return kit::call_with(airbrake_light, &Icon::var, v, airbrake_light_value); }
 
 double ice_int(int32_t i) {
     Icon copy = ice_light;
@@ -69,7 +64,7 @@ TEST(IceLight, ReadsTheIntegerFormAndLightsOnAnyIce) {
     EXPECT_EQ(ice_light.var.token, token::structural_ice);
 }
 
-class UndercarriageLight : public RecordingServices {};
+class UndercarriageLight : public kit::RecordingServices {};
 
 TEST_F(UndercarriageLight, LitWhenALegIsNotDownBelow152) {
     struct Case {
@@ -107,11 +102,9 @@ TEST_F(UndercarriageLight, RecordsCarryTheirTokensInOrder) {
     EXPECT_EQ(uc_inhibit_var.token, 73);
 }
 
-class AnnunciatorsInTheHost : public ::testing::Test {
+class AnnunciatorsInTheHost : public kit::FrameTest {
 protected:
-    const wex::FrameItem& light(int id) { return host.frame(id).items.at(1); }
-    wex::CatalogSizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
+    const wex::FrameItem& light(int id) { return kit::item(host.frame(id), 1); }
 };
 
 TEST_F(AnnunciatorsInTheHost, AirbrakeKeySendsItsEventAndLightsWhileTheBrakeIsOut) {
@@ -119,14 +112,15 @@ TEST_F(AnnunciatorsInTheHost, AirbrakeKeySendsItsEventAndLightsWhileTheBrakeIsOu
     host.advance(0.2);
     EXPECT_EQ(light(id).bitmap, wex::kBmpAirbrakeLightOff);
 
-    // The whole key is the button; a hold still sends the event once.
-    const wex::ClickResult r = host.click(id, 100, 100, 0.5);
-    EXPECT_EQ(r.actions, 1);
-    ASSERT_EQ(host.sim().key_log().size(), 1u);
-    EXPECT_EQ(host.sim().key_log()[0].event, event::air_brake_toggle);
-    EXPECT_EQ(host.sim().key_log()[0].source, wex::EventSource::Mouse);
-    EXPECT_EQ(host.cursor(id, 197, 197), kCursorHand);
-    EXPECT_FALSE(host.click(id, 198, 100).hit);  // 198 wide: x 0..197
+    // The whole key is the button, 198 square from its corner; the simulator
+    // sends the key's own event, once however long the press.
+    const kit::LoggedEvent toggle{event::air_brake_toggle, 0, wex::EventSource::Mouse};
+    const kit::FrameTest::ClickCase press[] = {
+        {"held in the middle", 100, 100, 0.5, true, kCursorHand, {toggle}},
+        {"just past the right edge", 198, 100, 0, false, -1, {}},
+        {"just below the bottom edge", 100, 198, 0, false, -1, {}},
+    };
+    expect_clicks(id, press);
 
     // Lit as soon as the brake starts out, and while it stays out.
     EXPECT_GT(host.sim().value(token::air_brake), 0);
@@ -135,7 +129,8 @@ TEST_F(AnnunciatorsInTheHost, AirbrakeKeySendsItsEventAndLightsWhileTheBrakeIsOu
     EXPECT_EQ(host.sim().value(token::air_brake), 1);
     EXPECT_EQ(light(id).bitmap, wex::kBmpAirbrakeLightOn);
 
-    host.click(id, 10, 10);
+    const kit::FrameTest::ClickCase again[] = {{"the far corner", 197, 197, 0, true, kCursorHand, {toggle}}};
+    expect_clicks(id, again);
     host.advance(0.5);
     EXPECT_EQ(light(id).bitmap, wex::kBmpAirbrakeLightOn);  // still partly out
     host.advance(1);

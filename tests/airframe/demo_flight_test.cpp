@@ -6,22 +6,23 @@
 
 #include "gauges/airframe/airframe.h"
 #include "gauges/navigation/annunciators.h"
-#include "host/host.h"
 #include "host/scenario.h"
-#include "resources/catalog.h"
+#include "tests/support/kit.h"
 
 namespace {
 
-TEST(DemoFlight, AirframeAndTrafficThroughTheFlight) {
-    flap_selector_frame = 0;
-    tcas_mode = 0;
-    wex::CatalogSizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
+class DemoFlight : public kit::FrameTest {
+protected:
+    void SetUp() override { flap_selector_frame = 0, tcas_mode = 0; }
+    void TearDown() override { flap_selector_frame = 0, tcas_mode = 0; }
+};
+
+TEST_F(DemoFlight, AirframeAndTrafficThroughTheFlight) {
     const char* names[] = {"WEXFlapsGauge", "WEXFlapSelector", "WEXTCAS", "WEXMarker", "WEXAirbrake", "WEXUC", "WEXIce"};
     int id[7];
     for (int i = 0; i < 7; ++i) id[i] = host.add_gauge(names[i]);
-    auto frame = [&](int i) { return host.frame(id[i]).items.at(1).icon_frame; };
-    auto flaps = [&] { return host.frame(id[0]).items.at(1).value; };
+    auto frame = [&](int i) { return kit::item(host.frame(id[i]), 1).icon_frame; };
+    auto flaps = [&] { return kit::item(host.frame(id[0]), 1).value; };
 
     const wex::Scenario flight = wex::Scenario::load(WEX_DEMO_FLIGHT);
     wex::ScenarioPlayer player(host, flight);
@@ -68,8 +69,6 @@ TEST(DemoFlight, AirframeAndTrafficThroughTheFlight) {
         EXPECT_EQ(frame(6), m.ice);
     }
     player.finish();
-    flap_selector_frame = 0;
-    tcas_mode = 0;
 }
 
 }  // namespace

@@ -6,16 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "gauges/airframe/airframe.h"
-#include "host/host.h"
-#include "resources/catalog.h"
 #include "sim/tokens.h"
+#include "tests/support/kit.h"
 
 namespace {
 
-double call(Needle needle, double v) {
-    var_set_double(needle.var, v);
-    return needle.callback(&needle.header);
-}
+double call(const Needle& needle, double v) { return kit::call_with(needle, &Needle::var, v, needle.callback); }
 
 TEST(TrimDials, AnglesFromTheTrimInRadians) {
     struct Case {
@@ -53,9 +49,9 @@ TEST(TrimDials, NeedlesShareTheCommonDialGeometry) {
     }
 }
 
-TEST(OxygenDial, AlwaysOnFull) {
-    wex::CatalogSizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
+class DialFrames : public kit::FrameTest {};
+
+TEST_F(DialFrames, OxygenAlwaysOnFull) {
     const int id = host.add_gauge("WEXOxy");
     for (double v : {0.0, 1.0, -5.0, 1e9}) {
         for (const auto& t : wex::token_catalogue()) host.sim().set(t.number, t.form == wex::TokenForm::Int32 ? 7 : v);
@@ -66,9 +62,7 @@ TEST(OxygenDial, AlwaysOnFull) {
     EXPECT_EQ(host.gauge_info("WEXOxy").tokens_read.size(), 0u);
 }
 
-TEST(TrimDials, HostTurnsTheNeedlesAtOnce) {
-    wex::CatalogSizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
+TEST_F(DialFrames, TrimNeedlesTurnAtOnce) {
     const int ail = host.add_gauge("WEXAileron");
     const int rud = host.add_gauge("WEXRudder");
     const int elev = host.add_gauge("WEXElevator");

@@ -8,12 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "gauges/airframe/airframe.h"
-#include "host/host.h"
 #include "resources/ids.h"
-#include "resources/catalog.h"
 #include "sim/events.h"
 #include "sim/tokens.h"
-#include "tests/flight/recording_services.h"
+#include "tests/support/kit.h"
 
 namespace {
 
@@ -22,70 +20,49 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The direction of a face mark from the needle's pivot (221,221), clockwise
 // from +x, in [0, 360).
 double mark_direction(double x, double y) {
-    double d = std::atan2(y - 221, x - 221) * 180 / 3.14159265358979323846;
-    return d < 0 ? d + 360 : d;
-}
-double as_direction(double degrees) {
-    double d = std::fmod(degrees, 360.0);
-    return d < 0 ? d + 360 : d;
+    return kit::direction(std::atan2(y - 221, x - 221) * 180 / 3.14159265358979323846);
 }
 
 const double kUp = mark_direction(221, 83);
 const double kMid = mark_direction(307, 115);
 const double kDown = mark_direction(287, 331);
 
-class FlapsIndicator : public ::testing::Test {
-protected:
-    wex::CatalogSizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
-};
+class FlapsIndicator : public kit::FrameTest {};
 
 TEST_F(FlapsIndicator, NeedleStandsOnTheMarkOfEachPosition) {
-    // The sweep from MID to DOWN passes through 6 o'clock-ish the clockwise way:
-    // the DOWN mark's direction lies 110 degrees on from MID's.
-    const double mid_to_down = as_direction(kDown - kMid);
-    struct Case {
-        double position;
-        double reading;
-        double direction;
-    };
-    const Case cases[] = {
-        {0, 0, kUp},
-        {2730, 30, as_direction(kUp + as_direction(kMid - kUp) / 2)},
-        {5460, 60, kMid},
-        {8190, 90, as_direction(kMid + mid_to_down / 4)},
-        {16380, 180, kDown},
-        {20000, 20000 / 91.0, kDown},  // beyond the last mark the needle holds DOWN
-        {-910, -10, kUp},              // and below the first, UP
-    };
-    const int id = host.add_gauge("WEXFlapsGauge");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.position);
-        host.sim().set(token::flap_position, c.position);
-        host.update();
-        const wex::FrameItem& needle = host.frame(id).items.at(1);
-        EXPECT_EQ(needle.kind, wex::FrameItem::Kind::Needle);
-        EXPECT_NEAR(needle.value, c.reading, 1e-12);
-        EXPECT_NEAR(as_direction(needle.angle), c.direction, 1e-9);
-    }
+    // From MID the needle sweeps clockwise to DOWN, 110 degrees on.
+    const double mid_to_down = kit::direction(kDown - kMid);
+    expect_needle_directions("WEXFlapsGauge", token::flap_position,
+                             {
+                                 {0, kUp},
+                                 {2730, kit::direction(kUp + kit::direction(kMid - kUp) / 2)},  // 30
+                                 {5460, kMid},
+                                 {8190, kit::direction(kMid + mid_to_down / 4)},  // 90
+                                 {16380, kDown},
+                                 {20000, kDown},  // beyond the last mark the needle holds DOWN
+                                 {-910, kUp},     // and below the first, UP
+                             },
+                             1, 1e-9);
 }
 
 TEST(FlapsCallback, PositionOver91) {
-    Needle copy = flaps_needle;  // the callback reads the element it is given
-    for (double v : {0.0, 91.0, 5460.0, 16380.0, 16383.0, -182.0}) {
-        var_set_double(copy.var, v);
-        EXPECT_EQ(flaps_needle_value(&copy.header), v / 91) << v;
-    }
+    for (double v : {0.0, 91.0, 5460.0, 8190.0, 16380.0, 16383.0, -182.0})
+        EXPECT_EQ(kit::call_with(flaps_needle, &Needle::var, v, flaps_needle_value), v / 91) << v;
+    EXPECT_EQ(kit::call_with(flaps_needle, &Needle::var, 8190, flaps_needle_value), 90);
     EXPECT_EQ(flaps_needle.var.token, token::flap_position);
 }
 
 // The lever's frame is module state shared by every instance; each case starts
 // from its value at load.
-class FlapLever : public RecordingServices {
+class FlapLever : public kit::RecordingServices {
 protected:
     void SetUp() override {
-        RecordingServices::SetUp();
+        kit::RecordingServices::SetUp();
         flap_selector_frame = 0;
+    }
+    void TearDown() override {
+        flap_selector_frame = 0;
+        kit::RecordingServices::TearDown();
     }
     double update() { return flap_selector_frame_value(&flap_selector_lever.header); }
 };
@@ -146,26 +123,32 @@ TEST_F(FlapLever, EachAreaSendsItsCommandWithParameterZero) {
     EXPECT_TRUE(looked_up.empty());
 }
 
-class FlapLeverInTheHost : public ::testing::Test {
+class FlapLeverInTheHost : public kit::FrameTest {
 protected:
     void SetUp() override { flap_selector_frame = 0; }
-    int module_events(uint32_t e) const {
-        int n = 0;
-        for (const auto& r : host.sim().key_log())
-            if (r.event == e && r.parameter == 0 && r.source == wex::EventSource::Module) ++n;
-        return n;
-    }
-    int lever_frame(int id) { return host.frame(id).items.at(1).icon_frame; }
-    wex::CatalogSizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
+    void TearDown() override { flap_selector_frame = 0; }
+    int lever_frame(int id) { return kit::item(host.frame(id), 1).icon_frame; }
+    double reading(int id) { return kit::item(host.frame(id), 1).value; }
 };
 
 TEST_F(FlapLeverInTheHost, LeverAtMidAtLoadShowsMidFirst) {
-    host.sim().set(token::flap_lever, 8192);
-    const int id = host.add_gauge("WEXFlapSelector");
-    const wex::FrameItem& lever = host.frame(id).items.at(1);
+    const wex::FrameItem& lever = kit::item(first_frame("WEXFlapSelector", {{token::flap_lever, 8192}}), 1);
     EXPECT_EQ(lever.icon_frame, 1);
     EXPECT_EQ(lever.bitmap, wex::kBmpFlapSelectorMid);
+}
+
+TEST_F(FlapLeverInTheHost, AreasAreHandsThatActOncePerPressAndTheGapsDoNothing) {
+    const int id = host.add_gauge("WEXFlapSelector");
+    const auto from_module = [](uint32_t e) { return kit::LoggedEvent{e, 0, wex::EventSource::Module}; };
+    const kit::FrameTest::ClickCase cases[] = {
+        {"MID, held", 84, 157, 1.0, true, kCursorHand, {from_module(event::flaps_mid)}},
+        {"DOWN's far corner", 132, 348, 0, true, kCursorHand, {from_module(event::flaps_down)}},
+        {"UP's near corner", 36, 72, 0.3, true, kCursorHand, {from_module(event::flaps_up)}},
+        {"between UP and MID", 84, 120, 0, false, -1, {}},
+        {"between MID and DOWN", 84, 250, 0, false, -1, {}},
+        {"right of the areas", 133, 89, 0, false, -1, {}},
+    };
+    expect_clicks(id, cases);
 }
 
 TEST_F(FlapLeverInTheHost, ClicksMoveTheLeverAndTheFlapsFollowOverTheirTravel) {
@@ -176,37 +159,29 @@ TEST_F(FlapLeverInTheHost, ClicksMoveTheLeverAndTheFlapsFollowOverTheirTravel) {
 
     struct Case {
         int area;
-        uint32_t event;
         double lever_position;
         int frame;
         double reading;  // once the flaps have arrived
     };
-    const Case cases[] = {
-        {1, event::flaps_mid, 8192, 1, 60},
-        {2, event::flaps_down, 16384, 2, 180},
-        {0, event::flaps_up, 0, 0, 0},
-    };
+    const Case cases[] = {{1, 8192, 1, 60}, {2, 16384, 2, 180}, {0, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.area);
-        host.sim().clear_key_log();
-        const double before = host.frame(indicator).items.at(1).value;
+        const double before = reading(indicator);
         const Box& a = kFlapAreas[c.area];
-        const wex::ClickResult r = host.click(lever, a.x + a.width / 2.0, a.y + a.height / 2.0, 1.0);
-        EXPECT_TRUE(r.hit);
-        EXPECT_EQ(r.actions, 1);  // held for a second, a single click acts once
-        EXPECT_EQ(module_events(c.event), 1);
-        EXPECT_EQ(host.sim().key_log().size(), 1u);
+        host.click(lever, a.x + a.width / 2.0, a.y + a.height / 2.0);
+        host.update();
         EXPECT_EQ(host.sim().value(token::flap_lever), c.lever_position);
         EXPECT_EQ(lever_frame(lever), c.frame);
 
         // The flaps are on their way, not there: the motor takes ten seconds
         // for the whole travel.
-        const double moving = host.frame(indicator).items.at(1).value;
+        host.advance(0.5);
+        const double moving = reading(indicator);
         EXPECT_NE(moving, before);
         EXPECT_NE(moving, c.reading);
         EXPECT_EQ(moving < c.reading, before < c.reading);
         host.advance(10);
-        EXPECT_NEAR(host.frame(indicator).items.at(1).value, c.reading, 1e-9);
+        EXPECT_NEAR(reading(indicator), c.reading, 1e-9);
         EXPECT_EQ(lever_frame(lever), c.frame);
     }
 }

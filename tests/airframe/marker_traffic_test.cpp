@@ -7,18 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "gauges/navigation/annunciators.h"
-#include "host/host.h"
-#include "resources/catalog.h"
 #include "resources/ids.h"
 #include "sim/tokens.h"
+#include "tests/support/kit.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-TEST(MarkerLamp, EachStateItsFrameAndUnknownStatesDark) {
-    wex::CatalogSizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
+class MarkerFrames : public kit::FrameTest {};
+
+TEST_F(MarkerFrames, EachStateItsFrameAndUnknownStatesDark) {
     const int id = host.add_gauge("WEXMarker");
     struct Case {
         double state;
@@ -40,29 +39,23 @@ TEST(MarkerLamp, EachStateItsFrameAndUnknownStatesDark) {
 }
 
 TEST(MarkerLamp, CallbackPassesKnownStatesOn) {
-    Icon copy = marker_lamp;
-    for (double v : {0.0, 1.0, 2.0, 3.0, 2.5, -0.5}) {
-        var_set_double(copy.var, v);
-        EXPECT_EQ(marker_lamp_frame(&copy.header), v) << v;
-    }
-    for (double v : {4.0, -1.0, kNaN, -1e300}) {
-        var_set_double(copy.var, v);
-        EXPECT_EQ(marker_lamp_frame(&copy.header), 0) << v;
-    }
+    for (double v : {0.0, 1.0, 2.0, 3.0, 2.5, -0.5})
+        EXPECT_EQ(kit::call_with(marker_lamp, &Icon::var, v, marker_lamp_frame), v) << v;
+    for (double v : {4.0, -1.0, kNaN, -1e300})
+        EXPECT_EQ(kit::call_with(marker_lamp, &Icon::var, v, marker_lamp_frame), 0) << v;
     EXPECT_EQ(marker_lamp.var.token, token::marker_beacon);
 }
 
-class Traffic : public ::testing::Test {
+class Traffic : public kit::FrameTest {
 protected:
     void SetUp() override { tcas_mode = 0; }  // as at load
+    void TearDown() override { tcas_mode = 0; }
     // The middle of button k (left, lower left, lower right, right).
     wex::ClickResult press(int id, int k, double hold = 0) {
         const Box& b = kTcasButtons[k];
         return host.click(id, b.x + b.width / 2.0, b.y + b.height / 2.0, hold);
     }
-    const wex::FrameItem& screen(int id) { return host.frame(id).items.at(1); }
-    wex::CatalogSizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
+    const wex::FrameItem& screen(int id) { return kit::item(host.frame(id), 1); }
 };
 
 TEST_F(Traffic, AtLoadTheStandbyPageShows) {
@@ -100,14 +93,19 @@ TEST_F(Traffic, AHeldButtonActsOnceAndAGapDoesNothing) {
     const int id = host.add_gauge("WEXTCAS");
     EXPECT_EQ(press(id, 3, 2.0).actions, 1);
     EXPECT_EQ(screen(id).icon_frame, 3);
-    EXPECT_EQ(host.cursor(id, 365, 311), kCursorHand);
-    // Between the buttons and on the screen: nothing changes.
-    for (auto [x, y] : {std::pair{200.0, 200.0}, {66.0, 330.0}, {200.0, 370.0}, {20.0, 290.0}}) {
-        EXPECT_FALSE(host.click(id, x, y).hit) << x << "," << y;
-        EXPECT_EQ(host.cursor(id, x, y), -1);
-    }
+    // Hands over the buttons, nothing sent; between them and on the screen,
+    // nothing at all.
+    const kit::FrameTest::ClickCase clicks[] = {
+        {"right button's corner", 379, 325, 0, true, kCursorHand, {}},
+        {"left button's corner", 23, 293, 0, true, kCursorHand, {}},
+        {"the screen", 200, 200, 0, false, -1, {}},
+        {"between left and lower left", 66, 330, 0, false, -1, {}},
+        {"between the lower buttons", 200, 370, 0, false, -1, {}},
+        {"left of the left button", 22, 300, 0, false, -1, {}},
+    };
+    expect_clicks(id, clicks);
     host.update();
-    EXPECT_EQ(screen(id).icon_frame, 3);
+    EXPECT_EQ(screen(id).icon_frame, 0);  // the left button was the last pressed
 }
 
 TEST_F(Traffic, EveryInstanceShowsThePageOfTheLastPress) {

@@ -12,7 +12,7 @@
 #include "gauges/navigation/annunciators.h"
 #include "module/values.h"
 #include "sim/tokens.h"
-#include "tests/flight/recording_services.h"
+#include "tests/support/kit.h"
 
 namespace {
 
@@ -26,25 +26,25 @@ const double kOddValues[] = {
 
 const int32_t kOddIntegers[] = {INT32_MIN, -2, -1, 0, 1, 2, 3, 4, 5, 1000, INT32_MAX};
 
-class OddValuesOnLamps : public RecordingServices {
+class OddValuesOnLamps : public kit::RecordingServices {
 protected:
-    // Every icon of the gauge, each update as the simulator runs it.
-    void check_icons(GaugeHeader* g, const ModuleVar& value) {
-        for (ElementHeader* e = g->element_list[0]; e != nullptr; e = e->next ? e->next[0] : nullptr) {
+    // Every icon of the gauge, called as the simulator would call it on a copy
+    // of its element whose variable holds `value` in either form.
+    void check_icons(const char* name, const ModuleVar& value) {
+        GaugeHeader* g = kit::registry_gauge(name);
+        ASSERT_NE(g, nullptr);
+        for (ElementHeader* e : kit::chain(g)) {
             if (e->kind != kIcon) continue;
-            auto* icon = reinterpret_cast<Icon*>(e);
-            const ModuleVar saved = icon->var;
-            if (icon->var.token != 0) std::memcpy(&icon->var.value, &value.value, sizeof value.value);
-            const double frame = icon->callback(e);
-            icon->var = saved;
-            EXPECT_TRUE(selects_frame(frame, icon->frame_count))
-                << g->name << " icon value " << frame << " of " << icon->frame_count << " frames";
+            Icon copy = *reinterpret_cast<Icon*>(e);
+            if (copy.var.token != 0) std::memcpy(&copy.var.value, &value.value, sizeof value.value);
+            const double frame = copy.callback(&copy.header);
+            EXPECT_TRUE(selects_frame(frame, copy.frame_count))
+                << name << " icon value " << frame << " of " << copy.frame_count << " frames";
         }
     }
 };
 
-GaugeHeader* const kLamps[] = {&airbrake_gauge, &uc_gauge, &ice_gauge, &marker_gauge, &flap_selector_gauge,
-                               &tcas_gauge};
+const char* const kLamps[] = {"WEXAirbrake", "WEXUC", "WEXIce", "WEXMarker", "WEXFlapSelector", "WEXTCAS"};
 
 TEST_F(OddValuesOnLamps, EveryIconSelectsOneOfItsFrames) {
     for (double v : kOddValues) {
@@ -52,13 +52,13 @@ TEST_F(OddValuesOnLamps, EveryIconSelectsOneOfItsFrames) {
         for (int32_t t = 1; t < 1024; ++t) tokens[t] = v;
         ModuleVar as_double = module_var(0);
         var_set_double(as_double, v);
-        for (GaugeHeader* g : kLamps) check_icons(g, as_double);
+        for (const char* g : kLamps) check_icons(g, as_double);
     }
     for (int32_t i : kOddIntegers) {
         SCOPED_TRACE(i);
         ModuleVar as_int = module_var(0);
         var_set_int(as_int, i);
-        for (GaugeHeader* g : kLamps) check_icons(g, as_int);
+        for (const char* g : kLamps) check_icons(g, as_int);
     }
 }
 

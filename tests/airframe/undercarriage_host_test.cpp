@@ -4,20 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "host/airframe.h"
-#include "host/host.h"
-#include "resources/catalog.h"
 #include "resources/ids.h"
 #include "sim/tokens.h"
+#include "tests/support/kit.h"
 
 namespace {
 
-class Gear : public ::testing::Test {
+class Gear : public kit::FrameTest {
 protected:
-    bool lit() { return host.frame(uc).items.at(1).bitmap == wex::kBmpUcLightOn; }
+    bool lit() { return kit::item(host.frame(uc), 1).bitmap == wex::kBmpUcLightOn; }
     double left() const { return host.sim().value(token::gear_left); }
     double right() const { return host.sim().value(token::gear_right); }
-    wex::CatalogSizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
     int uc = host.add_gauge("WEXUC");
 };
 

@@ -11,14 +11,10 @@
 
 #include "gauges/airframe/airframe.h"
 #include "gauges/navigation/annunciators.h"
-#include "host/bitmaps.h"
-#include "host/host.h"
-#include "host/render.h"
-#include "module/linkage.h"
-#include "resources/art/generate.h"
-#include "resources/catalog.h"
 #include "resources/ids.h"
 #include "sim/tokens.h"
+#include "tests/support/frames.h"
+#include "tests/support/pictures.h"
 
 namespace wex {
 namespace {
@@ -48,33 +44,17 @@ int count_if(const Image& img, int x0, int y0, int x1, int y1, Pred pred) {
     return n;
 }
 
-class AirframePicture : public ::testing::Test {
+class AirframePicture : public kit::PictureTest {
 protected:
     void SetUp() override {
         flap_selector_frame = 0;
         tcas_mode = 0;
-        bitmaps = BitmapStore::from_folder(WEX_ART_DIR);
-        host = std::make_unique<Host>(&Linkage, &ImportTable, *bitmaps);
-        renderer = std::make_unique<Renderer>(*bitmaps);
+        kit::PictureTest::SetUp();
     }
     void TearDown() override {
         flap_selector_frame = 0;
         tcas_mode = 0;
     }
-    static void expect_drawn(std::initializer_list<int32_t> ids) {
-        for (int32_t id : ids) {
-            const BitmapInfo* info = find_bitmap(id);
-            ASSERT_NE(info, nullptr) << std::hex << id;
-            EXPECT_TRUE(art::has_art(info->picture)) << info->picture << " is still a placeholder";
-        }
-    }
-    Image show(int gauge) {
-        host->update();
-        return renderer->render(host->frame(gauge));
-    }
-    std::unique_ptr<BitmapStore> bitmaps;
-    std::unique_ptr<Host> host;
-    std::unique_ptr<Renderer> renderer;
 };
 
 // [SECTION] Lamps
@@ -211,25 +191,17 @@ TEST_F(AirframePicture, LeverKnobStandsAtTheDetentOfItsFrame) {
 
 TEST_F(AirframePicture, FlapsNeedleTipOnEachMark) {
     expect_drawn({kBmpFlapsBackground, kBmpFlapsNeedle});
-    auto pure_white = [](Rgb8 c) { return c.r >= 250 && c.g >= 250 && c.b >= 250; };
-    auto tip_near = [&](const Image& img, double mx, double my) {
-        // 115 px out from the pivot toward the mark point, inside the needle's reach.
-        const double a = std::atan2(my - 221, mx - 221);
-        const int x = int(std::lround(221 + 115 * std::cos(a))), y = int(std::lround(221 + 115 * std::sin(a)));
-        return count_if(img, x - 1, y - 1, x + 2, y + 2, pure_white) > 0;
+    // Toward each mark's point on the face, well inside the needle's reach.
+    auto toward = [](double x, double y) { return kit::direction(std::atan2(y - 221, x - 221) * 180 / 3.14159265358979); };
+    const double reach = kit::reach_right(bitmap(kBmpFlapsNeedle), 66, 64);
+    EXPECT_GT(reach, 128);  // into the strokes over the marks, 128 to 138 px out
+    const kit::TipCase cases[] = {
+        {0, toward(221, 83), 16380},
+        {5460, toward(307, 115), 0},
+        {16380, toward(287, 331), 5460},
     };
-    struct Mark {
-        double position;
-        double x, y;
-    };
-    const Mark marks[] = {{0, 221, 83}, {5460, 307, 115}, {16380, 287, 331}};
-    const int id = host->add_gauge("WEXFlapsGauge");
-    for (const Mark& m : marks) {
-        SCOPED_TRACE(m.position);
-        host->sim().set(token::flap_position, m.position);
-        const Image img = show(id);
-        for (const Mark& other : marks) EXPECT_EQ(tip_near(img, other.x, other.y), &other == &m) << other.position;
-    }
+    expect_tips(host->add_gauge("WEXFlapsGauge"), token::flap_position, {221, 221}, reach - 12, kit::Pointing::Right,
+                cases, "flaps needle");
 }
 
 }  // namespace
