@@ -15,9 +15,12 @@
 #include "host/host.h"
 #include "host/services.h"
 #include "host/simulator.h"
-#include "tests/winhost/real_dll.h"
+#include "tests/winhost/resource_sizes.h"
 
 namespace {
+
+// The main program has loaded the module by the time any test runs.
+HMODULE loaded_module() { return GetModuleHandleA("WEX.gau"); }
 
 // Lookups in the order the module makes them.
 class LookupOrder : public wex::ServiceObserver {
@@ -30,12 +33,13 @@ public:
 class RealAirframe : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(wex_winhost::g_module, nullptr) << wex_winhost::g_load_error;
-        linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(wex_winhost::g_module, "Linkage"));
-        import_table = reinterpret_cast<ImportTableRecord*>(GetProcAddress(wex_winhost::g_module, "ImportTable"));
+        HMODULE module = loaded_module();
+        ASSERT_NE(module, nullptr) << "WEX.gau is not loaded";
+        linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(module, "Linkage"));
+        import_table = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module, "ImportTable"));
         ASSERT_NE(linkage, nullptr);
         ASSERT_NE(import_table, nullptr);
-        sizes = std::make_unique<wex_winhost::ResourceSizes>(wex_winhost::g_module);
+        sizes = std::make_unique<ResourceSizes>(module);
         host = std::make_unique<wex::Host>(linkage, import_table, *sizes);
     }
 
@@ -62,7 +66,7 @@ protected:
 
     LinkageRecord* linkage = nullptr;
     ImportTableRecord* import_table = nullptr;
-    std::unique_ptr<wex_winhost::ResourceSizes> sizes;
+    std::unique_ptr<ResourceSizes> sizes;
     std::unique_ptr<wex::Host> host;
 };
 

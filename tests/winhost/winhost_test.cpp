@@ -16,13 +16,12 @@
 
 #include "host/host.h"
 #include "host/simulator.h"
-#include "tests/winhost/real_dll.h"
+#include "tests/winhost/resource_sizes.h"
 
 namespace {
 
-using wex_winhost::g_load_error;
-using wex_winhost::g_module;
-using wex_winhost::ResourceSizes;
+HMODULE g_module = nullptr;
+std::string g_load_error;
 
 class RealDll : public ::testing::Test {
 protected:
@@ -130,7 +129,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string path = windows_path(argv[1]);
-    wex_winhost::g_module = LoadLibraryA(path.c_str());
-    if (!wex_winhost::g_module) wex_winhost::g_load_error = "LoadLibrary(" + path + ") failed, error " + std::to_string(GetLastError());
+    g_module = LoadLibraryA(path.c_str());
+    if (!g_module) g_load_error = "LoadLibrary(" + path + ") failed, error " + std::to_string(GetLastError());
     return RUN_ALL_TESTS();
 }

@@ -1,20 +1,13 @@
-// tests/winhost/real_dll.h — the real WEX.gau as the Windows test program holds
-// it, for every test file of the program: the module main() loaded and the
-// bitmap sizes read from its own resources, as the simulator learns them.
+// tests/winhost/resource_sizes.h — bitmap sizes from a loaded module's own
+// RT_BITMAP resources, as the simulator learns them.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdlib>
 #include <optional>
-#include <string>
 
 #include "host/frame.h"
-
-namespace wex_winhost {
-
-inline HMODULE g_module = nullptr;  // set by main() before any test runs
-inline std::string g_load_error;
 
 class ResourceSizes : public wex::BitmapSizes {
 public:
@@ -33,5 +26,3 @@ public:
 private:
     HMODULE module_;
 };
-
-}  // namespace wex_winhost
