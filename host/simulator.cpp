@@ -84,6 +84,7 @@ const std::vector<TokenInfo> kTokens = {
     {kTokenThrottle, "throttle", "0 idle .. 1 full (the stand-in's own)", D, 0},
     {kTokenAutothrottleTarget, "autothrottle_target", "knots, last target received (the stand-in's own)", D, 0},
     {kTokenAutothrottleHold, "autothrottle_hold", "1 while the captured speed is held (the stand-in's own)", D, 0},
+    {kTokenGearLever, "gear_lever", "1 down, 0 up; the legs follow over 6 s (the stand-in's own)", D, 1},
 };
 
 
@@ -287,6 +288,7 @@ void Simulator::set(int32_t token, double v) {
         speed_driven_ = false;
     }
     if (token == kTokenThrottle) speed_driven_ = true;
+    undercarriage_.on_set(token, v);
 }
 
 void Simulator::set(std::string_view spec, double v) {
@@ -569,6 +571,9 @@ void Simulator::step_dynamics(double dt) {
         else
             ++it;
     }
+
+    // The undercarriage's legs.
+    undercarriage_.step(values_, dt);
 }
 
 }  // namespace wex

@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/airframe.h"
 #include "sim/variable.h"
 
 namespace wex {
@@ -230,6 +231,7 @@ private:
     bool air_brake_moving_ = false;
     bool speed_driven_ = false;  // the airspeed follows the throttle
     std::shared_ptr<NavigationWorld> navigation_;
+    Undercarriage undercarriage_;
 };
 
 }  // namespace wex
