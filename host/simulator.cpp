@@ -2,6 +2,8 @@
 // stand-in simulator's state and effects.
 #include "host/simulator.h"
 
+#include "host/navigation.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -86,6 +88,7 @@ const std::vector<TokenInfo> kTokens = {
     {kTokenEngineSwitch, "engine_switch", "1 starts the engine and runs it, 0 cuts the fuel (the stand-in's own)", D, 0},
     {kTokenPowerLever, "power_lever", "0 ground idle .. 1 takeoff power (the stand-in's own)", D, 0},
     {kTokenOutsideAirTemperature, "outside_air_temperature", "degrees Rankine (the stand-in's own)", D, 519.67},
+    {kTokenGearLever, "gear_lever", "1 down, 0 up; the legs follow over 6 s (the stand-in's own)", D, 1},
 };
 
 
@@ -289,6 +292,7 @@ void Simulator::set(int32_t token, double v) {
         speed_driven_ = false;
     }
     if (token == kTokenThrottle) speed_driven_ = true;
+    undercarriage_.on_set(token, v);
 }
 
 void Simulator::set(std::string_view spec, double v) {
@@ -524,7 +528,9 @@ void Simulator::advance(double seconds) {
         throw std::invalid_argument("simulated time only runs forward: a step must be 0 seconds or more");
     if (seconds == 0) return;
     time_ += seconds;
+    const bool altitude_ramped = ramping(token::altitude);  // a ramp that ends in this step still moved it
     step_dynamics(seconds);
+    if (navigation_) navigation_->fly(*this, seconds, altitude_ramped);
 }
 
 void Simulator::step_dynamics(double dt) {
@@ -571,6 +577,9 @@ void Simulator::step_dynamics(double dt) {
         else
             ++it;
     }
+
+    // The undercarriage's legs.
+    undercarriage_.step(values_, dt);
 }
 
 }  // namespace wex

@@ -30,15 +30,19 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/engine.h"
+#include "host/airframe.h"
 #include "sim/variable.h"
 
 namespace wex {
+
+class NavigationWorld;
 
 // [SECTION] Token catalogue ----------------------------------------------------------
 
@@ -184,6 +188,15 @@ public:
     // for a negative or non-finite step.
     void advance(double seconds);
 
+    // Whether a ramp is moving the token now.
+    bool ramping(int32_t token) const { return ramps_.count(token) != 0; }
+
+    // The navigation world (host/navigation.h) that flies the aircraft and
+    // drives both NAV receivers' tokens at every advance from now on; null
+    // removes it, and the receivers' tokens then keep their last values.
+    void set_navigation(std::shared_ptr<NavigationWorld> world) { navigation_ = std::move(world); }
+    NavigationWorld* navigation() const { return navigation_.get(); }
+
     double time() const { return time_; }
     const std::vector<KeyEventRecord>& key_log() const { return key_log_; }
     void clear_key_log() { key_log_.clear(); }
@@ -222,6 +235,8 @@ private:
     bool air_brake_moving_ = false;
     bool speed_driven_ = false;  // the airspeed follows the throttle
     Engine engine_;              // the engine and fuel dials, the tanks (host/engine.h)
+    std::shared_ptr<NavigationWorld> navigation_;
+    Undercarriage undercarriage_;
 };
 
 }  // namespace wex

@@ -48,18 +48,26 @@ TEST_F(DemoFlight, EngineStartsInTheFirstTwentySecondsAndTheCounterCountsDown) {
     EXPECT_GT(reading(flow), 0.4);
     EXPECT_GT(reading(oil_temp), 20);
 
-    // The counter steps down, one kilogram at a time, to the end.
+    // The counter steps down, one kilogram at a time, to the end; power on the
+    // approach, idle after the touchdown.
     std::vector<int> shown = {fuel_at_start};
     for (int t = 21; t <= static_cast<int>(flight.length()); ++t) {
         player.advance_to(t);
         const int now = std::stoi(counter());
         EXPECT_LE(now, shown.back()) << "at " << t << " s";
         if (now != shown.back()) shown.push_back(now);
+        if (t == 40) {
+            EXPECT_GT(reading(torque), 90) << "takeoff power";
+        }
+        if (t == 130) {
+            EXPECT_GT(reading(torque), 30) << "approach power";
+        }
     }
     player.finish();
     EXPECT_GE(shown.size(), 6u);
     EXPECT_LT(reading(fuel, 1), left_at_start);
-    EXPECT_GT(reading(torque), 30);  // still under power on the approach
+    EXPECT_NEAR(reading(rpm), 60, 2);  // running at ground idle on the runway
+    EXPECT_LT(reading(torque), 15);
 }
 
 }  // namespace
