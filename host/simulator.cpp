@@ -97,25 +97,42 @@ const std::vector<TokenInfo> kTokens = {
 const std::vector<TokenInfo>& token_catalogue() { return kTokens; }
 
 namespace {
-// Token numbers are small (the simulator's below 256, the stand-in's own just
-// above 10000): one index per number makes a lookup a read, not a search.
-constexpr int32_t kTokenIndexSpan = kTokenAutothrottleHold + 1;
-
+// Token numbers are small: one index entry per number up to the largest.
 std::vector<int16_t> make_token_index() {
-    std::vector<int16_t> t(kTokenIndexSpan, -1);
+    int32_t largest = 0;
+    for (const TokenInfo& t : kTokens) largest = std::max(largest, t.number);
+    std::vector<int16_t> index(static_cast<size_t>(largest) + 1, -1);
     for (size_t i = 0; i < kTokens.size(); ++i)
-        if (kTokens[i].number >= 0 && kTokens[i].number < kTokenIndexSpan && t[kTokens[i].number] < 0)
-            t[kTokens[i].number] = static_cast<int16_t>(i);
-    return t;
+        if (kTokens[i].number >= 0 && index[static_cast<size_t>(kTokens[i].number)] < 0)
+            index[static_cast<size_t>(kTokens[i].number)] = static_cast<int16_t>(i);
+    return index;
 }
 // After kTokens, in the same file: made when the program starts, in order.
 const std::vector<int16_t> kTokenIndex = make_token_index();
 
 int token_index(int32_t number) {
-    if (number < 0 || number >= kTokenIndexSpan) return -1;
+    if (number < 0 || static_cast<size_t>(number) >= kTokenIndex.size()) return -1;
     return kTokenIndex[static_cast<size_t>(number)];
 }
 }  // namespace
+
+int TokenValues::row(int32_t token) { return token_index(token); }
+
+TokenValues::TokenValues() {
+    values_.reserve(kTokens.size());
+    for (const auto& t : kTokens) values_.push_back(t.default_value);
+}
+
+double& TokenValues::operator[](int32_t token) {
+    const int i = token_index(token);
+    if (i < 0) throw std::logic_error("the simulator writes token " + std::to_string(token) + ", which it does not have");
+    return values_[static_cast<size_t>(i)];
+}
+
+double TokenValues::get(int32_t token) const {
+    const int i = token_index(token);
+    return i < 0 ? 0.0 : values_[static_cast<size_t>(i)];
+}
 
 const TokenInfo* find_token(int32_t number) {
     const int i = token_index(number);
@@ -250,24 +267,14 @@ bool travel_toward(double& position, double target, double step) {
 }
 }  // namespace
 
-Simulator::Simulator() {
-    values_.reserve(kTokens.size());
-    for (const auto& t : kTokens) values_.push_back(t.default_value);
-}
+Simulator::Simulator() = default;
 
 // Only the catalogue's tokens are ever written (set() and ramp() check).
-double& Simulator::slot(int32_t token) {
-    const int i = token_index(token);
-    if (i < 0) throw std::logic_error("the simulator writes token " + std::to_string(token) + ", which it does not have");
-    return values_[static_cast<size_t>(i)];
-}
+double& Simulator::slot(int32_t token) { return values_[token]; }
 
 void Simulator::put(int32_t token, double value) { slot(token) = value; }
 
-double Simulator::value(int32_t token) const {
-    const int i = token_index(token);
-    return i < 0 ? 0.0 : values_[static_cast<size_t>(i)];
-}
+double Simulator::value(int32_t token) const { return values_.get(token); }
 
 double Simulator::value(std::string_view spec) const {
     const TokenInfo* t = find_token_spec(spec);
@@ -356,7 +363,7 @@ void Simulator::lookup(ModuleVar& var) {
         var_set_double(var, 0.0);  // a token outside the catalogue reads 0
         return;
     }
-    const double v = values_[static_cast<size_t>(i)];
+    const double v = values_.at_row(i);
     if (kTokens[static_cast<size_t>(i)].form == TokenForm::Int32)
         var_set_int(var, int_value(var.token));
     else

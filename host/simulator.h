@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "host/engine.h"
+#include "host/token_values.h"
 #include "host/airframe.h"
 #include "sim/variable.h"
 
@@ -224,7 +225,7 @@ private:
     void put(int32_t token, double value);  // no checks, no side effects
     void step_dynamics(double dt);
 
-    std::vector<double> values_;  // by catalogue row
+    TokenValues values_;
     std::map<int32_t, Ramp> ramps_;
     std::map<int32_t, int> unknown_lookups_;
     std::vector<KeyEventRecord> key_log_;
