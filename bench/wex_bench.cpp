@@ -427,7 +427,25 @@ int counts(const std::string& only) {
 }  // namespace
 }  // namespace wex
 
+namespace wex {
+namespace {
+// The demo panel's gauges and the kinds of their items, in drawing order:
+// S static, N needle, T string, L slider, I icon, M moving image, P sprite.
+int layers() {
+    Demo& d = demo();
+    for (const Placed& p : d.gauges) {
+        const Frame& f = d.host->frame(p.id);
+        std::string kinds;
+        for (const FrameItem& item : f.items) kinds += "SNTLIMP"[static_cast<int>(item.kind)];
+        std::printf("%-18s %4dx%-4d on %4.0fx%-4.0f %s\n", f.gauge.c_str(), f.width, f.height, p.width, p.height, kinds.c_str());
+    }
+    return 0;
+}
+}  // namespace
+}  // namespace wex
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--layers") == 0) return wex::layers();
     if (argc >= 2 && std::strcmp(argv[1], "--counts") == 0) return wex::counts(argc >= 3 ? argv[2] : "");
     wex::register_timings();
     benchmark::Initialize(&argc, argv);

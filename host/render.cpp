@@ -298,13 +298,72 @@ void Renderer::draw_bitmap_at(cairo_t* cr, const Cut& s, double x, double y) con
     cairo_fill(cr);
 }
 
+namespace {
+// Needles drawn at less than this scale are shrunk once, not every frame.
+constexpr double kShrinkBelow = 0.8;
+}  // namespace
+
+const Renderer::Shrunk& Renderer::shrunk(const Cut& cut, int32_t id, bool see_through, double sx, double sy) const {
+    const long qx = std::max(1L, std::lround(sx * 1024)), qy = std::max(1L, std::lround(sy * 1024));
+    const auto key = std::make_tuple(id, see_through, qx, qy);
+    if (auto it = shrunk_.find(key); it != shrunk_.end()) return it->second;
+    Shrunk out;
+    out.sx = qx / 1024.0;
+    out.sy = qy / 1024.0;
+    const int w = std::max(1, static_cast<int>(std::ceil(cairo_image_surface_get_width(cut.surface) * out.sx)));
+    const int h = std::max(1, static_cast<int>(std::ceil(cairo_image_surface_get_height(cut.surface) * out.sy)));
+    out.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    if (cairo_surface_status(out.surface.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex_id(id));
+    cairo_t* cr = cairo_create(out.surface.get());
+    cairo_scale(cr, out.sx, out.sy);
+    cairo_set_source_surface(cr, cut.surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return shrunk_.emplace(key, std::move(out)).first->second;
+}
+
 void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& item) const {
     cairo_save(cr);
     cairo_translate(cr, item.x, item.y);
     // Clockwise on a y-down screen is Cairo's positive rotation.
     cairo_rotate(cr, item.angle * M_PI / 180.0);
     cairo_translate(cr, -item.pivot_x, -item.pivot_y);
-    draw_bitmap_at(cr, picture(cr, item, frame), 0, 0);
+    const Cut cut = picture(cr, item, frame);
+
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // The scale along the picture's own axes, whatever the turn.
+    const double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+    cairo_surface_t* picture = cut.surface;
+    double px = cut.x, py = cut.y, psx = 1, psy = 1;
+    if (sx < kShrinkBelow && sy < kShrinkBelow && sx > 0 && sy > 0) {
+        const Shrunk& small = shrunk(cut, item.bitmap, (item.image_flags & 0x1) != 0, sx, sy);
+        picture = small.surface.get();
+        psx = 1 / small.sx;
+        psy = 1 / small.sy;
+    }
+    const double pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
+    // The turned picture is painted through a clip of the whole pixels it
+    // covers: one pass of the sampler over a box, where filling the turned
+    // outline would composite it span by span. Outside the picture the source
+    // is clear, and a cropped picture's edge is clear, so the two agree.
+    cairo_translate(cr, px, py);
+    cairo_scale(cr, psx, psy);
+    cairo_rectangle(cr, 0, 0, pw, ph);
+    double x0, y0, x1, y1;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);  // in pixels
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    const double bx = std::floor(x0), by = std::floor(y0), bw = std::ceil(x1) - bx, bh = std::ceil(y1) - by;
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, bx, by, bw, bh);
+    cairo_clip(cr);
+    cairo_paint(cr);
     cairo_restore(cr);
 }
 

@@ -29,6 +29,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -143,6 +144,17 @@ private:
         Cut cut;
     };
     mutable std::map<std::pair<int32_t, Use>, Cached> cache_;
+
+    // A needle's (cropped) picture shrunk once to the size it is drawn at, so
+    // a frame only turns it: turning a picture is cheap, shrinking it while
+    // turning is not. By bitmap, see-through or not, and scale (1/1024ths).
+    struct Shrunk {
+        Surface surface;
+        double sx = 1, sy = 1;
+    };
+    const Shrunk& shrunk(const Cut& cut, int32_t id, bool see_through, double sx, double sy) const;
+    mutable std::map<std::tuple<int32_t, bool, long, long>, Shrunk> shrunk_;
+
 };
 
 // [SECTION] PanelCanvas ----------------------------------------------------------------
