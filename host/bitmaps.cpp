@@ -192,7 +192,9 @@ constexpr std::uintmax_t kPictureFileLimit = 64 * 1024 * 1024;
 std::vector<uint8_t> read_file(const std::filesystem::path& file) {
     try {
         const std::string text = read_input_file(file, kPictureFileLimit);
-        return std::vector<uint8_t>(text.begin(), text.end());
+        std::vector<uint8_t> bytes(text.size());
+        std::memcpy(bytes.data(), text.data(), text.size());
+        return bytes;
     } catch (const FileError& e) {
         throw BitmapError(e.what());
     }
@@ -207,12 +209,17 @@ Bitmap bitmap_from(const Dib& dib) {
     b.width = dib.width;
     b.height = dib.height;
     b.bits_per_pixel = dib.bits_per_pixel;
-    b.pixels.resize(static_cast<size_t>(dib.width) * dib.height);
-    for (int y = 0; y < dib.height; ++y)
-        for (int x = 0; x < dib.width; ++x) {
-            const Rgb c = dib.at(x, y);
-            b.pixels[static_cast<size_t>(y) * dib.width + x] = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
-        }
+    const size_t count = static_cast<size_t>(dib.width) * dib.height;
+    b.pixels.resize(count);
+    auto word = [](const Rgb& c) { return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; };
+    if (dib.bits_per_pixel == 8) {
+        // The palette as words once; the reader has checked every index against it.
+        uint32_t palette[256] = {};
+        for (size_t i = 0; i < dib.palette.size() && i < 256; ++i) palette[i] = word(dib.palette[i]);
+        for (size_t i = 0; i < count; ++i) b.pixels[i] = palette[dib.indices[i]];
+    } else {
+        for (size_t i = 0; i < count; ++i) b.pixels[i] = word(dib.rgb[i]);
+    }
     return b;
 }
 

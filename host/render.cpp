@@ -227,22 +227,25 @@ Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const F
     for (int y = 0; y < b->height; ++y) {
         unsigned char* row = data + static_cast<size_t>(y) * stride;
         const uint32_t* in = b->pixels.data() + static_cast<size_t>(y) * b->width;
-        for (int x = 0; x < b->width; ++x) {
-            const uint32_t rgb = in[x];
-            if (use == Use::Mask) {
-                row[x] = rgb == 0x010101 ? 0xff : 0;
-            } else {
-                const bool clear = use == Use::BlackTransparent && rgb == 0;
-                const uint32_t p = clear ? 0 : (0xff000000u | rgb);
-                std::memcpy(row + 4 * x, &p, 4);
-                if (!clear) {
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x);
-                    y0 = std::min(y0, y);
-                    y1 = std::max(y1, y);
-                }
-            }
+        if (use == Use::Mask) {
+            for (int x = 0; x < b->width; ++x) row[x] = in[x] == 0x010101 ? 0xff : 0;
+            continue;
         }
+        auto* out = reinterpret_cast<uint32_t*>(row);
+        if (use == Use::Opaque) {
+            for (int x = 0; x < b->width; ++x) out[x] = 0xff000000u | in[x];
+            continue;
+        }
+        for (int x = 0; x < b->width; ++x) out[x] = in[x] == 0 ? 0 : (0xff000000u | in[x]);
+        // What shows of the row: from its ends inward.
+        int first = 0, last = b->width - 1;
+        while (first <= last && in[first] == 0) ++first;
+        while (last >= first && in[last] == 0) --last;
+        if (first > last) continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
     }
     cairo_surface_mark_dirty(s.get());
 

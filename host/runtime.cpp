@@ -186,8 +186,14 @@ double GaugeInstance::needle_target(Slot& slot, double value) {
         slot.table_angles = table_angles(table, slot.pivot_x, slot.pivot_y);
         slot.table_values.clear();
         for (const NonlinearityEntry& entry : table) slot.table_values.push_back(entry.value);
+        slot.has_target = false;
     }
-    return scale_angle(slot.table_values, slot.table_angles, value);
+    // A reading that holds (most do, from one tick to the next) keeps its angle.
+    if (slot.has_target && value == slot.target_value) return slot.target;
+    slot.target_value = value;
+    slot.target = scale_angle(slot.table_values, slot.table_angles, value);
+    slot.has_target = true;
+    return slot.target;
 }
 
 Frame GaugeInstance::update(Simulator& sim) {
@@ -249,13 +255,17 @@ void GaugeInstance::update_own(Simulator& sim, Frame& frame, bool mine) {
                 s->text = slot.buffer.data();
                 item.value = s->callback ? s->callback(e) : 0.0;
                 slot.buffer[count_chars] = '\0';
-                item.text.assign(slot.buffer.data(), strnlen(slot.buffer.data(), count_chars));
+                const size_t length = strnlen(slot.buffer.data(), count_chars);
+                if (item.text.size() != length || std::memcmp(item.text.data(), slot.buffer.data(), length) != 0)
+                    item.text.assign(slot.buffer.data(), length);
                 item.box_width = s->box_width;
                 item.box_height = s->box_height;
                 item.text_colour = s->text_colour;
                 item.background_colour = s->background_colour;
                 item.highlight_colour = s->highlight_colour;
-                item.font_face.assign(s->font_face, strnlen(s->font_face, sizeof s->font_face));
+                const size_t face = strnlen(s->font_face, sizeof s->font_face);
+                if (item.font_face.size() != face || std::memcmp(item.font_face.data(), s->font_face, face) != 0)
+                    item.font_face.assign(s->font_face, face);
                 item.font_weight = s->font_weight;
                 item.format_flags = s->format_flags;
                 item.char_count = s->char_count;

@@ -153,6 +153,8 @@ private:
         int table_count = 0;
         double pivot_x = 0, pivot_y = 0;
         std::vector<double> table_values, table_angles;
+        bool has_target = false;
+        double target_value = 0, target = 0;  // the last reading and its angle
         bool shown = false;
         double angle = 0;
         // Strings: the text buffer, char_count + 1 bytes.

@@ -282,13 +282,16 @@ double Simulator::value(std::string_view spec) const {
     return value(t->number);
 }
 
-int32_t Simulator::int_value(int32_t token) const {
-    // Integer tokens hold a whole number in -2^31 .. 2^32-1; the low 32 bits
-    // are what the simulator delivers.
-    const double v = value(token);
+namespace {
+// Integer tokens hold a whole number in -2^31 .. 2^32-1; the low 32 bits are
+// what the simulator delivers.
+int32_t low_word(double v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(v)));
 }
+}  // namespace
+
+int32_t Simulator::int_value(int32_t token) const { return low_word(value(token)); }
 
 std::string token_value_problem(const TokenInfo& t, double v) {
     if (!std::isfinite(v)) return "the value must be a finite number";
@@ -365,7 +368,7 @@ void Simulator::lookup(ModuleVar& var) {
     }
     const double v = values_.at_row(i);
     if (kTokens[static_cast<size_t>(i)].form == TokenForm::Int32)
-        var_set_int(var, int_value(var.token));
+        var_set_int(var, low_word(v));
     else
         var_set_double(var, v);
 }
