@@ -119,6 +119,8 @@ public:
     ClickResult press(int id, double x, double y);  // acts at once; repeats while held
     void release();
     bool held() const { return held_.has_value(); }
+    // Times the held button has acted so far (its press included); 0 when none is held.
+    int held_actions() const { return held_ ? held_->actions : 0; }
     int cursor(int id, double x, double y) const;
 
     GaugeInfo gauge_info(const std::string& name) const;
