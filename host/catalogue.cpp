@@ -149,9 +149,9 @@ std::string page(const GaugeFacts& f, const std::map<int32_t, std::vector<std::s
     p << "| At rest | The demo flight at " << when.str() << " s | Click spots |\n|---|---|---|\n";
     p << "| ![" << f.name << " at rest](" << f.name << "-rest.png) | ![" << f.name << " during the demo flight](" << f.name
       << "-moment.png) | ![" << f.name << " with its click spots](" << f.name << "-spots.png) |\n\n";
-    p << "At rest: every token at its default, after " << kSettleSeconds << " s. The flight is `panels/demo/"
-      << moment.flight.filename().string() << "`, as `wexpanel render --gauge` cannot show it: the whole flight "
-      << "played on this gauge alone. Pictures at half size.\n\n";
+    p << "At rest: every token at its default, after " << kSettleSeconds << " s. During the flight: `panels/demo/"
+      << moment.flight.filename().string() << "` played on this gauge alone up to " << when.str()
+      << " s. Pictures at half size.\n\n";
 
     p << "## Tokens read\n\n";
     if (f.element_tokens.empty() && f.code_tokens.empty()) p << "None.\n\n";
@@ -303,6 +303,14 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
     for (const GaugeFacts& f : facts)
         for (int32_t t : f.info.tokens_read) readers[t].push_back(f.name);
     for (const GaugeFacts& f : facts) files.push_back({f.name + ".md", bytes_of(page(f, readers, moment))});
+    if (only.empty() && !moment.panel.empty()) {
+        view::Session demo(bitmaps, {moment.panel.string(), "", "", moment.flight.string()});
+        demo.seek(demo.length());
+        view::Painter painter(renderer, bitmaps);
+        const PlacedWindow& w = demo.window();
+        painter.paint(demo, view::fit_panel(w.width, w.height, 0, 0, kPictureScale), {});
+        files.push_back({"demo-panel.png", painter.image()->png()});
+    }
     files.push_back({"index.md", bytes_of(index_page(facts))});
     std::sort(files.begin(), files.end(), [](const CatalogueFile& a, const CatalogueFile& b) { return a.name < b.name; });
     return files;

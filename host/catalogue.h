@@ -33,6 +33,9 @@ struct CatalogueFile {
 struct CatalogueMoment {
     std::filesystem::path flight;  // the scenario (the demo flight)
     double seconds = 54;
+    // The demo panel: with every gauge, its picture at the flight's end goes in
+    // as demo-panel.png, for the README.
+    std::filesystem::path panel;
 };
 
 // Every page, picture and the index, in a fixed order. `only` limits the

@@ -506,7 +506,8 @@ int cmd_catalogue(const Options& o, std::ostream& out) {
     if (!fs::exists(flight)) throw Failure("the demo flight is not at " + flight.string());
     Bench bench = open_bench(o.sources);
     for (const auto& g : o.catalogue_gauges) add_gauge(*bench.host, g);
-    const std::vector<CatalogueFile> files = make_catalogue(*bench.bitmaps, {flight, 54}, o.catalogue_gauges);
+    const fs::path demo_panel = fs::path(WEX_DEMO_DIR) / "panel.cfg";
+    const std::vector<CatalogueFile> files = make_catalogue(*bench.bitmaps, {flight, 54, demo_panel}, o.catalogue_gauges);
     const fs::path folder = o.catalogue_out.empty() ? o.catalogue_check : o.catalogue_out;
     const CatalogueDifference d = compare_catalogue(files, folder);
     if (!o.catalogue_check.empty()) {

@@ -388,4 +388,6 @@ Image Renderer::render(const Frame& frame, int width, int height) const {
     return image;
 }
 
+void set_label_font(cairo_t* cr, double size) { set_font(cr, Fonts::instance().face(choose_font("Tahoma", 700)), size); }
+
 }  // namespace wex

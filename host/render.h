@@ -115,6 +115,11 @@ constexpr uint32_t kBottom = 0x8;
 constexpr uint32_t kSingleLine = 0x20;
 }  // namespace drawtext
 
+// Sets the sans bold the strings use, at `size` user units, for labels drawn
+// over gauges (the workbench's overlays): the same font file and options on
+// every machine, so such pictures are as deterministic as the gauges'.
+void set_label_font(cairo_t* cr, double size);
+
 // Colours in records are 0x00BBGGRR.
 inline double colour_red(uint32_t c) { return (c & 0xff) / 255.0; }
 inline double colour_green(uint32_t c) { return ((c >> 8) & 0xff) / 255.0; }

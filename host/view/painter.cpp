@@ -25,8 +25,7 @@ double device_pixel(cairo_t* cr) {
 }
 
 void tag(cairo_t* cr, double x, double y, const std::string& text, double px, double r, double g, double b) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 12 * px);
+    set_label_font(cr, 12 * px);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
     const double pad = 2 * px;
