@@ -45,7 +45,7 @@ std::string display_problem() {
 
 namespace {
 
-constexpr int kSideWidth = 380;
+constexpr int kSideWidth = 460;
 constexpr int kMinHeight = 520;
 constexpr double kFrameSeconds = 1.0 / 60;
 
@@ -158,9 +158,9 @@ void variable_browser(Session& session, Ui& ui) {
                            ImVec2(0, 300)))
         return;
     ImGui::TableSetupScrollFreeze(0, 1);
-    ImGui::TableSetupColumn("token", ImGuiTableColumnFlags_WidthFixed, 130);
+    ImGui::TableSetupColumn("token", ImGuiTableColumnFlags_WidthFixed, 170);
     ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
-    ImGui::TableSetupColumn("unit", ImGuiTableColumnFlags_WidthFixed, 90);
+    ImGui::TableSetupColumn("unit", ImGuiTableColumnFlags_WidthFixed, 100);
     ImGui::TableHeadersRow();
     Simulator& sim = session.host().sim();
     for (const TokenInfo& t : token_catalogue()) {
@@ -361,7 +361,7 @@ void View::open() {
                                    std::nullopt);
     if (!options_.scale && first.scale > 1) first = fit_panel(pw, ph, 0, 0, 1.0);
     window_.reset(SDL_CreateWindow("wexpanel view", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width + kSideWidth,
-                                   std::max(first.height, kMinHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                   std::max(first.height, kMinHeight), SDL_WINDOW_RESIZABLE));
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
     if (!renderer_sdl_) renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
