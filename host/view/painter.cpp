@@ -6,6 +6,8 @@
 #include <string>
 #include <tuple>
 
+#include "resources/fonts.h"
+
 namespace wex::view {
 
 namespace {
@@ -25,7 +27,7 @@ double device_pixel(cairo_t* cr) {
 }
 
 void tag(cairo_t* cr, double x, double y, const std::string& text, double px, double r, double g, double b) {
-    set_label_font(cr, 12 * px);
+    fonts::use(cr, fonts::face(fonts::Face::SansBold, fonts::Missing::Substitute), 12 * px);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
     const double pad = 2 * px;
