@@ -239,10 +239,16 @@ void side_panel(Session& session, Ui& ui, int x, int height, bool& reload, bool&
     if (ImGui::Button("Reload")) reload = true;
     ImGui::SameLine();
     if (ImGui::Button("Save")) save = true;
-    double t = session.time();
-    const double t_min = 0, t_max = std::max({session.length(), session.time(), 1.0});
-    ImGui::SetNextItemWidth(-60);
-    if (ImGui::SliderScalar("time", ImGuiDataType_Double, &t, &t_min, &t_max, "%.1f s")) session.seek(t);
+    if (session.has_scenario()) {
+        double t = session.time();
+        const double t_min = 0, t_max = std::max({session.length(), session.time(), 1.0});
+        ImGui::SetNextItemWidth(-60);
+        if (ImGui::SliderScalar("time", ImGuiDataType_Double, &t, &t_min, &t_max, "%.1f s")) session.seek(t);
+    } else {
+        // Without a scenario there is nothing to seek in: going back would
+        // only throw away what was set by hand.
+        ImGui::Text("%.1f s, no scenario", session.time());
+    }
     float speed = static_cast<float>(session.speed());
     ImGui::SetNextItemWidth(-60);
     if (ImGui::SliderFloat("speed", &speed, static_cast<float>(Session::kMinSpeed), static_cast<float>(Session::kMaxSpeed),
@@ -296,6 +302,10 @@ public:
 private:
     void open();
     void say(const std::string& line) { out_ << line << std::endl; }
+    void close(const std::string& why) {
+        if (running_) say("closing: " + why);
+        running_ = false;
+    }
     Layout layout() const {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_sdl_.get(), &w, &h);
@@ -361,11 +371,15 @@ void View::open() {
                                    std::nullopt);
     if (!options_.scale && first.scale > 1) first = fit_panel(pw, ph, 0, 0, 1.0);
     window_.reset(SDL_CreateWindow("wexpanel view", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width + kSideWidth,
-                                   std::max(first.height, kMinHeight), SDL_WINDOW_RESIZABLE));
+                                   std::max(first.height, kMinHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
     if (!renderer_sdl_) renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_sdl_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    // Shown only now: making a renderer may replace the window underneath (a
+    // GL renderer needs a GL window), and nobody should see or find the one
+    // that goes.
+    SDL_ShowWindow(window_.get());
     cursors_ = std::make_unique<Cursors>();
     refresh_title();
 }
@@ -453,7 +467,7 @@ void View::key(SDL_Keycode k) {
             else save();
             break;
         case SDLK_F5: reload(true, true); break;
-        case SDLK_ESCAPE: running_ = false; break;
+        case SDLK_ESCAPE: close("Esc"); break;
         default: break;
     }
 }
@@ -463,9 +477,9 @@ void View::handle(const SDL_Event& e) {
     const ImGuiIO& io = ImGui::GetIO();
     double px = 0, py = 0;
     switch (e.type) {
-        case SDL_QUIT: running_ = false; break;
+        case SDL_QUIT: close("asked to quit"); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) close("window closed");
             break;
         case SDL_KEYDOWN:
             if (!io.WantTextInput && !e.key.repeat) key(e.key.keysym.sym);
@@ -598,12 +612,16 @@ int View::run() {
         if (!announced) {
             const Layout l = layout();
             std::ostringstream s;
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(renderer_sdl_.get(), &info);
             s << "view: " << session_.title() << ", panel " << session_.window().width << "x" << session_.window().height
-              << " at " << l.origin_x << "," << l.origin_y << " scale " << l.scale;
+              << " at " << l.origin_x << "," << l.origin_y << " scale " << l.scale << ", drawn by "
+              << (info.name ? info.name : "?");
             say(s.str());
             announced = true;
         }
-        if (options_.quit_after > 0 && static_cast<double>(now - started) / frequency >= options_.quit_after) running_ = false;
+        if (options_.quit_after > 0 && static_cast<double>(now - started) / frequency >= options_.quit_after)
+            close("--quit-after");
     }
     session_.release();
     draw_.reset();

@@ -1,7 +1,7 @@
 // `wexpanel view` on a virtual X display, driven as a user drives it: xdotool
 // moves the pointer, clicks and holds the airspeed knob and presses keys; the
 // window's own screenshot key (S) shows what it drew; panel.cfg is rewritten
-// under it. The test starts Xvfb on a free display and stops it again.
+// under it. The test starts Xvfb on a display of its own and stops it again.
 //
 // Every wait polls with a deadline; the only fixed pause is the one-second
 // hold itself, which is what is being tested.
@@ -43,9 +43,23 @@ const char* kAirspeedPanel =
     "gauge00=WEX!WEXAirspeed, 0, 0\n";
 constexpr int kBugUpX = 87, kBugUpY = 405;  // the knob's "bug up" half
 
+// Xvfb on a display of its own. The number is chosen here, not by -displayfd's
+// own search: Xvfbs started at the same moment by that search can end up
+// sharing a number (one takes the other's socket file). A number in use makes
+// Xvfb stop at once on its lock file, and the next one is tried.
 class Xvfb {
 public:
     Xvfb() {
+        for (int attempt = 0; attempt < 20 && display_.empty(); ++attempt) {
+            const int number = 300 + (static_cast<int>(getpid()) * 7 + attempt * 131) % 600;
+            start(number);
+        }
+    }
+    ~Xvfb() { stop(); }
+    const std::string& display() const { return display_; }
+
+private:
+    void start(int number) {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -54,39 +68,46 @@ public:
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
             dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
-                   static_cast<char*>(nullptr));
+            const std::string display = ":" + std::to_string(number), fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
-        // Xvfb writes the display number it took once it is ready.
-        std::string number;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kStartSeconds);
+        // Xvfb writes the display number once it is ready; it closes the pipe
+        // unwritten when it stops.
+        std::string written;
         fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        while (std::chrono::steady_clock::now() < end) {
-            char c;
-            const ssize_t n = read(fds[0], &c, 1);
-            if (n == 1 && c == '\n') break;
-            if (n == 1) number += c;
-            else if (n == 0) break;  // it exited
-            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        bool ended = false;
+        wait_for(
+            [&] {
+                char c;
+                for (ssize_t n; (n = read(fds[0], &c, 1)) != 0;) {
+                    if (n < 0) return false;
+                    if (c == '\n') return true;
+                    written += c;
+                }
+                ended = true;
+                return true;
+            },
+            kStartSeconds);
         close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            if (!wait_for([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, 10)) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-            }
+        if (!ended && written == std::to_string(number)) {
+            display_ = ":" + written;
+            return;
         }
+        stop();
     }
-    const std::string& display() const { return display_; }
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        if (!wait_for([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, 10)) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
 
-private:
     pid_t pid_ = -1;
     std::string display_;
 };
@@ -109,17 +130,27 @@ protected:
 
     void TearDown() override {
         if (!view) return;
-        if (!window.empty()) xdo({"key", "--window", window, "Escape"});
-        view->wait(kSeenSeconds);
+        // Still there after everything the test did, and it closes on Esc.
+        EXPECT_FALSE(view->poll().has_value()) << "the window ended early (exit " << *view->poll() << "): " << view->err();
+        // Esc closes it on the press. The release then goes through the
+        // server's own keyboard: to a window that has just gone, xdotool would
+        // give up and leave the key down, repeating into the next test.
+        if (!window.empty() && !view->poll()) {
+            xdo({"keydown", "--window", window, "Escape"}, false);
+            xdo({"keyup", "Escape"}, false);
+            EXPECT_TRUE(said("closing: Esc", kSeenSeconds)) << view->out();
+        }
+        EXPECT_EQ(view->wait(kSeenSeconds), std::optional<int>(0)) << view->out() << view->err();
     }
 
-    // xdotool, to its end; its output.
-    std::string xdo(const std::vector<std::string>& args) {
+    // xdotool, to its end; its output. A search that finds nothing yet fails
+    // without that being a failure of the test.
+    std::string xdo(const std::vector<std::string>& args, bool must_succeed = true) {
         std::vector<std::string> argv = {"xdotool"};
         argv.insert(argv.end(), args.begin(), args.end());
         const int code = viewtest::run(argv, {{"DISPLAY", xvfb->display()}}, scratch.dir() / "xdo.out",
                                        scratch.dir() / "xdo.err", kSeenSeconds);
-        EXPECT_EQ(code, 0) << "xdotool " << args[0] << ": " << viewtest::slurp(scratch.dir() / "xdo.err");
+        if (must_succeed) EXPECT_EQ(code, 0) << "xdotool " << args[0] << ": " << viewtest::slurp(scratch.dir() / "xdo.err");
         std::string out = viewtest::slurp(scratch.dir() / "xdo.out");
         while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
         return out;
@@ -138,7 +169,7 @@ protected:
         // The window by its process: no other test's window can answer.
         ASSERT_TRUE(wait_for(
             [&] {
-                window = xdo({"search", "--pid", std::to_string(view->pid()), "--name", "wexpanel view"});
+                window = xdo({"search", "--all", "--onlyvisible", "--pid", std::to_string(view->pid()), "--name", "^wexpanel view"}, false);
                 if (auto nl = window.find('\n'); nl != std::string::npos) window.erase(nl);
                 return !window.empty();
             },
