@@ -2,6 +2,7 @@
 #include "host/view/painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -39,6 +40,13 @@ void tag(cairo_t* cr, double x, double y, const std::string& text, double px, do
     cairo_show_text(cr, text.c_str());
 }
 
+// Events cyan, handlers amber, rectangles that never act grey.
+std::array<double, 3> spot_colour(const ClickSpot& s) {
+    if (!s.acts) return {0.6, 0.6, 0.6};
+    if (s.handler) return {1.0, 0.75, 0.1};
+    return {0.2, 0.9, 1.0};
+}
+
 }  // namespace
 
 bool same_picture(const Frame& a, const Frame& b) {
@@ -54,19 +62,22 @@ void draw_click_spots(cairo_t* cr, const std::vector<ClickSpot>& spots, bool lab
     const double px = device_pixel(cr);
     cairo_set_line_width(cr, 2 * px);
     for (const ClickSpot& s : spots) {
-        // Events cyan, handlers amber, rectangles that never act grey.
-        double r = 0.2, g = 0.9, b = 1.0;
-        if (s.handler) r = 1.0, g = 0.75, b = 0.1;
-        if (!s.acts) r = g = b = 0.6;
+        const auto [r, g, b] = spot_colour(s);
         cairo_rectangle(cr, s.box.x + px, s.box.y + px, std::max(0.0, s.box.width - 2 * px),
                         std::max(0.0, s.box.height - 2 * px));
         cairo_set_source_rgba(cr, r, g, b, 0.18);
         cairo_fill_preserve(cr);
         cairo_set_source_rgb(cr, r, g, b);
         cairo_stroke(cr);
-        std::string text = std::to_string(s.rect);
-        if (labels) text += " " + s.label + (s.repeats ? " (repeats)" : "");
-        tag(cr, s.box.x + 2 * px, s.box.y + 2 * px, text, px, r, g, b);
+        tag(cr, s.box.x + 2 * px, s.box.y + 2 * px, std::to_string(s.rect), px, r, g, b);
+    }
+    // What each number does, as a legend in the gauge's corner: spots sit
+    // side by side, so labels beside them would cover one another.
+    for (size_t i = 0; labels && i < spots.size(); ++i) {
+        const ClickSpot& s = spots[i];
+        const auto [r, g, b] = spot_colour(s);
+        tag(cr, 2 * px, (2 + 17 * static_cast<double>(i)) * px,
+            std::to_string(s.rect) + " " + s.label + (s.repeats ? " (repeats)" : ""), px, r, g, b);
     }
     cairo_restore(cr);
 }

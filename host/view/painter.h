@@ -8,8 +8,8 @@
 // rectangles repainted are handed back so the window uploads only those.
 //
 // The overlays are drawn into the same picture, over the gauges: click spots
-// (each child rectangle outlined, numbered as `wexpanel click` counts them, and
-// labelled with its event or "handler") and element bounds.
+// (each child rectangle outlined and numbered as `wexpanel click` counts them,
+// with a legend of what each number sends) and element bounds.
 #pragma once
 
 #include <cairo.h>
@@ -32,7 +32,8 @@ bool same_picture(const Frame& a, const Frame& b);
 
 // Click spots over a gauge drawn in gauge pixels on `cr` (its matrix maps gauge
 // pixels to the device). Outlines are two device pixels wide at any scale;
-// `labels` adds each spot's event or handler beside its number.
+// `labels` adds a legend in the gauge's corner: each number with its event or
+// "handler".
 void draw_click_spots(cairo_t* cr, const std::vector<ClickSpot>& spots, bool labels);
 void draw_element_bounds(cairo_t* cr, const std::vector<Box>& boxes);
 

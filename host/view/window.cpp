@@ -264,17 +264,23 @@ void side_panel(Session& session, Ui& ui, int x, int height, bool& reload, bool&
     ImGui::End();
 }
 
-void hover_tooltip(Session& session, double px, double py) {
+// Beside the pointer where SDL last saw it (ImGui's own idea of the pointer
+// lags when the window has no keyboard focus).
+void hover_tooltip(Session& session, double px, double py, int window_x, int window_y) {
     const Session::Hover h = session.hover(px, py);
     if (h.gauge < 0) return;
-    ImGui::BeginTooltip();
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(window_x + 16), static_cast<float>(window_y + 20)));
+    ImGui::SetNextWindowBgAlpha(0.92f);
+    ImGui::Begin("##hover", nullptr,
+                 ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoSavedSettings);
     ImGui::Text("%s  help id %s", session.window().gauges[static_cast<size_t>(h.gauge)].gauge.c_str(),
                 hex(h.help_id).c_str());
     if (h.spot) {
         ImGui::Text("rectangle %d: %s%s, %s pointer", h.spot->rect, h.spot->label.c_str(),
                     h.spot->repeats ? " (repeats while held)" : "", pointer_name(pointer_for(h.spot->cursor)));
     }
-    ImGui::EndTooltip();
+    ImGui::End();
 }
 
 // The next free "wexpanel-NNN<suffix>.png" in the folder.
@@ -320,7 +326,7 @@ private:
         return true;
     }
     void handle(const SDL_Event& e);
-    void key(SDL_Keycode k);
+    void key(const SDL_Keysym& k);
     void reload(bool panel, bool scenario);
     void restart();
     void save();
@@ -348,7 +354,8 @@ private:
     std::string title_;
     Pointer pointer_ = Pointer::Arrow;
     bool pointer_in_panel_ = false;
-    double pointer_x_ = 0, pointer_y_ = 0;
+    double pointer_x_ = 0, pointer_y_ = 0;  // in panel pixels
+    int pointer_wx_ = 0, pointer_wy_ = 0;   // in window pixels
     std::string pressed_;
     bool save_window_ = false;
 };
@@ -452,8 +459,8 @@ void View::save_window(int w, int h) {
     }
 }
 
-void View::key(SDL_Keycode k) {
-    switch (k) {
+void View::key(const SDL_Keysym& k) {
+    switch (k.sym) {
         case SDLK_SPACE:
             session_.set_playing(!session_.playing());
             say(session_.playing() ? "playing" : "paused");
@@ -463,7 +470,7 @@ void View::key(SDL_Keycode k) {
         case SDLK_o: ui_.overlays.click_spots = !ui_.overlays.click_spots; break;
         case SDLK_b: ui_.overlays.element_bounds = !ui_.overlays.element_bounds; break;
         case SDLK_s:
-            if (SDL_GetModState() & KMOD_SHIFT) save_window_ = true;
+            if (k.mod & KMOD_SHIFT) save_window_ = true;
             else save();
             break;
         case SDLK_F5: reload(true, true); break;
@@ -482,11 +489,12 @@ void View::handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) close("window closed");
             break;
         case SDL_KEYDOWN:
-            if (!io.WantTextInput && !e.key.repeat) key(e.key.keysym.sym);
+            if (!io.WantTextInput && !e.key.repeat) key(e.key.keysym);
             break;
         case SDL_MOUSEMOTION:
             pointer_in_panel_ = in_panel(e.motion.x, e.motion.y, px, py) && !io.WantCaptureMouse;
             pointer_x_ = px, pointer_y_ = py;
+            pointer_wx_ = e.motion.x, pointer_wy_ = e.motion.y;
             if (pointer_in_panel_) {
                 const Pointer p = session_.pointer_at(px, py);
                 if (p != pointer_) say(std::string("pointer ") + pointer_name(p));
@@ -548,7 +556,7 @@ void View::present() {
     SDL_GetRendererOutputSize(renderer_sdl_.get(), &w, &h);
     bool want_reload = false, want_restart = false, want_save = false;
     side_panel(session_, ui_, std::max(l.width, w - kSideWidth), h, want_reload, want_restart, want_save);
-    if (pointer_in_panel_) hover_tooltip(session_, pointer_x_, pointer_y_);
+    if (pointer_in_panel_) hover_tooltip(session_, pointer_x_, pointer_y_, pointer_wx_, pointer_wy_);
     if (!session_.error().empty()) {
         // Over the panel too, where the designer is looking.
         ImGui::SetNextWindowPos(ImVec2(8, 8));

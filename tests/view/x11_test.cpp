@@ -150,7 +150,9 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         const int code = viewtest::run(argv, {{"DISPLAY", xvfb->display()}}, scratch.dir() / "xdo.out",
                                        scratch.dir() / "xdo.err", kSeenSeconds);
-        if (must_succeed) EXPECT_EQ(code, 0) << "xdotool " << args[0] << ": " << viewtest::slurp(scratch.dir() / "xdo.err");
+        if (must_succeed) {
+            EXPECT_EQ(code, 0) << "xdotool " << args[0] << ": " << viewtest::slurp(scratch.dir() / "xdo.err");
+        }
         std::string out = viewtest::slurp(scratch.dir() / "xdo.out");
         while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
         return out;
