@@ -119,8 +119,8 @@ std::vector<SpotReport> probe_spots(Host& host, const std::string& name) {
 struct GaugeFacts {
     std::string name;
     GaugeInfo info;
-    std::set<int32_t> element_tokens;
-    std::set<int32_t> code_tokens;
+    std::set<int32_t> element_tokens;  // its elements' own variables, refreshed by the simulator
+    std::set<int32_t> code_tokens;     // looked up by its callbacks through module variable records
     std::vector<SpotReport> spots;
 };
 
@@ -236,7 +236,7 @@ std::string index_page(const std::vector<GaugeFacts>& gauges) {
     for (const GaugeFacts& g : gauges) {
         p << "| [" << g.name << "](" << g.name << ".md) | <img src=\"" << g.name << "-rest.png\" width=\"80\" alt=\"\"> | "
           << g.info.width << " x " << g.info.height << " | " << hex(g.info.help_id) << " | "
-          << (g.element_tokens.size() + g.code_tokens.size()) << " | ";
+          << g.info.tokens_read.size() << " | ";
         std::string events;
         for (uint32_t e : g.info.events_sent) {
             const KeyEventInfo* k = find_key_event(e);
@@ -296,8 +296,7 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
                 if (v->token != 0) f.element_tokens.insert(v->token);
         });
         host.remove_gauge(id);
-        for (int32_t t : f.info.tokens_read)
-            if (!f.element_tokens.count(t)) f.code_tokens.insert(t);
+        f.code_tokens.insert(f.info.tokens_looked_up.begin(), f.info.tokens_looked_up.end());
     }
     std::map<int32_t, std::vector<std::string>> readers;
     for (const GaugeFacts& f : facts)

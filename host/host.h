@@ -71,6 +71,7 @@ struct GaugeInfo {
     int children = 0;                 // child mouse rectangles
     bool has_gauge_callback = false;
     std::vector<int32_t> tokens_read;  // sorted
+    std::vector<int32_t> tokens_looked_up;  // sorted: those its code asked for itself (lookup_var)
     std::vector<uint32_t> events_sent; // sorted
 };
 

@@ -82,6 +82,17 @@ TEST_F(Catalogue, APageListsWhatTheGaugeReadsAndWhatEachRectangleSends) {
         EXPECT_NE(page.find("| " + std::to_string(t) + " | `" + ti->name + "` | " + ti->unit + " |"), std::string::npos)
             << ti->name;
     }
+    // The tokens its callbacks look up themselves (the drums read the altitude
+    // through a module variable of their own) are listed apart, whatever the
+    // elements also read.
+    ASSERT_FALSE(info.tokens_looked_up.empty());
+    const auto from = page.find("## Module variables"), to = page.find("## Click spots");
+    ASSERT_LT(from, to);
+    const std::string shared = page.substr(from, to - from);
+    for (int32_t t : info.tokens_looked_up)
+        EXPECT_NE(shared.find("| " + std::to_string(t) + " | `" + find_token(t)->name + "`"), std::string::npos) << shared;
+    EXPECT_NE(text(*find(*files, "WEXVSI.md")).find("Its code looks up no token of its own"), std::string::npos);
+
     // Each rectangle's row names the event it sends.
     const int id = host.add_gauge("WEXAltimeter");
     for (const view::ClickSpot& s : view::click_spots(host.instance(id).gauge())) {
