@@ -19,3 +19,12 @@ int write_text2(StringElement* element, const char* format, int32_t a, int32_t b
 
 // The same into a plain buffer of `count` characters plus the zero.
 int write_text_to(char* buffer, int32_t count, const char* format, int32_t a, int32_t b);
+
+// [SECTION] Digit texts (the radio heads)
+//
+// A frequency word's digits through a format whose conversions are all "%d",
+// one digit per conversion, at most four. A digit above 9, which no frequency
+// word from the simulator holds, is shown as '-' where it stands, the way a
+// display shows a digit it cannot read: the text keeps its shape and never
+// grows past the window. Bounded to the element's character count like the rest.
+int write_digit_text(StringElement* element, const char* format, const uint32_t* digits, int count);
