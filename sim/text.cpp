@@ -41,8 +41,9 @@ int write_digit_text(StringElement* element, const char* format, const uint32_t*
         if (f[0] == '%' && f[1] == '%') {
             shaped[n++] = *f++;
             shaped[n++] = *f;
-        } else if (f[0] == '%' && f[1] == 'd' && next < count) {
-            const uint32_t d = digits[next++];
+        } else if (f[0] == '%' && f[1] == 'd') {
+            // A conversion with no digit left for it has nothing to show either.
+            const uint32_t d = next < count ? digits[next++] : 10;
             if (d <= 9) {
                 shaped[n++] = '%';
                 shaped[n++] = 'd';
