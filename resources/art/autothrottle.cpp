@@ -50,7 +50,7 @@ void draw_head(cairo_t* cr, const BitmapInfo& info) {
 
     // The two windows and the set button (child 8) between them.
     for (const StringElement* s : {&autothrottle_target_window, &autothrottle_preset_window})
-        display_window(cr, box(*s).grown(1.5), 2);
+        display_window(cr, box(*s).grown(3), 2);
     const Rect set = spot(8).grown(-3);
     push_button(cr, set, "", 0);
     const Point c = set.centre();
