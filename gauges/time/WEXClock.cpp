@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage clock_background = static_image({.bitmap = 0x1180, .position = {0, 0}, .flags = 0x1, .link = {&clock_gauge}});
+extern StaticImage clock_background;
 
-ElementHeader* clock_element_list[] = {&clock_background.header, nullptr};
+using ClockChain = ElementChain<clock_background>;
+
+StaticImage clock_background = static_image({.bitmap = wex::kBmpClockBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = ClockChain::link<clock_background>(&clock_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto clock_mouse = mouse_list(0xab16, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader clock_gauge = gauge_header("WEXClock", clock_element_list, clock_mouse.data());
+GaugeHeader clock_gauge = gauge_header("WEXClock", ClockChain::element_list, clock_mouse.data());

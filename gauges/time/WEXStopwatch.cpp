@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage stopwatch_background = static_image({.bitmap = 0x1150, .position = {0, 0}, .flags = 0x1, .link = {&stopwatch_gauge}});
+extern StaticImage stopwatch_background;
 
-ElementHeader* stopwatch_element_list[] = {&stopwatch_background.header, nullptr};
+using StopwatchChain = ElementChain<stopwatch_background>;
+
+StaticImage stopwatch_background = static_image({.bitmap = wex::kBmpStopwatchBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = StopwatchChain::link<stopwatch_background>(&stopwatch_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto stopwatch_mouse = mouse_list(0xaa1e, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader stopwatch_gauge = gauge_header("WEXStopwatch", stopwatch_element_list, stopwatch_mouse.data());
+GaugeHeader stopwatch_gauge = gauge_header("WEXStopwatch", StopwatchChain::element_list, stopwatch_mouse.data());

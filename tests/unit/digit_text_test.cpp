@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "elements/build.h"
-#include "sim/text.h"
+#include "module/values.h"
 
 namespace {
 
