@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/airspeed.h"
 #include "sim/variable.h"
 
 namespace wex {
@@ -217,6 +218,8 @@ private:
     double air_brake_target_ = 0;
     bool air_brake_moving_ = false;
     bool speed_driven_ = false;  // the airspeed follows the throttle
+    AirspeedModel airspeed_model_{kSpeedAtFullThrottle, kSpeedTimeConstant};
+    void release_speed_hold();
 };
 
 }  // namespace wex

@@ -78,11 +78,13 @@ TEST(SimulatorEvents, AdfBaroBugsAndCourses) {
     Simulator sim;
     sim.set(16, 0x0345);
     sim.set(18, 0x0109);  // 1345.9 kHz
-    sim.trigger(0x10396, 0, EventSource::Mouse);  // tenths up: 9 -> 0, no carry
+    sim.trigger(0x10396, 0, EventSource::Mouse);  // tenths up: 9 -> 0, carried into the units
     EXPECT_EQ(sim.int_value(18), 0x0100);
-    sim.trigger(0x10070, 0, EventSource::Mouse);  // +100 kHz: 1445
-    EXPECT_EQ(sim.int_value(16), 0x0445);
+    EXPECT_EQ(sim.int_value(16), 0x0346);
+    sim.trigger(0x10070, 0, EventSource::Mouse);  // +100 kHz: 1446
+    EXPECT_EQ(sim.int_value(16), 0x0446);
     EXPECT_EQ(sim.int_value(18), 0x0100);
+    sim.set(16, 0x0345);
     sim.set(16, 0x0745);  // 1745
     sim.trigger(0x10070, 0, EventSource::Mouse);  // 1745 -> 145 (band top is 17xx)
     EXPECT_EQ(sim.int_value(16), 0x0145);

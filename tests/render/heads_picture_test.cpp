@@ -62,7 +62,9 @@ protected:
                 }
             EXPECT_EQ(outside, 0);
             EXPECT_EQ(on_edge, 0);
-            if (item.text.find_first_not_of(' ') != std::string::npos) EXPECT_GT(inside, 20);
+            if (item.text.find_first_not_of(' ') != std::string::npos) {
+                EXPECT_GT(inside, 20);
+            }
         }
     }
 
