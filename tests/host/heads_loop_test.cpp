@@ -11,24 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "gauges/heads/heads.h"
+#include "heads_common.h"
 #include "heads_fixture.h"
 #include "host/host.h"
 #include "sim/events.h"
 
 namespace {
-
-class HeadSizes : public wex::BitmapSizes {
-public:
-    std::optional<wex::BitmapSize> size(int32_t id) const override {
-        switch (id) {
-            case 0x1124: case 0x1125: case 0x1186: return wex::BitmapSize{471, 499, 8};
-            case 0x1126: return wex::BitmapSize{423, 400, 8};
-            case 0x1178: return wex::BitmapSize{140, 140, 24};
-            case 0x1179: case 0x117a: return wex::BitmapSize{4, 13, 24};
-            default: return std::nullopt;
-        }
-    }
-};
 
 class HeadsLoop : public ::testing::Test {
 protected:
@@ -56,26 +44,20 @@ protected:
     }
     uint32_t word(const char* token) const { return static_cast<uint32_t>(host->sim().int_value(wex::find_token(token)->number)); }
 
-    HeadSizes sizes;
+    heads_test::HeadSizes sizes;
     std::unique_ptr<wex::Host> host;
 };
 
 // [SECTION] TACAN and the second receiver
 
-// The frequency a TACAN channel's text pairs with, in hundredths of a megahertz,
-// by the ICAO table: 17X 108.00 ... 59Y 112.25, 70X 112.30 ... 126Y 117.95.
-int paired_hundredths(const std::string& text) {
-    const int channel = std::stoi(text.substr(0, 3));
-    const int y = text[3] == 'Y' ? 5 : 0;
-    EXPECT_TRUE((channel >= 17 && channel <= 59) || (channel >= 70 && channel <= 126)) << text;
-    EXPECT_TRUE(text[3] == 'X' || text[3] == 'Y') << text;
-    if (channel <= 59) return 10800 + (channel - 17) * 10 + y;
-    return 11230 + (channel - 70) * 10 + y;
-}
-
-// A NAV frequency word in hundredths of a megahertz.
-int hundredths(uint32_t w) {
-    return 10000 + static_cast<int>((w >> 12 & 0xf) * 1000 + (w >> 8 & 0xf) * 100 + (w >> 4 & 0xf) * 10 + (w & 0xf));
+TEST(TacanPairing, TheIcaoTablesCorners) {
+    const struct {
+        const char* text;
+        int hundredths;
+    } rows[] = {{" 17X", 10800}, {" 17Y", 10805}, {" 18X", 10810}, {" 59Y", 11225}, {" 70X", 11230},
+                {" 70Y", 11235}, {"126Y", 11795}, {" 60X", -1},    {" 16Y", -1},    {"127X", -1}, {" 17Z", -1}};
+    for (const auto& r : rows) EXPECT_EQ(heads_test::tacan_paired_hundredths(r.text), r.hundredths) << r.text;
+    EXPECT_EQ(heads_test::nav_hundredths(0x1795), 11795);
 }
 
 TEST_F(HeadsLoop, TacanStaysPairedWithTheSecondReceiverThroughARandomWalk) {
@@ -105,8 +87,8 @@ TEST_F(HeadsLoop, TacanStaysPairedWithTheSecondReceiverThroughARandomWalk) {
         (spot == 4 ? transfers : steps) += c.actions;
         const std::vector<std::string> shown = texts(tacan);
         ASSERT_EQ(shown.size(), 2u);
-        ASSERT_EQ(paired_hundredths(shown[0]), hundredths(word("nav2_active_frequency"))) << "active, click " << i;
-        ASSERT_EQ(paired_hundredths(shown[1]), hundredths(word("nav2_standby_frequency"))) << "standby, click " << i;
+        ASSERT_EQ(heads_test::tacan_paired_hundredths(shown[0]), heads_test::nav_hundredths(word("nav2_active_frequency"))) << "active, click " << i;
+        ASSERT_EQ(heads_test::tacan_paired_hundredths(shown[1]), heads_test::nav_hundredths(word("nav2_standby_frequency"))) << "standby, click " << i;
         // The NAV2 head shows the same receiver.
         ASSERT_EQ(texts(nav2)[0], wex::nav_text(word("nav2_active_frequency")));
     }

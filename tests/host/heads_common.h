@@ -1,0 +1,50 @@
+// What the heads' tests through a host share, also with the Windows test
+// program (so nothing here touches the module's own symbols): the heads'
+// bitmap sizes, for hosts that run them without their pictures, and the ICAO
+// pairing of TACAN channels with VHF frequencies.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/frame.h"
+
+namespace heads_test {
+
+class HeadSizes : public wex::BitmapSizes {
+public:
+    std::optional<wex::BitmapSize> size(int32_t id) const override {
+        switch (id) {
+            case 0x1124: case 0x1125: case 0x1186: return wex::BitmapSize{471, 499, 8};  // radio heads
+            case 0x1126: return wex::BitmapSize{423, 400, 8};                            // TACAN
+            case 0x1178: return wex::BitmapSize{140, 140, 24};                           // autothrottle
+            case 0x1179: case 0x117a: return wex::BitmapSize{4, 13, 24};                 // its light
+            default: return std::nullopt;
+        }
+    }
+};
+
+// The frequency a TACAN channel text (" 17X", "126Y") pairs with, in
+// hundredths of a megahertz: 17X 108.00 ... 59Y 112.25, 70X 112.30 ... 126Y
+// 117.95; -1 for a text that is no paired channel.
+inline int tacan_paired_hundredths(const std::string& text) {
+    if (text.size() != 4 || (text[3] != 'X' && text[3] != 'Y')) return -1;
+    int channel = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (text[i] == ' ' && channel == 0) continue;
+        if (text[i] < '0' || text[i] > '9') return -1;
+        channel = channel * 10 + (text[i] - '0');
+    }
+    const int y = text[3] == 'Y' ? 5 : 0;
+    if (channel >= 17 && channel <= 59) return 10800 + (channel - 17) * 10 + y;
+    if (channel >= 70 && channel <= 126) return 11230 + (channel - 70) * 10 + y;
+    return -1;
+}
+
+// A NAV frequency word in hundredths of a megahertz (0x0800 is 10800).
+inline int nav_hundredths(uint32_t w) {
+    return 10000 + static_cast<int>((w >> 12 & 0xf) * 1000 + (w >> 8 & 0xf) * 100 + (w >> 4 & 0xf) * 10 + (w & 0xf));
+}
+
+}  // namespace heads_test
