@@ -109,11 +109,11 @@ struct Child {
 void expect_children(const GaugeHeader* g, uint32_t help_id, const std::vector<Child>& want) {
     // The records as laid out, up to and with the end of the list.
     std::vector<const MouseRect*> rects;
-    for (const MouseRect* r = g->mouse_rects; rects.size() < want.size() + 6; ++r) {
+    for (const MouseRect* r = g->mouse_rects; rects.size() < want.size() + 5; ++r) {
         rects.push_back(r);
         if (r->kind == kMouseEnd) break;
     }
-    ASSERT_EQ(rects.size(), want.size() + 6);
+    ASSERT_EQ(rects.size(), want.size() + 5);
     EXPECT_EQ(rects[0]->kind, kMouseParent);
     EXPECT_EQ(rects[0]->help_id, help_id);
     EXPECT_EQ(rects[1]->kind, kMouseParent);
