@@ -47,10 +47,19 @@ struct FontChoice {
     const char* file;  // where the build's font packages put it
 };
 
-FontChoice choose_font(const std::string& face, int weight) {
+// Letters seven segments cannot draw (an X would read as an H): a segment
+// display that must show them, as the TACAN's mode letters, has fourteen.
+bool needs_fourteen_segments(const std::string& text) {
+    return text.find_first_of("KMVWXYZkmvwxyz") != std::string::npos;
+}
+
+FontChoice choose_font(const std::string& face, int weight, const std::string& text) {
     std::string lower = face;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     const bool bold = weight >= 600;
+    if (lower == "quartz" && needs_fourteen_segments(text))
+        return {"DSEG14 Classic", bold, true,
+                bold ? "/usr/share/fonts/truetype/dseg/DSEG14Classic-Bold.ttf" : "/usr/share/fonts/truetype/dseg/DSEG14Classic-Regular.ttf"};
     if (lower == "quartz")
         return {"DSEG7 Classic", bold, true,
                 bold ? "/usr/share/fonts/truetype/dseg/DSEG7Classic-Bold.ttf" : "/usr/share/fonts/truetype/dseg/DSEG7Classic-Regular.ttf"};
@@ -293,7 +302,7 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
     for (char c : item.text)
         if (static_cast<unsigned char>(c) >= 0x20) text += c;
 
-    const FontChoice choice = choose_font(item.font_face, item.font_weight);
+    const FontChoice choice = choose_font(item.font_face, item.font_weight, text);
     cairo_font_face_t* face = Fonts::instance().face(choice);
 
     // The size follows the box: digits 70 % of its height, and narrower when the

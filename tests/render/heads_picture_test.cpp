@@ -134,5 +134,36 @@ TEST_F(HeadsPicture, AutothrottleWindowsAndLight) {
     EXPECT_EQ(light(), off);
 }
 
+TEST_F(HeadsPicture, ModeLettersReadAsThemselvesNotAsDigitLikeShapes) {
+    // Seven segments draw an X as an H; the TACAN's letters must not.
+    auto letter = [&](const std::string& text) {
+        Frame f;
+        f.gauge = "letters";
+        f.width = 80;
+        f.height = 80;
+        FrameItem item;
+        item.kind = FrameItem::Kind::String;
+        item.x = 10;
+        item.y = 10;
+        item.box_width = 60;
+        item.box_height = 60;
+        item.text = text;
+        item.text_colour = 0x00b5ef;
+        item.font_face = "QUARTZ";
+        item.char_count = 1;
+        item.format_flags = 0x25;
+        f.items.push_back(item);
+        return renderer->render(f);
+    };
+    auto differing = [](const Image& a, const Image& b) {
+        int n = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x) n += a.argb(x, y) != b.argb(x, y);
+        return n;
+    };
+    EXPECT_GT(differing(letter("X"), letter("H")), 100);
+    EXPECT_GT(differing(letter("Y"), letter("4")), 100);
+}
+
 }  // namespace
 }  // namespace wex
