@@ -47,45 +47,29 @@ StaticImage adf_background = static_image({.bitmap = wex::kBmpAdfBackground,
                                            .flags = kImageTransparent,
                                            .link = AdfChain::link<adf_background>(&adf_gauge)});
 
-StringElement adf_frequency_line = string_element({.position = {102, 145},
-                                                   .box = {188, 80},
-                                                   .tokens = {token::adf_frequency, token::readout_lighting, 0},
-                                                   .char_count = 4,
-                                                   .text_colour = 0x0080ff,
-                                                   .background_colour = 0x000000,
-                                                   .font = "QUARTZ",
-                                                   .font_weight = 400,
-                                                   .format_flags = kTextCentred,
-                                                   .flags = kImageReadout,
-                                                   .callback = adf_frequency_text,
-                                                   .link = AdfChain::link<adf_frequency_line>(&adf_gauge)});
+StringElement adf_frequency_line = readout({.position = {102, 145},
+                                            .box = {188, 80},
+                                            .tokens = {token::adf_frequency, token::readout_lighting, 0},
+                                            .char_count = 4,
+                                            .colour = kNavDigits,
+                                            .callback = adf_frequency_text,
+                                            .link = AdfChain::link<adf_frequency_line>(&adf_gauge)});
 
-StringElement adf_thousands_digit = string_element({.position = {55, 145},
-                                                    .box = {46, 80},
-                                                    .tokens = {token::adf_frequency_extension, token::readout_lighting, 0},
-                                                    .char_count = 1,
-                                                    .text_colour = 0x0080ff,
-                                                    .background_colour = 0x000000,
-                                                    .font = "QUARTZ",
-                                                    .font_weight = 400,
-                                                    .format_flags = kTextCentred,
-                                                    .flags = kImageReadout,
-                                                    .callback = adf_thousands_text,
-                                                    .link = AdfChain::link<adf_thousands_digit>(&adf_gauge)});
+StringElement adf_thousands_digit = readout({.position = {55, 145},
+                                             .box = {46, 80},
+                                             .tokens = {token::adf_frequency_extension, token::readout_lighting, 0},
+                                             .char_count = 1,
+                                             .colour = kNavDigits,
+                                             .callback = adf_thousands_text,
+                                             .link = AdfChain::link<adf_thousands_digit>(&adf_gauge)});
 
-StringElement adf_tenths_digit = string_element(
-    {.position = {290, 145},
-     .box = {46, 80},
-     .tokens = {token::airspeed, token::adf_frequency, token::adf_frequency_extension},
-     .char_count = 1,
-     .text_colour = 0x0080ff,
-     .background_colour = 0x000000,
-     .font = "QUARTZ",
-     .font_weight = 400,
-     .format_flags = kTextCentred,
-     .flags = kImageReadout,
-     .callback = adf_tenths_text,
-     .link = AdfChain::link<adf_tenths_digit>(&adf_gauge)});
+StringElement adf_tenths_digit = readout({.position = {290, 145},
+                                          .box = {46, 80},
+                                          .tokens = {token::airspeed, token::adf_frequency, token::adf_frequency_extension},
+                                          .char_count = 1,
+                                          .colour = kNavDigits,
+                                          .callback = adf_tenths_text,
+                                          .link = AdfChain::link<adf_tenths_digit>(&adf_gauge)});
 
 // [SECTION] Mouse rectangles
 //

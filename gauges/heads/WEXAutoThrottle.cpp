@@ -100,32 +100,22 @@ StaticImage autothrottle_background = static_image({.bitmap = wex::kBmpAutothrot
                                                     .link = AutothrottleChain::link<autothrottle_background>(&autothrottle_gauge)});
 
 StringElement autothrottle_preset_window =
-    string_element({.position = {83, 71},
-                    .box = {44, 28},
-                    .tokens = {0, token::readout_lighting, 0},
-                    .char_count = 3,
-                    .text_colour = 0xa59411,
-                    .background_colour = 0x000000,
-                    .font = "QUARTZ",
-                    .font_weight = 400,
-                    .format_flags = kTextCentred,
-                    .flags = kImageReadout,
-                    .callback = autothrottle_preset_text,
-                    .link = AutothrottleChain::link<autothrottle_preset_window>(&autothrottle_gauge)});
+    readout({.position = {83, 71},
+             .box = {44, 28},
+             .tokens = {0, token::readout_lighting, 0},
+             .char_count = 3,
+             .colour = kAutothrottleDigits,
+             .callback = autothrottle_preset_text,
+             .link = AutothrottleChain::link<autothrottle_preset_window>(&autothrottle_gauge)});
 
 StringElement autothrottle_target_window =
-    string_element({.position = {83, 8},
-                    .box = {44, 28},
-                    .tokens = {0, token::readout_lighting, 0},
-                    .char_count = 3,
-                    .text_colour = 0xa59411,
-                    .background_colour = 0x000000,
-                    .font = "QUARTZ",
-                    .font_weight = 400,
-                    .format_flags = kTextCentred,
-                    .flags = kImageReadout,
-                    .callback = autothrottle_target_text,
-                    .link = AutothrottleChain::link<autothrottle_target_window>(&autothrottle_gauge)});
+    readout({.position = {83, 8},
+             .box = {44, 28},
+             .tokens = {0, token::readout_lighting, 0},
+             .char_count = 3,
+             .colour = kAutothrottleDigits,
+             .callback = autothrottle_target_text,
+             .link = AutothrottleChain::link<autothrottle_target_window>(&autothrottle_gauge)});
 
 // Frame 0 is all pure black (nothing drawn: the AT button's grey bar shows),
 // frame 1 green.

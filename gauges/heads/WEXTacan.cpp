@@ -117,31 +117,21 @@ StaticImage tacan_background = static_image({.bitmap = wex::kBmpTacanBackground,
                                              .flags = kImageTransparent,
                                              .link = TacanChain::link<tacan_background>(&tacan_gauge)});
 
-StringElement tacan_active_line = string_element({.position = {182, 80},
-                                                  .box = {150, 60},
-                                                  .tokens = {0, token::readout_lighting, 0},
-                                                  .char_count = 4,
-                                                  .text_colour = 0x00b5ef,
-                                                  .background_colour = 0x000000,
-                                                  .font = "QUARTZ",
-                                                  .font_weight = 400,
-                                                  .format_flags = kTextCentred,
-                                                  .flags = kImageReadout,
-                                                  .callback = tacan_active_text,
-                                                  .link = TacanChain::link<tacan_active_line>(&tacan_gauge)});
+StringElement tacan_active_line = readout({.position = {182, 80},
+                                           .box = {150, 60},
+                                           .tokens = {0, token::readout_lighting, 0},
+                                           .char_count = 4,
+                                           .colour = kTacanDigits,
+                                           .callback = tacan_active_text,
+                                           .link = TacanChain::link<tacan_active_line>(&tacan_gauge)});
 
-StringElement tacan_standby_line = string_element({.position = {182, 140},
-                                                   .box = {150, 60},
-                                                   .tokens = {0, token::readout_lighting, 0},
-                                                   .char_count = 4,
-                                                   .text_colour = 0x00b5ef,
-                                                   .background_colour = 0x000000,
-                                                   .font = "QUARTZ",
-                                                   .font_weight = 400,
-                                                   .format_flags = kTextCentred,
-                                                   .flags = kImageReadout,
-                                                   .callback = tacan_standby_text,
-                                                   .link = TacanChain::link<tacan_standby_line>(&tacan_gauge)});
+StringElement tacan_standby_line = readout({.position = {182, 140},
+                                            .box = {150, 60},
+                                            .tokens = {0, token::readout_lighting, 0},
+                                            .char_count = 4,
+                                            .colour = kTacanDigits,
+                                            .callback = tacan_standby_text,
+                                            .link = TacanChain::link<tacan_standby_line>(&tacan_gauge)});
 
 // [SECTION] Mouse rectangles
 //

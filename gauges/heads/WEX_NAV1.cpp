@@ -69,31 +69,21 @@ StaticImage nav1_background = static_image({.bitmap = wex::kBmpNav1Background,
                                             .flags = kImageTransparent,
                                             .link = Nav1Chain::link<nav1_background>(&nav1_gauge)});
 
-StringElement nav1_active_line = string_element({.position = {55, 60},
-                                                 .box = {280, 80},
-                                                 .tokens = {token::nav1_active_frequency, token::readout_lighting, 0},
-                                                 .char_count = 6,
-                                                 .text_colour = 0x0080ff,
-                                                 .background_colour = 0x000000,
-                                                 .font = "QUARTZ",
-                                                 .font_weight = 400,
-                                                 .format_flags = kTextCentred,
-                                                 .flags = kImageReadout,
-                                                 .callback = nav_frequency_text,
-                                                 .link = Nav1Chain::link<nav1_active_line>(&nav1_gauge)});
+StringElement nav1_active_line = readout({.position = {55, 60},
+                                          .box = {280, 80},
+                                          .tokens = {token::nav1_active_frequency, token::readout_lighting, 0},
+                                          .char_count = 6,
+                                          .colour = kNavDigits,
+                                          .callback = nav_frequency_text,
+                                          .link = Nav1Chain::link<nav1_active_line>(&nav1_gauge)});
 
-StringElement nav1_standby_line = string_element({.position = {55, 145},
-                                                  .box = {280, 80},
-                                                  .tokens = {token::nav1_standby_frequency, token::readout_lighting, 0},
-                                                  .char_count = 6,
-                                                  .text_colour = 0x0080ff,
-                                                  .background_colour = 0x000000,
-                                                  .font = "QUARTZ",
-                                                  .font_weight = 400,
-                                                  .format_flags = kTextCentred,
-                                                  .flags = kImageReadout,
-                                                  .callback = nav_frequency_text,
-                                                  .link = Nav1Chain::link<nav1_standby_line>(&nav1_gauge)});
+StringElement nav1_standby_line = readout({.position = {55, 145},
+                                           .box = {280, 80},
+                                           .tokens = {token::nav1_standby_frequency, token::readout_lighting, 0},
+                                           .char_count = 6,
+                                           .colour = kNavDigits,
+                                           .callback = nav_frequency_text,
+                                           .link = Nav1Chain::link<nav1_standby_line>(&nav1_gauge)});
 
 // [SECTION] Mouse rectangles
 //

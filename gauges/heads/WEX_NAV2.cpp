@@ -41,31 +41,21 @@ StaticImage nav2_background = static_image({.bitmap = wex::kBmpNav2Background,
                                             .flags = kImageTransparent,
                                             .link = Nav2Chain::link<nav2_background>(&nav2_gauge)});
 
-StringElement nav2_active_line = string_element({.position = {55, 60},
-                                                 .box = {280, 80},
-                                                 .tokens = {token::nav2_active_frequency, token::readout_lighting, 0},
-                                                 .char_count = 6,
-                                                 .text_colour = 0x0080ff,
-                                                 .background_colour = 0x000000,
-                                                 .font = "QUARTZ",
-                                                 .font_weight = 400,
-                                                 .format_flags = kTextCentred,
-                                                 .flags = kImageReadout,
-                                                 .callback = nav_frequency_text,
-                                                 .link = Nav2Chain::link<nav2_active_line>(&nav2_gauge)});
+StringElement nav2_active_line = readout({.position = {55, 60},
+                                          .box = {280, 80},
+                                          .tokens = {token::nav2_active_frequency, token::readout_lighting, 0},
+                                          .char_count = 6,
+                                          .colour = kNavDigits,
+                                          .callback = nav_frequency_text,
+                                          .link = Nav2Chain::link<nav2_active_line>(&nav2_gauge)});
 
-StringElement nav2_standby_line = string_element({.position = {55, 145},
-                                                  .box = {280, 80},
-                                                  .tokens = {token::nav2_standby_frequency, token::readout_lighting, 0},
-                                                  .char_count = 6,
-                                                  .text_colour = 0x0080ff,
-                                                  .background_colour = 0x000000,
-                                                  .font = "QUARTZ",
-                                                  .font_weight = 400,
-                                                  .format_flags = kTextCentred,
-                                                  .flags = kImageReadout,
-                                                  .callback = nav_frequency_text,
-                                                  .link = Nav2Chain::link<nav2_standby_line>(&nav2_gauge)});
+StringElement nav2_standby_line = readout({.position = {55, 145},
+                                           .box = {280, 80},
+                                           .tokens = {token::nav2_standby_frequency, token::readout_lighting, 0},
+                                           .char_count = 6,
+                                           .colour = kNavDigits,
+                                           .callback = nav_frequency_text,
+                                           .link = Nav2Chain::link<nav2_standby_line>(&nav2_gauge)});
 
 // [SECTION] Mouse rectangles (as WEX_NAV1's)
 

@@ -12,14 +12,7 @@
 namespace wex::art {
 namespace {
 
-Rect box(const StringElement& s) {
-    return {double(s.header.position_x), double(s.header.position_y), double(s.box_width), double(s.box_height)};
-}
-
-Rect spot(int child) {
-    const MouseRect& r = autothrottle_mouse[3 + child];
-    return {double(r.x), double(r.y), double(r.width), double(r.height)};
-}
+Rect spot(int child) { return rect_of(autothrottle_mouse[3 + child]); }
 
 // The grey bar at the AT button's right end: the light's 4 x 13 frame with a
 // pixel of bar showing all round.
@@ -50,7 +43,7 @@ void draw_head(cairo_t* cr, const BitmapInfo& info) {
 
     // The two windows and the set button (child 8) between them.
     for (const StringElement* s : {&autothrottle_target_window, &autothrottle_preset_window})
-        display_window(cr, box(*s).grown(3), 2);
+        display_window(cr, box_of(*s).grown(3), 2);
     const Rect set = spot(8).grown(-3);
     push_button(cr, set, "", 0);
     const Point c = set.centre();

@@ -2,9 +2,21 @@
 // knobs of the control heads.
 #include "resources/art/head_parts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace wex::art {
+
+Rect box_of(const StringElement& s) {
+    return {double(s.header.position_x), double(s.header.position_y), double(s.box_width), double(s.box_height)};
+}
+
+Rect rect_of(const MouseRect& r) { return {double(r.x), double(r.y), double(r.width), double(r.height)}; }
+
+Rect bounds(Rect a, Rect b) {
+    const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
+}
 
 void rounded_rect(cairo_t* cr, Rect r, double corner) {
     cairo_new_path(cr);

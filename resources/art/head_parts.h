@@ -12,6 +12,7 @@
 
 #include <cairo.h>
 
+#include "elements/records.h"
 #include "resources/art/draw.h"
 
 namespace wex::art {
@@ -24,7 +25,19 @@ struct Rect {
     Rect grown(double by) const { return {x - by, y - by, w + 2 * by, h + 2 * by}; }
 };
 
+// A string element's box and a mouse rectangle, in gauge pixels.
+Rect box_of(const StringElement& s);
+Rect rect_of(const MouseRect& r);
+// The smallest rectangle holding both.
+Rect bounds(Rect a, Rect b);
+
 constexpr Colour kPlate = rgb(52, 55, 60);       // the faceplate's grey
+// A string element's box and a mouse rectangle, in gauge pixels.
+Rect box_of(const StringElement& s);
+Rect rect_of(const MouseRect& r);
+// The smallest rectangle holding both.
+Rect bounds(Rect a, Rect b);
+
 constexpr Colour kPlateDark = rgb(36, 38, 42);
 constexpr Colour kLegend = rgb(232, 232, 226);   // white panel lettering
 constexpr Colour kGlass = rgb(7, 7, 8);          // a display window, just off pure black

@@ -4,7 +4,6 @@
 // heads and the ADF's one line, with the step hot spots along its bottom; the
 // XFR/MEM switch stands beside it and the mode selector, the STO and TEST
 // buttons and the dual tuning knob below it.
-#include <algorithm>
 #include <cmath>
 
 #include "gauges/heads/heads.h"
@@ -15,32 +14,21 @@
 namespace wex::art {
 namespace {
 
-Rect box(const StringElement& s) {
-    return {double(s.header.position_x), double(s.header.position_y), double(s.box_width), double(s.box_height)};
-}
-
-Rect bounds(Rect a, Rect b) {
-    const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-    return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
-}
-
-Rect child(const MouseRect& r) { return {double(r.x), double(r.y), double(r.width), double(r.height)}; }
-
 // The glass covers every readout box of the three heads with a margin, and the
 // step hot spots at its bottom.
 Rect window_glass() {
-    Rect r = bounds(box(nav1_active_line), box(nav1_standby_line));
-    for (const StringElement* s : {&adf_frequency_line, &adf_thousands_digit, &adf_tenths_digit}) r = bounds(r, box(*s));
+    Rect r = bounds(box_of(nav1_active_line), box_of(nav1_standby_line));
+    for (const StringElement* s : {&adf_frequency_line, &adf_thousands_digit, &adf_tenths_digit}) r = bounds(r, box_of(*s));
     for (const MouseRect& m : adf_mouse)
-        if (m.kind == kMouseChild) r = bounds(r, child(m));
+        if (m.kind == kMouseChild) r = bounds(r, rect_of(m));
     for (const MouseRect& m : nav1_mouse)
-        if (m.kind == kMouseChild && m.cursor != kCursorHand) r = bounds(r, child(m));
+        if (m.kind == kMouseChild && m.cursor != kCursorHand) r = bounds(r, rect_of(m));
     r = r.grown(8);
     return r;
 }
 
 // The XFR/MEM switch stands on the transfer hot spot.
-Rect transfer_spot() { return child(nav1_mouse[7]); }
+Rect transfer_spot() { return rect_of(nav1_mouse[7]); }
 
 // `two_lines`: the NAV heads' USE and STBY lines, or the ADF's one line.
 void draw_head(cairo_t* cr, const BitmapInfo& info, const char* name, bool two_lines) {
@@ -53,10 +41,10 @@ void draw_head(cairo_t* cr, const BitmapInfo& info, const char* name, bool two_l
     use_font(cr, Face::SansBold, 13);
     set_colour(cr, kLegend);
     if (two_lines) {
-        text_rotated(cr, {glass.x / 2 + 2, box(nav1_active_line).centre().y}, -90, "USE");
-        text_rotated(cr, {glass.x / 2 + 2, box(nav1_standby_line).centre().y}, -90, "STBY");
+        text_rotated(cr, {glass.x / 2 + 2, box_of(nav1_active_line).centre().y}, -90, "USE");
+        text_rotated(cr, {glass.x / 2 + 2, box_of(nav1_standby_line).centre().y}, -90, "STBY");
     } else {
-        text_rotated(cr, {glass.x / 2 + 2, box(adf_frequency_line).centre().y}, -90, "FREQ");
+        text_rotated(cr, {glass.x / 2 + 2, box_of(adf_frequency_line).centre().y}, -90, "FREQ");
     }
 
     // The legend and the XFR/MEM switch to the right of the window.

@@ -13,14 +13,7 @@
 namespace wex::art {
 namespace {
 
-Rect box(const StringElement& s) {
-    return {double(s.header.position_x), double(s.header.position_y), double(s.box_width), double(s.box_height)};
-}
-
-Rect spot(int child) {
-    const MouseRect& r = tacan_mouse[3 + child];
-    return {double(r.x), double(r.y), double(r.width), double(r.height)};
-}
+Rect spot(int child) { return rect_of(tacan_mouse[3 + child]); }
 
 // A small arrowhead on a step spot: up or down.
 void arrowhead(cairo_t* cr, Point c, double size, bool up) {
@@ -50,17 +43,13 @@ void draw_head(cairo_t* cr, const BitmapInfo& info) {
     const double w = info.width, h = info.height;
     faceplate(cr, w, h, 10, 20, 8);
 
-    const Rect glass = [] {
-        const Rect a = box(tacan_active_line), b = box(tacan_standby_line);
-        const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-        return Rect{x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y}.grown(8);
-    }();
+    const Rect glass = bounds(box_of(tacan_active_line), box_of(tacan_standby_line)).grown(8);
     display_window(cr, glass, 5);
     legend(cr, {glass.centre().x, glass.y - 30}, "TACAN", 30);
     use_font(cr, Face::SansBold, 12);
     set_colour(cr, kLegend);
-    text_centred(cr, {glass.x - 26, box(tacan_active_line).centre().y}, "USE");
-    text_centred(cr, {glass.x - 26, box(tacan_standby_line).centre().y}, "STBY");
+    text_centred(cr, {glass.x - 26, box_of(tacan_active_line).centre().y}, "USE");
+    text_centred(cr, {glass.x - 26, box_of(tacan_standby_line).centre().y}, "STBY");
 
     // Spots 0 and 2 are the half steps (up right, down left), 1 and 3 the
     // whole channels (up right, down left).

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/frame.h"
+#include "host/host.h"
 
 namespace heads_test {
 
@@ -24,6 +26,15 @@ public:
         }
     }
 };
+
+// The texts a gauge instance's strings show after one more update, in chain order.
+inline std::vector<std::string> readout_texts(wex::Host& host, int gauge) {
+    host.update();
+    std::vector<std::string> out;
+    for (const auto& item : host.frame(gauge).items)
+        if (item.kind == wex::FrameItem::Kind::String) out.push_back(item.text);
+    return out;
+}
 
 // The frequency a TACAN channel text (" 17X", "126Y") pairs with, in
 // hundredths of a megahertz: 17X 108.00 ... 59Y 112.25, 70X 112.30 ... 126Y

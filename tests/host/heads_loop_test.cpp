@@ -29,13 +29,7 @@ protected:
         heads_test::reset_heads();
     }
 
-    std::vector<std::string> texts(int gauge) {
-        host->update();
-        std::vector<std::string> out;
-        for (const auto& item : host->frame(gauge).items)
-            if (item.kind == wex::FrameItem::Kind::String) out.push_back(item.text);
-        return out;
-    }
+    std::vector<std::string> texts(int gauge) { return heads_test::readout_texts(*host, gauge); }
     int count(uint32_t event) const {
         int n = 0;
         for (const auto& r : host->sim().key_log())

@@ -33,14 +33,7 @@ TEST(HeadsDemo, TheCruiseTunesTheRadiosAndCapturesASpeed) {
     host.sim().clear_key_log();
     player.advance_to(100);
 
-    auto texts = [&](const char* name) {
-        const int id = host.find_instance(name);
-        host.update();
-        std::vector<std::string> out;
-        for (const auto& item : host.frame(id).items)
-            if (item.kind == wex::FrameItem::Kind::String) out.push_back(item.text);
-        return out;
-    };
+    auto texts = [&](const char* name) { return heads_test::readout_texts(host, host.find_instance(name)); };
     EXPECT_EQ(texts("WEX_NAV1"), (std::vector<std::string>{"109.30", "113.90"}));
     EXPECT_EQ(texts("WEX_NAV2"), (std::vector<std::string>{"112.30", "108.00"}));
     const auto tacan = texts("WEXTacan");

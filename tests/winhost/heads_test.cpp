@@ -30,13 +30,7 @@ protected:
         host = std::make_unique<wex::Host>(linkage, import_table, sizes);
     }
 
-    std::vector<std::string> texts(int gauge) {
-        host->update();
-        std::vector<std::string> out;
-        for (const auto& item : host->frame(gauge).items)
-            if (item.kind == wex::FrameItem::Kind::String) out.push_back(item.text);
-        return out;
-    }
+    std::vector<std::string> texts(int gauge) { return heads_test::readout_texts(*host, gauge); }
     struct Sent {
         uint32_t event, parameter;
         bool operator==(const Sent&) const = default;
