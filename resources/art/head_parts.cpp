@@ -156,6 +156,21 @@ void pointer_knob(cairo_t* cr, Point c, double radius, double angle) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 
+void selector(cairo_t* cr, Point centre, double radius, std::initializer_list<SelectorStop> stops, double pointing,
+              double legend_size) {
+    for (const SelectorStop& s : stops) {
+        const Point p0 = polar(centre, radius + 5, s.angle), p1 = polar(centre, radius + 11, s.angle);
+        cairo_new_path(cr);
+        cairo_move_to(cr, p0.x, p0.y);
+        cairo_line_to(cr, p1.x, p1.y);
+        cairo_set_line_width(cr, 2);
+        set_colour(cr, kLegend);
+        cairo_stroke(cr);
+        legend(cr, polar(centre, radius + 22, s.angle), s.legend, legend_size);
+    }
+    pointer_knob(cr, centre, radius, pointing);
+}
+
 void legend(cairo_t* cr, Point centre, const std::string& text, double size, bool bold) {
     use_font(cr, bold ? Face::SansBold : Face::Sans, size);
     set_colour(cr, kLegend);

@@ -8,6 +8,7 @@
 // every value.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include <cairo.h>
@@ -60,6 +61,15 @@ void push_button(cairo_t* cr, Rect r, const std::string& legend, double text_siz
 
 // A knurled knob with a white index line pointing at `angle` (clockwise from +x).
 void pointer_knob(cairo_t* cr, Point centre, double radius, double angle);
+
+// A rotary selector: a pointer knob of `radius` set to `pointing`, with a
+// short mark and a legend at each of its stops around it.
+struct SelectorStop {
+    double angle;  // clockwise from +x
+    const char* legend;
+};
+void selector(cairo_t* cr, Point centre, double radius, std::initializer_list<SelectorStop> stops, double pointing,
+              double legend_size);
 
 // Panel lettering: centred, in the legend colour.
 void legend(cairo_t* cr, Point centre, const std::string& text, double size, bool bold = true);

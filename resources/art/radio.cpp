@@ -57,20 +57,7 @@ void draw_head(cairo_t* cr, const BitmapInfo& info, const char* name, bool two_l
 
     // Below the window: the mode selector, STO and TEST, the tuning knobs.
     const double row = glass.bottom() + 6;
-    const Point selector{82, row + 104};
-    legend(cr, polar(selector, 50, 215), "OFF", 13);
-    legend(cr, polar(selector, 48, 270), "ON", 13);
-    legend(cr, polar(selector, 50, 325), "HLD", 13);
-    for (double a : {215.0, 270.0, 325.0}) {
-        const Point p0 = polar(selector, 34, a), p1 = polar(selector, 39, a);
-        cairo_new_path(cr);
-        cairo_move_to(cr, p0.x, p0.y);
-        cairo_line_to(cr, p1.x, p1.y);
-        cairo_set_line_width(cr, 2);
-        set_colour(cr, kLegend);
-        cairo_stroke(cr);
-    }
-    pointer_knob(cr, selector, 28, 270);
+    selector(cr, {82, row + 104}, 28, {{215, "OFF"}, {270, "ON"}, {325, "HLD"}}, 270, 13);
 
     push_button(cr, {150, row + 40, 64, 34}, "STO", 15);
     push_button(cr, {150, row + 100, 64, 34}, "TEST", 14);

@@ -72,21 +72,7 @@ void draw_head(cairo_t* cr, const BitmapInfo& info) {
 
     // MODE/OFF selector.
     const Point mode{w - 92, xfr.centre().y + 12};
-    const struct {
-        double angle;
-        const char* text;
-    } stops[] = {{200, "OFF"}, {250, "REC"}, {290, "T/R"}, {340, "A/A"}};
-    for (const auto& s : stops) {
-        const Point p0 = polar(mode, 36, s.angle), p1 = polar(mode, 42, s.angle);
-        cairo_new_path(cr);
-        cairo_move_to(cr, p0.x, p0.y);
-        cairo_line_to(cr, p1.x, p1.y);
-        cairo_set_line_width(cr, 2);
-        set_colour(cr, kLegend);
-        cairo_stroke(cr);
-        legend(cr, polar(mode, 54, s.angle), s.text, 12);
-    }
-    pointer_knob(cr, mode, 31, 290);
+    selector(cr, mode, 31, {{200, "OFF"}, {250, "REC"}, {290, "T/R"}, {340, "A/A"}}, 290, 12);
     legend(cr, {mode.x, mode.y + 45}, "MODE", 13);
 }
 
