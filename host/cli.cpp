@@ -33,6 +33,7 @@
 #include "host/scenario.h"
 #include "host/simulator.h"
 #include "module/linkage.h"
+#include "resources/fonts.h"
 #include "sim/tokens.h"
 
 #ifndef WEX_DEFAULT_BITMAPS
@@ -292,12 +293,14 @@ void draw_foreign_gauge(cairo_t* cr, const PlacedGauge& g) {
     cairo_set_source_rgba(cr, 0.55, 0.57, 0.6, 0.35);
     cairo_stroke(cr);
     // The name, as large as fits across the box.
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 100);
+    // The shared loader's face: Cairo's own font selection goes through
+    // fontconfig, which keeps allocations the leak checker reports at exit.
+    cairo_font_face_t* face = fonts::face(fonts::Face::SansBold, fonts::Missing::Substitute);
+    fonts::use(cr, face, 100);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, g.gauge.c_str(), &ext);
     const double size = ext.width > 0 ? std::min(100.0 * g.width * 0.9 / ext.width, g.height / 6.0) : 10.0;
-    cairo_set_font_size(cr, size);
+    fonts::use(cr, face, size);
     cairo_text_extents(cr, g.gauge.c_str(), &ext);
     const double tx = g.x + (g.width - ext.width) / 2 - ext.x_bearing;
     const double ty = g.y + (g.height - ext.height) / 2 - ext.y_bearing;
