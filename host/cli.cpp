@@ -293,14 +293,13 @@ void draw_foreign_gauge(cairo_t* cr, const PlacedGauge& g) {
     cairo_set_source_rgba(cr, 0.55, 0.57, 0.6, 0.35);
     cairo_stroke(cr);
     // The name, as large as fits across the box.
-    // The shared loader's face: Cairo's own font selection goes through
-    // fontconfig, which keeps allocations the leak checker reports at exit.
-    cairo_font_face_t* face = fonts::face(fonts::Face::SansBold, fonts::Missing::Substitute);
-    fonts::use(cr, face, 100);
+    // The one font loader, as for the gauges' lettering: a Cairo toy face is
+    // matched through fontconfig, whose allocations outlive the program.
+    fonts::use(cr, fonts::face(fonts::Face::SansBold, fonts::Missing::Substitute), 100);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, g.gauge.c_str(), &ext);
     const double size = ext.width > 0 ? std::min(100.0 * g.width * 0.9 / ext.width, g.height / 6.0) : 10.0;
-    fonts::use(cr, face, size);
+    cairo_set_font_size(cr, size);
     cairo_text_extents(cr, g.gauge.c_str(), &ext);
     const double tx = g.x + (g.width - ext.width) / 2 - ext.x_bearing;
     const double ty = g.y + (g.height - ext.height) / 2 - ext.y_bearing;
