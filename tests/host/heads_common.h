@@ -1,11 +1,9 @@
 // What the heads' tests through a host share, also with the Windows test
-// program (so nothing here touches the module's own symbols): the heads'
-// bitmap sizes, for hosts that run them without their pictures, and the ICAO
-// pairing of TACAN channels with VHF frequencies.
+// program (so nothing here touches the module's own symbols): the texts a
+// head shows, and the ICAO pairing of TACAN channels with VHF frequencies.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,19 +11,6 @@
 #include "host/host.h"
 
 namespace heads_test {
-
-class HeadSizes : public wex::BitmapSizes {
-public:
-    std::optional<wex::BitmapSize> size(int32_t id) const override {
-        switch (id) {
-            case 0x1124: case 0x1125: case 0x1186: return wex::BitmapSize{471, 499, 8};  // radio heads
-            case 0x1126: return wex::BitmapSize{423, 400, 8};                            // TACAN
-            case 0x1178: return wex::BitmapSize{140, 140, 24};                           // autothrottle
-            case 0x1179: case 0x117a: return wex::BitmapSize{4, 13, 24};                 // its light
-            default: return std::nullopt;
-        }
-    }
-};
 
 // The texts a gauge instance's strings show after one more update, in chain order.
 inline std::vector<std::string> readout_texts(wex::Host& host, int gauge) {

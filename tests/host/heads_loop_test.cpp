@@ -14,6 +14,8 @@
 #include "heads_common.h"
 #include "heads_fixture.h"
 #include "host/host.h"
+#include "resources/catalog.h"
+#include "tests/support/kit.h"
 #include "sim/events.h"
 
 namespace {
@@ -38,7 +40,7 @@ protected:
     }
     uint32_t word(const char* token) const { return static_cast<uint32_t>(host->sim().int_value(wex::find_token(token)->number)); }
 
-    heads_test::HeadSizes sizes;
+    wex::CatalogSizes sizes;
     std::unique_ptr<wex::Host> host;
 };
 
@@ -211,13 +213,13 @@ TEST_F(HeadsLoop, PanelStartWithNav1ThenTacanLeavesTheTacanPaired) {
     EXPECT_EQ(texts(tacan), (std::vector<std::string>{" 17X", " 17X"}));
 }
 
-TEST_F(HeadsLoop, NavButtonsTuneTheReceiversAndActOncePerClick) {
+TEST_F(HeadsLoop, NavButtonsTuneTheReceivers) {
     const int nav1 = host->add_gauge("WEX_NAV1");
     const int nav2 = host->add_gauge("WEX_NAV2");
     host->sim().set("nav1_standby_frequency", 0x1050);
     host->sim().set("nav2_standby_frequency", 0x1795);
-    EXPECT_EQ(host->click(nav1, 136, 200, 1.0).actions, 1);  // whole up, held: once
-    EXPECT_EQ(host->click(nav1, 289, 200).actions, 1);       // fraction up
+    host->click(nav1, 136, 200, 1.0);  // whole up, held: once
+    host->click(nav1, 289, 200);       // fraction up
     EXPECT_EQ(texts(nav1)[1], "111.55");
     host->click(nav2, 136, 236);  // whole down
     host->click(nav2, 289, 200);  // fraction up: .95 -> .00 within the megahertz
@@ -225,10 +227,67 @@ TEST_F(HeadsLoop, NavButtonsTuneTheReceiversAndActOncePerClick) {
     const std::string nav1_active = texts(nav1)[0];
     host->click(nav1, 400, 146);  // XFR
     EXPECT_EQ(texts(nav1), (std::vector<std::string>{"111.55", nav1_active}));
-    EXPECT_EQ(host->cursor(nav1, 136, 200), kCursorUpArrow);
-    EXPECT_EQ(host->cursor(nav1, 136, 236), kCursorDownArrow);
-    EXPECT_EQ(host->cursor(nav1, 400, 146), kCursorHand);
-    EXPECT_FALSE(host->click(nav1, 200, 400).hit);  // the knobs below the window have no spot
+}
+
+// Where the heads' spots are, what the pointer shows there, and what a click
+// or a held button sends.
+class HeadsClicks : public kit::FrameTest {
+protected:
+    void SetUp() override { heads_test::reset_heads(); }
+    void TearDown() override { heads_test::reset_heads(); }
+};
+
+TEST_F(HeadsClicks, SpotsCursorsAndEvents) {
+    using E = kit::LoggedEvent;
+    const auto module = wex::EventSource::Module, mouse = wex::EventSource::Mouse;
+    const kit::FrameTest::ClickCase nav1[] = {
+        {"whole up, held: once", 136, 200, 1.0, true, kCursorUpArrow, {E{0x10069, 1, module}}},
+        {"whole down", 136, 236, 0, true, kCursorDownArrow, {E{0x10068, 1, module}}},
+        {"fraction up", 289, 200, 0, true, kCursorUpArrow, {E{0x1006b, 1, module}}},
+        {"fraction down", 289, 236, 0, true, kCursorDownArrow, {E{0x1006a, 1, module}}},
+        {"XFR, held: once", 400, 146, 0.5, true, kCursorHand, {E{0x10390, 0, module}}},
+        {"the tuning knob has no spot", 338, 400, 0, false, kCursorNone, {}},
+        {"nor the window's upper line", 136, 100, 0, false, kCursorNone, {}},
+    };
+    expect_clicks(host.add_gauge("WEX_NAV1"), nav1);
+    const kit::FrameTest::ClickCase nav2[] = {
+        {"whole up", 136, 200, 0, true, kCursorUpArrow, {E{0x1006d, 1, module}}},
+        {"fraction down", 289, 236, 0, true, kCursorDownArrow, {E{0x1006e, 1, module}}},
+        {"XFR", 400, 146, 0, true, kCursorHand, {E{0x10394, 0, module}}},
+    };
+    expect_clicks(host.add_gauge("WEX_NAV2"), nav2);
+    const std::vector<E> two_up(2, E{0x10392, 0, module}), four_up(4, E{0x10392, 0, module});
+    const kit::FrameTest::ClickCase tacan[] = {
+        {"half up", 320, 236, 0, true, kCursorUpArrow, {E{0x10392, 0, module}}},
+        {"half down", 280, 236, 0, true, kCursorDownArrow, {E{0x10391, 0, module}}},
+        {"whole up", 242, 235, 0, true, kCursorUpArrow, two_up},
+        {"whole up, held 0.15 s: twice", 242, 235, 0.15, true, kCursorUpArrow, four_up},
+        {"whole down", 216, 236, 0, true, kCursorDownArrow, std::vector<E>(2, E{0x10391, 0, module})},
+        {"the shared column x 300 is the half step up's", 300, 236, 0, true, kCursorUpArrow, {E{0x10392, 0, module}}},
+        {"transfer, held: repeats", 84, 328, 0.15, true, kCursorHand, std::vector<E>(2, E{0x10394, 0, module})},
+        {"the MODE knob has no spot", 331, 340, 0, false, kCursorNone, {}},
+    };
+    expect_clicks(host.add_gauge("WEXTacan"), tacan);
+    const kit::FrameTest::ClickCase adf[] = {
+        {"tenths up", 320, 220, 0, true, kCursorUpArrow, {E{0x10396, 0, mouse}}},
+        {"units up", 220, 220, 0, true, kCursorUpArrow, {E{0x10072, 0, mouse}}},
+        {"tens up", 160, 220, 0, true, kCursorUpArrow, {E{0x10071, 0, mouse}}},
+        {"hundreds up, held 0.25 s", 100, 220, 0.25, true, kCursorUpArrow, std::vector<E>(3, E{0x10070, 0, mouse})},
+        {"tenths down", 320, 260, 0, true, kCursorDownArrow, {E{0x10395, 0, mouse}}},
+        {"units down", 220, 260, 0, true, kCursorDownArrow, {E{0x10084, 0, mouse}}},
+        {"tens down", 160, 260, 0, true, kCursorDownArrow, {E{0x10083, 0, mouse}}},
+        {"hundreds down", 100, 260, 0, true, kCursorDownArrow, {E{0x10082, 0, mouse}}},
+        {"the switch has no spot on this head", 400, 146, 0, false, kCursorNone, {}},
+    };
+    expect_clicks(host.add_gauge("WEXADF"), adf);
+    const kit::FrameTest::ClickCase at[] = {
+        {"tens up: nothing sent", 103, 89, 0, true, kCursorUpArrow, {}},
+        {"knob down, held: nothing sent", 20, 72, 0.5, true, kCursorDownArrow, {}},
+        {"set: 100 + 10 - 5", 106, 52, 0, true, kCursorHand, {E{0x101f5, 105, module}}},
+        {"AT: nothing sent", 30, 20, 0, true, kCursorHand, {}},
+        {"the legend has no spot", 70, 128, 0, false, kCursorNone, {}},
+    };
+    expect_clicks(host.add_gauge("WEXAutoThrottle"), at);
 }
 
 TEST_F(HeadsLoop, AdfSpotsSendTheirOwnEventsWhileHeld) {

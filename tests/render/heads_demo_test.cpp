@@ -12,6 +12,7 @@
 #include "host/panel.h"
 #include "host/scenario.h"
 #include "module/linkage.h"
+#include "resources/catalog.h"
 #include "sim/events.h"
 #include "tests/host/heads_common.h"
 #include "tests/host/heads_fixture.h"
@@ -22,7 +23,7 @@ const std::filesystem::path kDemo = std::filesystem::path(__FILE__).parent_path(
 
 TEST(HeadsDemo, TheCruiseTunesTheRadiosAndCapturesASpeed) {
     heads_test::reset_heads();
-    heads_test::HeadSizes sizes;
+    wex::CatalogSizes sizes;
     wex::Host host(&Linkage, &ImportTable, sizes);
     // The panel's gauges in its order: the start-up events run in that order.
     const wex::Panel panel = wex::read_panel(kDemo / "panel.cfg");

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,20 @@
 #include "tests/host/heads_common.h"
 
 namespace {
+
+// The heads' bitmap sizes, which is all the host's runtime needs of their pictures.
+class HeadSizes : public wex::BitmapSizes {
+public:
+    std::optional<wex::BitmapSize> size(int32_t id) const override {
+        switch (id) {
+            case 0x1124: case 0x1125: case 0x1186: return wex::BitmapSize{471, 499, 8};  // radio heads
+            case 0x1126: return wex::BitmapSize{423, 400, 8};                            // TACAN
+            case 0x1178: return wex::BitmapSize{140, 140, 24};                           // autothrottle
+            case 0x1179: case 0x117a: return wex::BitmapSize{4, 13, 24};                 // its light
+            default: return std::nullopt;
+        }
+    }
+};
 
 class RealHeads : public ::testing::Test {
 protected:
@@ -43,7 +58,7 @@ protected:
     }
     uint32_t word(int32_t token) const { return static_cast<uint32_t>(host->sim().int_value(token)); }
 
-    heads_test::HeadSizes sizes;
+    HeadSizes sizes;
     std::unique_ptr<wex::Host> host;
 };
 
