@@ -15,27 +15,25 @@
 #include "host/render.h"
 #include "module/linkage.h"
 #include "tests/host/heads_fixture.h"
+#include "elements/bitmap_ids.h"
+#include "tests/support/pictures.h"
 
 namespace wex {
 namespace {
 
-int channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xff); }
-
 // A pixel lit in a string's colour (0x00BBGGRR), not its faint unlit segments.
 bool lit(uint32_t argb, uint32_t colour) {
-    const int d = std::abs(channel(argb, 16) - static_cast<int>(colour & 0xff)) +
-                  std::abs(channel(argb, 8) - static_cast<int>((colour >> 8) & 0xff)) +
-                  std::abs(channel(argb, 0) - static_cast<int>((colour >> 16) & 0xff));
-    return d < 90;
+    const uint32_t rgb = (colour & 0xff) << 16 | (colour & 0xff00) | (colour >> 16 & 0xff);
+    return kit::near(argb, rgb, 45);
 }
 
-class HeadsPicture : public ::testing::Test {
+class HeadsPicture : public kit::PictureTest {
 protected:
     void SetUp() override {
         heads_test::reset_heads();
-        bitmaps = BitmapStore::from_folder(WEX_ART_DIR);
-        host = std::make_unique<Host>(&Linkage, &ImportTable, *bitmaps);
-        renderer = std::make_unique<Renderer>(*bitmaps);
+        kit::PictureTest::SetUp();
+        expect_drawn({kBmpNav1Background, kBmpNav2Background, kBmpTacanBackground, kBmpAdfBackground,
+                      kBmpAutothrottleBackground});
     }
     void TearDown() override { heads_test::reset_heads(); }
 
@@ -68,9 +66,6 @@ protected:
         }
     }
 
-    std::unique_ptr<BitmapStore> bitmaps;
-    std::unique_ptr<Host> host;
-    std::unique_ptr<Renderer> renderer;
 };
 
 TEST_F(HeadsPicture, NavLinesStayInsideTheirWindowsOverTheBand) {
@@ -126,8 +121,8 @@ TEST_F(HeadsPicture, AutothrottleWindowsAndLight) {
         return renderer->render(host->frame(at)).argb(lx, ly) & 0xffffff;
     };
     const uint32_t off = light();
-    EXPECT_EQ(channel(off, 16), channel(off, 8));  // grey
-    EXPECT_LT(channel(off, 8), 200);
+    EXPECT_EQ(kit::red(off), kit::green(off));  // grey
+    EXPECT_LT(kit::green(off), 200);
     host->click(at, 30, 20);  // AT
     EXPECT_EQ(light(), 0x00ff00u);
     host->click(at, 30, 20);
