@@ -2,6 +2,8 @@
 // stand-in simulator's state and effects.
 #include "host/simulator.h"
 
+#include "host/navigation.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -83,6 +85,7 @@ const std::vector<TokenInfo> kTokens = {
     {kTokenThrottle, "throttle", "0 idle .. 1 full (the stand-in's own)", D, 0},
     {kTokenAutothrottleTarget, "autothrottle_target", "knots, last target received (the stand-in's own)", D, 0},
     {kTokenAutothrottleHold, "autothrottle_hold", "1 while the captured speed is held (the stand-in's own)", D, 0},
+    {kTokenGearLever, "gear_lever", "1 down, 0 up; the legs follow over 6 s (the stand-in's own)", D, 1},
 };
 
 
@@ -286,6 +289,7 @@ void Simulator::set(int32_t token, double v) {
         speed_driven_ = false;
     }
     if (token == kTokenThrottle) speed_driven_ = true;
+    undercarriage_.on_set(token, v);
     // Either overrides the simulator's own speed hold.
     if (token == token::airspeed || token == kTokenThrottle) release_speed_hold();
 }
@@ -533,7 +537,9 @@ void Simulator::advance(double seconds) {
         throw std::invalid_argument("simulated time only runs forward: a step must be 0 seconds or more");
     if (seconds == 0) return;
     time_ += seconds;
+    const bool altitude_ramped = ramping(token::altitude);  // a ramp that ends in this step still moved it
     step_dynamics(seconds);
+    if (navigation_) navigation_->fly(*this, seconds, altitude_ramped);
 }
 
 void Simulator::step_dynamics(double dt) {
@@ -579,6 +585,9 @@ void Simulator::step_dynamics(double dt) {
         else
             ++it;
     }
+
+    // The undercarriage's legs.
+    undercarriage_.step(values_, dt);
 }
 
 }  // namespace wex

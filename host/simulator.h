@@ -28,15 +28,19 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/airspeed.h"
+#include "host/airframe.h"
 #include "sim/variable.h"
 
 namespace wex {
+
+class NavigationWorld;
 
 // [SECTION] Token catalogue ----------------------------------------------------------
 
@@ -182,6 +186,15 @@ public:
     // for a negative or non-finite step.
     void advance(double seconds);
 
+    // Whether a ramp is moving the token now.
+    bool ramping(int32_t token) const { return ramps_.count(token) != 0; }
+
+    // The navigation world (host/navigation.h) that flies the aircraft and
+    // drives both NAV receivers' tokens at every advance from now on; null
+    // removes it, and the receivers' tokens then keep their last values.
+    void set_navigation(std::shared_ptr<NavigationWorld> world) { navigation_ = std::move(world); }
+    NavigationWorld* navigation() const { return navigation_.get(); }
+
     double time() const { return time_; }
     const std::vector<KeyEventRecord>& key_log() const { return key_log_; }
     void clear_key_log() { key_log_.clear(); }
@@ -220,6 +233,8 @@ private:
     bool speed_driven_ = false;  // the airspeed follows the throttle
     AirspeedModel airspeed_model_{kSpeedAtFullThrottle, kSpeedTimeConstant};
     void release_speed_hold();
+    std::shared_ptr<NavigationWorld> navigation_;
+    Undercarriage undercarriage_;
 };
 
 }  // namespace wex

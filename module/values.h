@@ -57,3 +57,9 @@ inline int write_digit_text(StringElement* element, const char* format, const ui
     if (element == nullptr) return 0;
     return write_digits_to(element->text, element->char_count, format, digits, n);
 }
+// Whether an icon value selects one of its `frames` frames: the simulator shows
+// frame k for a value that truncates toward zero to k. A value that selects
+// none would name the bitmap `bitmap id + k`, which belongs to another picture
+// or to none, so a lamp whose token may stray passes its value only when this
+// holds and shows a frame of its own choosing otherwise. NaN selects none.
+constexpr bool selects_frame(double value, int frames) { return value > -1.0 && value < frames; }

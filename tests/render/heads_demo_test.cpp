@@ -1,6 +1,7 @@
 // The demo flight's cruise, 60 to 100 s, as the demo panel flies it: the NAV
-// receivers tuned, the TACAN across 59Y to 70X with its receiver, the ADF on
-// 1234.5 kHz and a capture of 180 kt ended by one hold event.
+// receivers tuned, the TACAN across 59Y to 70X and on to 99X with its
+// receiver, the ADF on 1234.5 kHz and a capture of 180 kt ended by one hold
+// event. The approach that follows finds the receivers on its stations.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,13 +33,13 @@ TEST(HeadsDemo, TheCruiseTunesTheRadiosAndCapturesASpeed) {
     wex::ScenarioPlayer player(host, flight);
     player.advance_to(60);
     host.sim().clear_key_log();
-    player.advance_to(100);
+    player.advance_to(99.5);
 
     auto texts = [&](const char* name) { return heads_test::readout_texts(host, host.find_instance(name)); };
-    EXPECT_EQ(texts("WEX_NAV1"), (std::vector<std::string>{"109.30", "113.90"}));
-    EXPECT_EQ(texts("WEX_NAV2"), (std::vector<std::string>{"112.30", "108.00"}));
+    EXPECT_EQ(texts("WEX_NAV1"), (std::vector<std::string>{"110.50", "115.20"}));
+    EXPECT_EQ(texts("WEX_NAV2"), (std::vector<std::string>{"115.20", "108.00"}));
     const auto tacan = texts("WEXTacan");
-    EXPECT_EQ(tacan, (std::vector<std::string>{" 70X", " 17X"}));
+    EXPECT_EQ(tacan, (std::vector<std::string>{" 99X", " 17X"}));
     EXPECT_EQ(heads_test::tacan_paired_hundredths(tacan[0]),
               heads_test::nav_hundredths(static_cast<uint32_t>(host.sim().int_value(27))));
     EXPECT_EQ(heads_test::tacan_paired_hundredths(tacan[1]),
