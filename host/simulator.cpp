@@ -310,6 +310,10 @@ std::string token_value_problem(const TokenInfo& t, double v) {
     if (!std::isfinite(v)) return "the value must be a finite number";
     if (t.form == TokenForm::Int32 && (v != std::trunc(v) || v < -2147483648.0 || v > 4294967295.0))
         return "the value must be a whole number from -2147483648 to 4294967295";
+    // A clock reads a time of day within one day; midnight is 0, and the day
+    // goes round from there as time passes.
+    if (t.number == 557 && (v < 0 || v >= Simulator::kDayLength))
+        return "a time of day is 0 (midnight) to under 86400 seconds";
     return "";
 }
 
