@@ -209,7 +209,7 @@ void draw_chrono_seconds_hand(cairo_t* cr, const BitmapInfo&) {
     const Point p = pivot(clock_chrono_seconds_hand);
     paint_ground(cr, kTimepieceDial);
     // A thin needle with a round counterweight on its tail.
-    const Station needle[] = {{-24, 1.8}, {0, 1.8}, {150, 1.3}, {kSecondsReach, 0.3}};
+    const Station needle[] = {{-24, 2.2}, {0, 2.1}, {150, 1.4}, {kSecondsReach, 0.3}};
     symmetric_outline(cr, p, needle);
     set_colour(cr, kPureWhite);
     cairo_fill(cr);

@@ -154,13 +154,13 @@ void draw_seconds_hand(cairo_t* cr, const BitmapInfo&) {
     set_colour(cr, kPureWhite);
     // A thin needle with a counterweight tail.
     cairo_new_path(cr);
-    cairo_move_to(cr, p.x - 1.8, p.y + 26);
-    cairo_line_to(cr, p.x - 1.6, p.y - 8);
-    cairo_line_to(cr, p.x - 1.1, p.y - kSecondsReach + 8);
+    cairo_move_to(cr, p.x - 2.4, p.y + 26);
+    cairo_line_to(cr, p.x - 2.2, p.y - 8);
+    cairo_line_to(cr, p.x - 1.5, p.y - kSecondsReach + 8);
     cairo_line_to(cr, p.x, p.y - kSecondsReach);
-    cairo_line_to(cr, p.x + 1.1, p.y - kSecondsReach + 8);
-    cairo_line_to(cr, p.x + 1.6, p.y - 8);
-    cairo_line_to(cr, p.x + 1.8, p.y + 26);
+    cairo_line_to(cr, p.x + 1.5, p.y - kSecondsReach + 8);
+    cairo_line_to(cr, p.x + 2.2, p.y - 8);
+    cairo_line_to(cr, p.x + 2.4, p.y + 26);
     cairo_close_path(cr);
     cairo_fill(cr);
     cairo_rectangle(cr, p.x - 3.5, p.y + 14, 7, 13);
