@@ -86,7 +86,11 @@ Setting parse_setting(const std::string& text) {
     const std::string name = text.substr(0, eq);
     const TokenInfo* token = find_token_spec(name);
     if (!token) throw UsageError("--set " + text + ": no token \"" + name + "\" (see 'wexpanel list --tokens')");
-    const auto value = parse_number(text.substr(eq + 1));
+    auto value = parse_number(text.substr(eq + 1));
+    if (!value && token->number == 557) value = parse_time_of_day(text.substr(eq + 1));  // "10:30"
+    if (!value && token->number == 557)
+        throw UsageError("--set " + text + ": \"" + text.substr(eq + 1) +
+                         "\" is neither seconds since midnight nor a time such as 10:30 or 10:30:15");
     if (!value) throw UsageError("--set " + text + ": \"" + text.substr(eq + 1) + "\" is not a number");
     return {token, *value};
 }

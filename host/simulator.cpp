@@ -217,6 +217,39 @@ std::optional<uint32_t> parse_nav_frequency(std::string_view text) {
     return word;
 }
 
+std::optional<double> parse_time_of_day(std::string_view text) {
+    // hh:mm, then optionally :ss and a fraction; one or two digits for the hours.
+    auto digits = [&](size_t at, size_t n) -> std::optional<int> {
+        if (at + n > text.size()) return std::nullopt;
+        int v = 0;
+        for (size_t i = at; i < at + n; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            v = v * 10 + (text[i] - '0');
+        }
+        return v;
+    };
+    const size_t colon = text.find(':');
+    if (colon != 1 && colon != 2) return std::nullopt;
+    const auto h = digits(0, colon), m = digits(colon + 1, 2);
+    if (!h || !m || *h > 23 || *m > 59) return std::nullopt;
+    double seconds = *h * 3600.0 + *m * 60.0;
+    size_t at = colon + 3;
+    if (at == text.size()) return seconds;
+    if (text[at] != ':') return std::nullopt;
+    const auto s = digits(at + 1, 2);
+    if (!s || *s > 59) return std::nullopt;
+    seconds += *s;
+    at += 3;
+    if (at == text.size()) return seconds;
+    if (text[at] != '.' || at + 1 == text.size()) return std::nullopt;
+    double scale = 0.1;
+    for (size_t i = at + 1; i < text.size(); ++i, scale /= 10) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        seconds += (text[i] - '0') * scale;
+    }
+    return seconds;
+}
+
 uint32_t nav_whole_step(uint32_t word, int direction) {
     const int ch = nav_channel(word).value_or(0);
     const int mhz = ch / 20, within = ch % 20;

@@ -13,6 +13,8 @@
 #include "fixtures.h"
 #include "gauges/time/time.h"
 #include "host/host.h"
+#include "host/scenario.h"
+#include "host/simulator.h"
 #include "tests/flight/recording_services.h"
 
 namespace {
@@ -482,6 +484,61 @@ TEST_F(Timepieces, StopwatchAndClockByTheMouseAreIndependent) {
     const int second_clock = host.add_gauge("WEXClock");
     host.update();
     EXPECT_EQ(angle(second_clock, 4), angle(clock, 4));
+}
+
+TEST(TimeOfDayText, ClockTimesAndWhatIsNotOne) {
+    struct Case {
+        const char* text;
+        double seconds;  // -1: refused
+    };
+    const Case cases[] = {
+        {"00:00", 0},        {"9:45", 35100},     {"09:45:30", 35130}, {"23:59:59", 86399},
+        {"12:00:07.25", 43207.25},
+        {"24:00", -1},       {"12:60", -1},       {"12:30:60", -1},    {"123:00", -1},
+        {"12:3", -1},        {"12:30:", -1},      {"12:30:15.", -1},   {"-1:00", -1},
+        {"12.30", -1},       {"", -1},            {"12:30 ", -1},      {"1:2:3", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto v = wex::parse_time_of_day(c.text);
+        if (c.seconds < 0) {
+            EXPECT_FALSE(v.has_value());
+        } else {
+            ASSERT_TRUE(v.has_value());
+            EXPECT_DOUBLE_EQ(*v, c.seconds);
+        }
+    }
+}
+
+TEST(TimeOfDayText, ScenariosSetTheClockByTimeOrSecondsWithinADay) {
+    const wex::Scenario ok = wex::Scenario::parse(R"(
+[[event]]
+time = 0
+set = { time_of_day = "10:30:15" }
+[[event]]
+time = 1
+set = { 557 = 86399.5 }
+)",
+                                                  "clock.toml");
+    ASSERT_EQ(ok.events().size(), 2u);
+    EXPECT_DOUBLE_EQ(ok.events()[0].values.at(0).second, 37815);
+    EXPECT_DOUBLE_EQ(ok.events()[1].values.at(0).second, 86399.5);
+    struct Bad {
+        const char* value;
+        const char* reason;
+    };
+    for (const Bad& b : {Bad{"\"25:00\"", "a time such as"}, Bad{"86400", "0 (midnight) to under 86400"},
+                         Bad{"-5", "0 (midnight) to under 86400"}}) {
+        SCOPED_TRACE(b.value);
+        try {
+            wex::Scenario::parse(std::string("[[event]]\ntime = 0\nset = { time_of_day = ") + b.value + " }\n",
+                                 "bad.toml");
+            ADD_FAILURE() << "accepted";
+        } catch (const wex::ScenarioError& e) {
+            EXPECT_EQ(e.line(), 3);
+            EXPECT_NE(e.reason().find(b.reason), std::string::npos) << e.reason();
+        }
+    }
 }
 
 }  // namespace

@@ -10,9 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "gauges/time/time.h"
 #include "host/bitmaps.h"
@@ -200,6 +207,37 @@ TEST_F(TimepiecePicture, HandsAndRingAreEdgedIntoTheDialNotIntoBlack) {
     // shows what lies under it.
     const Bitmap& chrono_minutes = bitmap(0x1185);
     EXPECT_EQ(chrono_minutes.at(clock_chrono_minutes_hand.header.offset_x, clock_chrono_minutes_hand.header.offset_y), 0u);
+}
+
+// The command line sets the clock by a time of day as well as by seconds.
+TEST(TimepieceCommandLine, SetsTheClockByTimeOfDayText) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("wex_time_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    auto run = [&](const std::string& value, const std::string& png) {
+        const std::string cmd = std::string(WEX_WEXPANEL) + " render --gauge WEXClock --set time_of_day=" + value +
+                                " -o " + (dir / png).string() + " >/dev/null 2>" + (dir / "err").string();
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    auto slurp = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    ASSERT_EQ(run("09:45:30", "text.png"), 0) << slurp(dir / "err");
+    ASSERT_EQ(run("35130", "seconds.png"), 0) << slurp(dir / "err");
+    EXPECT_EQ(slurp(dir / "text.png"), slurp(dir / "seconds.png"));
+    ASSERT_EQ(run("10:45:30", "later.png"), 0);
+    EXPECT_NE(slurp(dir / "text.png"), slurp(dir / "later.png"));
+    for (const char* bad : {"25:00", "-60", "86400"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(run(bad, "bad.png"), 2);
+        EXPECT_NE(slurp(dir / "err").find("--set time_of_day="), std::string::npos) << slurp(dir / "err");
+        EXPECT_FALSE(fs::exists(dir / "bad.png"));
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
