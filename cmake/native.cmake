@@ -5,7 +5,8 @@ target_include_directories(wex_module PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(wex_module PRIVATE ${WEX_WARNINGS})
 
 enable_testing()
-# Each folder owns its CMakeLists; the test folders glob their sources.
+# Each folder owns its CMakeLists; the test folders glob their sources. A folder
+# that is missing stops the configure: a build never quietly leaves one out.
 set(WEX_NATIVE_DIRS resources host tests/unit tests/host tests/flight tests/render)
 # The win32 build runs a native build of the art generator alone (resources/).
 option(WEX_ART_ONLY "Build only the module library and the art generator" OFF)
@@ -13,7 +14,5 @@ if(WEX_ART_ONLY)
     set(WEX_NATIVE_DIRS resources)
 endif()
 foreach(dir ${WEX_NATIVE_DIRS})
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-        add_subdirectory(${dir})
-    endif()
+    add_subdirectory(${dir})
 endforeach()

@@ -30,8 +30,7 @@ add_test(NAME wineprefix_setup COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${WEX_
 set_tests_properties(wineprefix_setup PROPERTIES FIXTURES_SETUP wineprefix)
 # resources: the bitmaps and the resource script; tests/wine: the DLL's own checks;
 # tests/winhost: the host core driving WEX.gau; tests/wineres: the resources.
+# A missing folder stops the configure.
 foreach(dir resources tests/wine tests/winhost tests/wineres)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-        add_subdirectory(${dir})
-    endif()
+    add_subdirectory(${dir})
 endforeach()

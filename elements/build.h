@@ -57,8 +57,11 @@ struct Link {
 //     Needle vsi_needle = needle({..., .link = VsiChain::link<vsi_needle>(&vsi_gauge)});
 //     GaugeHeader vsi_gauge = gauge_header("WEXVSI", VsiChain::element_list, ...);
 //
-// The next lists and the root list are the chain's own static arrays; an
-// element that is not in the chain does not compile.
+// The chain names its elements before their definitions, so each must be
+// declared first: in the gauge's own header (gauges/flight/flight.h), or with an
+// `extern` line above the chain where the gauge has none. The next lists and the
+// root list are the chain's own static arrays; an element that is not in the
+// chain does not compile.
 template <auto&... Elements>
 struct ElementChain {
     static constexpr std::size_t size = sizeof...(Elements);
@@ -129,7 +132,7 @@ constexpr uint32_t kImageHsiReadout = 0x7;      // the HSI's readouts
 struct StaticImageSpec {
     int32_t bitmap = 0;
     Point position{};
-    uint32_t flags = 0x1;
+    uint32_t flags = kImageTransparent;
     Link link{};
 };
 

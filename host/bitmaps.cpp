@@ -7,6 +7,8 @@
 //   [SECTION] The store
 #include "host/bitmaps.h"
 
+#include "host/files.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -182,12 +184,18 @@ bool is_bitmap_name(const std::string& s) {
     return s.size() > 4 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isupper(c) || std::isdigit(c) || c == '_'; });
 }
 
+// Pictures and modules are read whole, so only regular files and only up to a
+// size no picture or module of ours comes near: a device or a runaway file is
+// an error, not an endless read.
+constexpr std::uintmax_t kPictureFileLimit = 64 * 1024 * 1024;
+
 std::vector<uint8_t> read_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw BitmapError(file.string() + ": cannot open: " + std::strerror(errno));
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw BitmapError(file.string() + ": read error");
-    return bytes;
+    try {
+        const std::string text = read_input_file(file, kPictureFileLimit);
+        return std::vector<uint8_t>(text.begin(), text.end());
+    } catch (const FileError& e) {
+        throw BitmapError(e.what());
+    }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <iomanip>
 #include <memory>
 #include <optional>
@@ -24,12 +26,14 @@
 #include <vector>
 
 #include "host/bitmaps.h"
+#include "host/files.h"
 #include "host/host.h"
 #include "host/panel.h"
 #include "host/render.h"
 #include "host/scenario.h"
 #include "host/simulator.h"
 #include "module/linkage.h"
+#include "sim/tokens.h"
 
 #ifndef WEX_DEFAULT_BITMAPS
 #define WEX_DEFAULT_BITMAPS ""
@@ -73,6 +77,11 @@ std::optional<double> parse_number(const std::string& s) {
     return v;
 }
 
+bool is_nav_frequency_token(int32_t t) {
+    return t == token::nav1_active_frequency || t == token::nav2_active_frequency || t == token::nav1_standby_frequency ||
+           t == token::nav2_standby_frequency;
+}
+
 struct Setting {
     const TokenInfo* token;
     double value;
@@ -86,12 +95,19 @@ Setting parse_setting(const std::string& text) {
     const std::string name = text.substr(0, eq);
     const TokenInfo* token = find_token_spec(name);
     if (!token) throw UsageError("--set " + text + ": no token \"" + name + "\" (see 'wexpanel list --tokens')");
-    auto value = parse_number(text.substr(eq + 1));
-    if (!value && token->number == 557) value = parse_time_of_day(text.substr(eq + 1));  // "10:30"
-    if (!value && token->number == 557)
-        throw UsageError("--set " + text + ": \"" + text.substr(eq + 1) +
-                         "\" is neither seconds since midnight nor a time such as 10:30 or 10:30:15");
-    if (!value) throw UsageError("--set " + text + ": \"" + text.substr(eq + 1) + "\" is not a number");
+    const std::string written = text.substr(eq + 1);
+    // NAV frequency words also as the frequency reads, "110.50", as scenarios take them.
+    if (is_nav_frequency_token(token->number) && written.find('.') != std::string::npos) {
+        if (auto word = parse_nav_frequency(written)) return {token, static_cast<double>(*word)};
+        throw UsageError("--set " + text + ": \"" + written + "\" is not a NAV frequency from 108.00 to 117.95 in 50 kHz steps");
+    }
+    // The time of day also as a clock reads it, "10:30" or "10:30:15".
+    if (token->number == token::time_of_day && written.find(':') != std::string::npos) {
+        if (auto seconds = parse_time_of_day(written)) return {token, *seconds};
+        throw UsageError("--set " + text + ": \"" + written + "\" is not a time of day such as 10:30 or 10:30:15");
+    }
+    const auto value = parse_number(written);
+    if (!value) throw UsageError("--set " + text + ": \"" + written + "\" is not a number");
     return {token, *value};
 }
 
@@ -134,8 +150,13 @@ struct Sources {
 
 Bench open_bench(const Sources& sources) {
     Bench b;
+    if (!sources.module.empty() && !sources.bitmaps.empty())
+        throw UsageError("--module and --bitmaps both choose the pictures: give one of them");
     try {
         if (!sources.module.empty()) {
+            // Said here, with the name, rather than as the loader's own words.
+            std::error_code ec;
+            if (fs::is_directory(sources.module, ec)) throw Failure(sources.module + ": is a folder; --module takes a WEX.gau file");
             b.bitmaps = BitmapStore::from_module(sources.module);
         } else {
             const std::string folder = sources.bitmaps.empty() ? WEX_DEFAULT_BITMAPS : sources.bitmaps;
@@ -145,7 +166,12 @@ Bench open_bench(const Sources& sources) {
             b.bitmaps = BitmapStore::from_folder(folder);
         }
     } catch (const BitmapError& e) {
-        throw Failure(e.what());
+        std::string what = e.what();
+        const std::string& file = sources.module.empty() ? sources.bitmaps : sources.module;
+        if (!file.empty() && what.find(file) == std::string::npos) what = file + ": " + what;
+        throw Failure(what);
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw Failure((sources.module.empty() ? sources.bitmaps : sources.module) + ": " + e.code().message());
     }
     b.host = std::make_unique<Host>(&Linkage, &ImportTable, *b.bitmaps);
     b.renderer = std::make_unique<Renderer>(*b.bitmaps);
@@ -177,13 +203,26 @@ int add_gauge(Host& host, const std::string& name) {
     return host.add_gauge(name);
 }
 
+// The picture goes to a temporary file beside `path` and is renamed over it
+// once whole, so a failed write leaves whatever was at `path` as it was.
 void write_image(const Image& image, const std::string& path, std::ostream& out) {
     try {
-        image.write_png(path);
+        write_output_file(path, [&](const fs::path& temp) { image.write_png(temp.string()); });
     } catch (const RenderError& e) {
+        throw Failure(path + ": " + e.what());
+    } catch (const FileError& e) {
         throw Failure(e.what());
     }
     out << path << "\n";
+}
+
+// The largest picture written, after scaling: 8192 x 8192 pixels, 256 MiB.
+constexpr long long kImagePixelLimit = 8192LL * 8192LL;
+
+void check_image_size(long long w, long long h, const std::string& what) {
+    if (w * h > kImagePixelLimit)
+        throw Failure(what + ": the picture would be " + std::to_string(w) + "x" + std::to_string(h) +
+                      " pixels, more than the 8192x8192 this workbench writes (lower --scale)");
 }
 
 Image render_gauge(Bench& bench, int id, double scale) {
@@ -191,6 +230,7 @@ Image render_gauge(Bench& bench, int id, double scale) {
     const int w = static_cast<int>(std::lround(frame.width * scale));
     const int h = static_cast<int>(std::lround(frame.height * scale));
     if (w <= 0 || h <= 0) throw Failure(frame.gauge + ": no size known (its background bitmap is missing)");
+    check_image_size(w, h, frame.gauge);
     return bench.renderer->render(frame, w, h);
 }
 
@@ -200,7 +240,7 @@ Image render_gauge(Bench& bench, int id, double scale) {
 struct LivePanel {
     Panel panel;
     PlacedWindow window;
-    std::vector<int> instances;  // one per placed gauge
+    std::vector<int> instances;  // one per placed gauge; -1 for another module's
 };
 
 GaugeCatalogue catalogue_of(Host& host) {
@@ -212,7 +252,9 @@ GaugeCatalogue catalogue_of(Host& host) {
             [&host] { return host.gauge_names(); }};
 }
 
-LivePanel open_panel(Host& host, const std::string& file, const std::string& which) {
+// Notes go to stderr as they are found: what the panel passes over and which
+// other modules' gauges stand in as boxes.
+LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err) {
     LivePanel live;
     try {
         live.panel = read_panel(file);
@@ -221,7 +263,13 @@ LivePanel open_panel(Host& host, const std::string& file, const std::string& whi
     } catch (const PanelError& e) {
         throw Failure(e.what());
     }
+    for (const auto& n : live.panel.notes) err << "wexpanel: note: " << n << "\n";
+    for (const auto& n : live.window.notes) err << "wexpanel: note: " << n << "\n";
     for (const auto& g : live.window.gauges) {
+        if (g.foreign) {
+            live.instances.push_back(-1);
+            continue;
+        }
         if (g.width <= 0 || g.height <= 0)
             throw Failure(live.panel.file + ":" + std::to_string(g.placement->line) + ": " + g.gauge +
                           ": no size known (its background bitmap is missing)");
@@ -230,9 +278,48 @@ LivePanel open_panel(Host& host, const std::string& file, const std::string& whi
     return live;
 }
 
+// Another module's gauge: a box at its place and size, lettered with its name.
+void draw_foreign_gauge(cairo_t* cr, const PlacedGauge& g) {
+    cairo_save(cr);
+    cairo_rectangle(cr, g.x, g.y, g.width, g.height);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0.16, 0.17, 0.19);
+    cairo_paint(cr);
+    const double line = std::max(1.0, std::min(g.width, g.height) / 100.0);
+    cairo_set_line_width(cr, line);
+    cairo_set_source_rgb(cr, 0.55, 0.57, 0.6);
+    cairo_rectangle(cr, g.x + line / 2, g.y + line / 2, g.width - line, g.height - line);
+    cairo_stroke(cr);
+    cairo_move_to(cr, g.x, g.y);
+    cairo_line_to(cr, g.x + g.width, g.y + g.height);
+    cairo_move_to(cr, g.x + g.width, g.y);
+    cairo_line_to(cr, g.x, g.y + g.height);
+    cairo_set_source_rgba(cr, 0.55, 0.57, 0.6, 0.35);
+    cairo_stroke(cr);
+    // The name, as large as fits across the box.
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 100);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, g.gauge.c_str(), &ext);
+    const double size = ext.width > 0 ? std::min(100.0 * g.width * 0.9 / ext.width, g.height / 6.0) : 10.0;
+    cairo_set_font_size(cr, size);
+    cairo_text_extents(cr, g.gauge.c_str(), &ext);
+    const double tx = g.x + (g.width - ext.width) / 2 - ext.x_bearing;
+    const double ty = g.y + (g.height - ext.height) / 2 - ext.y_bearing;
+    cairo_rectangle(cr, tx + ext.x_bearing - size * 0.2, ty + ext.y_bearing - size * 0.2, ext.width + size * 0.4,
+                    ext.height + size * 0.4);
+    cairo_set_source_rgb(cr, 0.16, 0.17, 0.19);
+    cairo_fill(cr);
+    cairo_move_to(cr, tx, ty);
+    cairo_set_source_rgb(cr, 0.85, 0.86, 0.88);
+    cairo_show_text(cr, g.gauge.c_str());
+    cairo_restore(cr);
+}
+
 Image render_panel(Bench& bench, const LivePanel& live, double scale) {
     const int w = static_cast<int>(std::lround(live.window.width * scale));
     const int h = static_cast<int>(std::lround(live.window.height * scale));
+    check_image_size(w, h, live.panel.file + ":" + std::to_string(live.window.window->line) + ": " + live.window.window->title);
     Image image(w, h);
     cairo_t* cr = cairo_create(image.surface());
     const uint32_t bg = live.window.background;
@@ -242,6 +329,10 @@ Image render_panel(Bench& bench, const LivePanel& live, double scale) {
     try {
         for (size_t i = 0; i < live.instances.size(); ++i) {
             const PlacedGauge& g = live.window.gauges[i];
+            if (live.instances[i] < 0) {
+                draw_foreign_gauge(cr, g);
+                continue;
+            }
             bench.renderer->draw_at(cr, bench.host->frame(live.instances[i]), g.x, g.y, g.width, g.height);
         }
     } catch (...) {
@@ -270,7 +361,8 @@ struct Options {
     std::string list_gauge;
 
     // render, click
-    std::string gauge, panel, window, scenario, output;
+    std::string gauge, panel, window, scenario;
+    std::optional<std::string> output;  // -o; given empty is an error, not "the default"
     std::vector<std::string> settings;
     double time = 2.0;
     double scale = 1.0;
@@ -281,7 +373,15 @@ struct Options {
     // play
     std::string frames;
     double fps = 10;
+    bool force = false;
 };
+
+// The -o path, or the command's default when -o was not given.
+std::string output_path(const Options& o, const std::string& fallback) {
+    if (!o.output) return fallback;
+    if (o.output->empty()) throw UsageError("-o: the output file name is empty");
+    return *o.output;
+}
 
 void check_common(const Options& o) {
     check_range(o.time, 0, 86400, "--time");
@@ -341,7 +441,7 @@ int cmd_list(const Options& o, std::ostream& out) {
     return kExitOk;
 }
 
-int cmd_render(const Options& o, std::ostream& out) {
+int cmd_render(const Options& o, std::ostream& out, std::ostream& err) {
     check_common(o);
     if (o.gauge.empty() == o.panel.empty()) throw UsageError("render: give either --gauge NAME or --panel panel.cfg");
     if (!o.gauge.empty() && !o.scenario.empty()) throw UsageError("render: --scenario goes with --panel");
@@ -354,11 +454,13 @@ int cmd_render(const Options& o, std::ostream& out) {
         const int id = add_gauge(host, o.gauge);
         apply_settings(host, o.settings);
         host.advance(o.time);
-        write_image(render_gauge(bench, id, o.scale), o.output.empty() ? o.gauge + ".png" : o.output, out);
+        const std::string path = output_path(o, o.gauge + ".png");
+        write_image(render_gauge(bench, id, o.scale), path, out);
         return kExitOk;
     }
 
-    LivePanel live = open_panel(host, o.panel, o.window);
+    const std::string path = output_path(o, "panel.png");
+    LivePanel live = open_panel(host, o.panel, o.window, err);
     if (!o.scenario.empty()) {
         const Scenario scenario = load_scenario_file(o.scenario);
         apply_settings(host, o.settings);
@@ -367,7 +469,7 @@ int cmd_render(const Options& o, std::ostream& out) {
         apply_settings(host, o.settings);
         host.advance(o.time);
     }
-    write_image(render_panel(bench, live, o.scale), o.output.empty() ? "panel.png" : o.output, out);
+    write_image(render_panel(bench, live, o.scale), path, out);
     return kExitOk;
 }
 
@@ -397,13 +499,19 @@ int cmd_click(const Options& o, std::ostream& out) {
         out << "  key event " << hex(ev.first) << " " << (ki ? ki->name : "(unknown)") << " parameter " << ev.second << " x"
             << count << "\n";
     }
-    if (!o.output.empty()) write_image(render_gauge(bench, id, o.scale), o.output, out);
+    if (o.output) write_image(render_gauge(bench, id, o.scale), output_path(o, ""), out);
     return kExitOk;
 }
 
 class Progress {
 public:
     Progress(std::ostream& err, int total) : err_(err), total_(total), tty_(isatty(STDERR_FILENO) == 1) {}
+    // A failure ends the bar: on a terminal the half-drawn bar is wiped, so the
+    // reason is the one line left.
+    void abandon() {
+        if (tty_ && shown_) err_ << "\r\033[K" << std::flush;
+    }
+
     void show(int done) {
         const int width = 30;
         const int filled = total_ > 0 ? done * width / total_ : width;
@@ -411,6 +519,7 @@ public:
         // On a terminal the bar redraws in place; into a file, one line per tenth.
         if (!tty_ && percent / 10 == last_tenth_ && done != total_) return;
         last_tenth_ = percent / 10;
+        shown_ = true;
         err_ << (tty_ ? "\r" : "") << "[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << done << "/"
              << total_ << " frames" << (tty_ && done != total_ ? "" : "\n") << std::flush;
     }
@@ -419,46 +528,86 @@ private:
     std::ostream& err_;
     int total_;
     bool tty_;
-    int last_tenth_ = -1;
+    int last_tenth_ = 0;  // into a file, the first line comes after the first tenth
+    bool shown_ = false;
 };
+
+const std::regex kFrameName("frame_[0-9]{5}\\.png");
 
 int cmd_play(const Options& o, std::ostream& out, std::ostream& err) {
     check_common(o);
     check_range(o.fps, 1, 60, "--fps");
+    if (o.frames.empty()) throw UsageError("--frames: the folder name is empty");
     Bench bench = open_bench(o.sources);
     Host& host = *bench.host;
-    LivePanel live = open_panel(host, o.panel, o.window);
+    LivePanel live = open_panel(host, o.panel, o.window, err);
     const Scenario scenario = load_scenario_file(o.scenario);
     apply_settings(host, o.settings);
     ScenarioPlayer player(host, scenario);
 
-    // Only the one folder asked for is made; its parent must exist.
+    // The folder asked for: made if missing (its parent must exist); one that
+    // already holds files is refused, unless --force, when its old frames go.
+    const fs::path target(o.frames);
     std::error_code ec;
-    if (!fs::is_directory(o.frames, ec)) {
-        if (!fs::create_directory(o.frames, ec) || ec)
-            throw Failure("cannot make the frames folder " + o.frames + ": " + (ec ? ec.message() : "it exists and is not a folder"));
-    }
+    const bool exists = fs::exists(fs::symlink_status(target, ec));
+    if (exists && !fs::is_directory(target, ec)) throw Failure(o.frames + ": exists and is not a folder");
+    if (exists && !fs::is_empty(target, ec) && !o.force)
+        throw Failure(o.frames + ": the folder is not empty (give --force to replace the frames in it)");
+    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!fs::is_directory(parent, ec)) throw Failure("cannot make the frames folder " + o.frames + ": " + parent.string() + " does not exist");
 
     const double duration = scenario.length();
-    const int frames = static_cast<int>(std::floor(duration * o.fps + 1e-9)) + 1;
-    Progress progress(err, frames);
-    for (int i = 0; i < frames; ++i) {
-        player.advance_to(i / o.fps);
-        std::ostringstream name;
-        name << "frame_" << std::setw(5) << std::setfill('0') << i << ".png";
-        try {
-            render_panel(bench, live, o.scale).write_png((fs::path(o.frames) / name.str()).string());
-        } catch (const RenderError& e) {
-            throw Failure(e.what());
-        }
-        progress.show(i + 1);
+    // Bounded: a scenario lasts at most two days of simulated time (a day's
+    // events, each holding or ramping at most a day) at 60 frames a second.
+    const double count = std::floor(duration * o.fps + 1e-9) + 1;
+    if (!(count >= 1 && count <= 20'000'000)) throw Failure(o.scenario + ": " + std::to_string(count) + " frames are too many to write");
+    const int frames = static_cast<int>(count);
+
+    // Frames are made in a staging folder beside the target and moved in only
+    // when all of them are there: a failure halfway leaves no partial sequence.
+    fs::path staging;
+    try {
+        staging = make_staging_folder(target);
+    } catch (const FileError& e) {
+        throw Failure(e.what());
     }
-    player.finish();
+    Progress progress(err, frames);
+    try {
+        for (int i = 0; i < frames; ++i) {
+            player.advance_to(i / o.fps);
+            std::ostringstream name;
+            name << "frame_" << std::setw(5) << std::setfill('0') << i << ".png";
+            try {
+                render_panel(bench, live, o.scale).write_png((staging / name.str()).string());
+            } catch (const RenderError& e) {
+                throw Failure(o.frames + ": " + e.what());
+            }
+            progress.show(i + 1);
+        }
+        player.finish();
+        if (!exists) {
+            fs::rename(staging, target);
+        } else {
+            for (const auto& entry : fs::directory_iterator(target))
+                if (std::regex_match(entry.path().filename().string(), kFrameName)) fs::remove(entry.path());
+            for (const auto& entry : fs::directory_iterator(staging)) fs::rename(entry.path(), target / entry.path().filename());
+            fs::remove(staging);
+        }
+    } catch (...) {
+        progress.abandon();
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+        try {
+            throw;
+        } catch (const fs::filesystem_error& e) {
+            throw Failure(o.frames + ": " + e.code().message());
+        }
+    }
     out << frames << " frames in " << o.frames << "\n";
     return kExitOk;
 }
 
-int cmd_demo(const Options& o, std::ostream& out) {
+int cmd_demo(const Options& o, std::ostream& out, std::ostream& err) {
     const fs::path dir = WEX_DEMO_DIR;
     const fs::path panel = dir / "panel.cfg", flight = dir / "flight.toml";
     if (dir.empty() || !fs::exists(panel) || !fs::exists(flight))
@@ -466,8 +615,8 @@ int cmd_demo(const Options& o, std::ostream& out) {
     Options d = o;
     d.panel = panel.string();
     d.scenario = flight.string();
-    if (d.output.empty()) d.output = "demo.png";
-    return cmd_render(d, out);
+    if (!d.output) d.output = "demo.png";
+    return cmd_render(d, out, err);
 }
 
 // [SECTION] Entry ------------------------------------------------------------------------------
@@ -518,6 +667,7 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
     play->add_option("--window", o.window, "Which window of the panel");
     play->add_option("--fps", o.fps, "Frames per simulated second (default 10)");
     play->add_option("--scale", o.scale, "Scale the pictures (default 1)");
+    play->add_flag("--force", o.force, "Replace the frames of a folder that is not empty");
     play->add_option("--set", o.settings, "Set a token at the start: TOKEN=VALUE (repeatable)")->allow_extra_args(false);
 
     auto* demo = app.add_subcommand("demo", "Render the demo panel under the demo flight");
@@ -534,6 +684,28 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
         out << app.help("", CLI::AppFormatMode::All);
         return kExitOk;
     } catch (const CLI::ParseError& e) {
+        // A first word that is no command is named, with the commands there are.
+        for (int i = 1; i < argc; ++i) {
+            const std::string a = argv[i];
+            if (a == "--module" || a == "--bitmaps") {
+                ++i;
+                continue;
+            }
+            if (a.rfind("-", 0) == 0) continue;
+            bool known = false;
+            for (const CLI::App* c : app.get_subcommands([](const CLI::App*) { return true; })) known = known || c->get_name() == a;
+            if (!known) {
+                err << "wexpanel: unknown command \"" << a << "\" (the commands: list, render, click, play, demo; see wexpanel --help)\n";
+                return kExitUsage;
+            }
+            break;
+        }
+        bool any_command = false;
+        for (int i = 1; i < argc; ++i) any_command = any_command || argv[i][0] != '-';
+        if (!any_command && dynamic_cast<const CLI::RequiredError*>(&e)) {
+            err << "wexpanel: no command given (the commands: list, render, click, play, demo; see wexpanel --help)\n";
+            return kExitUsage;
+        }
         std::string what = e.what();
         if (auto nl = what.find('\n'); nl != std::string::npos) what.erase(nl);
         err << "wexpanel: " << what << " (see wexpanel --help)\n";
@@ -542,10 +714,10 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
 
     try {
         if (list->parsed()) return cmd_list(o, out);
-        if (render->parsed()) return cmd_render(o, out);
+        if (render->parsed()) return cmd_render(o, out, err);
         if (click->parsed()) return cmd_click(o, out);
         if (play->parsed()) return cmd_play(o, out, err);
-        if (demo->parsed()) return cmd_demo(o, out);
+        if (demo->parsed()) return cmd_demo(o, out, err);
         err << "wexpanel: no command (see wexpanel --help)\n";
         return kExitUsage;
     } catch (const UsageError& e) {

@@ -67,9 +67,12 @@ int Host::add_gauge(const std::string& name) {
         for (const auto& n : gauge_names()) known += (known.empty() ? "" : ", ") + n;
         throw std::invalid_argument("the module has no gauge \"" + name + "\" (it has: " + known + ")");
     }
+    // The instance is laid out before it is registered: a picture that cannot be
+    // read throws here, and no half-made instance is left for teardown to meet.
+    auto gauge = std::make_unique<GaugeInstance>(header, sizes_);
     const int id = next_id_++;
     Instance& inst = instances_[id];
-    inst.gauge = std::make_unique<GaugeInstance>(header, sizes_);
+    inst.gauge = std::move(gauge);
 
     ServiceBinding bind(sim_, &log_, this);
     Running running(current_, name);

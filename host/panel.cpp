@@ -8,6 +8,8 @@
 //   [SECTION] Placing
 #include "host/panel.h"
 
+#include "host/files.h"
+
 #include <ini.h>
 
 #include <algorithm>
@@ -66,6 +68,8 @@ char* feed_line(char* buffer, int size, void* stream) {
     ++feed->line;
     if (const auto comment = text.find("//"); comment != std::string::npos) text.erase(comment);
     text = trim(text);
+    // A comment line is nothing to inih, however long.
+    if (!text.empty() && (text[0] == ';' || text[0] == '#')) text.clear();
     if (static_cast<int>(text.size()) + 2 > size) {
         if (feed->too_long == 0) feed->too_long = feed->line;
         text.clear();
@@ -140,7 +144,14 @@ struct Reading {
             return;
         }
         const auto number = numbered(s, "window");
-        if (!number) return;  // views, colours, virtual cockpits: not ours to show
+        if (!number) {
+            // Views, colours, virtual cockpits: not ours to show. A gauge line
+            // there was meant for a window, though, and is named.
+            if (k.rfind("gauge", 0) == 0 && k.size() > 5 && std::isdigit(static_cast<unsigned char>(k[5])))
+                note(trim(name) + " lies " + (s.empty() ? std::string("before any [WindowNN] section") : "in [" + trim(section) + "]") +
+                     ", not in a window: not shown");
+            return;
+        }
         PanelWindow& w = window(*number);
         const std::string where = trim(section) + ": " + trim(name);
 
@@ -180,8 +191,13 @@ struct Reading {
         } else if (auto g = numbered(k, "gauge")) {
             if (!once(s, k)) return;
             gauge(w, *g, trim(name), value, where);
+        } else if (k.rfind("gauge", 0) == 0 && k.size() > 5 &&
+                   std::all_of(k.begin() + 5, k.end(), [](unsigned char c) { return std::isdigit(c); })) {
+            note(where + ": gauge numbers run from 00 to 999: not shown");
         }
     }
+
+    void note(const std::string& message) { panel.notes.push_back(panel.file + ":" + std::to_string(feed->line) + ": " + message); }
 
     // A key read twice in one section is a mistake whichever copy was meant.
     bool once(const std::string& section, const std::string& key) {
@@ -248,7 +264,7 @@ Panel parse_panel(const std::string& text, const std::string& file) {
     std::string message = reading.error;
     if (feed.too_long != 0 && (line == 0 || feed.too_long < line)) {
         line = feed.too_long;
-        message = "line too long";
+        message = "line too long: lines other than comments are read up to 198 characters";
     }
     if (syntax_line > 0 && (line == 0 || syntax_line < line)) {
         line = syntax_line;
@@ -256,6 +272,11 @@ Panel parse_panel(const std::string& text, const std::string& file) {
     }
     if (line != 0) throw PanelError(located(file, line, message));
 
+    for (const auto& [number, title] : reading.titles)
+        if (!reading.windows.count(number))
+            reading.panel.notes.push_back(file + ": Window" + std::string(number < 10 ? "0" : "") + std::to_string(number) +
+                                          " \"" + title + "\" is listed in [Window Titles] but has no [Window" +
+                                          std::string(number < 10 ? "0" : "") + std::to_string(number) + "] section");
     for (auto& [number, w] : reading.windows) {
         if (auto t = reading.titles.find(number); t != reading.titles.end()) w.title = t->second;
         else w.title = "Window" + std::string(number < 10 ? "0" : "") + std::to_string(number);
@@ -267,12 +288,13 @@ Panel parse_panel(const std::string& text, const std::string& file) {
 }
 
 Panel read_panel(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw PanelError(file.string() + ": cannot open: " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw PanelError(file.string() + ": read error");
-    return parse_panel(text.str(), file.string());
+    std::string text;
+    try {
+        text = read_input_file(file, kPanelFileLimit);
+    } catch (const FileError& e) {
+        throw PanelError(e.what());
+    }
+    return parse_panel(text, file.string());
 }
 
 // [SECTION] Placing --------------------------------------------------------------------------------
@@ -280,9 +302,18 @@ Panel read_panel(const std::filesystem::path& file) {
 PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const GaugeCatalogue& gauges) {
     PlacedWindow placed{&window, 0, 0, window.background.value_or(kDefaultPanelColour), {}};
     double right = 0, bottom = 0;
+    std::map<std::string, std::vector<const GaugePlacement*>> foreign;  // by module, lower case
     for (const GaugePlacement& p : window.gauges) {
         auto here = [&](const std::string& m) { return PanelError(located(panel.file, p.line, p.key + ": " + m)); };
-        if (lower(p.module) != "wex") throw here("unknown module \"" + p.module + "\": only WEX gauges can be shown");
+        if (lower(p.module) != "wex") {
+            foreign[lower(p.module)].push_back(&p);
+            const double w = p.width.value_or(kForeignGaugeSize);
+            const double h = p.height.value_or(w);
+            placed.gauges.push_back({&p, p.module + "!" + p.gauge, static_cast<double>(p.x), static_cast<double>(p.y), w, h, true});
+            right = std::max(right, p.x + w);
+            bottom = std::max(bottom, p.y + h);
+            continue;
+        }
         const auto size = gauges.size(p.gauge);
         if (!size) {
             std::string hint = "run 'wexpanel list' for the gauges";
@@ -313,6 +344,18 @@ PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const G
         placed.height = static_cast<int>(std::ceil(bottom));
         if (placed.width <= 0 || placed.height <= 0)
             throw PanelError(located(panel.file, window.line, window.title + " has no size_mm and its gauges lie off the window"));
+    }
+    if (static_cast<long long>(placed.width) * placed.height > kWindowPixelLimit)
+        throw PanelError(located(panel.file, window.line,
+                                 window.title + " is " + std::to_string(placed.width) + "x" + std::to_string(placed.height) +
+                                     " pixels, more than the " + std::to_string(kWindowPixelLimit / 1000000) +
+                                     " million this workbench draws"));
+    for (const auto& [module, lines] : foreign) {
+        std::string where;
+        for (const GaugePlacement* p : lines) where += (where.empty() ? "" : ", ") + std::to_string(p->line);
+        const size_t n = lines.size();
+        placed.notes.push_back(panel.file + ": " + std::to_string(n) + (n == 1 ? " gauge" : " gauges") + " of module " +
+                               lines.front()->module + " shown as " + (n == 1 ? "a labelled box" : "labelled boxes") + " (line" + (n == 1 ? " " : "s ") + where + ")");
     }
     return placed;
 }

@@ -22,8 +22,11 @@
 // Keys and section names are case-insensitive. Comments start with ';' or '//'.
 // Keys this reader does not know are the simulator's business and are kept out
 // of the way, not refused. Anything it does read must be right: a bad number,
-// a malformed gauge line, an unknown module or gauge is a PanelError whose
-// message starts with "file:line:".
+// a malformed gauge line or an unknown WEX gauge is a PanelError whose message
+// starts with "file:line:". Real panels mix modules: another module's gauge is
+// placed as a labelled stand-in box, and what the reader passes over (a gauge
+// line outside any window, a title with no window) is kept as a note, so that
+// nothing is dropped without a word.
 #pragma once
 
 #include <cstdint>
@@ -68,7 +71,11 @@ struct PanelWindow {
 struct Panel {
     std::string file;                  // as given, for messages
     std::vector<PanelWindow> windows;  // by window number
+    std::vector<std::string> notes;    // "file:line: ..." for what was passed over
 };
+
+// The largest panel file read: far above any real panel, far below a runaway input.
+constexpr std::uintmax_t kPanelFileLimit = 4 * 1024 * 1024;
 
 // [SECTION] Reading panel.cfg --------------------------------------------------------
 
@@ -84,6 +91,7 @@ struct PlacedGauge {
     const GaugePlacement* placement;
     std::string gauge;
     double x, y, width, height;
+    bool foreign = false;  // another module's gauge: drawn as a labelled box
 };
 
 struct PlacedWindow {
@@ -91,7 +99,14 @@ struct PlacedWindow {
     int width, height;  // size_mm, or the gauges' extent when it is not given
     uint32_t background;
     std::vector<PlacedGauge> gauges;
+    std::vector<std::string> notes;  // one per other module placed, "file: ..."
 };
+
+// The size a foreign gauge gets when its line gives none: we cannot know its own.
+constexpr int kForeignGaugeSize = 100;
+
+// The largest window drawn, in pixels (width x height, before any scale).
+constexpr long long kWindowPixelLimit = 8192LL * 8192LL;
 
 // What the panel needs to know about the gauges it names. `size` returns the
 // gauge's background size in pixels, or nothing when no such gauge exists.
@@ -100,9 +115,11 @@ struct GaugeCatalogue {
     std::function<std::vector<std::string>()> names;
 };
 
-// Checks module and gauge names and settles every size. The module must be
-// "WEX" (any case, as Windows compares file names). Throws PanelError with
-// file:line for an unknown module or gauge; a near miss in letter case is named.
+// Checks gauge names and settles every size. Gauges of module "WEX" (any case,
+// as Windows compares file names) must exist: an unknown one is a PanelError
+// with file:line, a near miss in letter case named. Other modules' gauges are
+// placed as foreign, with a note per module. A window larger than
+// kWindowPixelLimit is a PanelError at the window's line.
 PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const GaugeCatalogue& gauges);
 // Every window, checked, in order.
 std::vector<PlacedWindow> place_panel(const Panel& panel, const GaugeCatalogue& gauges);

@@ -3,7 +3,7 @@
 # Included at the end of host/CMakeLists.txt.
 
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(WEX_DRAWING REQUIRED IMPORTED_TARGET cairo freetype2 fontconfig)
+pkg_check_modules(WEX_DRAWING REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(WEX_INIH REQUIRED IMPORTED_TARGET inih)
 find_package(CLI11 CONFIG REQUIRED)
 
@@ -14,7 +14,7 @@ add_library(wex_render STATIC
 target_include_directories(wex_render PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(wex_render PRIVATE ${WEX_WARNINGS})
 # The store reads pictures with the art's own DIB reader (resources/dib.h).
-target_link_libraries(wex_render PUBLIC wex_resources PkgConfig::WEX_DRAWING PRIVATE PkgConfig::WEX_INIH)
+target_link_libraries(wex_render PUBLIC wex_resources wex_fonts wex_host_core PkgConfig::WEX_DRAWING PRIVATE PkgConfig::WEX_INIH)
 
 # wexpanel: the command, as a library (for the tests) and a program.
 if(TARGET wex_host_core)

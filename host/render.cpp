@@ -8,10 +8,8 @@
 //   [SECTION] Frames
 #include "host/render.h"
 
-#include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "resources/fonts.h"
+
 
 #include <algorithm>
 #include <cctype>
@@ -38,94 +36,23 @@ cairo_status_t append_png(void* closure, const unsigned char* data, unsigned int
 
 // [SECTION] Fonts ----------------------------------------------------------------------
 
-// The faces the module's string records name, mapped to fonts this machine has:
+// The faces the module's string records name, mapped to the shared faces:
 // "Quartz" (any case) is a seven-segment display face, "Tahoma" a plain sans.
+// A missing file falls back to fontconfig's match, so text still shows.
 struct FontChoice {
-    const char* family;
-    bool bold;
+    fonts::Face face;
     bool seven_segment;
-    const char* file;  // where the build's font packages put it
 };
 
 FontChoice choose_font(const std::string& face, int weight) {
     std::string lower = face;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     const bool bold = weight >= 600;
-    if (lower == "quartz")
-        return {"DSEG7 Classic", bold, true,
-                bold ? "/usr/share/fonts/truetype/dseg/DSEG7Classic-Bold.ttf" : "/usr/share/fonts/truetype/dseg/DSEG7Classic-Regular.ttf"};
-    return {"DejaVu Sans", bold, false,
-            bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    if (lower == "quartz") return {bold ? fonts::Face::SevenSegmentBold : fonts::Face::SevenSegment, true};
+    return {bold ? fonts::Face::SansBold : fonts::Face::Sans, false};
 }
 
-// One FreeType library and one Cairo face per (family, weight) for the life of
-// the process: Cairo keeps pointers into the FreeType faces.
-class Fonts {
-public:
-    static Fonts& instance() {
-        static Fonts* fonts = new Fonts;  // never destroyed: Cairo may still hold faces at exit
-        return *fonts;
-    }
-
-    cairo_font_face_t* face(const FontChoice& choice) {
-        const std::string key = std::string(choice.family) + (choice.bold ? ":bold" : ":regular");
-        if (auto it = faces_.find(key); it != faces_.end()) return it->second;
-        cairo_font_face_t* face = load(choice);
-        faces_.emplace(key, face);
-        return face;
-    }
-
-private:
-    Fonts() {
-        if (FT_Init_FreeType(&library_) != 0) throw RenderError("cannot start FreeType");
-    }
-
-    // The packaged file itself when it is there: the same font whatever the
-    // desktop's font configuration says. Otherwise fontconfig's best match.
-    cairo_font_face_t* load(const FontChoice& choice) {
-        FT_Face ft = nullptr;
-        if (FT_New_Face(library_, choice.file, 0, &ft) == 0) return cairo_ft_font_face_create_for_ft_face(ft, 0);
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(choice.family));
-        FcPatternAddInteger(pattern, FC_WEIGHT, choice.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
-        FcChar8* file = nullptr;
-        int index = 0;
-        if (!match || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
-            if (match) FcPatternDestroy(match);
-            // No font at all: Cairo's own fallback still letters the text.
-            return cairo_toy_font_face_create(choice.family, CAIRO_FONT_SLANT_NORMAL,
-                                              choice.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-        }
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        const FT_Error error = FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &ft);
-        FcPatternDestroy(match);
-        if (error != 0)
-            return cairo_toy_font_face_create(choice.family, CAIRO_FONT_SLANT_NORMAL,
-                                              choice.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-        return cairo_ft_font_face_create_for_ft_face(ft, 0);
-    }
-
-    FT_Library library_ = nullptr;
-    std::map<std::string, cairo_font_face_t*> faces_;
-};
-
-void set_font(cairo_t* cr, cairo_font_face_t* face, double size) {
-    cairo_set_font_face(cr, face);
-    cairo_set_font_size(cr, size);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
-}
+void set_font(cairo_t* cr, cairo_font_face_t* face, double size) { fonts::use(cr, face, size); }
 
 void set_colour(cairo_t* cr, uint32_t c, double alpha = 1.0) {
     cairo_set_source_rgba(cr, colour_red(c), colour_green(c), colour_blue(c), alpha);
@@ -268,6 +195,9 @@ void Renderer::draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& ite
         cairo_set_source_surface(cr, picture, item.picture_x, item.picture_y);
     }
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    // Beyond its texture's edge a sprite shows the edge's colour, so a sphere
+    // turned or shifted past its end still shows sky or ground, never the panel.
+    if (item.kind == FrameItem::Kind::Sprite) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     // The source keeps the transform it was set under; the mask lies on the gauge.
     cairo_set_matrix(cr, &gauge);
     cairo_mask_surface(cr, mask, item.x, item.y);
@@ -294,7 +224,7 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
         if (static_cast<unsigned char>(c) >= 0x20) text += c;
 
     const FontChoice choice = choose_font(item.font_face, item.font_weight);
-    cairo_font_face_t* face = Fonts::instance().face(choice);
+    cairo_font_face_t* face = fonts::face(choice.face, fonts::Missing::Substitute);
 
     // The size follows the box: digits 70 % of its height, and narrower when the
     // element's character count of digits would not fit across it. Measured on

@@ -7,7 +7,9 @@
 // The renderer applies what the simulator's own renderer does with the numbers a
 // Frame carries: pure black (0,0,0) is not drawn on bitmap elements whose image
 // flags have bit 0x1; moving images and sprites show only where their mask is
-// (1,1,1); needles turn about their pivot; strings are lettered in their box with
+// (1,1,1), and a sprite's window beyond its texture's edge shows the colour of
+// that edge (the texture is drawn padded, so nothing behind it shows through);
+// needles turn about their pivot; strings are lettered in their box with
 // the record's colours and DrawText alignment. Everything is drawn in gauge
 // pixels through the current Cairo matrix, so a gauge scales to whatever size a
 // panel gives it.

@@ -7,6 +7,7 @@
 
 #include <toml++/toml.h>
 
+#include "host/files.h"
 #include "host/host.h"
 #include "host/simulator.h"
 
@@ -46,9 +47,14 @@ public:
         fail(n, what + " must be a number");
     }
 
+    // Every time and duration lies within a simulated day, as --at and --time
+    // do: beyond that a scenario would only run for minutes to show nothing new.
     double seconds(const toml::node& n, const std::string& what) const {
         const double s = number(n, what);
         if (s < 0) fail(n, what + " must be 0 seconds or more");
+        if (s > kScenarioTimeLimit)
+            fail(n, what + " " + seconds_text(s) + " is beyond the " + seconds_text(kScenarioTimeLimit) +
+                        " (one day) a scenario may last");
         return s;
     }
 
@@ -87,12 +93,17 @@ private:
 }  // namespace
 
 Scenario Scenario::load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScenarioError(path.string(), 0, "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ScenarioError(path.string(), 0, "cannot be read");
-    return parse(text.str(), path.string());
+    std::string text;
+    try {
+        text = read_input_file(path, kScenarioFileLimit);
+    } catch (const FileError& e) {
+        // The reason without the name FileError already leads with.
+        std::string what = e.what();
+        const std::string lead = path.string() + ": ";
+        if (what.rfind(lead, 0) == 0) what.erase(0, lead.size());
+        throw ScenarioError(path.string(), 0, what);
+    }
+    return parse(text, path.string());
 }
 
 Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
@@ -203,7 +214,17 @@ Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
                     info = find_key_event(std::string_view(s->get()));
                 else if (auto i = node.as_integer(); i && i->get() >= 0 && i->get() <= UINT32_MAX)
                     info = find_key_event(static_cast<uint32_t>(i->get()));
-                if (!info) r.fail(node, "unknown key event " + (node.as_string() ? "\"" + node.as_string()->get() + "\"" : std::string("number")));
+                if (!info) {
+                    std::string which;
+                    if (auto s = node.as_string()) which = "\"" + s->get() + "\"";
+                    else if (auto i = node.as_integer()) {
+                        std::ostringstream hex;
+                        if (i->get() >= 0) hex << "0x" << std::hex << i->get();
+                        else hex << i->get();
+                        which = hex.str();
+                    } else which = "(not a name or a number)";
+                    r.fail(node, "unknown key event " + which + " (see 'wexpanel list --events')");
+                }
                 ev.event = info->number;
             } else {
                 r.fail(node, "unknown key \"" + k + "\" in an event (expected time, set, ramp, over, click, key, parameter)");

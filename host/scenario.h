@@ -56,6 +56,11 @@ namespace wex {
 
 class Host;
 
+// Limits on what a scenario may ask: times and durations (time, end, over,
+// hold) of at most one simulated day, and files of at most 4 MiB.
+constexpr double kScenarioTimeLimit = 86400.0;
+constexpr std::uintmax_t kScenarioFileLimit = 4 * 1024 * 1024;
+
 class ScenarioError : public std::runtime_error {
 public:
     ScenarioError(std::string file, int line, std::string reason);

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "sim/events.h"
+#include "sim/tokens.h"
+
 namespace wex {
 
 // [SECTION] Token catalogue ----------------------------------------------------------
@@ -18,112 +21,69 @@ constexpr TokenForm D = TokenForm::Double;
 constexpr TokenForm I = TokenForm::Int32;
 
 const std::vector<TokenInfo> kTokens = {
-    {1, "tick_counter", "counts, 18 per second, 0..65535 round", D, 0},
-    {16, "adf_frequency", "frequency word: hundreds, tens, units of kHz", I, 0x0345},
-    {18, "adf_frequency_extension", "frequency word: thousands of kHz (bits 8-11), tenths (bits 0-3)", I, 0},
-    {24, "nav1_active_frequency", "frequency word, MHz", I, 0x1050},
-    {27, "nav2_active_frequency", "frequency word, MHz", I, 0x1230},
-    {31, "nav1_dme_distance", "nautical miles", D, 0},
-    {35, "nav2_dme_distance", "nautical miles", D, 0},
-    {40, "nav1_course_deviation", "needle units, +-127 full scale", D, 0},
-    {41, "nav1_glideslope_deviation", "needle units, +-120 full scale", D, 0},
-    {43, "nav1_to_from", "0 off, 1 TO, 2 FROM", I, 0},
-    {44, "nav1_glideslope_valid", "0 no glideslope, 1 valid", D, 0},
-    {45, "nav1_course", "degrees", D, 0},
-    {49, "nav1_signal", "signal strength, 0 none", D, 0},
-    {50, "nav2_course_deviation", "needle units, +-127 full scale", D, 0},
-    {52, "nav2_to_from", "0 off, 1 TO, 2 FROM", I, 0},
-    {54, "nav2_course", "degrees", D, 0},
-    {58, "nav2_signal", "signal strength, 0 none", D, 0},
-    {59, "nav2_relative_bearing", "degrees clockwise from the nose", D, 0},
-    {61, "airspeed", "knots indicated", D, 0},
-    {69, "turn_ball", "+-127 at the tube's ends, positive right", D, 0},
-    {70, "turn_rate", "45 per degree of turn needle", D, 0},
-    {73, "gear_warning_speed", "knots; the undercarriage warning sounds below 152", D, 0},
-    {74, "altitude", "feet", D, 0},
-    {75, "altimeter_setting", "hectopascals", D, 1013.25},
-    {77, "pitch", "degrees, nose up positive", D, 0},
-    {80, "bank", "degrees, left wing down positive", D, 0},
-    {81, "heading", "degrees magnetic", D, 0},
-    {116, "airspeed_bug", "knots", D, 100},
-    {291, "fuel_left", "83886 per percent of a full tank", D, 8388600},
-    {297, "fuel_right", "83886 per percent of a full tank", D, 8388600},
-    {326, "air_brake", "0 retracted .. 1 extended", D, 0},
-    {328, "flap_lever", "0 UP, 8192 MID, 16384 DOWN", D, 0},
-    {329, "flap_position", "0 up .. 16380 fully down, 91 per indicator degree", D, 0},
-    {332, "gear_left", "0 up .. 16383 down and locked", D, 16383},
-    {333, "gear_right", "0 up .. 16383 down and locked", D, 16383},
-    {335, "readout_lighting", "0 off, 1 on", D, 1},
-    {351, "load_factor", "624 per g", D, 624},
-    {354, "marker_beacon", "0 none, 1 outer (blue), 2 middle (amber), 3 inner (white)", D, 0},
-    {372, "dme_auxiliary", "unused by the readouts", D, 0},
-    {386, "fuel_remaining", "the counter shows 3.5 per unit", D, 100},
-    {550, "nav1_relative_bearing", "degrees clockwise from the nose", D, 0},
-    {556, "vertical_speed", "feet per second, climb positive", D, 0},
-    {557, "time_of_day", "seconds since midnight", D, 43200},
-    {561, "oil_temperature", "degrees Rankine", D, 519.67},
-    {562, "oil_pressure", "pounds per square foot", D, 0},
-    {567, "exhaust_gas_temperature", "degrees Rankine", D, 519.67},
-    {624, "engine_rpm", "percent", D, 0},
-    {629, "engine_torque", "fraction of rated torque", D, 0},
-    {633, "jet_engine_torque", "dial units, 0..4400", D, 0},
-    {638, "fuel_flow", "pounds per hour", D, 0},
-    {742, "structural_ice", "0 clear, 1 ice", I, 0},
-    {783, "elevator_trim", "radians, nose up positive", D, 0},
-    {785, "aileron_trim", "radians, right wing down positive", D, 0},
-    {787, "rudder_trim", "radians, nose right positive", D, 0},
-    {789, "angle_of_attack", "radians", D, 0},
-    {855, "heading_bug", "degrees", D, 0},
-    {872, "nav1_standby_frequency", "frequency word, MHz", I, 0x0800},
-    {873, "nav2_standby_frequency", "frequency word, MHz", I, 0x0800},
+    {token::tick_counter, "tick_counter", "counts, 18 per second, 0..65535 round", D, 0},
+    {token::adf_frequency, "adf_frequency", "frequency word: hundreds, tens, units of kHz", I, 0x0345},
+    {token::adf_frequency_extension, "adf_frequency_extension", "frequency word: thousands of kHz (bits 8-11), tenths (bits 0-3)", I, 0},
+    {token::nav1_active_frequency, "nav1_active_frequency", "frequency word, MHz", I, 0x1050},
+    {token::nav2_active_frequency, "nav2_active_frequency", "frequency word, MHz", I, 0x1230},
+    {token::nav1_dme_distance, "nav1_dme_distance", "nautical miles", D, 0},
+    {token::nav2_dme_distance, "nav2_dme_distance", "nautical miles", D, 0},
+    {token::nav1_course_deviation, "nav1_course_deviation", "needle units, +-127 full scale", D, 0},
+    {token::nav1_glideslope_deviation, "nav1_glideslope_deviation", "needle units, +-120 full scale", D, 0},
+    {token::nav1_to_from, "nav1_to_from", "0 off, 1 TO, 2 FROM", I, 0},
+    {token::nav1_glideslope_valid, "nav1_glideslope_valid", "0 no glideslope, 1 valid", D, 0},
+    {token::nav1_course, "nav1_course", "degrees", D, 0},
+    {token::nav1_signal, "nav1_signal", "signal strength, 0 none", D, 0},
+    {token::nav2_course_deviation, "nav2_course_deviation", "needle units, +-127 full scale", D, 0},
+    {token::nav2_to_from, "nav2_to_from", "0 off, 1 TO, 2 FROM", I, 0},
+    {token::nav2_course, "nav2_course", "degrees", D, 0},
+    {token::nav2_signal, "nav2_signal", "signal strength, 0 none", D, 0},
+    {token::nav2_relative_bearing, "nav2_relative_bearing", "degrees clockwise from the nose", D, 0},
+    {token::airspeed, "airspeed", "knots indicated", D, 0},
+    {token::turn_ball, "turn_ball", "+-127 at the tube's ends, positive right", D, 0},
+    {token::turn_rate, "turn_rate", "45 per degree of turn needle", D, 0},
+    {token::gear_warning_speed, "gear_warning_speed", "knots; the undercarriage warning sounds below 152", D, 0},
+    {token::altitude, "altitude", "feet", D, 0},
+    {token::altimeter_setting, "altimeter_setting", "hectopascals", D, 1013.25},
+    {token::pitch, "pitch", "degrees, nose up positive", D, 0},
+    {token::bank, "bank", "degrees, left wing down positive", D, 0},
+    {token::heading, "heading", "degrees magnetic", D, 0},
+    {token::airspeed_bug, "airspeed_bug", "knots", D, 100},
+    {token::fuel_left, "fuel_left", "83886 per percent of a full tank", D, 8388600},
+    {token::fuel_right, "fuel_right", "83886 per percent of a full tank", D, 8388600},
+    {token::air_brake, "air_brake", "0 retracted .. 1 extended", D, 0},
+    {token::flap_lever, "flap_lever", "0 UP, 8192 MID, 16384 DOWN", D, 0},
+    {token::flap_position, "flap_position", "0 up .. 16380 fully down, 91 per indicator degree", D, 0},
+    {token::gear_left, "gear_left", "0 up .. 16383 down and locked", D, 16383},
+    {token::gear_right, "gear_right", "0 up .. 16383 down and locked", D, 16383},
+    {token::readout_lighting, "readout_lighting", "0 off, 1 on", D, 1},
+    {token::load_factor, "load_factor", "624 per g", D, 624},
+    {token::marker_beacon, "marker_beacon", "0 none, 1 outer (blue), 2 middle (amber), 3 inner (white)", D, 0},
+    {token::dme_auxiliary, "dme_auxiliary", "unused by the readouts", D, 0},
+    {token::fuel_remaining, "fuel_remaining", "the counter shows 3.5 per unit", D, 100},
+    {token::nav1_relative_bearing, "nav1_relative_bearing", "degrees clockwise from the nose", D, 0},
+    {token::vertical_speed, "vertical_speed", "feet per second, climb positive", D, 0},
+    {token::time_of_day, "time_of_day", "seconds since midnight", D, 43200},
+    {token::oil_temperature, "oil_temperature", "degrees Rankine", D, 519.67},
+    {token::oil_pressure, "oil_pressure", "pounds per square foot", D, 0},
+    {token::exhaust_gas_temperature, "exhaust_gas_temperature", "degrees Rankine", D, 519.67},
+    {token::engine_rpm, "engine_rpm", "percent", D, 0},
+    {token::engine_torque, "engine_torque", "fraction of rated torque", D, 0},
+    {token::jet_engine_torque, "jet_engine_torque", "dial units, 0..4400", D, 0},
+    {token::fuel_flow, "fuel_flow", "pounds per hour", D, 0},
+    {token::structural_ice, "structural_ice", "0 clear, 1 ice", I, 0},
+    {token::elevator_trim, "elevator_trim", "radians, nose up positive", D, 0},
+    {token::aileron_trim, "aileron_trim", "radians, right wing down positive", D, 0},
+    {token::rudder_trim, "rudder_trim", "radians, nose right positive", D, 0},
+    {token::angle_of_attack, "angle_of_attack", "radians", D, 0},
+    {token::heading_bug, "heading_bug", "degrees", D, 0},
+    {token::nav1_standby_frequency, "nav1_standby_frequency", "frequency word, MHz", I, 0x0800},
+    {token::nav2_standby_frequency, "nav2_standby_frequency", "frequency word, MHz", I, 0x0800},
     {kTokenThrottle, "throttle", "0 idle .. 1 full (the stand-in's own)", D, 0},
     {kTokenAutothrottleTarget, "autothrottle_target", "knots, last target received (the stand-in's own)", D, 0},
     {kTokenAutothrottleHold, "autothrottle_hold", "1 while the captured speed is held (the stand-in's own)", D, 0},
 };
 
-const std::vector<KeyEventInfo> kEvents = {
-    {0x10035, "air_brake_toggle", "extends or retracts the air brake (token 326), one second of travel"},
-    {0x1003b, "flaps_up", "flap lever to UP (token 328 = 0); the flaps follow"},
-    {0x1003c, "throttle_increase", "throttle lever +0.01; the airspeed follows"},
-    {0x1003d, "flaps_mid", "flap lever to MID (token 328 = 8192); the flaps follow"},
-    {0x10043, "flaps_down", "flap lever to DOWN (token 328 = 16384); the flaps follow"},
-    {0x10044, "throttle_decrease", "throttle lever -0.01; the airspeed follows"},
-    {0x10068, "nav1_standby_whole_down", "NAV1 standby -1 MHz, 108 -> 117"},
-    {0x10069, "nav1_standby_whole_up", "NAV1 standby +1 MHz, 117 -> 108"},
-    {0x1006a, "nav1_standby_fraction_down", "NAV1 standby -50 kHz within the MHz, .00 -> .95"},
-    {0x1006b, "nav1_standby_fraction_up", "NAV1 standby +50 kHz within the MHz, .95 -> .00"},
-    {0x1006c, "nav2_standby_whole_down", "NAV2 standby -1 MHz, 108 -> 117"},
-    {0x1006d, "nav2_standby_whole_up", "NAV2 standby +1 MHz, 117 -> 108"},
-    {0x1006e, "nav2_standby_fraction_down", "NAV2 standby -50 kHz within the MHz, .00 -> .95"},
-    {0x1006f, "nav2_standby_fraction_up", "NAV2 standby +50 kHz within the MHz, .95 -> .00"},
-    {0x10070, "adf_hundreds_up", "ADF +100 kHz (hundreds and thousands, 1700 -> 100)"},
-    {0x10071, "adf_tens_up", "ADF tens digit +1, 9 -> 0"},
-    {0x10072, "adf_units_up", "ADF units digit +1, 9 -> 0"},
-    {0x1007e, "nav1_course_down", "NAV1 course -1 degree, 0 -> 359"},
-    {0x1007f, "nav1_course_up", "NAV1 course +1 degree, 359 -> 0"},
-    {0x10080, "nav2_course_down", "NAV2 course -1 degree, 0 -> 359"},
-    {0x10081, "nav2_course_up", "NAV2 course +1 degree, 359 -> 0"},
-    {0x10082, "adf_hundreds_down", "ADF -100 kHz (hundreds and thousands, 100 -> 1700)"},
-    {0x10083, "adf_tens_down", "ADF tens digit -1, 0 -> 9"},
-    {0x10084, "adf_units_down", "ADF units digit -1, 0 -> 9"},
-    {0x100ad, "nav1_active_set", "NAV1 active frequency := the parameter (a frequency word)"},
-    {0x10157, "heading_bug_up", "heading bug +1 degree, 359 -> 0"},
-    {0x10158, "heading_bug_down", "heading bug -1 degree, 0 -> 359"},
-    {0x1015b, "altimeter_setting_up", "altimeter setting +1 hPa, stops at 1050"},
-    {0x1015c, "altimeter_setting_down", "altimeter setting -1 hPa, stops at 940"},
-    {0x10168, "airspeed_bug_up", "airspeed bug +1 knot, stops at 350"},
-    {0x10169, "airspeed_bug_down", "airspeed bug -1 knot, stops at 0"},
-    {0x101f5, "autothrottle_target_set", "the autothrottle's target speed := the parameter, knots (recorded)"},
-    {0x1022d, "autothrottle_speed_hold", "the autothrottle holds the captured speed (recorded)"},
-    {0x1022e, "autothrottle_manual_step", "the autothrottle hands one throttle step to the pilot's lever (recorded)"},
-    {0x10390, "nav1_swap", "exchanges NAV1 active and standby"},
-    {0x10391, "nav2_standby_50khz_down", "NAV2 standby -50 kHz across the band, 108.00 -> 117.95"},
-    {0x10392, "nav2_standby_50khz_up", "NAV2 standby +50 kHz across the band, 117.95 -> 108.00"},
-    {0x10393, "nav2_standby_set", "NAV2 standby frequency := the parameter (a frequency word)"},
-    {0x10394, "nav2_swap", "exchanges NAV2 active and standby"},
-    {0x10395, "adf_tenths_down", "ADF tenths digit -1, 0 -> 9"},
-    {0x10396, "adf_tenths_up", "ADF tenths digit +1, 9 -> 0"},
-};
 
 }  // namespace
 
@@ -162,22 +122,6 @@ const TokenInfo* find_token_spec(std::string_view spec) {
     auto n = parse_number(spec);
     if (!n || *n < INT32_MIN || *n > INT32_MAX) return nullptr;
     return find_token(static_cast<int32_t>(*n));
-}
-
-const std::vector<KeyEventInfo>& key_event_catalogue() { return kEvents; }
-
-const KeyEventInfo* find_key_event(uint32_t number) {
-    for (const auto& e : kEvents)
-        if (e.number == number) return &e;
-    return nullptr;
-}
-
-const KeyEventInfo* find_key_event(std::string_view name) {
-    for (const auto& e : kEvents)
-        if (name == e.name) return &e;
-    auto n = parse_number(name);
-    if (!n || *n < 0 || *n > UINT32_MAX) return nullptr;
-    return find_key_event(static_cast<uint32_t>(*n));
 }
 
 // [SECTION] Radio arithmetic ---------------------------------------------------------
@@ -345,7 +289,7 @@ std::string token_value_problem(const TokenInfo& t, double v) {
         return "the value must be a whole number from -2147483648 to 4294967295";
     // A clock reads a time of day within one day; midnight is 0, and the day
     // goes round from there as time passes.
-    if (t.number == 557 && (v < 0 || v >= Simulator::kDayLength))
+    if (t.number == token::time_of_day && (v < 0 || v >= Simulator::kDayLength))
         return "a time of day is 0 (midnight) to under 86400 seconds";
     return "";
 }
@@ -365,15 +309,15 @@ void Simulator::set(int32_t token, double v) {
     ramps_.erase(token);
     put(token, v);
     // A quantity put somewhere by hand stays there until it is commanded again.
-    if (token == 329) flaps_moving_ = false;
-    if (token == 328) flaps_moving_ = true;
-    if (token == 326) {
+    if (token == token::flap_position) flaps_moving_ = false;
+    if (token == token::flap_lever) flaps_moving_ = true;
+    if (token == token::air_brake) {
         air_brake_moving_ = false;
         air_brake_target_ = v > 0 ? 1.0 : 0.0;
     }
     // An airspeed put by hand trims the throttle to hold it; moving the throttle
     // lets the airspeed follow again.
-    if (token == 61) {
+    if (token == token::airspeed) {
         put(kTokenThrottle, std::clamp(v / kSpeedAtFullThrottle, 0.0, 1.0));
         speed_driven_ = false;
     }
@@ -417,107 +361,195 @@ void Simulator::lookup(ModuleVar& var) {
         var_set_double(var, value(var.token));
 }
 
-void Simulator::trigger(uint32_t event, uint32_t parameter, EventSource source) {
-    const bool known = find_key_event(event) != nullptr;
-    key_log_.push_back(KeyEventRecord{event, parameter, time_, source, known});
-    if (known) apply(event, parameter);
+// [SECTION] Key-event catalogue ------------------------------------------------------
+
+// What the catalogue's effects do to the stand-in's state, in the words of an
+// aircraft's controls. A new event's row calls these; a new kind of effect
+// goes here.
+struct Simulator::Effects {
+    static uint32_t word(Simulator& s, int32_t t) { return static_cast<uint32_t>(s.int_value(t)); }
+    static void put_word(Simulator& s, int32_t t, uint32_t w) { s.put(t, static_cast<double>(w)); }
+
+    // A NAV standby (or active) word stepped by one of the radio's steps.
+    static void nav_step(Simulator& s, int32_t t, uint32_t (*step)(uint32_t, int), int direction) {
+        put_word(s, t, step(word(s, t), direction));
+    }
+    // A set event: the parameter when it is a NAV frequency, else nothing.
+    static void nav_set(Simulator& s, int32_t t, uint32_t parameter) {
+        if (nav_channel(parameter)) put_word(s, t, parameter);
+    }
+    static void nav_swap(Simulator& s, int32_t active, int32_t standby) {
+        const double a = s.value(active);
+        s.put(active, s.value(standby));
+        s.put(standby, a);
+    }
+    // The ADF's digits, changed together through both words.
+    static void adf_step(Simulator& s, void (*change)(AdfFrequency&)) {
+        AdfFrequency f = adf_from_words(word(s, token::adf_frequency), word(s, token::adf_frequency_extension));
+        change(f);
+        put_word(s, token::adf_frequency, adf_word16(f));
+        put_word(s, token::adf_frequency_extension, adf_word18(f));
+    }
+    static void degrees_step(Simulator& s, int32_t t, double d) {
+        s.ramps_.erase(t);
+        s.put(t, wrap_degrees(s.value(t) + d));
+    }
+    static void clamped_step(Simulator& s, int32_t t, double d, double lo, double hi) {
+        s.ramps_.erase(t);
+        s.put(t, std::clamp(s.value(t) + d, lo, hi));
+    }
+    static void throttle_step(Simulator& s, double d) {
+        s.put(kTokenThrottle, std::clamp(s.value(kTokenThrottle) + d, 0.0, 1.0));
+        s.ramps_.erase(token::airspeed);
+        s.ramps_.erase(kTokenThrottle);
+        s.speed_driven_ = true;
+    }
+    static void flap_lever(Simulator& s, double lever) {
+        s.ramps_.erase(token::flap_lever);
+        s.ramps_.erase(token::flap_position);
+        s.put(token::flap_lever, lever);
+        s.flaps_moving_ = true;
+    }
+    static void air_brake_toggle(Simulator& s) {
+        s.air_brake_target_ = s.air_brake_target_ > 0 ? 0.0 : 1.0;
+        s.air_brake_moving_ = true;
+        s.ramps_.erase(token::air_brake);
+    }
+    static void autothrottle_target(Simulator& s, uint32_t knots) {
+        s.put(kTokenAutothrottleTarget, static_cast<double>(static_cast<int32_t>(knots)));
+        s.put(kTokenAutothrottleHold, 0);
+    }
+    static void autothrottle_hold(Simulator& s, bool hold) { s.put(kTokenAutothrottleHold, hold ? 1 : 0); }
+};
+
+namespace {
+
+using Fx = Simulator::Effects;
+using Sim = Simulator;
+using Param = uint32_t;
+
+void adf_hundreds_up(AdfFrequency& f) { f.hundreds = f.hundreds % 17 + 1; }
+void adf_hundreds_down(AdfFrequency& f) { f.hundreds = (f.hundreds + 15) % 17 + 1; }
+void adf_tens_up(AdfFrequency& f) { f.tens = wrap_digit(f.tens + 1); }
+void adf_tens_down(AdfFrequency& f) { f.tens = wrap_digit(f.tens - 1); }
+void adf_units_up(AdfFrequency& f) { f.units = wrap_digit(f.units + 1); }
+void adf_units_down(AdfFrequency& f) { f.units = wrap_digit(f.units - 1); }
+void adf_tenths_up(AdfFrequency& f) { f.tenths = wrap_digit(f.tenths + 1); }
+void adf_tenths_down(AdfFrequency& f) { f.tenths = wrap_digit(f.tenths - 1); }
+
+constexpr int32_t kNav1Standby = token::nav1_standby_frequency;
+constexpr int32_t kNav2Standby = token::nav2_standby_frequency;
+
+// One row per event: number, name, what it does (and what its parameter
+// means), and the effect itself. In number order.
+const std::vector<KeyEventInfo> kEvents = {
+    {event::air_brake_toggle, "air_brake_toggle", "extends or retracts the air brake (token 326), one second of travel",
+     [](Sim& s, Param) { Fx::air_brake_toggle(s); }},
+    {event::flaps_up, "flaps_up", "flap lever to UP (token 328 = 0); the flaps follow",
+     [](Sim& s, Param) { Fx::flap_lever(s, 0); }},
+    {event::throttle_increase, "throttle_increase", "throttle lever +0.01; the airspeed follows",
+     [](Sim& s, Param) { Fx::throttle_step(s, +Sim::kThrottleStep); }},
+    {event::flaps_mid, "flaps_mid", "flap lever to MID (token 328 = 8192); the flaps follow",
+     [](Sim& s, Param) { Fx::flap_lever(s, 8192); }},
+    {event::flaps_down, "flaps_down", "flap lever to DOWN (token 328 = 16384); the flaps follow",
+     [](Sim& s, Param) { Fx::flap_lever(s, 16384); }},
+    {event::throttle_decrease, "throttle_decrease", "throttle lever -0.01; the airspeed follows",
+     [](Sim& s, Param) { Fx::throttle_step(s, -Sim::kThrottleStep); }},
+    {event::nav1_standby_whole_down, "nav1_standby_whole_down", "NAV1 standby -1 MHz, 108 -> 117",
+     [](Sim& s, Param) { Fx::nav_step(s, kNav1Standby, nav_whole_step, -1); }},
+    {event::nav1_standby_whole_up, "nav1_standby_whole_up", "NAV1 standby +1 MHz, 117 -> 108",
+     [](Sim& s, Param) { Fx::nav_step(s, kNav1Standby, nav_whole_step, +1); }},
+    {event::nav1_standby_fraction_down, "nav1_standby_fraction_down", "NAV1 standby -50 kHz within the MHz, .00 -> .95",
+     [](Sim& s, Param) { Fx::nav_step(s, kNav1Standby, nav_fraction_step, -1); }},
+    {event::nav1_standby_fraction_up, "nav1_standby_fraction_up", "NAV1 standby +50 kHz within the MHz, .95 -> .00",
+     [](Sim& s, Param) { Fx::nav_step(s, kNav1Standby, nav_fraction_step, +1); }},
+    {event::nav2_standby_whole_down, "nav2_standby_whole_down", "NAV2 standby -1 MHz, 108 -> 117",
+     [](Sim& s, Param) { Fx::nav_step(s, kNav2Standby, nav_whole_step, -1); }},
+    {event::nav2_standby_whole_up, "nav2_standby_whole_up", "NAV2 standby +1 MHz, 117 -> 108",
+     [](Sim& s, Param) { Fx::nav_step(s, kNav2Standby, nav_whole_step, +1); }},
+    {event::nav2_standby_fraction_down, "nav2_standby_fraction_down", "NAV2 standby -50 kHz within the MHz, .00 -> .95",
+     [](Sim& s, Param) { Fx::nav_step(s, kNav2Standby, nav_fraction_step, -1); }},
+    {event::nav2_standby_fraction_up, "nav2_standby_fraction_up", "NAV2 standby +50 kHz within the MHz, .95 -> .00",
+     [](Sim& s, Param) { Fx::nav_step(s, kNav2Standby, nav_fraction_step, +1); }},
+    {event::adf_hundreds_up, "adf_hundreds_up", "ADF +100 kHz (hundreds and thousands, 1700 -> 100)",
+     [](Sim& s, Param) { Fx::adf_step(s, adf_hundreds_up); }},
+    {event::adf_tens_up, "adf_tens_up", "ADF tens digit +1, 9 -> 0", [](Sim& s, Param) { Fx::adf_step(s, adf_tens_up); }},
+    {event::adf_units_up, "adf_units_up", "ADF units digit +1, 9 -> 0",
+     [](Sim& s, Param) { Fx::adf_step(s, adf_units_up); }},
+    {event::nav1_course_down, "nav1_course_down", "NAV1 course -1 degree, 0 -> 359",
+     [](Sim& s, Param) { Fx::degrees_step(s, token::nav1_course, -1); }},
+    {event::nav1_course_up, "nav1_course_up", "NAV1 course +1 degree, 359 -> 0",
+     [](Sim& s, Param) { Fx::degrees_step(s, token::nav1_course, +1); }},
+    {event::nav2_course_down, "nav2_course_down", "NAV2 course -1 degree, 0 -> 359",
+     [](Sim& s, Param) { Fx::degrees_step(s, token::nav2_course, -1); }},
+    {event::nav2_course_up, "nav2_course_up", "NAV2 course +1 degree, 359 -> 0",
+     [](Sim& s, Param) { Fx::degrees_step(s, token::nav2_course, +1); }},
+    {event::adf_hundreds_down, "adf_hundreds_down", "ADF -100 kHz (hundreds and thousands, 100 -> 1700)",
+     [](Sim& s, Param) { Fx::adf_step(s, adf_hundreds_down); }},
+    {event::adf_tens_down, "adf_tens_down", "ADF tens digit -1, 0 -> 9",
+     [](Sim& s, Param) { Fx::adf_step(s, adf_tens_down); }},
+    {event::adf_units_down, "adf_units_down", "ADF units digit -1, 0 -> 9",
+     [](Sim& s, Param) { Fx::adf_step(s, adf_units_down); }},
+    {event::nav1_active_set, "nav1_active_set", "NAV1 active frequency := the parameter (a frequency word)",
+     [](Sim& s, Param p) { Fx::nav_set(s, token::nav1_active_frequency, p); }},
+    {event::heading_bug_up, "heading_bug_up", "heading bug +1 degree, 359 -> 0",
+     [](Sim& s, Param) { Fx::degrees_step(s, token::heading_bug, +1); }},
+    {event::heading_bug_down, "heading_bug_down", "heading bug -1 degree, 0 -> 359",
+     [](Sim& s, Param) { Fx::degrees_step(s, token::heading_bug, -1); }},
+    {event::altimeter_setting_up, "altimeter_setting_up", "altimeter setting +1 hPa, stops at 1050",
+     [](Sim& s, Param) { Fx::clamped_step(s, token::altimeter_setting, +1, 940, 1050); }},
+    {event::altimeter_setting_down, "altimeter_setting_down", "altimeter setting -1 hPa, stops at 940",
+     [](Sim& s, Param) { Fx::clamped_step(s, token::altimeter_setting, -1, 940, 1050); }},
+    {event::airspeed_bug_up, "airspeed_bug_up", "airspeed bug +1 knot, stops at 350",
+     [](Sim& s, Param) { Fx::clamped_step(s, token::airspeed_bug, +1, 0, 350); }},
+    {event::airspeed_bug_down, "airspeed_bug_down", "airspeed bug -1 knot, stops at 0",
+     [](Sim& s, Param) { Fx::clamped_step(s, token::airspeed_bug, -1, 0, 350); }},
+    {event::autothrottle_target_set, "autothrottle_target_set",
+     "the autothrottle's target speed := the parameter, knots (recorded)",
+     [](Sim& s, Param p) { Fx::autothrottle_target(s, p); }},
+    {event::autothrottle_speed_hold, "autothrottle_speed_hold", "the autothrottle holds the captured speed (recorded)",
+     [](Sim& s, Param) { Fx::autothrottle_hold(s, true); }},
+    {event::autothrottle_manual_step, "autothrottle_manual_step",
+     "the autothrottle hands one throttle step to the pilot's lever (recorded)",
+     [](Sim& s, Param) { Fx::autothrottle_hold(s, false); }},
+    {event::nav1_swap, "nav1_swap", "exchanges NAV1 active and standby",
+     [](Sim& s, Param) { Fx::nav_swap(s, token::nav1_active_frequency, kNav1Standby); }},
+    {event::nav2_standby_50khz_down, "nav2_standby_50khz_down", "NAV2 standby -50 kHz across the band, 108.00 -> 117.95",
+     [](Sim& s, Param) { Fx::nav_step(s, kNav2Standby, nav_50khz_step, -1); }},
+    {event::nav2_standby_50khz_up, "nav2_standby_50khz_up", "NAV2 standby +50 kHz across the band, 117.95 -> 108.00",
+     [](Sim& s, Param) { Fx::nav_step(s, kNav2Standby, nav_50khz_step, +1); }},
+    {event::nav2_standby_set, "nav2_standby_set", "NAV2 standby frequency := the parameter (a frequency word)",
+     [](Sim& s, Param p) { Fx::nav_set(s, kNav2Standby, p); }},
+    {event::nav2_swap, "nav2_swap", "exchanges NAV2 active and standby",
+     [](Sim& s, Param) { Fx::nav_swap(s, token::nav2_active_frequency, kNav2Standby); }},
+    {event::adf_tenths_down, "adf_tenths_down", "ADF tenths digit -1, 0 -> 9",
+     [](Sim& s, Param) { Fx::adf_step(s, adf_tenths_down); }},
+    {event::adf_tenths_up, "adf_tenths_up", "ADF tenths digit +1, 9 -> 0",
+     [](Sim& s, Param) { Fx::adf_step(s, adf_tenths_up); }},
+};
+
+}  // namespace
+
+const std::vector<KeyEventInfo>& key_event_catalogue() { return kEvents; }
+
+const KeyEventInfo* find_key_event(uint32_t number) {
+    for (const auto& e : kEvents)
+        if (e.number == number) return &e;
+    return nullptr;
 }
 
-void Simulator::apply(uint32_t event, uint32_t parameter) {
-    auto word = [&](int32_t token) { return static_cast<uint32_t>(int_value(token)); };
-    auto put_word = [&](int32_t token, uint32_t w) { put(token, static_cast<double>(w)); };
-    auto adf_step = [&](auto change) {
-        AdfFrequency f = adf_from_words(word(16), word(18));
-        change(f);
-        put_word(16, adf_word16(f));
-        put_word(18, adf_word18(f));
-    };
-    auto degrees_step = [&](int32_t token, double d) {
-        ramps_.erase(token);
-        put(token, wrap_degrees(value(token) + d));
-    };
-    auto clamped_step = [&](int32_t token, double d, double lo, double hi) {
-        ramps_.erase(token);
-        put(token, std::clamp(value(token) + d, lo, hi));
-    };
-    auto throttle_step = [&](double d) {
-        put(kTokenThrottle, std::clamp(value(kTokenThrottle) + d, 0.0, 1.0));
-        ramps_.erase(61);
-        ramps_.erase(kTokenThrottle);
-        speed_driven_ = true;
-    };
-    auto flaps = [&](double lever) {
-        ramps_.erase(328);
-        ramps_.erase(329);
-        put(328, lever);
-        flaps_moving_ = true;
-    };
+const KeyEventInfo* find_key_event(std::string_view name) {
+    for (const auto& e : kEvents)
+        if (name == e.name) return &e;
+    auto n = parse_number(name);
+    if (!n || *n < 0 || *n > UINT32_MAX) return nullptr;
+    return find_key_event(static_cast<uint32_t>(*n));
+}
 
-    switch (event) {
-        case 0x10035:
-            air_brake_target_ = air_brake_target_ > 0 ? 0.0 : 1.0;
-            air_brake_moving_ = true;
-            ramps_.erase(326);
-            break;
-        case 0x1003b: flaps(0); break;
-        case 0x1003d: flaps(8192); break;
-        case 0x10043: flaps(16384); break;
-        case 0x1003c: throttle_step(+kThrottleStep); break;
-        case 0x10044: throttle_step(-kThrottleStep); break;
-        case 0x10068: put_word(872, nav_whole_step(word(872), -1)); break;
-        case 0x10069: put_word(872, nav_whole_step(word(872), +1)); break;
-        case 0x1006a: put_word(872, nav_fraction_step(word(872), -1)); break;
-        case 0x1006b: put_word(872, nav_fraction_step(word(872), +1)); break;
-        case 0x1006c: put_word(873, nav_whole_step(word(873), -1)); break;
-        case 0x1006d: put_word(873, nav_whole_step(word(873), +1)); break;
-        case 0x1006e: put_word(873, nav_fraction_step(word(873), -1)); break;
-        case 0x1006f: put_word(873, nav_fraction_step(word(873), +1)); break;
-        case 0x10070: adf_step([](AdfFrequency& f) { f.hundreds = f.hundreds % 17 + 1; }); break;
-        case 0x10082: adf_step([](AdfFrequency& f) { f.hundreds = (f.hundreds + 15) % 17 + 1; }); break;
-        case 0x10071: adf_step([](AdfFrequency& f) { f.tens = wrap_digit(f.tens + 1); }); break;
-        case 0x10083: adf_step([](AdfFrequency& f) { f.tens = wrap_digit(f.tens - 1); }); break;
-        case 0x10072: adf_step([](AdfFrequency& f) { f.units = wrap_digit(f.units + 1); }); break;
-        case 0x10084: adf_step([](AdfFrequency& f) { f.units = wrap_digit(f.units - 1); }); break;
-        case 0x10396: adf_step([](AdfFrequency& f) { f.tenths = wrap_digit(f.tenths + 1); }); break;
-        case 0x10395: adf_step([](AdfFrequency& f) { f.tenths = wrap_digit(f.tenths - 1); }); break;
-        case 0x1007e: degrees_step(45, -1); break;
-        case 0x1007f: degrees_step(45, +1); break;
-        case 0x10080: degrees_step(54, -1); break;
-        case 0x10081: degrees_step(54, +1); break;
-        case 0x10157: degrees_step(855, +1); break;
-        case 0x10158: degrees_step(855, -1); break;
-        case 0x1015b: clamped_step(75, +1, 940, 1050); break;
-        case 0x1015c: clamped_step(75, -1, 940, 1050); break;
-        case 0x10168: clamped_step(116, +1, 0, 350); break;
-        case 0x10169: clamped_step(116, -1, 0, 350); break;
-        case 0x100ad:
-            if (nav_channel(parameter)) put_word(24, parameter);
-            break;
-        case 0x10393:
-            if (nav_channel(parameter)) put_word(873, parameter);
-            break;
-        case 0x10390: {
-            const double a = value(24);
-            put(24, value(872));
-            put(872, a);
-            break;
-        }
-        case 0x10394: {
-            const double a = value(27);
-            put(27, value(873));
-            put(873, a);
-            break;
-        }
-        case 0x10391: put_word(873, nav_50khz_step(word(873), -1)); break;
-        case 0x10392: put_word(873, nav_50khz_step(word(873), +1)); break;
-        case 0x101f5:
-            put(kTokenAutothrottleTarget, static_cast<double>(static_cast<int32_t>(parameter)));
-            put(kTokenAutothrottleHold, 0);
-            break;
-        case 0x1022d: put(kTokenAutothrottleHold, 1); break;
-        case 0x1022e: put(kTokenAutothrottleHold, 0); break;
-        default: break;
-    }
+void Simulator::trigger(uint32_t event, uint32_t parameter, EventSource source) {
+    const KeyEventInfo* info = find_key_event(event);
+    key_log_.push_back(KeyEventRecord{event, parameter, time_, source, info != nullptr});
+    if (info) info->apply(*this, parameter);
 }
 
 void Simulator::advance(double seconds) {
@@ -530,30 +562,30 @@ void Simulator::advance(double seconds) {
 
 void Simulator::step_dynamics(double dt) {
     // Time of day, round the clock.
-    slot(557) = std::fmod(value(557) + dt, kDayLength);
-    if (slot(557) < 0) slot(557) += kDayLength;
+    slot(token::time_of_day) = std::fmod(value(token::time_of_day) + dt, kDayLength);
+    if (slot(token::time_of_day) < 0) slot(token::time_of_day) += kDayLength;
 
     // The tick counter: whole counts at 18 per second. The tolerance keeps a
     // step of exactly 1/18 s from losing a count to rounding.
     counter_phase_ += dt * kTickCounterRate;
     const double whole = std::floor(counter_phase_ + 1e-9);
     counter_phase_ = std::max(0.0, counter_phase_ - whole);
-    const double counter = std::fmod(value(1) + whole, static_cast<double>(kTickCounterWrap));
-    slot(1) = counter;
+    const double counter = std::fmod(value(token::tick_counter) + whole, static_cast<double>(kTickCounterWrap));
+    slot(token::tick_counter) = counter;
 
     // Flaps move toward the lever's position at their motor's rate.
-    if (flaps_moving_) flaps_moving_ = !travel_toward(slot(329), flap_target(value(328)), kFlapRate * dt);
+    if (flaps_moving_) flaps_moving_ = !travel_toward(slot(token::flap_position), flap_target(value(token::flap_lever)), kFlapRate * dt);
 
     // Air brake travel.
-    if (air_brake_moving_) air_brake_moving_ = !travel_toward(slot(326), air_brake_target_, kAirBrakeRate * dt);
+    if (air_brake_moving_) air_brake_moving_ = !travel_toward(slot(token::air_brake), air_brake_target_, kAirBrakeRate * dt);
 
     // Airspeed settles toward the level-flight speed of the throttle setting.
     if (speed_driven_) {
         const double target = value(kTokenThrottle) * kSpeedAtFullThrottle;
-        const double speed = value(61);
-        if (speed != target && !ramps_.count(61)) {
+        const double speed = value(token::airspeed);
+        if (speed != target && !ramps_.count(token::airspeed)) {
             const double next = speed + (target - speed) * (1.0 - std::exp(-dt / kSpeedTimeConstant));
-            slot(61) = std::abs(next - target) < 1e-6 ? target : next;
+            slot(token::airspeed) = std::abs(next - target) < 1e-6 ? target : next;
         }
     }
 
@@ -563,7 +595,7 @@ void Simulator::step_dynamics(double dt) {
         const double f = std::min(1.0, (time_ - r.start) / r.duration);
         const double v = r.from + (r.to - r.from) * f;
         slot(it->first) = v;
-        if (it->first == 61) slot(kTokenThrottle) = std::clamp(v / kSpeedAtFullThrottle, 0.0, 1.0);
+        if (it->first == token::airspeed) slot(kTokenThrottle) = std::clamp(v / kSpeedAtFullThrottle, 0.0, 1.0);
         if (it->first == kTokenThrottle) speed_driven_ = true;
         if (f >= 1.0)
             it = ramps_.erase(it);

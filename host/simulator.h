@@ -73,13 +73,23 @@ constexpr int32_t kTokenAutothrottleHold = 10003;    // 1 while holding the capt
 
 // [SECTION] Key-event catalogue ------------------------------------------------------
 
+class Simulator;
+
+// What a key event does to the stand-in; the parameter is the event's own word
+// (a frequency, a speed), unused by most.
+using KeyEventEffect = void (*)(Simulator& sim, uint32_t parameter);
+
 struct KeyEventInfo {
     uint32_t number;
     const char* name;
-    const char* effect;
+    const char* effect;  // what it does, and what its parameter means, for people
+    KeyEventEffect apply;
 };
 
 // Every key event a gauge sends or names in a mouse rectangle, in number order.
+// A new event takes its name in sim/events.h, a row in the catalogue (number,
+// name, what it does, the effect: mostly one call of Simulator::Effects) and a
+// row in the raw table of tests/registry_numbers.h.
 const std::vector<KeyEventInfo>& key_event_catalogue();
 const KeyEventInfo* find_key_event(uint32_t number);
 const KeyEventInfo* find_key_event(std::string_view name);
@@ -183,6 +193,9 @@ public:
     void clear_key_log() { key_log_.clear(); }
     const std::map<int32_t, int>& unknown_lookups() const { return unknown_lookups_; }
 
+    // The catalogue's effects: they reach the state through this.
+    struct Effects;
+
     // Tuning constants, for tests and documentation.
     static constexpr double kTickCounterRate = 18.0;     // counts per second
     static constexpr uint32_t kTickCounterWrap = 65536;  // token 1 runs 0..65535
@@ -199,7 +212,6 @@ private:
     };
     double& slot(int32_t token);
     void put(int32_t token, double value);  // no checks, no side effects
-    void apply(uint32_t event, uint32_t parameter);
     void step_dynamics(double dt);
 
     std::map<int32_t, double> values_;

@@ -5,12 +5,12 @@
 #include "elements/build.h"
 #include "module/linkage.h"
 #include "module/registry.h"
+#include "module/values.h"
+#include "elements/bitmap_ids.h"
 #include "sim/convert.h"
+#include "sim/events.h"
 #include "sim/services.h"
 #include "sim/text.h"
-#include "module/values.h"
-#include "resources/ids.h"
-#include "sim/events.h"
 #include "sim/tokens.h"
 
 // A gauge header: version 800, default size 100 mm, the shared routines, the

@@ -1,12 +1,10 @@
-// module/linkage.cpp — ImportTable, Linkage, init/deinit and the shared
+// module/linkage.cpp — Linkage, init/deinit and the shared
 // element-list routines.
 #include "module/linkage.h"
 
 #include "module/registry.h"
 
 extern "C" {
-ImportTableRecord ImportTable = {0x0F, nullptr, 0, nullptr};
-
 LinkageRecord Linkage = {
     0x13, module_init, module_deinit, 0, 0, 0x900,
     {

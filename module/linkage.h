@@ -11,15 +11,6 @@
 #pragma pack(push, 4)
 #endif
 
-// 16 bytes. The simulator writes its panel-services pointer at offset 4 before it
-// calls anything in the module.
-struct ImportTableRecord {
-    int32_t entry_id;           // 0x0F, the simulator's panel services
-    PanelServices* services;    // 0 in the file
-    int32_t end_id;             // 0
-    void* end_pointer;          // 0
-};
-
 constexpr int kGaugeCount = 40;
 
 struct LinkageRecord {
@@ -38,20 +29,13 @@ struct LinkageRecord {
 #endif
 
 #if !defined(_WIN64) && (defined(_WIN32) || defined(__i386__))
-static_assert(sizeof(ImportTableRecord) == 16);
-static_assert(offsetof(ImportTableRecord, services) == 4);
 static_assert(offsetof(LinkageRecord, gauges) == 24);
 static_assert(offsetof(LinkageRecord, end) == 184);
 #endif
 
-#if defined(_WIN32)
-#define WEX_EXPORT __declspec(dllexport)
-#else
-#define WEX_EXPORT
-#endif
-
+// ImportTable, the other exported record, is the simulator's way in: it lives
+// with the services in sim/services.h.
 extern "C" {
-WEX_EXPORT extern ImportTableRecord ImportTable;
 WEX_EXPORT extern LinkageRecord Linkage;
 }
 

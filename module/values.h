@@ -6,6 +6,7 @@
 #pragma once
 
 #include "elements/records.h"
+#include "sim/text.h"
 #include "sim/variable.h"
 
 // The element record a callback was handed, as its kind.
@@ -36,4 +37,16 @@ constexpr double clamp_value(double value, double low, double high) {
     if (value > high) return high;
     if (value < low) return low;
     return value;
+}
+
+// A string callback's text, into the element's buffer: formatted with one 32-bit
+// value, or with two. At most the element's character count is kept (see
+// sim/text.h); returns the characters kept, 0 when there is no element or buffer.
+inline int write_text_two_values(StringElement* element, const char* format, int32_t first, int32_t second) {
+    if (element == nullptr) return 0;
+    return write_text_to(element->text, element->char_count, format, first, second);
+}
+
+inline int write_text(StringElement* element, const char* format, int32_t value) {
+    return write_text_two_values(element, format, value, 0);
 }

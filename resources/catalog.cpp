@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 
 namespace wex {
 namespace {

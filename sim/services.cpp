@@ -1,7 +1,9 @@
-// sim/services.cpp — calls into the simulator through ImportTable.
+// sim/services.cpp — ImportTable, and the calls into the simulator through it.
 #include "sim/services.h"
 
-#include "module/linkage.h"
+extern "C" {
+ImportTableRecord ImportTable = {0x0F, nullptr, 0, nullptr};
+}
 
 PanelServices* panel_services() {
     // volatile: the simulator (or a host) writes the pointer behind the compiler's back.

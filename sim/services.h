@@ -1,8 +1,8 @@
 // sim/services.h — the simulator's panel-services table and the two services the
 // module's own code calls.
 //
-// The simulator writes a pointer to its table into ImportTable before it calls
-// anything in the module. The module re-reads that pointer at every call, so a
+// The simulator writes a pointer to its table into ImportTable, the module's
+// exported record for it, before it calls anything in the module. The module re-reads that pointer at every call, so a
 // host may replace the table between calls.
 #pragma once
 
@@ -48,6 +48,42 @@ static_assert(offsetof(PanelServices, element_list_kill) == 0x7c);
 static_assert(offsetof(PanelServices, trigger_key_event) == 0x90);
 static_assert(offsetof(PanelServices, lookup_var) == 0xa0);
 #endif
+
+// [SECTION] ImportTable
+
+#if WEX_LAYOUT_32
+#pragma pack(push, 4)
+#endif
+
+// 16 bytes. The simulator writes its panel-services pointer at offset 4 before it
+// calls anything in the module.
+struct ImportTableRecord {
+    int32_t entry_id;           // 0x0F, the simulator's panel services
+    PanelServices* services;    // 0 in the file
+    int32_t end_id;             // 0
+    void* end_pointer;          // 0
+};
+
+#if WEX_LAYOUT_32
+#pragma pack(pop)
+#endif
+
+#if !defined(_WIN64) && (defined(_WIN32) || defined(__i386__))
+static_assert(sizeof(ImportTableRecord) == 16);
+static_assert(offsetof(ImportTableRecord, services) == 4);
+#endif
+
+#if defined(_WIN32)
+#define WEX_EXPORT __declspec(dllexport)
+#else
+#define WEX_EXPORT
+#endif
+
+extern "C" {
+WEX_EXPORT extern ImportTableRecord ImportTable;
+}
+
+// [SECTION] Services
 
 // The two services the gauges call. Each re-reads ImportTable's pointer.
 void lookup_var(ModuleVar* var);

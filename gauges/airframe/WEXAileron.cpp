@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage aileron_background = static_image({.bitmap = 0x1146, .position = {0, 0}, .flags = 0x1, .link = {&aileron_gauge}});
+extern StaticImage aileron_background;
 
-ElementHeader* aileron_element_list[] = {&aileron_background.header, nullptr};
+using AileronChain = ElementChain<aileron_background>;
+
+StaticImage aileron_background = static_image({.bitmap = wex::kBmpAileronBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = AileronChain::link<aileron_background>(&aileron_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto aileron_mouse = mouse_list(0xab5d, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader aileron_gauge = gauge_header("WEXAileron", aileron_element_list, aileron_mouse.data());
+GaugeHeader aileron_gauge = gauge_header("WEXAileron", AileronChain::element_list, aileron_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage airbrake_background = static_image({.bitmap = 0x1160, .position = {0, 0}, .flags = 0x1, .link = {&airbrake_gauge}});
+extern StaticImage airbrake_background;
 
-ElementHeader* airbrake_element_list[] = {&airbrake_background.header, nullptr};
+using AirbrakeChain = ElementChain<airbrake_background>;
+
+StaticImage airbrake_background = static_image({.bitmap = wex::kBmpAirbrakeBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = AirbrakeChain::link<airbrake_background>(&airbrake_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto airbrake_mouse = mouse_list(0xab62, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader airbrake_gauge = gauge_header("WEXAirbrake", airbrake_element_list, airbrake_mouse.data());
+GaugeHeader airbrake_gauge = gauge_header("WEXAirbrake", AirbrakeChain::element_list, airbrake_mouse.data());

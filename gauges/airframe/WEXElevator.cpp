@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage elevator_background = static_image({.bitmap = 0x114a, .position = {0, 0}, .flags = 0x1, .link = {&elevator_gauge}});
+extern StaticImage elevator_background;
 
-ElementHeader* elevator_element_list[] = {&elevator_background.header, nullptr};
+using ElevatorChain = ElementChain<elevator_background>;
+
+StaticImage elevator_background = static_image({.bitmap = wex::kBmpElevatorBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = ElevatorChain::link<elevator_background>(&elevator_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto elevator_mouse = mouse_list(0xab54, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader elevator_gauge = gauge_header("WEXElevator", elevator_element_list, elevator_mouse.data());
+GaugeHeader elevator_gauge = gauge_header("WEXElevator", ElevatorChain::element_list, elevator_mouse.data());

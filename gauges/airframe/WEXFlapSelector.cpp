@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage flap_selector_background = static_image({.bitmap = 0x1174, .position = {0, 0}, .flags = 0x1, .link = {&flap_selector_gauge}});
+extern StaticImage flap_selector_background;
 
-ElementHeader* flap_selector_element_list[] = {&flap_selector_background.header, nullptr};
+using FlapSelectorChain = ElementChain<flap_selector_background>;
+
+StaticImage flap_selector_background = static_image({.bitmap = wex::kBmpFlapSelectorBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = FlapSelectorChain::link<flap_selector_background>(&flap_selector_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto flap_selector_mouse = mouse_list(0xab7d, Size{44, 94});
 
 // [SECTION] Header
 
-GaugeHeader flap_selector_gauge = gauge_header("WEXFlapSelector", flap_selector_element_list, flap_selector_mouse.data());
+GaugeHeader flap_selector_gauge = gauge_header("WEXFlapSelector", FlapSelectorChain::element_list, flap_selector_mouse.data());

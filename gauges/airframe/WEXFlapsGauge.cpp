@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage flaps_background = static_image({.bitmap = 0x1127, .position = {0, 0}, .flags = 0x1, .link = {&flaps_gauge}});
+extern StaticImage flaps_background;
 
-ElementHeader* flaps_element_list[] = {&flaps_background.header, nullptr};
+using FlapsChain = ElementChain<flaps_background>;
+
+StaticImage flaps_background = static_image({.bitmap = wex::kBmpFlapsBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = FlapsChain::link<flaps_background>(&flaps_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto flaps_mouse = mouse_list(0xab24, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader flaps_gauge = gauge_header("WEXFlapsGauge", flaps_element_list, flaps_mouse.data());
+GaugeHeader flaps_gauge = gauge_header("WEXFlapsGauge", FlapsChain::element_list, flaps_mouse.data());

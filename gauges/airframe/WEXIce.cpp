@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage ice_background = static_image({.bitmap = 0x1166, .position = {0, 0}, .flags = 0x1, .link = {&ice_gauge}});
+extern StaticImage ice_background;
 
-ElementHeader* ice_element_list[] = {&ice_background.header, nullptr};
+using IceChain = ElementChain<ice_background>;
+
+StaticImage ice_background = static_image({.bitmap = wex::kBmpIceBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = IceChain::link<ice_background>(&ice_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto ice_mouse = mouse_list(0xaa4e, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader ice_gauge = gauge_header("WEXIce", ice_element_list, ice_mouse.data());
+GaugeHeader ice_gauge = gauge_header("WEXIce", IceChain::element_list, ice_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage oxy_background = static_image({.bitmap = 0x1144, .position = {0, 0}, .flags = 0x1, .link = {&oxy_gauge}});
+extern StaticImage oxy_background;
 
-ElementHeader* oxy_element_list[] = {&oxy_background.header, nullptr};
+using OxyChain = ElementChain<oxy_background>;
+
+StaticImage oxy_background = static_image({.bitmap = wex::kBmpOxyBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = OxyChain::link<oxy_background>(&oxy_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto oxy_mouse = mouse_list(0xab16, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader oxy_gauge = gauge_header("WEXOxy", oxy_element_list, oxy_mouse.data());
+GaugeHeader oxy_gauge = gauge_header("WEXOxy", OxyChain::element_list, oxy_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage rudder_background = static_image({.bitmap = 0x1148, .position = {0, 0}, .flags = 0x1, .link = {&rudder_gauge}});
+extern StaticImage rudder_background;
 
-ElementHeader* rudder_element_list[] = {&rudder_background.header, nullptr};
+using RudderChain = ElementChain<rudder_background>;
+
+StaticImage rudder_background = static_image({.bitmap = wex::kBmpRudderBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = RudderChain::link<rudder_background>(&rudder_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto rudder_mouse = mouse_list(0xab79, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader rudder_gauge = gauge_header("WEXRudder", rudder_element_list, rudder_mouse.data());
+GaugeHeader rudder_gauge = gauge_header("WEXRudder", RudderChain::element_list, rudder_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage uc_background = static_image({.bitmap = 0x1163, .position = {0, 0}, .flags = 0x1, .link = {&uc_gauge}});
+extern StaticImage uc_background;
 
-ElementHeader* uc_element_list[] = {&uc_background.header, nullptr};
+using UcChain = ElementChain<uc_background>;
+
+StaticImage uc_background = static_image({.bitmap = wex::kBmpUcBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = UcChain::link<uc_background>(&uc_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto uc_mouse = mouse_list(0xab31, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader uc_gauge = gauge_header("WEXUC", uc_element_list, uc_mouse.data());
+GaugeHeader uc_gauge = gauge_header("WEXUC", UcChain::element_list, uc_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage jet_egt_background = static_image({.bitmap = 0x1142, .position = {0, 0}, .flags = 0x1, .link = {&jet_egt_gauge}});
+extern StaticImage jet_egt_background;
 
-ElementHeader* jet_egt_element_list[] = {&jet_egt_background.header, nullptr};
+using JetEgtChain = ElementChain<jet_egt_background>;
+
+StaticImage jet_egt_background = static_image({.bitmap = wex::kBmpJetEgtBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = JetEgtChain::link<jet_egt_background>(&jet_egt_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto jet_egt_mouse = mouse_list(0xaa28, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader jet_egt_gauge = gauge_header("JETEGT", jet_egt_element_list, jet_egt_mouse.data());
+GaugeHeader jet_egt_gauge = gauge_header("JETEGT", JetEgtChain::element_list, jet_egt_mouse.data());

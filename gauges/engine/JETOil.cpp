@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage jet_oil_background = static_image({.bitmap = 0x1140, .position = {0, 0}, .flags = 0x1, .link = {&jet_oil_gauge}});
+extern StaticImage jet_oil_background;
 
-ElementHeader* jet_oil_element_list[] = {&jet_oil_background.header, nullptr};
+using JetOilChain = ElementChain<jet_oil_background>;
+
+StaticImage jet_oil_background = static_image({.bitmap = wex::kBmpJetOilBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = JetOilChain::link<jet_oil_background>(&jet_oil_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto jet_oil_mouse = mouse_list(0xab4e, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader jet_oil_gauge = gauge_header("JETOil", jet_oil_element_list, jet_oil_mouse.data());
+GaugeHeader jet_oil_gauge = gauge_header("JETOil", JetOilChain::element_list, jet_oil_mouse.data());

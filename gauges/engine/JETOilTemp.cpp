@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage jet_oil_temp_background = static_image({.bitmap = 0x113d, .position = {0, 0}, .flags = 0x1, .link = {&jet_oil_temp_gauge}});
+extern StaticImage jet_oil_temp_background;
 
-ElementHeader* jet_oil_temp_element_list[] = {&jet_oil_temp_background.header, nullptr};
+using JetOilTempChain = ElementChain<jet_oil_temp_background>;
+
+StaticImage jet_oil_temp_background = static_image({.bitmap = wex::kBmpJetOilTempBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = JetOilTempChain::link<jet_oil_temp_background>(&jet_oil_temp_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto jet_oil_temp_mouse = mouse_list(0xab4f, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader jet_oil_temp_gauge = gauge_header("JETOilTemp", jet_oil_temp_element_list, jet_oil_temp_mouse.data());
+GaugeHeader jet_oil_temp_gauge = gauge_header("JETOilTemp", JetOilTempChain::element_list, jet_oil_temp_mouse.data());

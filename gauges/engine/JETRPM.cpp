@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage jet_rpm_background = static_image({.bitmap = 0x1139, .position = {0, 0}, .flags = 0x1, .link = {&jet_rpm_gauge}});
+extern StaticImage jet_rpm_background;
 
-ElementHeader* jet_rpm_element_list[] = {&jet_rpm_background.header, nullptr};
+using JetRpmChain = ElementChain<jet_rpm_background>;
+
+StaticImage jet_rpm_background = static_image({.bitmap = wex::kBmpJetRpmBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = JetRpmChain::link<jet_rpm_background>(&jet_rpm_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto jet_rpm_mouse = mouse_list(0xab22, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader jet_rpm_gauge = gauge_header("JETRPM", jet_rpm_element_list, jet_rpm_mouse.data());
+GaugeHeader jet_rpm_gauge = gauge_header("JETRPM", JetRpmChain::element_list, jet_rpm_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage jet_torque_background = static_image({.bitmap = 0x113b, .position = {0, 0}, .flags = 0x1, .link = {&jet_torque_gauge}});
+extern StaticImage jet_torque_background;
 
-ElementHeader* jet_torque_element_list[] = {&jet_torque_background.header, nullptr};
+using JetTorqueChain = ElementChain<jet_torque_background>;
+
+StaticImage jet_torque_background = static_image({.bitmap = wex::kBmpJetTorqueBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = JetTorqueChain::link<jet_torque_background>(&jet_torque_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto jet_torque_mouse = mouse_list(0xab70, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader jet_torque_gauge = gauge_header("JETTorque", jet_torque_element_list, jet_torque_mouse.data());
+GaugeHeader jet_torque_gauge = gauge_header("JETTorque", JetTorqueChain::element_list, jet_torque_mouse.data());

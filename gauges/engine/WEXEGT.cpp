@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage egt_background = static_image({.bitmap = 0x1154, .position = {0, 0}, .flags = 0x1, .link = {&egt_gauge}});
+extern StaticImage egt_background;
 
-ElementHeader* egt_element_list[] = {&egt_background.header, nullptr};
+using EgtChain = ElementChain<egt_background>;
+
+StaticImage egt_background = static_image({.bitmap = wex::kBmpEgtBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = EgtChain::link<egt_background>(&egt_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto egt_mouse = mouse_list(0xaa28, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader egt_gauge = gauge_header("WEXEGT", egt_element_list, egt_mouse.data());
+GaugeHeader egt_gauge = gauge_header("WEXEGT", EgtChain::element_list, egt_mouse.data());

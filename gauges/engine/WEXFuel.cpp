@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage fuel_background = static_image({.bitmap = 0x112e, .position = {0, 0}, .flags = 0x1, .link = {&fuel_gauge}});
+extern StaticImage fuel_background;
 
-ElementHeader* fuel_element_list[] = {&fuel_background.header, nullptr};
+using FuelChain = ElementChain<fuel_background>;
+
+StaticImage fuel_background = static_image({.bitmap = wex::kBmpFuelBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = FuelChain::link<fuel_background>(&fuel_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto fuel_mouse = mouse_list(0xab26, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader fuel_gauge = gauge_header("WEXFuel", fuel_element_list, fuel_mouse.data());
+GaugeHeader fuel_gauge = gauge_header("WEXFuel", FuelChain::element_list, fuel_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage fuel_flow_background = static_image({.bitmap = 0x1159, .position = {0, 0}, .flags = 0x1, .link = {&fuel_flow_gauge}});
+extern StaticImage fuel_flow_background;
 
-ElementHeader* fuel_flow_element_list[] = {&fuel_flow_background.header, nullptr};
+using FuelFlowChain = ElementChain<fuel_flow_background>;
+
+StaticImage fuel_flow_background = static_image({.bitmap = wex::kBmpFuelFlowBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = FuelFlowChain::link<fuel_flow_background>(&fuel_flow_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto fuel_flow_mouse = mouse_list(0xaa26, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader fuel_flow_gauge = gauge_header("WEXFuelFlow", fuel_flow_element_list, fuel_flow_mouse.data());
+GaugeHeader fuel_flow_gauge = gauge_header("WEXFuelFlow", FuelFlowChain::element_list, fuel_flow_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage oil_background = static_image({.bitmap = 0x1137, .position = {0, 0}, .flags = 0x1, .link = {&oil_gauge}});
+extern StaticImage oil_background;
 
-ElementHeader* oil_element_list[] = {&oil_background.header, nullptr};
+using OilChain = ElementChain<oil_background>;
+
+StaticImage oil_background = static_image({.bitmap = wex::kBmpOilBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = OilChain::link<oil_background>(&oil_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto oil_mouse = mouse_list(0xab4e, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader oil_gauge = gauge_header("WEXOil", oil_element_list, oil_mouse.data());
+GaugeHeader oil_gauge = gauge_header("WEXOil", OilChain::element_list, oil_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage oil_temp_background = static_image({.bitmap = 0x1135, .position = {0, 0}, .flags = 0x1, .link = {&oil_temp_gauge}});
+extern StaticImage oil_temp_background;
 
-ElementHeader* oil_temp_element_list[] = {&oil_temp_background.header, nullptr};
+using OilTempChain = ElementChain<oil_temp_background>;
+
+StaticImage oil_temp_background = static_image({.bitmap = wex::kBmpOilTempBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = OilTempChain::link<oil_temp_background>(&oil_temp_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto oil_temp_mouse = mouse_list(0xab4f, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader oil_temp_gauge = gauge_header("WEXOilTemp", oil_temp_element_list, oil_temp_mouse.data());
+GaugeHeader oil_temp_gauge = gauge_header("WEXOilTemp", OilTempChain::element_list, oil_temp_mouse.data());

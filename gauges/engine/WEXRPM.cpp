@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage rpm_background = static_image({.bitmap = 0x1131, .position = {0, 0}, .flags = 0x1, .link = {&rpm_gauge}});
+extern StaticImage rpm_background;
 
-ElementHeader* rpm_element_list[] = {&rpm_background.header, nullptr};
+using RpmChain = ElementChain<rpm_background>;
+
+StaticImage rpm_background = static_image({.bitmap = wex::kBmpRpmBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = RpmChain::link<rpm_background>(&rpm_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto rpm_mouse = mouse_list(0xab22, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader rpm_gauge = gauge_header("WEXRPM", rpm_element_list, rpm_mouse.data());
+GaugeHeader rpm_gauge = gauge_header("WEXRPM", RpmChain::element_list, rpm_mouse.data());

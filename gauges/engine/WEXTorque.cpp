@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage torque_background = static_image({.bitmap = 0x1133, .position = {0, 0}, .flags = 0x1, .link = {&torque_gauge}});
+extern StaticImage torque_background;
 
-ElementHeader* torque_element_list[] = {&torque_background.header, nullptr};
+using TorqueChain = ElementChain<torque_background>;
+
+StaticImage torque_background = static_image({.bitmap = wex::kBmpTorqueBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = TorqueChain::link<torque_background>(&torque_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto torque_mouse = mouse_list(0xab70, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader torque_gauge = gauge_header("WEXTorque", torque_element_list, torque_mouse.data());
+GaugeHeader torque_gauge = gauge_header("WEXTorque", TorqueChain::element_list, torque_mouse.data());

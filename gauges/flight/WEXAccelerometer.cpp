@@ -1,4 +1,4 @@
-// WEXAccelerometer — the load factor in g, from token 351 in units of 1/624 g.
+// WEXAccelerometer — the load factor in g, from the load-factor token in units of 1/624 g.
 #include "gauges/flight/flight.h"
 #include "module/gauge.h"
 
@@ -16,28 +16,26 @@ NonlinearityEntry accelerometer_table[3] = {
 // [SECTION] Callbacks
 
 // Unlimited: the table holds the needle at -4 and at 10.
-double WEX_CALL accelerometer_needle_value(ElementHeader* element) {
-    return var_double(reinterpret_cast<Needle*>(element)->var) / 624;
-}
+double WEX_CALL accelerometer_needle_value(ElementHeader* element) { return needle_var(element) / 624; }
 
-// [SECTION] Elements (topmost first, so each next list points at a defined element)
+// [SECTION] Elements (drawing order: background first)
 
-Needle accelerometer_needle = needle({.bitmap = 0x114d,
-                                      .position = {235, 235},
-                                      .pivot = {199, 199},
-                                      .token = 351,
-                                      .table = table(accelerometer_table),
-                                      .max_degrees_per_tick = 0,
-                                      .flags = 0x2a3,
-                                      .callback = accelerometer_needle_value,
-                                      .link = {&accelerometer_gauge}});
+using AccelerometerChain = ElementChain<accelerometer_background, accelerometer_needle>;
 
-ElementHeader* accelerometer_background_next[] = {&accelerometer_needle.header, nullptr};
+StaticImage accelerometer_background = static_image({.bitmap = wex::kBmpAccelerometerBackground,
+                                             .position = {0, 0},
+                                             .flags = kImageTransparent,
+                                             .link = AccelerometerChain::link<accelerometer_background>(&accelerometer_gauge)});
 
-StaticImage accelerometer_background = static_image(
-    {.bitmap = 0x114c, .position = {0, 0}, .flags = 0x1, .link = {&accelerometer_gauge, accelerometer_background_next}});
-
-ElementHeader* accelerometer_element_list[] = {&accelerometer_background.header, nullptr};
+Needle accelerometer_needle = needle({.bitmap = wex::kBmpAccelerometerNeedle,
+                              .position = {235, 235},
+                              .pivot = {199, 199},
+                              .token = token::load_factor,
+                              .table = table(accelerometer_table),
+                              .max_degrees_per_tick = 0,
+                              .flags = kImageNeedle,
+                              .callback = accelerometer_needle_value,
+                              .link = AccelerometerChain::link<accelerometer_needle>(&accelerometer_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -46,4 +44,4 @@ auto accelerometer_mouse = mouse_list(0xaa00, kMouseFrame);
 // [SECTION] Header
 
 GaugeHeader accelerometer_gauge =
-    gauge_header("WEXAccelerometer", accelerometer_element_list, accelerometer_mouse.data());
+    gauge_header("WEXAccelerometer", AccelerometerChain::element_list, accelerometer_mouse.data());

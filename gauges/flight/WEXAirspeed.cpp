@@ -1,6 +1,7 @@
-// WEXAirspeed — the airspeed indicator: a white pointer on token 61 over an
-// orange reference marker on token 116, both in knots, and the knob at the lower
-// left that asks the simulator to move the reference speed.
+// WEXAirspeed — the airspeed indicator: a white pointer on the indicated airspeed
+// over an orange reference marker on the reference speed (the bug), both in
+// knots, and the knob at the lower left that asks the simulator to move the
+// reference speed.
 #include "gauges/flight/flight.h"
 #include "module/gauge.h"
 
@@ -26,56 +27,50 @@ NonlinearityEntry airspeed_table_b[14] = {
 
 // [SECTION] Callbacks and handlers
 
-double WEX_CALL airspeed_marker_value(ElementHeader* element) {
-    return var_double(reinterpret_cast<Needle*>(element)->var);
-}
+double WEX_CALL airspeed_marker_value(ElementHeader* element) { return needle_var(element); }
 
-double WEX_CALL airspeed_pointer_value(ElementHeader* element) {
-    return var_double(reinterpret_cast<Needle*>(element)->var);
-}
+double WEX_CALL airspeed_pointer_value(ElementHeader* element) { return needle_var(element); }
 
 // The knob never moves the marker itself: the simulator owns the reference speed
-// and the marker follows token 116 on the next update.
+// and the marker follows token::airspeed_bug on the next update.
 int32_t WEX_CALL airspeed_knob_down(uint32_t, uint32_t) {
-    trigger_key_event(kAirspeedBugDown, 1);
+    trigger_key_event(event::airspeed_bug_down, 1);
     return 1;
 }
 
 int32_t WEX_CALL airspeed_knob_up(uint32_t, uint32_t) {
-    trigger_key_event(kAirspeedBugUp, 1);
+    trigger_key_event(event::airspeed_bug_up, 1);
     return 1;
 }
 
-// [SECTION] Elements (topmost first, so each next list points at a defined element)
+// [SECTION] Elements (drawing order: background first)
 
-Needle airspeed_pointer = needle({.bitmap = 0x1109,
-                                  .position = {232, 232},
-                                  .pivot = {199, 199},
-                                  .token = 61,
-                                  .table = table(airspeed_table_b),
-                                  .max_degrees_per_tick = 6,
-                                  .flags = 0x2a3,
-                                  .callback = airspeed_pointer_value,
-                                  .link = {&airspeed_gauge}});
+using AirspeedChain = ElementChain<airspeed_background, airspeed_marker, airspeed_pointer>;
 
-ElementHeader* airspeed_marker_next[] = {&airspeed_pointer.header, nullptr};
+StaticImage airspeed_background = static_image({.bitmap = wex::kBmpAirspeedBackground,
+                                                .position = {0, 0},
+                                                .flags = kImageTransparent,
+                                                .link = AirspeedChain::link<airspeed_background>(&airspeed_gauge)});
 
-Needle airspeed_marker = needle({.bitmap = 0x110a,
+Needle airspeed_marker = needle({.bitmap = wex::kBmpAirspeedMarker,
                                  .position = {233, 232},
                                  .pivot = {195, 24},
-                                 .token = 116,
+                                 .token = token::airspeed_bug,
                                  .table = table(airspeed_table_a),
                                  .max_degrees_per_tick = 6,
-                                 .flags = 0x2a3,
+                                 .flags = kImageNeedle,
                                  .callback = airspeed_marker_value,
-                                 .link = {&airspeed_gauge, airspeed_marker_next}});
+                                 .link = AirspeedChain::link<airspeed_marker>(&airspeed_gauge)});
 
-ElementHeader* airspeed_background_next[] = {&airspeed_marker.header, nullptr};
-
-StaticImage airspeed_background = static_image(
-    {.bitmap = 0x1108, .position = {0, 0}, .flags = 0x1, .link = {&airspeed_gauge, airspeed_background_next}});
-
-ElementHeader* airspeed_element_list[] = {&airspeed_background.header, nullptr};
+Needle airspeed_pointer = needle({.bitmap = wex::kBmpAirspeedPointer,
+                                  .position = {232, 232},
+                                  .pivot = {199, 199},
+                                  .token = token::airspeed,
+                                  .table = table(airspeed_table_b),
+                                  .max_degrees_per_tick = 6,
+                                  .flags = kImageNeedle,
+                                  .callback = airspeed_pointer_value,
+                                  .link = AirspeedChain::link<airspeed_pointer>(&airspeed_gauge)});
 
 // [SECTION] Mouse rectangles — the knob's two halves, with a gap at x 55 to 60.
 
@@ -85,4 +80,4 @@ auto airspeed_mouse = mouse_list(0xab02, kMouseFrame,
 
 // [SECTION] Header
 
-GaugeHeader airspeed_gauge = gauge_header("WEXAirspeed", airspeed_element_list, airspeed_mouse.data());
+GaugeHeader airspeed_gauge = gauge_header("WEXAirspeed", AirspeedChain::element_list, airspeed_mouse.data());

@@ -1,4 +1,4 @@
-// WEXAlpha — the angle-of-attack indicator, in degrees, from token 789 in radians.
+// WEXAlpha — the angle-of-attack indicator, in degrees, from the angle-of-attack token in radians.
 #include "gauges/flight/flight.h"
 #include "module/gauge.h"
 
@@ -18,28 +18,26 @@ NonlinearityEntry alpha_table[3] = {
 
 // 3.14 as the dial was calibrated, reading about 0.05 percent high; unlimited,
 // the table holds the needle at 20 and at -10.
-double WEX_CALL alpha_needle_value(ElementHeader* element) {
-    return var_double(reinterpret_cast<Needle*>(element)->var) * 180 / 3.14;
-}
+double WEX_CALL alpha_needle_value(ElementHeader* element) { return needle_var(element) * 180 / 3.14; }
 
-// [SECTION] Elements (topmost first, so each next list points at a defined element)
+// [SECTION] Elements (drawing order: background first)
 
-Needle alpha_needle = needle({.bitmap = 0x1157,
+using AlphaChain = ElementChain<alpha_background, alpha_needle>;
+
+StaticImage alpha_background = static_image({.bitmap = wex::kBmpAlphaBackground,
+                                             .position = {0, 0},
+                                             .flags = kImageTransparent,
+                                             .link = AlphaChain::link<alpha_background>(&alpha_gauge)});
+
+Needle alpha_needle = needle({.bitmap = wex::kBmpAlphaNeedle,
                               .position = {235, 235},
                               .pivot = {199, 199},
-                              .token = 789,
+                              .token = token::angle_of_attack,
                               .table = table(alpha_table),
                               .max_degrees_per_tick = 0,
-                              .flags = 0x2a3,
+                              .flags = kImageNeedle,
                               .callback = alpha_needle_value,
-                              .link = {&alpha_gauge}});
-
-ElementHeader* alpha_background_next[] = {&alpha_needle.header, nullptr};
-
-StaticImage alpha_background =
-    static_image({.bitmap = 0x1156, .position = {0, 0}, .flags = 0x1, .link = {&alpha_gauge, alpha_background_next}});
-
-ElementHeader* alpha_element_list[] = {&alpha_background.header, nullptr};
+                              .link = AlphaChain::link<alpha_needle>(&alpha_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -47,4 +45,4 @@ auto alpha_mouse = mouse_list(0xab0d, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader alpha_gauge = gauge_header("WEXAlpha", alpha_element_list, alpha_mouse.data());
+GaugeHeader alpha_gauge = gauge_header("WEXAlpha", AlphaChain::element_list, alpha_mouse.data());

@@ -16,7 +16,7 @@
 uint32_t altimeter_hundreds = 0;
 uint32_t altimeter_rolling = 0;
 
-ModuleVar altimeter_altitude = module_var(74);
+ModuleVar altimeter_altitude = module_var(token::altitude);
 
 // [SECTION] Callbacks
 
@@ -95,28 +95,57 @@ double WEX_CALL altimeter_pointer_value(ElementHeader*) { return altimeter_hundr
 
 // Truncated, not rounded: 29.99 shows 29.
 double WEX_CALL altimeter_baro_text(ElementHeader* element) {
-    StringElement* baro = reinterpret_cast<StringElement*>(element);
-    const int32_t n = to_i32(var_double(baro->vars[0]));
-    write_text(baro, "%d", n);
+    const int32_t n = to_i32(string_var(element, 0));
+    write_text(element_as<StringElement>(element), "%d", n);
     return static_cast<double>(n);
 }
 
-// [SECTION] Elements (topmost first, so each next list points at a defined element)
+// [SECTION] Elements (drawing order: background first)
 
-Needle altimeter_pointer = needle({.bitmap = 0x1107,
-                                   .position = {200, 200},
-                                   .pivot = {7, 175},
-                                   .token = 0,
-                                   .max_degrees_per_tick = 0,
-                                   .flags = 0x3,
-                                   .callback = altimeter_pointer_value,
-                                   .link = {&altimeter_gauge}});
+using AltimeterChain = ElementChain<altimeter_background, altimeter_drum_hundreds, altimeter_drum_thousands,
+                                    altimeter_drum_ten_thousands, altimeter_baro, altimeter_pointer>;
 
-ElementHeader* altimeter_baro_next[] = {&altimeter_pointer.header, nullptr};
+StaticImage altimeter_background = static_image({.bitmap = wex::kBmpAltimeterBackground,
+                                                 .position = {0, 0},
+                                                 .flags = kImageTransparent,
+                                                 .link = AltimeterChain::link<altimeter_background>(&altimeter_gauge)});
+
+MovingImage altimeter_drum_hundreds = moving_image({.bitmap = wex::kBmpAltimeterHundredsDrum,
+                                                    .position = {150, 159},
+                                                    .x_token = 0,
+                                                    .x_range = {0, 0},
+                                                    .x_callback = altimeter_drum_x,
+                                                    .y_token = token::altitude,
+                                                    .y_range = {0, 1000},
+                                                    .y_callback = altimeter_hundreds_drum,
+                                                    .flags = kImageOverlay,
+                                                    .link = AltimeterChain::link<altimeter_drum_hundreds>(&altimeter_gauge)});
+
+MovingImage altimeter_drum_thousands = moving_image({.bitmap = wex::kBmpAltimeterThousandsDrum,
+                                                     .position = {113, 180},
+                                                     .x_token = 0,
+                                                     .x_range = {0, 0},
+                                                     .x_callback = altimeter_drum_x,
+                                                     .y_token = token::altitude,
+                                                     .y_range = {0, 10000},
+                                                     .y_callback = altimeter_thousands_drum,
+                                                     .flags = kImageOverlay,
+                                                     .link = AltimeterChain::link<altimeter_drum_thousands>(&altimeter_gauge)});
+
+MovingImage altimeter_drum_ten_thousands = moving_image({.bitmap = wex::kBmpAltimeterTenThousandsDrum,
+                                                         .position = {77, 180},
+                                                         .x_token = 0,
+                                                         .x_range = {0, 0},
+                                                         .x_callback = altimeter_drum_x,
+                                                         .y_token = token::altitude,
+                                                         .y_range = {0, 10000},
+                                                         .y_callback = altimeter_ten_thousands_drum,
+                                                         .flags = kImageOverlay,
+                                                         .link = AltimeterChain::link<altimeter_drum_ten_thousands>(&altimeter_gauge)});
 
 StringElement altimeter_baro = string_element({.position = {205, 239},
                                                .box = {99, 34},
-                                               .tokens = {75, 335, 0},
+                                               .tokens = {token::altimeter_setting, token::readout_lighting, 0},
                                                .char_count = 4,
                                                .text_colour = 0xffffff,
                                                .background_colour = 0x000000,
@@ -124,62 +153,25 @@ StringElement altimeter_baro = string_element({.position = {205, 239},
                                                .font = "Tahoma",
                                                .font_weight = 700,
                                                .format_flags = kTextCentred,
-                                               .flags = 0x2,
+                                               .flags = kImageText,
                                                .callback = altimeter_baro_text,
-                                               .link = {&altimeter_gauge, altimeter_baro_next}});
+                                               .link = AltimeterChain::link<altimeter_baro>(&altimeter_gauge)});
 
-ElementHeader* altimeter_drum_ten_thousands_next[] = {&altimeter_baro.header, nullptr};
-
-MovingImage altimeter_drum_ten_thousands = moving_image({.bitmap = 0x1105,
-                                                         .position = {77, 180},
-                                                         .x_token = 0,
-                                                         .x_range = {0, 0},
-                                                         .x_callback = altimeter_drum_x,
-                                                         .y_token = 74,
-                                                         .y_range = {0, 10000},
-                                                         .y_callback = altimeter_ten_thousands_drum,
-                                                         .flags = 0x3,
-                                                         .link = {&altimeter_gauge, altimeter_drum_ten_thousands_next}});
-
-ElementHeader* altimeter_drum_thousands_next[] = {&altimeter_drum_ten_thousands.header, nullptr};
-
-MovingImage altimeter_drum_thousands = moving_image({.bitmap = 0x1103,
-                                                     .position = {113, 180},
-                                                     .x_token = 0,
-                                                     .x_range = {0, 0},
-                                                     .x_callback = altimeter_drum_x,
-                                                     .y_token = 74,
-                                                     .y_range = {0, 10000},
-                                                     .y_callback = altimeter_thousands_drum,
-                                                     .flags = 0x3,
-                                                     .link = {&altimeter_gauge, altimeter_drum_thousands_next}});
-
-ElementHeader* altimeter_drum_hundreds_next[] = {&altimeter_drum_thousands.header, nullptr};
-
-MovingImage altimeter_drum_hundreds = moving_image({.bitmap = 0x1101,
-                                                    .position = {150, 159},
-                                                    .x_token = 0,
-                                                    .x_range = {0, 0},
-                                                    .x_callback = altimeter_drum_x,
-                                                    .y_token = 74,
-                                                    .y_range = {0, 1000},
-                                                    .y_callback = altimeter_hundreds_drum,
-                                                    .flags = 0x3,
-                                                    .link = {&altimeter_gauge, altimeter_drum_hundreds_next}});
-
-ElementHeader* altimeter_background_next[] = {&altimeter_drum_hundreds.header, nullptr};
-
-StaticImage altimeter_background = static_image(
-    {.bitmap = 0x1100, .position = {0, 0}, .flags = 0x1, .link = {&altimeter_gauge, altimeter_background_next}});
-
-ElementHeader* altimeter_element_list[] = {&altimeter_background.header, nullptr};
+Needle altimeter_pointer = needle({.bitmap = wex::kBmpAltimeterPointer,
+                                   .position = {200, 200},
+                                   .pivot = {7, 175},
+                                   .token = 0,
+                                   .max_degrees_per_tick = 0,
+                                   .flags = kImageOverlay,
+                                   .callback = altimeter_pointer_value,
+                                   .link = AltimeterChain::link<altimeter_pointer>(&altimeter_gauge)});
 
 // [SECTION] Mouse rectangles — the barometric knob; the simulator sends the events.
 
 auto altimeter_mouse = mouse_list(0xab07, kMouseFrame,
-                                  mouse_event({29, 314, 26, 58}, kCursorDownArrow, kMouseLeftRepeat, kAltimeterBaroDown),
-                                  mouse_event({60, 314, 26, 58}, kCursorUpArrow, kMouseLeftRepeat, kAltimeterBaroUp));
+                                  mouse_event({29, 314, 26, 58}, kCursorDownArrow, kMouseLeftRepeat, event::altimeter_setting_down),
+                                  mouse_event({60, 314, 26, 58}, kCursorUpArrow, kMouseLeftRepeat, event::altimeter_setting_up));
 
 // [SECTION] Header
 
-GaugeHeader altimeter_gauge = gauge_header("WEXAltimeter", altimeter_element_list, altimeter_mouse.data());
+GaugeHeader altimeter_gauge = gauge_header("WEXAltimeter", AltimeterChain::element_list, altimeter_mouse.data());

@@ -1,59 +1,47 @@
-// WEXTurn — the turn and slip indicator: a rate-of-turn needle from token 70 and
-// a ball from token 69 rolling in a curved tube.
+// WEXTurn — the turn and slip indicator: a rate-of-turn needle and a ball rolling
+// in a curved tube.
 #include "gauges/flight/flight.h"
 #include "module/gauge.h"
 
 // [SECTION] Callbacks
 
 // The ball's x range -127 to 127 holds it against the tube's ends.
-double WEX_CALL turn_ball_x(ElementHeader* element) {
-    return var_double(reinterpret_cast<MovingImage*>(element)->x_var);
-}
+double WEX_CALL turn_ball_x(ElementHeader* element) { return moving_x_var(element); }
 
 // The y range is 0 to 0: the ball rests on the mask's top edge whatever this is.
 double WEX_CALL turn_ball_y(ElementHeader*) { return 1.0; }
 
 // Degrees clockwise from upright: 540 puts the needle on the 12-degree mark.
-double WEX_CALL turn_needle_value(ElementHeader* element) {
-    double r = var_double(reinterpret_cast<Needle*>(element)->var) / 45;
-    if (r > 30) {
-        r = 30;
-    } else if (r < -30) {
-        r = -30;
-    }
-    return r;
-}
+double WEX_CALL turn_needle_value(ElementHeader* element) { return clamp_value(needle_var(element) / 45, -30, 30); }
 
-// [SECTION] Elements (topmost first, so each next list points at a defined element)
+// [SECTION] Elements (drawing order: background first)
 
-Needle turn_needle = needle({.bitmap = 0x1173,
-                             .position = {228, 423},
-                             .pivot = {20, 303},
-                             .token = 70,
-                             .max_degrees_per_tick = 6,
-                             .flags = 0x2a3,
-                             .callback = turn_needle_value,
-                             .link = {&turn_gauge}});
+using TurnChain = ElementChain<turn_background, turn_ball, turn_needle>;
 
-ElementHeader* turn_ball_next[] = {&turn_needle.header, nullptr};
+StaticImage turn_background = static_image({.bitmap = wex::kBmpTurnBackground,
+                                            .position = {0, 0},
+                                            .flags = kImageTransparent,
+                                            .link = TurnChain::link<turn_background>(&turn_gauge)});
 
-MovingImage turn_ball = moving_image({.bitmap = 0x1171,
+MovingImage turn_ball = moving_image({.bitmap = wex::kBmpTurnBall,
                                       .position = {54, 214},
-                                      .x_token = 69,
+                                      .x_token = token::turn_ball,
                                       .x_range = {-127, 127},
                                       .x_callback = turn_ball_x,
                                       .y_token = 0,
                                       .y_range = {0, 0},
                                       .y_callback = turn_ball_y,
-                                      .flags = 0x2a3,
-                                      .link = {&turn_gauge, turn_ball_next}});
+                                      .flags = kImageNeedle,
+                                      .link = TurnChain::link<turn_ball>(&turn_gauge)});
 
-ElementHeader* turn_background_next[] = {&turn_ball.header, nullptr};
-
-StaticImage turn_background =
-    static_image({.bitmap = 0x1170, .position = {0, 0}, .flags = 0x1, .link = {&turn_gauge, turn_background_next}});
-
-ElementHeader* turn_element_list[] = {&turn_background.header, nullptr};
+Needle turn_needle = needle({.bitmap = wex::kBmpTurnNeedle,
+                             .position = {228, 423},
+                             .pivot = {20, 303},
+                             .token = token::turn_rate,
+                             .max_degrees_per_tick = 6,
+                             .flags = kImageNeedle,
+                             .callback = turn_needle_value,
+                             .link = TurnChain::link<turn_needle>(&turn_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -61,4 +49,4 @@ auto turn_mouse = mouse_list(0xab84, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader turn_gauge = gauge_header("WEXTurn", turn_element_list, turn_mouse.data());
+GaugeHeader turn_gauge = gauge_header("WEXTurn", TurnChain::element_list, turn_mouse.data());

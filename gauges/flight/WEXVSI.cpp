@@ -1,5 +1,5 @@
 // WEXVSI — the vertical speed indicator: one needle in thousands of feet per
-// minute, from token 556 in feet per second, limited to the dial's +-6.
+// minute, from the vertical speed in feet per second, limited to the dial's +-6.
 #include "gauges/flight/flight.h"
 #include "module/gauge.h"
 

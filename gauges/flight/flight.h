@@ -24,10 +24,7 @@ int32_t WEX_CALL airspeed_knob_up(uint32_t arg1, uint32_t arg2);
 extern StaticImage airspeed_background;
 extern Needle airspeed_marker;
 extern Needle airspeed_pointer;
-extern ElementHeader* airspeed_element_list[2];  // the background, then null
-
-constexpr uint32_t kAirspeedBugDown = 0x10169;
-constexpr uint32_t kAirspeedBugUp = 0x10168;
+extern GaugeHeader airspeed_gauge;
 
 // [SECTION] WEXAttitude — pure data.
 
@@ -35,14 +32,14 @@ extern StaticImage attitude_background;
 extern Sprite attitude_sphere;
 extern Needle attitude_bank_pointer;
 extern StaticImage attitude_aircraft;
-extern ElementHeader* attitude_element_list[2];  // the background, then null
+extern GaugeHeader attitude_gauge;
 
 // [SECTION] WEXAltimeter
 
 // Shared by the drum and pointer callbacks within one update, in chain order.
 extern uint32_t altimeter_hundreds;  // feet beyond whole thousands, 0 to 999
 extern uint32_t altimeter_rolling;   // 1 while the thousands drum rolls
-extern ModuleVar altimeter_altitude; // token 74, feet
+extern ModuleVar altimeter_altitude; // token::altitude, feet
 
 double WEX_CALL altimeter_drum_x(ElementHeader* element);
 double WEX_CALL altimeter_hundreds_drum(ElementHeader* element);
@@ -57,10 +54,7 @@ extern MovingImage altimeter_drum_thousands;
 extern MovingImage altimeter_drum_ten_thousands;
 extern StringElement altimeter_baro;
 extern Needle altimeter_pointer;
-extern ElementHeader* altimeter_element_list[2];  // the background, then null
-
-constexpr uint32_t kAltimeterBaroDown = 0x1015c;
-constexpr uint32_t kAltimeterBaroUp = 0x1015b;
+extern GaugeHeader altimeter_gauge;
 
 // [SECTION] WEXVSI — thousands of feet per minute.
 
@@ -81,7 +75,7 @@ double WEX_CALL turn_needle_value(ElementHeader* element);
 extern StaticImage turn_background;
 extern MovingImage turn_ball;
 extern Needle turn_needle;
-extern ElementHeader* turn_element_list[2];  // the background, then null
+extern GaugeHeader turn_gauge;
 
 // [SECTION] WEXAccelerometer — g.
 
@@ -91,7 +85,7 @@ double WEX_CALL accelerometer_needle_value(ElementHeader* element);
 
 extern StaticImage accelerometer_background;
 extern Needle accelerometer_needle;
-extern ElementHeader* accelerometer_element_list[2];  // the background, then null
+extern GaugeHeader accelerometer_gauge;
 
 // [SECTION] WEXAlpha — degrees of angle of attack, listed 20, 0, -10.
 
@@ -101,4 +95,4 @@ double WEX_CALL alpha_needle_value(ElementHeader* element);
 
 extern StaticImage alpha_background;
 extern Needle alpha_needle;
-extern ElementHeader* alpha_element_list[2];  // the background, then null
+extern GaugeHeader alpha_gauge;

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage adf_background = static_image({.bitmap = 0x1186, .position = {0, 0}, .flags = 0x1, .link = {&adf_gauge}});
+extern StaticImage adf_background;
 
-ElementHeader* adf_element_list[] = {&adf_background.header, nullptr};
+using AdfChain = ElementChain<adf_background>;
+
+StaticImage adf_background = static_image({.bitmap = wex::kBmpAdfBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = AdfChain::link<adf_background>(&adf_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto adf_mouse = mouse_list(0xaa56, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader adf_gauge = gauge_header("WEXADF", adf_element_list, adf_mouse.data());
+GaugeHeader adf_gauge = gauge_header("WEXADF", AdfChain::element_list, adf_mouse.data());

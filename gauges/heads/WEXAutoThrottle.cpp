@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage autothrottle_background = static_image({.bitmap = 0x1178, .position = {0, 0}, .flags = 0x1, .link = {&autothrottle_gauge}});
+extern StaticImage autothrottle_background;
 
-ElementHeader* autothrottle_element_list[] = {&autothrottle_background.header, nullptr};
+using AutothrottleChain = ElementChain<autothrottle_background>;
+
+StaticImage autothrottle_background = static_image({.bitmap = wex::kBmpAutothrottleBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = AutothrottleChain::link<autothrottle_background>(&autothrottle_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto autothrottle_mouse = mouse_list(0xad91, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader autothrottle_gauge = gauge_header("WEXAutoThrottle", autothrottle_element_list, autothrottle_mouse.data());
+GaugeHeader autothrottle_gauge = gauge_header("WEXAutoThrottle", AutothrottleChain::element_list, autothrottle_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage tacan_background = static_image({.bitmap = 0x1126, .position = {0, 0}, .flags = 0x1, .link = {&tacan_gauge}});
+extern StaticImage tacan_background;
 
-ElementHeader* tacan_element_list[] = {&tacan_background.header, nullptr};
+using TacanChain = ElementChain<tacan_background>;
+
+StaticImage tacan_background = static_image({.bitmap = wex::kBmpTacanBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = TacanChain::link<tacan_background>(&tacan_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto tacan_mouse = mouse_list(0xa715, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader tacan_gauge = gauge_header("WEXTacan", tacan_element_list, tacan_mouse.data());
+GaugeHeader tacan_gauge = gauge_header("WEXTacan", TacanChain::element_list, tacan_mouse.data());

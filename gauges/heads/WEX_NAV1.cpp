@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage nav1_background = static_image({.bitmap = 0x1124, .position = {0, 0}, .flags = 0x1, .link = {&nav1_gauge}});
+extern StaticImage nav1_background;
 
-ElementHeader* nav1_element_list[] = {&nav1_background.header, nullptr};
+using Nav1Chain = ElementChain<nav1_background>;
+
+StaticImage nav1_background = static_image({.bitmap = wex::kBmpNav1Background,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = Nav1Chain::link<nav1_background>(&nav1_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto nav1_mouse = mouse_list(0xa715, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader nav1_gauge = gauge_header("WEX_NAV1", nav1_element_list, nav1_mouse.data());
+GaugeHeader nav1_gauge = gauge_header("WEX_NAV1", Nav1Chain::element_list, nav1_mouse.data());

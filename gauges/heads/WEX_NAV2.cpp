@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage nav2_background = static_image({.bitmap = 0x1125, .position = {0, 0}, .flags = 0x1, .link = {&nav2_gauge}});
+extern StaticImage nav2_background;
 
-ElementHeader* nav2_element_list[] = {&nav2_background.header, nullptr};
+using Nav2Chain = ElementChain<nav2_background>;
+
+StaticImage nav2_background = static_image({.bitmap = wex::kBmpNav2Background,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = Nav2Chain::link<nav2_background>(&nav2_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto nav2_mouse = mouse_list(0xa717, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader nav2_gauge = gauge_header("WEX_NAV2", nav2_element_list, nav2_mouse.data());
+GaugeHeader nav2_gauge = gauge_header("WEX_NAV2", Nav2Chain::element_list, nav2_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage hsi_background = static_image({.bitmap = 0x1110, .position = {0, 0}, .flags = 0x1, .link = {&hsi_gauge}});
+extern StaticImage hsi_background;
 
-ElementHeader* hsi_element_list[] = {&hsi_background.header, nullptr};
+using HsiChain = ElementChain<hsi_background>;
+
+StaticImage hsi_background = static_image({.bitmap = wex::kBmpHsiBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = HsiChain::link<hsi_background>(&hsi_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto hsi_mouse = mouse_list(0xab36, Size{100, 80});
 
 // [SECTION] Header
 
-GaugeHeader hsi_gauge = gauge_header("WEXHSI", hsi_element_list, hsi_mouse.data());
+GaugeHeader hsi_gauge = gauge_header("WEXHSI", HsiChain::element_list, hsi_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage hsi_sel_background = static_image({.bitmap = 0x1169, .position = {0, 0}, .flags = 0x1, .link = {&hsi_sel_gauge}});
+extern StaticImage hsi_sel_background;
 
-ElementHeader* hsi_sel_element_list[] = {&hsi_sel_background.header, nullptr};
+using HsiSelChain = ElementChain<hsi_sel_background>;
+
+StaticImage hsi_sel_background = static_image({.bitmap = wex::kBmpHsiSelBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = HsiSelChain::link<hsi_sel_background>(&hsi_sel_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto hsi_sel_mouse = mouse_list(0xab36, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader hsi_sel_gauge = gauge_header("WEXHSISel", hsi_sel_element_list, hsi_sel_mouse.data());
+GaugeHeader hsi_sel_gauge = gauge_header("WEXHSISel", HsiSelChain::element_list, hsi_sel_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage marker_background = static_image({.bitmap = 0x115b, .position = {0, 0}, .flags = 0x1, .link = {&marker_gauge}});
+extern StaticImage marker_background;
 
-ElementHeader* marker_element_list[] = {&marker_background.header, nullptr};
+using MarkerChain = ElementChain<marker_background>;
+
+StaticImage marker_background = static_image({.bitmap = wex::kBmpMarkerBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = MarkerChain::link<marker_background>(&marker_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto marker_mouse = mouse_list(0xab47, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader marker_gauge = gauge_header("WEXMarker", marker_element_list, marker_mouse.data());
+GaugeHeader marker_gauge = gauge_header("WEXMarker", MarkerChain::element_list, marker_mouse.data());

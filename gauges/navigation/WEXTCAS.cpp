@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage tcas_background = static_image({.bitmap = 0x1129, .position = {0, 0}, .flags = 0x1, .link = {&tcas_gauge}});
+extern StaticImage tcas_background;
 
-ElementHeader* tcas_element_list[] = {&tcas_background.header, nullptr};
+using TcasChain = ElementChain<tcas_background>;
+
+StaticImage tcas_background = static_image({.bitmap = wex::kBmpTcasBezel,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = TcasChain::link<tcas_background>(&tcas_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto tcas_mouse = mouse_list(0xaa65, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader tcas_gauge = gauge_header("WEXTCAS", tcas_element_list, tcas_mouse.data());
+GaugeHeader tcas_gauge = gauge_header("WEXTCAS", TcasChain::element_list, tcas_mouse.data());

@@ -3,9 +3,14 @@
 
 // [SECTION] Elements (drawing order: background first)
 
-StaticImage vor_tacan_background = static_image({.bitmap = 0x116d, .position = {0, 0}, .flags = 0x1, .link = {&vor_tacan_gauge}});
+extern StaticImage vor_tacan_background;
 
-ElementHeader* vor_tacan_element_list[] = {&vor_tacan_background.header, nullptr};
+using VorTacanChain = ElementChain<vor_tacan_background>;
+
+StaticImage vor_tacan_background = static_image({.bitmap = wex::kBmpVorTacanBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = VorTacanChain::link<vor_tacan_background>(&vor_tacan_gauge)});
 
 // [SECTION] Mouse rectangles
 
@@ -13,4 +18,4 @@ auto vor_tacan_mouse = mouse_list(0xab36, kMouseFrame);
 
 // [SECTION] Header
 
-GaugeHeader vor_tacan_gauge = gauge_header("WEXVORTacan", vor_tacan_element_list, vor_tacan_mouse.data());
+GaugeHeader vor_tacan_gauge = gauge_header("WEXVORTacan", VorTacanChain::element_list, vor_tacan_mouse.data());

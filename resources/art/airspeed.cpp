@@ -7,8 +7,10 @@
 // atmosphere: each Mach number sits at the calibrated airspeed that gives it
 // there (0.7 at about 324 kt, 0.1 at about 45 kt), which puts .1 to .7 on the
 // dial; at sea level the same scale would only reach .5.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "gauges/flight/flight.h"
 #include "resources/art/art.h"
@@ -17,18 +19,12 @@
 namespace wex::art {
 namespace {
 
-Point pointer_pivot() {
-    return {double(airspeed_pointer.header.position_x), double(airspeed_pointer.header.position_y)};
-}
-
 // Radii on the dial, from the pointer's pivot.
 constexpr double kCaseOuter = 232.5;
 constexpr double kFaceRadius = 204;
 constexpr double kMarkOuter = 176;    // the marker's orange tip runs from 177 to the face's edge
-constexpr double kNumerals = 138;
 constexpr double kDiskRadius = 80;    // the pointer's disk covers the dial inside this
 constexpr double kMachMarkOuter = 77;
-constexpr double kMachNumerals = 60;
 constexpr double kWindowInner = 42;   // the disk's cut-out, as a ring sector
 constexpr double kWindowHalfAngle = 30;
 
@@ -66,53 +62,55 @@ void draw_knob(cairo_t* cr) {
 }
 
 void draw_dial(cairo_t* cr, const BitmapInfo&) {
-    const Point c = pointer_pivot();
-    const DialScale scale(c, airspeed_table_b);
-
-    round_bezel(cr, c, kCaseOuter, kFaceRadius);
-    dial_face(cr, c, kFaceRadius, kFace);
+    Dial dial(cr, airspeed_pointer, airspeed_table_b,
+              {.face = kFaceRadius, .marks_outer = kMarkOuter, .bezel = kCaseOuter - kFaceRadius});
+    const Point c = dial.pivot();
+    dial.case_and_face();
 
     // Outer scale, 50 to 350 kt: every 5 kt, longer every 10, longest where lettered.
-    const int lettered[] = {50, 80, 100, 120, 140, 160, 180, 200, 250, 300, 350};
-    auto is_lettered = [&](int kt) {
-        for (int l : lettered)
-            if (l == kt) return true;
-        return false;
-    };
+    const std::vector<double> lettered = {50, 80, 100, 120, 140, 160, 180, 200, 250, 300, 350};
+    std::vector<double> fives, tens;
     for (int kt = 50; kt <= 350; kt += 5) {
-        const double a = scale.angle(kt);
-        if (is_lettered(kt))
-            radial_tick(cr, c, a, kMarkOuter, 26, 4.5, kWhite);
-        else if (kt % 10 == 0)
-            radial_tick(cr, c, a, kMarkOuter, 17, 3, kWhite);
-        else
-            radial_tick(cr, c, a, kMarkOuter, 10, 2.2, kWhite);
+        if (std::find(lettered.begin(), lettered.end(), kt) != lettered.end()) continue;
+        (kt % 10 == 0 ? tens : fives).push_back(kt);
     }
-    for (int kt : lettered)
-        numeral(cr, c, scale.angle(kt), kNumerals, std::to_string(kt / 10), Face::SansBold, 32, kWhite);
+    dial.ticks(fives, 10, 2.2);
+    dial.ticks(tens, 17, 3);
+    dial.ticks(lettered, 26, 4.5);
+    std::vector<DialLabel> labels;
+    for (double kt : lettered) labels.push_back({kt, std::to_string(int(kt) / 10)});
+    dial.numerals(labels, Face::SansBold, 32);
 
     set_colour(cr, kWhite);
-    use_font(cr, Face::SansBold, 16);
-    text_centred(cr, {c.x, c.y + 94}, "KNOTS");
-    use_font(cr, Face::SansBold, 13);
-    text_centred(cr, {c.x, c.y + 111}, "x10");
+    // One line above the pointer's disk, in the gap between 35 and 5.
+    use_font(cr, Face::SansBold, 14);
+    text_centred(cr, {c.x, c.y - 92}, "KNOTS x10");
 
-    // Inner Mach scale: it shows only through the pointer disk's window.
+    // Inner Mach scale, on its own ring: it shows only through the pointer
+    // disk's window, its numerals inside its ticks.
+    Dial mach(cr, airspeed_pointer, airspeed_table_b, {.face = kFaceRadius, .marks_outer = kMachMarkOuter});
+    std::vector<double> twentieths, tenths;
+    std::vector<DialLabel> mach_labels;
     for (int hundredths = 10; hundredths <= 70; hundredths += 5) {
-        const double a = scale.angle(mach_to_knots(hundredths / 100.0));
-        const bool tenth = hundredths % 10 == 0;
-        radial_tick(cr, c, a, kMachMarkOuter, tenth ? 10 : 6, tenth ? 3 : 2, kWhite);
-        if (tenth)
-            numeral(cr, c, a, kMachNumerals, "." + std::to_string(hundredths / 10), Face::SansBold, 17, kWhite);
+        const double kt = mach_to_knots(hundredths / 100.0);
+        if (hundredths % 10 == 0) {
+            tenths.push_back(kt);
+            mach_labels.push_back({kt, "." + std::to_string(hundredths / 10)});
+        } else {
+            twentieths.push_back(kt);
+        }
     }
+    mach.ticks(twentieths, 6, 2);
+    mach.ticks(tenths, 10, 3);
+    mach.numerals(mach_labels, Face::SansBold, 17, kWhite, 3);
 
     draw_knob(cr);
 }
 
 // [SECTION] The pointer (0x1109), drawn pointing right ------------------------------
 
-void draw_pointer(cairo_t* cr, const BitmapInfo& info) {
-    const Point p{double(airspeed_pointer.header.offset_x), double(airspeed_pointer.header.offset_y)};
+void paint_pointer(cairo_t* cr, const BitmapInfo& info) {
+    const Point p = needle_offset(airspeed_pointer);
     (void)info;
 
     // The disk with its window: one outline, the disk notched by a ring sector
@@ -158,7 +156,7 @@ void draw_pointer(cairo_t* cr, const BitmapInfo& info) {
 
 // [SECTION] The reference marker (0x110a) ---------------------------------------------
 
-void draw_marker(cairo_t* cr, const BitmapInfo& info) {
+void paint_marker(cairo_t* cr, const BitmapInfo& info) {
     // Pure black but for the orange bug at the right end, which rides on the rim
     // between the scale marks and the bezel.
     const double right = info.width, mid = double(airspeed_marker.header.offset_y);
@@ -173,6 +171,17 @@ void draw_marker(cairo_t* cr, const BitmapInfo& info) {
     cairo_close_path(cr);
     set_colour(cr, kOrange);
     cairo_fill(cr);
+}
+
+// Hard-edged: its white blade crosses white marks, where an edge blended
+// toward the face would show grey notches.
+void draw_pointer(cairo_t* cr, const BitmapInfo& info) {
+    hard_edged(cr, [&](cairo_t* layer) { paint_pointer(layer, info); });
+}
+
+// The bug lies on the face.
+void draw_marker(cairo_t* cr, const BitmapInfo& info) {
+    keyed(cr, kFace, [&](cairo_t* layer) { paint_marker(layer, info); });
 }
 
 const PictureArt kPictures[] = {

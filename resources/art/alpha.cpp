@@ -5,6 +5,7 @@
 // Past 20 the dial shows a red band toward the top, where the needle cannot go
 // (the table holds it at 20), continuing the 0-to-20 spacing.
 #include <string>
+#include <vector>
 
 #include "gauges/flight/flight.h"
 #include "resources/art/art.h"
@@ -13,33 +14,33 @@
 namespace wex::art {
 namespace {
 
-// The same band as the accelerometer's, where the common needle's tip reaches.
-constexpr double kMarkOuter = kCommonMarkOuter;
-constexpr double kNumerals = kCommonNumerals;
+// The same band as the accelerometer's, where the common needle's tip reaches;
+// the same case.
+constexpr DialRadii kRadii{.face = 218, .marks_outer = kCommonMarkOuter};
+// The common needle's blade, which covers the 0 mark at rest.
+constexpr double kNeedleWidth = 10;
 
 void draw_dial(cairo_t* cr, const BitmapInfo&) {
-    const Point c{double(alpha_needle.header.position_x), double(alpha_needle.header.position_y)};
-    const DialScale scale(c, alpha_table);
-    round_bezel(cr, c, 232, 218);
-    dial_face(cr, c, 218, kFace);
+    Dial dial(cr, alpha_needle, alpha_table, kRadii);
+    const Point c = dial.pivot();
+    dial.case_and_face();
 
     // The band from 20 on to where 30 would lie at the 0-to-20 spacing.
-    const auto& entries = scale.entry_angles();
+    const auto& entries = dial.scale().entry_angles();
     const double per_degree = (entries[1] - entries[0]) / (alpha_table[1].value - alpha_table[0].value);
-    const double a20 = scale.angle(20);
+    const double a20 = dial.angle(20);
     const double a30 = a20 + per_degree * 10;
-    arc_band(cr, c, kMarkOuter - 14, kMarkOuter, a30, a20, kRed);
+    arc_band(cr, c, kRadii.marks_outer - 14, kRadii.marks_outer, a30, a20, kRed);
 
-    for (int v = -10; v <= 20; ++v) {
-        const double a = scale.angle(v);
-        if (v % 10 == 0) radial_tick(cr, c, a, kMarkOuter, 30, 6, kWhite);
-        else if (v % 5 == 0) radial_tick(cr, c, a, kMarkOuter, 20, 4, kWhite);
-        else radial_tick(cr, c, a, kMarkOuter, 13, 3, kWhite);
-    }
-    for (int v : {-10, 0, 10, 20}) {
-        const std::string text = v < 0 ? "\u2212" + std::to_string(-v) : std::to_string(v);
-        numeral(cr, c, scale.angle(v), kNumerals, text, Face::SansBold, 40, kWhite);
-    }
+    std::vector<double> ones, fives, tens;
+    for (int v = -10; v <= 20; ++v) (v % 10 == 0 ? tens : v % 5 == 0 ? fives : ones).push_back(v);
+    dial.ticks(ones, 13, 3);
+    dial.ticks(fives, 20, 4);
+    dial.ticks(tens, 30, 6);
+    dial.numerals({{-10, "\u221210"}, {10, "10"}, {20, "20"}}, Face::SansBold, 40);
+    // The needle rests at 0: its numeral stands beside the mark, on the side of
+    // the positive angles.
+    dial.numeral_beside({0, "0"}, -1, kNeedleWidth, Face::SansBold, 40);
 
     // Alpha in the open upper left, away from the scale.
     numeral(cr, c, 215, 105, "\u03b1", Face::SansBold, 76, kWhite);

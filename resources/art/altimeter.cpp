@@ -14,6 +14,7 @@
 //     keeps every digit within 4 px (8 ft) of the window's middle.
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "gauges/flight/flight.h"
 #include "resources/art/art.h"
@@ -49,19 +50,34 @@ Window window_of(const MovingImage& drum) {
             double(mask->height)};
 }
 
-void draw_dial(cairo_t* cr, const BitmapInfo&) {
-    const Point c{double(altimeter_pointer.header.position_x), double(altimeter_pointer.header.position_y)};
-    round_bezel(cr, c, 198, 187);
-    dial_face(cr, c, 187, kFace);
+// One turn of the pointer is 1,000 ft, clockwise from 12 o'clock: the turn as
+// a table round the pointer's pivot, so the dial kit places the marks.
+std::vector<NonlinearityEntry> one_turn() {
+    const int x = altimeter_pointer.header.position_x, y = altimeter_pointer.header.position_y, r = 100;
+    return {{x, y - r, 0}, {x + r, y, 250}, {x, y + r, 500}, {x - r, y, 750}, {x, y - r, 1000}};
+}
 
-    // One turn of the pointer is 1,000 ft: marks every 20 ft, numerals every 100.
+void draw_dial(cairo_t* cr, const BitmapInfo&) {
+    const std::vector<NonlinearityEntry> turn = one_turn();
+    Dial dial(cr, altimeter_pointer, turn, {.face = 187, .marks_outer = 186, .bezel = 11});
+    const Point c = dial.pivot();
+    dial.case_and_face();
+
+    // Marks every 20 ft, numerals every 100.
+    std::vector<double> twenties, fifties, hundreds;
+    std::vector<DialLabel> labels;
     for (int feet = 0; feet < 1000; feet += 20) {
-        const double a = 270 + feet * 0.36;
-        if (feet % 100 == 0) radial_tick(cr, c, a, 186, 25, 5, kWhite);
-        else if (feet % 50 == 0) radial_tick(cr, c, a, 186, 15, 3.5, kWhite);
-        else radial_tick(cr, c, a, 186, 10, 2.5, kWhite);
+        if (feet % 100 == 0) {
+            hundreds.push_back(feet);
+            labels.push_back({double(feet), std::to_string(feet / 100)});
+        } else {
+            (feet % 50 == 0 ? fifties : twenties).push_back(feet);
+        }
     }
-    for (int d = 0; d < 10; ++d) numeral(cr, c, 270 + d * 36, 141, std::to_string(d), Face::SansBold, 34, kWhite);
+    dial.ticks(twenties, 10, 2.5);
+    dial.ticks(fifties, 15, 3.5);
+    dial.ticks(hundreds, 25, 5);
+    dial.numerals(labels, Face::SansBold, 34);
 
     set_colour(cr, kWhite);
     use_font(cr, Face::SansBold, 18);
@@ -77,7 +93,8 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     set_colour(cr, kFrame);
     rounded_rect(cr, ten.x - 6, ten.y - 6, thousand.x + thousand.w - ten.x + 12, ten.h + 12, 6);
     cairo_fill(cr);
-    rounded_rect(cr, hundred.x - 6, hundred.y - 6, hundred.w + 12, hundred.h + 12, 6);
+    // Thinner on the side of the pointer's hub, which stands just right of it.
+    rounded_rect(cr, hundred.x - 6, hundred.y - 6, hundred.w + 9, hundred.h + 12, 4);
     cairo_fill(cr);
     set_colour(cr, kTransparentPaint);
     for (const Window& w : {ten, thousand, hundred}) {
@@ -86,9 +103,9 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     }
 
     // Tens and units never move: a white box lettered 00, right of the pointer's
-    // hub, level with the drums' middle.
+    // hub with room to spare, level with the drums' middle.
     const double mid = thousand.y + thousand.h / 2;
-    const Window zeros{c.x + 10, thousand.y, 38, thousand.h};
+    const Window zeros{c.x + 16, thousand.y, 38, thousand.h};
     set_colour(cr, kFrame);
     rounded_rect(cr, zeros.x - 3, zeros.y - 3, zeros.w + 6, zeros.h + 6, 4);
     cairo_fill(cr);
@@ -162,8 +179,8 @@ void draw_ten_thousands(cairo_t* cr, const BitmapInfo& info) {
 }
 
 // Drawn pointing up: a white arrow to the 20-ft marks and a dark counterweight.
-void draw_pointer(cairo_t* cr, const BitmapInfo&) {
-    const Point p{double(altimeter_pointer.header.offset_x), double(altimeter_pointer.header.offset_y)};
+void paint_pointer(cairo_t* cr, const BitmapInfo&) {
+    const Point p = needle_offset(altimeter_pointer);
     const Colour dark = rgb(64, 64, 68);
     set_colour(cr, dark);
     cairo_rectangle(cr, p.x - 3.5, p.y, 7, 62);
@@ -186,6 +203,11 @@ void draw_pointer(cairo_t* cr, const BitmapInfo&) {
     set_colour(cr, kPureWhite);
     cairo_fill(cr);
     hub(cr, p, 7.5, dark);
+}
+
+// Laid on the face colour.
+void draw_pointer(cairo_t* cr, const BitmapInfo& info) {
+    keyed(cr, kFace, [&](cairo_t* layer) { paint_pointer(layer, info); });
 }
 
 const PictureArt kPictures[] = {

@@ -20,9 +20,12 @@ namespace {
 constexpr double kTurn = 2 * std::numbers::pi;
 constexpr Colour kSkyCap = rgb(108, 132, 162);
 constexpr Colour kGroundLens = rgb(104, 66, 34);
+// What the moving parts lie on: the sphere's sky and ground near the horizon.
+constexpr Colour kSkyMiddle = rgb(138, 162, 189);
+constexpr Colour kGroundMiddle = rgb(70, 45, 24);
 
 Point pivot_on_gauge() {
-    return {double(attitude_bank_pointer.header.position_x), double(attitude_bank_pointer.header.position_y)};
+    return needle_pivot(attitude_bank_pointer);
 }
 
 // The sphere's window: the mask's disc where the sprite element puts the mask.
@@ -49,11 +52,11 @@ void draw_case(cairo_t* cr, const BitmapInfo& info) {
     cairo_fill(cr);
 
     // Bank scale on the lower arc, read against the pointer's downward wedge:
-    // 10 and 20, 30 and 60 long, 45 short, on both sides of straight down.
+    // 10 and 20, 30, 60 and 90 long, 45 short, on both sides of straight down.
     const double from = opening + 9;
     for (int side = -1; side <= 1; side += 2) {
         for (int bank : {10, 20}) radial_tick(cr, c, 90 + side * bank, from + 21, 21, 4, kWhite);
-        for (int bank : {30, 60}) radial_tick(cr, c, 90 + side * bank, from + 38, 38, 6, kWhite);
+        for (int bank : {30, 60, 90}) radial_tick(cr, c, 90 + side * bank, from + 38, 38, 6, kWhite);
         radial_tick(cr, c, 90 + side * 45, from + 14, 14, 4, kWhite);
     }
     // The fixed index, pointing up at the pointer's wedge.
@@ -73,17 +76,21 @@ void draw_case(cairo_t* cr, const BitmapInfo& info) {
 }
 
 // Sky above row 256, ground from it down; the ladder's marks every 5 units with
-// the 20s labelled, at the sprite's own pitch scale from the horizon.
+// the 20s labelled, at the sprite's own pitch scale from the horizon. The end
+// rows are plain sky and plain ground: the renderer repeats a sprite's edge
+// beyond it, so at the ends of the pitch travel the window still reads.
+constexpr double kPlainEnd = 12;
+
 void draw_sphere(cairo_t* cr, const BitmapInfo& info) {
     const double w = info.width, h = info.height, horizon = h / 2;
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, horizon);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, kPlainEnd, 0, horizon);
     cairo_pattern_add_color_stop_rgb(sky, 0, 0.72, 0.80, 0.88);
     cairo_pattern_add_color_stop_rgb(sky, 1, 0.36, 0.47, 0.60);
     cairo_rectangle(cr, 0, 0, w, horizon);
     cairo_set_source(cr, sky);
     cairo_fill(cr);
     cairo_pattern_destroy(sky);
-    cairo_pattern_t* ground = cairo_pattern_create_linear(0, horizon, 0, h);
+    cairo_pattern_t* ground = cairo_pattern_create_linear(0, horizon, 0, h - kPlainEnd);
     cairo_pattern_add_color_stop_rgb(ground, 0, 0.34, 0.22, 0.11);
     cairo_pattern_add_color_stop_rgb(ground, 1, 0.09, 0.06, 0.04);
     cairo_rectangle(cr, 0, horizon, w, h - horizon);
@@ -114,7 +121,7 @@ void draw_sphere(cairo_t* cr, const BitmapInfo& info) {
 
 // Wing bars level with the case's centre, dipping to a V whose apex hangs under
 // the centre dot at x = 135; a dark edge keeps it legible on the sky.
-void draw_aircraft(cairo_t* cr, const BitmapInfo& info) {
+void paint_aircraft(cairo_t* cr, const BitmapInfo& info) {
     const double y = pivot_on_gauge().y - attitude_aircraft.header.position_y;
     const double dot = 135.5;
     const double span = info.width - 2 - dot;  // each wing as long as the right one fits
@@ -145,15 +152,17 @@ void draw_aircraft(cairo_t* cr, const BitmapInfo& info) {
 // coloured lens at the bottom, both following circles round the pivot; the lens
 // carries the white wedge that reads the bank scale.
 void draw_bank_pointer(cairo_t* cr, const BitmapInfo& info) {
-    const Point p{double(attitude_bank_pointer.header.offset_x), double(attitude_bank_pointer.header.offset_y)};
+    const Point p = needle_offset(attitude_bank_pointer);
     const double top = p.y - 1, bottom = info.height - 1 - p.y;
 
-    // The cap: a band 26 px deep under the window's rim, 34 degrees wide.
+    // The cap: a band 26 px deep under the window's rim, 34 degrees wide, on the sky.
+    keyed(cr, kSkyMiddle, [&](cairo_t* cr) {
     set_colour(cr, kSkyCap);
     cairo_arc(cr, p.x, p.y, top, radians(253), radians(287));
     cairo_arc_negative(cr, p.x, p.y, top - 26, radians(287), radians(253));
     cairo_close_path(cr);
     cairo_fill(cr);
+    });
 
     // The lens: below, the rim circle over 38 degrees; above, a circle through
     // the same two ends that bulges up to 32 px inside the rim.
@@ -163,6 +172,7 @@ void draw_bank_pointer(cairo_t* cr, const BitmapInfo& info) {
     const double dy = right.y - peak, dx = right.x - p.x;
     const double centre_y = peak + (dx * dx + dy * dy) / (2 * dy);
     const Point lens_centre{p.x, centre_y};
+    keyed(cr, kGroundMiddle, [&](cairo_t* cr) {
     set_colour(cr, kGroundLens);
     cairo_arc(cr, p.x, p.y, bottom, radians(90 - half), radians(90 + half));
     cairo_arc(cr, lens_centre.x, lens_centre.y, centre_y - peak, radians(direction(lens_centre, left)),
@@ -176,6 +186,12 @@ void draw_bank_pointer(cairo_t* cr, const BitmapInfo& info) {
     cairo_line_to(cr, p.x - 11, p.y + bottom - 27);
     cairo_close_path(cr);
     cairo_fill(cr);
+    });
+}
+
+// The aircraft lies mostly on the sky.
+void draw_aircraft(cairo_t* cr, const BitmapInfo& info) {
+    keyed(cr, kSkyMiddle, [&](cairo_t* layer) { paint_aircraft(layer, info); });
 }
 
 const PictureArt kPictures[] = {

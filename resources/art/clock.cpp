@@ -11,15 +11,11 @@
 #include "gauges/time/time.h"
 #include "resources/art/art.h"
 #include "resources/art/draw.h"
-#include "resources/art/timepiece.h"
 
 namespace wex::art {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-Point position(const Needle& n) { return {double(n.header.position_x), double(n.header.position_y)}; }
-Point pivot(const Needle& n) { return {double(n.header.offset_x), double(n.header.offset_y)}; }
 
 // Radii about the hands' pivot (the track, numerals) and the bezel's (the ring).
 constexpr double kRingOuter = 196;
@@ -27,8 +23,8 @@ constexpr double kRingInner = 166;
 constexpr double kSeat = 202;        // the case's opening round the ring
 constexpr double kDialRadius = 172;  // runs on under the ring
 constexpr double kTrackOuter = 161;
+constexpr double kBarLength = 13;
 constexpr double kMinuteDots = 156;
-constexpr double kNumerals = 127;
 
 // The hands' reach from the pivot, up to the track and numerals.
 constexpr double kHourReach = 100;
@@ -44,7 +40,9 @@ constexpr Point kLowerLeftKnob{52, 452};
 
 constexpr Colour kCaseLight = rgb(64, 64, 68);
 constexpr Colour kCaseDark = rgb(26, 26, 28);
-constexpr Colour kSeatColour = rgb(10, 10, 12);  // also the bezel picture's outer ground
+constexpr Colour kSeatColour = rgb(10, 10, 12);
+// The dial's black, which the hands and the ring's inner edge blend into.
+constexpr Colour kDialBlack = rgb(20, 20, 22);
 
 // Minute m (0..59) as a direction clockwise from +x.
 double minute_angle(double m) { return 270 + m * 6; }
@@ -97,22 +95,28 @@ void draw_seat(cairo_t* cr, Point c) {
 }
 
 void draw_dial(cairo_t* cr, Point c) {
-    dial_face(cr, c, kDialRadius, kTimepieceDial);
+    dial_face(cr, c, kDialRadius, kDialBlack);
     // Minute track: a dot for each minute, a bar each five; the triangle above the 12.
     for (int m = 0; m < 60; ++m) {
         const double a = minute_angle(m);
         if (m == 0) {
             rim_triangle(cr, c, a, kTrackOuter + 1, 15, 15, kWhite);
         } else if (m % 5 == 0) {
-            radial_tick(cr, c, a, kTrackOuter, 13, 4.5, kWhite);
+            radial_tick(cr, c, a, kTrackOuter, kBarLength, 4.5, kWhite);
         } else {
             set_colour(cr, kWhite);
             circle(cr, polar(c, kMinuteDots, a), 2.3);
             cairo_fill(cr);
         }
     }
-    for (int hour = 1; hour <= 12; ++hour)
-        numeral(cr, c, minute_angle(hour * 5), kNumerals, std::to_string(hour), Face::SansBold, 34, kWhite);
+    // The hours inside the bars, each kept clear of them by its farthest corner.
+    use_font(cr, Face::SansBold, 34);
+    set_colour(cr, kWhite);
+    for (int hour = 1; hour <= 12; ++hour) {
+        const std::string text = std::to_string(hour);
+        const double a = minute_angle(hour * 5);
+        text_centred(cr, polar(c, numeral_radius(cr, text, a, kTrackOuter - kBarLength, kNumeralClearance), a), text);
+    }
 }
 
 // A round arrow turning clockwise, for the chronograph's reset.
@@ -138,8 +142,8 @@ void draw_reset_arrow(cairo_t* cr, Point c) {
 }
 
 void draw_face(cairo_t* cr, const BitmapInfo& info) {
-    const Point hands = position(clock_hour_hand);
-    const Point ring = position(clock_bezel);
+    const Point hands = needle_pivot(clock_hour_hand);
+    const Point ring = needle_pivot(clock_bezel);
     draw_case(cr, info);
     draw_seat(cr, ring);
     draw_dial(cr, hands);
@@ -176,117 +180,113 @@ void symmetric_outline(cairo_t* cr, Point p, const Station (&s)[N]) {
     cairo_close_path(cr);
 }
 
-void draw_hour_hand(cairo_t* cr, const BitmapInfo&) {
-    const Point p = pivot(clock_hour_hand);
-    paint_ground(cr, kTimepieceDial);
-    // A broad spear: a short neck, a leaf-shaped head, a counterweight tail.
-    const Station spear[] = {{-20, 4.5}, {-8, 5},  {20, 4},   {46, 5},          {62, 10},
-                             {74, 11.5}, {84, 9.5}, {94, 4.5}, {kHourReach, 0}};
-    symmetric_outline(cr, p, spear);
-    set_colour(cr, kPureWhite);
-    cairo_fill(cr);
-    circle(cr, {p.x, p.y + 19}, 6);
-    cairo_fill(cr);
-    circle(cr, p, 11);
-    cairo_fill(cr);
-    key_out(cr, kTimepieceDial);
+void draw_hour_hand(cairo_t* target, const BitmapInfo&) {
+    const Point p = needle_offset(clock_hour_hand);
+    keyed(target, kDialBlack, [&](cairo_t* cr) {
+        // A broad spear: a short neck, a leaf-shaped head, a counterweight tail.
+        const Station spear[] = {{-20, 4.5}, {-8, 5},  {20, 4},   {46, 5},          {62, 10},
+                                 {74, 11.5}, {84, 9.5}, {94, 4.5}, {kHourReach, 0}};
+        symmetric_outline(cr, p, spear);
+        set_colour(cr, kPureWhite);
+        cairo_fill(cr);
+        circle(cr, {p.x, p.y + 19}, 6);
+        cairo_fill(cr);
+        circle(cr, p, 11);
+        cairo_fill(cr);
+    });
 }
 
-void draw_minute_hand(cairo_t* cr, const BitmapInfo&) {
-    const Point p = pivot(clock_minute_hand);
-    paint_ground(cr, kTimepieceDial);
-    // Long and tapering to a point on the minute track.
-    const Station blade[] = {{-22, 4}, {-6, 6}, {30, 5.5}, {120, 3}, {146, 1.6}, {kMinuteReach, 0}};
-    symmetric_outline(cr, p, blade);
-    set_colour(cr, kPureWhite);
-    cairo_fill(cr);
-    circle(cr, p, 9);
-    cairo_fill(cr);
-    key_out(cr, kTimepieceDial);
+void draw_minute_hand(cairo_t* target, const BitmapInfo&) {
+    const Point p = needle_offset(clock_minute_hand);
+    keyed(target, kDialBlack, [&](cairo_t* cr) {
+        // Long and tapering to a point on the minute track.
+        const Station blade[] = {{-22, 4}, {-6, 6}, {30, 5.5}, {120, 3}, {146, 1.6}, {kMinuteReach, 0}};
+        symmetric_outline(cr, p, blade);
+        set_colour(cr, kPureWhite);
+        cairo_fill(cr);
+        circle(cr, p, 9);
+        cairo_fill(cr);
+    });
 }
 
-void draw_chrono_seconds_hand(cairo_t* cr, const BitmapInfo&) {
-    const Point p = pivot(clock_chrono_seconds_hand);
-    paint_ground(cr, kTimepieceDial);
-    // A thin needle with a round counterweight on its tail.
-    const Station needle[] = {{-24, 2.2}, {0, 2.1}, {150, 1.4}, {kSecondsReach, 0.3}};
-    symmetric_outline(cr, p, needle);
-    set_colour(cr, kPureWhite);
-    cairo_fill(cr);
-    circle(cr, {p.x, p.y + 17}, 5);
-    cairo_fill(cr);
-    circle(cr, p, 6);
-    cairo_fill(cr);
-    key_out(cr, kTimepieceDial);
+void draw_chrono_seconds_hand(cairo_t* target, const BitmapInfo&) {
+    const Point p = needle_offset(clock_chrono_seconds_hand);
+    keyed(target, kDialBlack, [&](cairo_t* cr) {
+        // A thin needle with a round counterweight on its tail.
+        const Station needle[] = {{-24, 2.2}, {0, 2.1}, {150, 1.4}, {kSecondsReach, 0.3}};
+        symmetric_outline(cr, p, needle);
+        set_colour(cr, kPureWhite);
+        cairo_fill(cr);
+        circle(cr, {p.x, p.y + 17}, 5);
+        cairo_fill(cr);
+        circle(cr, p, 6);
+        cairo_fill(cr);
+    });
 }
 
-void draw_chrono_minutes_hand(cairo_t* cr, const BitmapInfo&) {
-    const Point p = pivot(clock_chrono_minutes_hand);
-    paint_ground(cr, kTimepieceDial);
-    // An outlined arrow from a hollow hub: the time hands show through both.
-    const double hub = 11;
-    const Station arrow[] = {{hub - 1, 4}, {108, 4}, {108, 11}, {kChronoMinutesReach, 0}};
-    symmetric_outline(cr, p, arrow);
-    set_colour(cr, kPureWhite);
-    cairo_set_line_width(cr, 2.5);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    cairo_stroke(cr);
-    circle(cr, p, hub);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    // A short tail, outlined too.
-    cairo_rectangle(cr, p.x - 3, p.y + hub, 6, 8);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    key_out(cr, kTimepieceDial);
+void draw_chrono_minutes_hand(cairo_t* target, const BitmapInfo&) {
+    const Point p = needle_offset(clock_chrono_minutes_hand);
+    keyed(target, kDialBlack, [&](cairo_t* cr) {
+        // An outlined arrow from a hollow hub: the time hands show through both.
+        const double hub = 11;
+        const Station arrow[] = {{hub - 1, 4}, {108, 4}, {108, 11}, {kChronoMinutesReach, 0}};
+        symmetric_outline(cr, p, arrow);
+        set_colour(cr, kPureWhite);
+        cairo_set_line_width(cr, 2.5);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo_stroke(cr);
+        circle(cr, p, hub);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        // A short tail, outlined too.
+        cairo_rectangle(cr, p.x - 3, p.y + hub, 6, 8);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    });
 }
 
 // [SECTION] Bezel ring
 
-void draw_bezel(cairo_t* cr, const BitmapInfo&) {
-    const Point q = pivot(clock_bezel);
-    // Grounds: the case's opening outside the ring, the dial inside it.
-    paint_ground(cr, kSeatColour);
-    circle(cr, q, kRingInner);
-    set_colour(cr, kTimepieceDial);
-    cairo_fill(cr);
+void draw_bezel(cairo_t* target, const BitmapInfo&) {
+    const Point q = needle_offset(clock_bezel);
+    // Inside the ring everything stays see-through: the dial and hands show.
+    keyed(target, kDialBlack, [&](cairo_t* cr) {
 
-    // The ring: black with a soft sheen, a knurled outer edge to grip.
-    cairo_pattern_t* sheen = cairo_pattern_create_linear(q.x - kRingOuter, q.y - kRingOuter, q.x + kRingOuter,
-                                                         q.y + kRingOuter);
-    cairo_pattern_add_color_stop_rgb(sheen, 0, 0.19, 0.19, 0.19);
-    cairo_pattern_add_color_stop_rgb(sheen, 0.5, 0.085, 0.085, 0.085);
-    cairo_pattern_add_color_stop_rgb(sheen, 1, 0.13, 0.13, 0.13);
-    cairo_new_path(cr);
-    cairo_arc(cr, q.x, q.y, kRingOuter, 0, 2 * kPi);
-    cairo_arc_negative(cr, q.x, q.y, kRingInner, 2 * kPi, 0);
-    cairo_set_source(cr, sheen);
-    cairo_fill(cr);
-    cairo_pattern_destroy(sheen);
-    for (int i = 0; i < 180; i += 2) arc_band(cr, q, kRingOuter - 4, kRingOuter, i * 2, i * 2 + 2, rgb(52, 52, 52));
-    // A fine inner lip against the dial.
-    circle(cr, q, kRingInner + 1.5);
-    cairo_set_line_width(cr, 1.5);
-    set_colour(cr, rgb(70, 70, 70));
-    cairo_stroke(cr);
+        // The ring: black with a soft sheen, a knurled outer edge to grip.
+        cairo_pattern_t* sheen = cairo_pattern_create_linear(q.x - kRingOuter, q.y - kRingOuter, q.x + kRingOuter,
+                                                             q.y + kRingOuter);
+        cairo_pattern_add_color_stop_rgb(sheen, 0, 0.19, 0.19, 0.19);
+        cairo_pattern_add_color_stop_rgb(sheen, 0.5, 0.085, 0.085, 0.085);
+        cairo_pattern_add_color_stop_rgb(sheen, 1, 0.13, 0.13, 0.13);
+        cairo_new_path(cr);
+        cairo_arc(cr, q.x, q.y, kRingOuter, 0, 2 * kPi);
+        cairo_arc_negative(cr, q.x, q.y, kRingInner, 2 * kPi, 0);
+        cairo_set_source(cr, sheen);
+        cairo_fill(cr);
+        cairo_pattern_destroy(sheen);
+        for (int i = 0; i < 180; i += 2) arc_band(cr, q, kRingOuter - 4, kRingOuter, i * 2, i * 2 + 2, rgb(52, 52, 52));
+        // A fine inner lip against the dial.
+        circle(cr, q, kRingInner + 1.5);
+        cairo_set_line_width(cr, 1.5);
+        set_colour(cr, rgb(70, 70, 70));
+        cairo_stroke(cr);
 
-    // Minutes: numerals every five, turned with the ring, dots between; the
-    // triangle at the top.
-    const double band = (kRingInner + kRingOuter - 4) / 2;
-    use_font(cr, Face::SansBold, 19);
-    for (int m = 1; m < 60; ++m) {
-        const double a = minute_angle(m);
-        set_colour(cr, kWhite);
-        if (m % 5 == 0) {
-            text_rotated(cr, polar(q, band, a), a + 90, std::to_string(m));
-        } else {
-            circle(cr, polar(q, band, a), 1.9);
-            cairo_fill(cr);
+        // Minutes: numerals every five, turned with the ring, dots between; the
+        // triangle at the top.
+        const double band = (kRingInner + kRingOuter - 4) / 2;
+        use_font(cr, Face::SansBold, 19);
+        for (int m = 1; m < 60; ++m) {
+            const double a = minute_angle(m);
+            set_colour(cr, kWhite);
+            if (m % 5 == 0) {
+                text_rotated(cr, polar(q, band, a), a + 90, std::to_string(m));
+            } else {
+                circle(cr, polar(q, band, a), 1.9);
+                cairo_fill(cr);
+            }
         }
-    }
-    rim_triangle(cr, q, 270, kRingOuter - 5, 20, 20, kPureWhite);
-    key_out(cr, kSeatColour);
-    key_out(cr, kTimepieceDial);
+        rim_triangle(cr, q, 270, kRingOuter - 5, 20, 20, kPureWhite);
+    });
 }
 
 const PictureArt kPictures[] = {

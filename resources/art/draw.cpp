@@ -1,14 +1,11 @@
 // resources/art/draw.cpp — shared drawing helpers.
 #include "resources/art/draw.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <mutex>
+#include <cstdint>
 #include <stdexcept>
 
-#include <cairo-ft.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 namespace wex::art {
 
@@ -70,59 +67,7 @@ double DialScale::angle(double value) const {
 
 // [SECTION] Text ----------------------------------------------------------------------
 
-namespace {
-
-const char* face_file(Face face) {
-    switch (face) {
-    case Face::Sans: return "DejaVuSans.ttf";
-    case Face::SansBold: return "DejaVuSans-Bold.ttf";
-    case Face::Mono: return "DejaVuSansMono.ttf";
-    case Face::MonoBold: return "DejaVuSansMono-Bold.ttf";
-    case Face::Serif: return "DejaVuSerif.ttf";
-    case Face::SerifBold: return "DejaVuSerif-Bold.ttf";
-    }
-    return "DejaVuSans.ttf";
-}
-
-constexpr int kFaceCount = 6;
-
-struct Fonts {
-    FT_Library library = nullptr;
-    cairo_font_face_t* faces[kFaceCount] = {};
-};
-
-Fonts& fonts() {
-    static Fonts f;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (FT_Init_FreeType(&f.library) != 0) throw std::runtime_error("cannot start FreeType");
-        const char* dir = std::getenv("WEX_FONT_DIR");
-        const std::string folder = dir && *dir ? dir : "/usr/share/fonts/truetype/dejavu";
-        for (int i = 0; i < kFaceCount; ++i) {
-            const std::string path = folder + "/" + face_file(static_cast<Face>(i));
-            FT_Face ft = nullptr;
-            if (FT_New_Face(f.library, path.c_str(), 0, &ft) != 0)
-                throw std::runtime_error("cannot load the font " + path +
-                                         " (install fonts-dejavu-core, or set WEX_FONT_DIR)");
-            f.faces[i] = cairo_ft_font_face_create_for_ft_face(ft, 0);
-        }
-    });
-    return f;
-}
-
-}  // namespace
-
-void use_font(cairo_t* cr, Face face, double size) {
-    cairo_set_font_face(cr, fonts().faces[static_cast<int>(face)]);
-    cairo_set_font_size(cr, size);
-    // Unhinted outlines: the same glyph shapes at any size and on any machine.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
-}
+void use_font(cairo_t* cr, Face face, double size) { fonts::use(cr, fonts::face(face, fonts::Missing::Throw), size); }
 
 Point text_size(cairo_t* cr, const std::string& text) {
     cairo_text_extents_t e;
@@ -327,6 +272,130 @@ void hub(cairo_t* cr, Point centre, double radius, Colour c) {
     set_colour(cr, mix(c, kWhite, 0.25));
     cairo_stroke(cr);
 }
+
+// [SECTION] Dial kit ---------------------------------------------------------------------
+
+Point needle_pivot(const Needle& needle) {
+    return Point{double(needle.header.position_x), double(needle.header.position_y)};
+}
+
+Point needle_offset(const Needle& needle) {
+    return Point{double(needle.header.offset_x), double(needle.header.offset_y)};
+}
+
+double numeral_radius(cairo_t* cr, const std::string& text, double angle, double ring_inner, double clearance) {
+    // The ink box centred at r along the ray u reaches farthest from the pivot
+    // with the corner c that leans most outward; that corner, at |r u + c|, is
+    // put exactly `clearance` inside the ring.
+    const Point size = text_size(cr, text);
+    const double a = radians(angle);
+    const double lean = std::abs(std::cos(a)) * size.x / 2 + std::abs(std::sin(a)) * size.y / 2;  // u . c
+    const double corner2 = (size.x * size.x + size.y * size.y) / 4;                              // |c|^2
+    const double limit = ring_inner - clearance;
+    return -lean + std::sqrt(std::max(0.0, lean * lean - corner2 + limit * limit));
+}
+
+Dial::Dial(cairo_t* cr, const Needle& needle, std::span<const NonlinearityEntry> table, DialRadii radii)
+    : cr_(cr), pivot_(needle_pivot(needle)), scale_(pivot_, table), radii_(radii), ring_inner_(radii.marks_outer) {}
+
+void Dial::case_and_face(Colour face) const {
+    round_bezel(cr_, pivot_, radii_.face + radii_.bezel, radii_.face);
+    dial_face(cr_, pivot_, radii_.face, face);
+}
+
+void Dial::ticks(std::span<const double> readings, double length, double width, Colour c) {
+    for (double r : readings) radial_tick(cr_, pivot_, scale_.angle(r), radii_.marks_outer, length, width, c);
+    if (!readings.empty()) ring_inner_ = std::min(ring_inner_, radii_.marks_outer - length);
+}
+
+void Dial::ticks_at_entries(double length, double width, Colour c) {
+    for (double a : scale_.entry_angles()) radial_tick(cr_, pivot_, a, radii_.marks_outer, length, width, c);
+    ring_inner_ = std::min(ring_inner_, radii_.marks_outer - length);
+}
+
+void Dial::numerals(std::span<const DialLabel> labels, Face face, double size, Colour c, double clearance) const {
+    use_font(cr_, face, size);
+    set_colour(cr_, c);
+    for (const DialLabel& l : labels) {
+        const double a = scale_.angle(l.reading);
+        text_centred(cr_, polar(pivot_, numeral_radius(cr_, l.text, a, ring_inner_, clearance), a), l.text);
+    }
+}
+
+void Dial::numeral_beside(const DialLabel& label, int side, double needle_width, Face face, double size, Colour c,
+                          double clearance) const {
+    use_font(cr_, face, size);
+    set_colour(cr_, c);
+    const double a = scale_.angle(label.reading);
+    const Point on_ray = polar(pivot_, numeral_radius(cr_, label.text, a, ring_inner_, clearance), a);
+    // Across the ray, clockwise: how far the box reaches that way, measured.
+    const Point across{-std::sin(radians(a)), std::cos(radians(a))};
+    const Point ink = text_size(cr_, label.text);
+    const double reach = std::abs(across.x) * ink.x / 2 + std::abs(across.y) * ink.y / 2;
+    const double shift = side * (needle_width / 2 + clearance + reach);
+    // Shifted sideways the box leans farther out: pull it in along the ray until
+    // its outermost corner is back at the clearance from the ring.
+    const Point u{std::cos(radians(a)), std::sin(radians(a))};
+    const Point centre{on_ray.x - pivot_.x + across.x * shift, on_ray.y - pivot_.y + across.y * shift};
+    const Point v{across.x * shift + (centre.x >= 0 ? ink.x : -ink.x) / 2,
+                  across.y * shift + (centre.y >= 0 ? ink.y : -ink.y) / 2};
+    const double uv = u.x * v.x + u.y * v.y, limit = ring_inner_ - clearance;
+    const double r = -uv + std::sqrt(std::max(0.0, uv * uv - (v.x * v.x + v.y * v.y) + limit * limit));
+    text_centred(cr_, {pivot_.x + u.x * r + across.x * shift, pivot_.y + u.y * r + across.y * shift}, label.text);
+}
+
+// [SECTION] Colour-key pictures -----------------------------------------------------------
+
+namespace {
+
+// Lays `body`'s layer on the picture; `lies_on` null keeps the paint's own colour.
+void lay_layer(cairo_t* cr, const Colour* lies_on, const std::function<void(cairo_t*)>& body) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* lc = cairo_create(layer);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_set_matrix(lc, &m);
+    body(lc);
+    cairo_destroy(lc);
+    cairo_surface_flush(layer);
+
+    const unsigned char* src = cairo_image_surface_get_data(layer);
+    unsigned char* dst = cairo_image_surface_get_data(target);
+    const int src_stride = cairo_image_surface_get_stride(layer), dst_stride = cairo_image_surface_get_stride(target);
+    const Colour ground = lies_on ? *lies_on : Colour{};
+    const double under[3] = {ground.b * 255, ground.g * 255, ground.r * 255};  // memory order B, G, R
+    for (int y = 0; y < h; ++y) {
+        const auto* s = reinterpret_cast<const uint32_t*>(src + y * src_stride);
+        auto* d = reinterpret_cast<uint32_t*>(dst + y * dst_stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = s[x];
+            const double alpha = (p >> 24) / 255.0;
+            if (alpha < 0.5) continue;  // the picture underneath (pure black: see-through) stays
+            uint32_t out = 0xFF000000u;
+            bool black = true;
+            for (int ch = 0; ch < 3; ++ch) {
+                const double premultiplied = (p >> (8 * ch)) & 0xFF;
+                const int v = static_cast<int>(
+                    std::lround(lies_on ? premultiplied + under[ch] * (1 - alpha) : premultiplied / alpha));
+                out |= uint32_t(std::clamp(v, 0, 255)) << (8 * ch);
+                if (v > 0) black = false;
+            }
+            // Painted pixels never fall to the see-through key.
+            d[x] = black ? 0xFF0E0E0Fu : out;
+        }
+    }
+    cairo_surface_mark_dirty(target);
+    cairo_surface_destroy(layer);
+}
+
+}  // namespace
+
+void keyed(cairo_t* cr, Colour lies_on, const std::function<void(cairo_t*)>& body) { lay_layer(cr, &lies_on, body); }
+
+void hard_edged(cairo_t* cr, const std::function<void(cairo_t*)>& body) { lay_layer(cr, nullptr, body); }
 
 // [SECTION] Placeholders ------------------------------------------------------------------
 

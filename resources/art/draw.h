@@ -1,5 +1,27 @@
 // resources/art/draw.h — the drawing helpers every gauge's art file shares.
 //
+// The dial kit. A round dial is drawn from its needle's record and table, so
+// its marks sit where the needle points and its pivot is never retyped:
+//
+//     void draw_dial(cairo_t* cr, const BitmapInfo&) {
+//         Dial dial(cr, oil_needle, oil_table, {.face = 180, .marks_outer = 176});
+//         dial.case_and_face();                       // the one bezel style
+//         dial.ticks(kMinorReadings, 10, 2);          // readings, length, width
+//         dial.ticks(kMajorReadings, 22, 4);
+//         dial.ticks_at_entries(22, 4);               // or the table's own points
+//         dial.numerals({{50, "50"}, {100, "100"}}, Face::SansBold, 30);
+//         dial.numeral_beside({0, "0"}, -1, 10, Face::SansBold, 30);  // where the needle rests
+//     }
+//
+// Numerals stand inside the innermost tick ring drawn so far, their ink box kept
+// kNumeralClearance px from it, measured from the glyphs' extents at each angle.
+// Its needle is drawn about needle_offset(oil_needle) and laid on through
+// keyed() or hard_edged() (see [SECTION] Colour-key pictures):
+//
+//     void draw_needle(cairo_t* cr, const BitmapInfo&) {
+//         hard_edged(cr, [](cairo_t* layer) { pointer_right(layer, needle_offset(oil_needle), 180, 10, 0, kPureWhite); });
+//     }
+//
 // Index
 //   [SECTION] Colours
 //   [SECTION] Geometry and dial angles
@@ -7,19 +29,24 @@
 //   [SECTION] Dial marks
 //   [SECTION] Case parts: faces, bezels, screws, knobs
 //   [SECTION] Needles
+//   [SECTION] Dial kit
+//   [SECTION] Colour-key pictures
 //   [SECTION] Placeholders
 //
 // Conventions. Gauge pixels, origin top-left, y down. Angles are degrees
 // measured clockwise from +x on the screen, the way needles turn, so 270 is 12
 // o'clock and 90 is 6 o'clock. Shapes are anti-aliased; since a picture is
-// stored opaque, an edge blends into whatever was under it on the canvas
-// (pure black for needles, which keeps the edge dark rather than transparent).
+// stored opaque, an edge blends into whatever was under it on the canvas. For a
+// picture drawn over others that is the see-through black, which would leave a
+// dark fringe: draw such a picture through keyed() or hard_edged().
 //
 // Pure black (0,0,0) is transparent in every element, backgrounds included.
 // Paint that must show as black uses kInk (a near-black) instead; kTransparent
 // is for erasing on purpose.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,6 +55,7 @@
 
 #include "elements/records.h"
 #include "resources/catalog.h"
+#include "resources/fonts.h"
 
 namespace wex::art {
 
@@ -90,9 +118,9 @@ private:
 
 // [SECTION] Text ----------------------------------------------------------------------
 
-// DejaVu, loaded from its files so the output does not depend on font
-// configuration. Throws when the files are missing.
-enum class Face { Sans, SansBold, Mono, MonoBold, Serif, SerifBold };
+// The shared faces (resources/fonts.h), loaded from their files so the output
+// does not depend on font configuration. Throws when a file is missing.
+using Face = fonts::Face;
 void use_font(cairo_t* cr, Face face, double size);
 
 // Text with its ink centred on `centre` (lettering sits where it is meant to
@@ -140,6 +168,89 @@ void knob(cairo_t* cr, Point centre, double radius, int ridges = 24);
 void pointer_right(cairo_t* cr, Point pivot, double length, double width, double tail, Colour c);
 // A round hub with a slight rim.
 void hub(cairo_t* cr, Point centre, double radius, Colour c);
+
+// [SECTION] Dial kit ---------------------------------------------------------------------
+
+// Where a needle turns on its dial (its position on the gauge) and in its own
+// bitmap (its offset), from the record itself.
+Point needle_pivot(const Needle& needle);
+Point needle_offset(const Needle& needle);
+
+// One bezel style for every round instrument: kBezelWidth px of ring outside
+// the face.
+constexpr double kBezelWidth = 14;
+// The gap between a numeral's ink and the tick ring it stands inside.
+constexpr double kNumeralClearance = 8;
+
+// The radius at which a numeral's ink box, centred on the ray at `angle`,
+// just keeps `clearance` px inside the circle of radius `ring_inner` with its
+// farthest corner: the box is measured from the text's extents in the current font.
+double numeral_radius(cairo_t* cr, const std::string& text, double angle, double ring_inner, double clearance);
+
+struct DialRadii {
+    double face = 0;         // the face's radius; the bezel lies outside it
+    double marks_outer = 0;  // where the ticks' outer ends lie
+    double bezel = kBezelWidth;  // the ring's width, for a case larger than the face needs
+};
+
+struct DialLabel {
+    double reading;
+    std::string text;
+};
+
+class Dial {
+public:
+    Dial(cairo_t* cr, const Needle& needle, std::span<const NonlinearityEntry> table, DialRadii radii);
+
+    Point pivot() const { return pivot_; }
+    const DialScale& scale() const { return scale_; }
+    double angle(double reading) const { return scale_.angle(reading); }
+
+    // The bezel and the face, in the instruments' common style.
+    void case_and_face(Colour face = kFace) const;
+    // A tick for each reading, from marks_outer inward.
+    void ticks(std::span<const double> readings, double length, double width, Colour c = kWhite);
+    void ticks(std::initializer_list<double> readings, double length, double width, Colour c = kWhite) {
+        ticks(std::span<const double>(readings.begin(), readings.size()), length, width, c);
+    }
+    // A tick at each point of the table (the readings it marks).
+    void ticks_at_entries(double length, double width, Colour c = kWhite);
+    // Numerals upright inside the tick ring, clear of it by `clearance`.
+    void numerals(std::span<const DialLabel> labels, Face face, double size, Colour c = kWhite,
+                  double clearance = kNumeralClearance) const;
+    void numerals(std::initializer_list<DialLabel> labels, Face face, double size, Colour c = kWhite,
+                  double clearance = kNumeralClearance) const {
+        numerals(std::span<const DialLabel>(labels.begin(), labels.size()), face, size, c, clearance);
+    }
+    // A numeral beside its ray rather than on it, for the reading a needle rests
+    // at: its ink box kept `clearance` px from a needle `needle_width` wide,
+    // on the clockwise side (side = +1) or the other (-1).
+    void numeral_beside(const DialLabel& label, int side, double needle_width, Face face, double size,
+                        Colour c = kWhite, double clearance = kNumeralClearance) const;
+    // The inner edge of the ticks drawn so far (marks_outer before any).
+    double ring_inner() const { return ring_inner_; }
+
+private:
+    cairo_t* cr_;
+    Point pivot_;
+    DialScale scale_;
+    DialRadii radii_;
+    double ring_inner_;
+};
+
+// [SECTION] Colour-key pictures -----------------------------------------------------------
+
+// Under image flag 0x1 pure black is see-through, so a picture drawn over others
+// must not fade to black at its edge. keyed() runs `body` on a see-through
+// layer, then lays the layer on the picture: each pixel at least half covered
+// becomes the paint blended over `lies_on` (the colour the picture will lie
+// on), never pure black; the rest stay pure black and so see-through.
+void keyed(cairo_t* cr, Colour lies_on, const std::function<void(cairo_t*)>& body);
+// The same with hard edges: each pixel at least half covered takes the paint's
+// own colour. For a needle that crosses marks of its own colour (a white blade
+// over white ticks), where an edge blended toward the face would show as grey
+// notches; the renderer's filtering smooths the edge as the needle turns.
+void hard_edged(cairo_t* cr, const std::function<void(cairo_t*)>& body);
 
 // [SECTION] Placeholders ------------------------------------------------------------------
 

@@ -12,7 +12,6 @@
 #include "gauges/time/time.h"
 #include "resources/art/art.h"
 #include "resources/art/draw.h"
-#include "resources/art/timepiece.h"
 
 namespace wex::art {
 namespace {
@@ -24,20 +23,18 @@ constexpr double kCaseOuter = 200;
 constexpr double kBezelOuter = 184;
 constexpr double kDialRadius = 156;
 constexpr double kStrokesOuter = 148;
-constexpr double kNumerals = 114;
+constexpr double kLongStroke = 20;  // each fifteen seconds
 constexpr double kSecondsReach = 143;
 constexpr double kMinutesReach = 98;
 
 // The pusher stands out of the case toward the upper right (half past one).
 constexpr double kPusherAngle = -46;
 
+// The dial's black, which the hands blend into.
+constexpr Colour kDialBlack = rgb(20, 20, 22);
 constexpr Colour kChromeLight = rgb(214, 214, 218);
 constexpr Colour kChromeDark = rgb(92, 92, 98);
 
-Point pivot_on_face() {
-    return {double(stopwatch_seconds_hand.header.position_x), double(stopwatch_seconds_hand.header.position_y)};
-}
-Point pivot(const Needle& n) { return {double(n.header.offset_x), double(n.header.offset_y)}; }
 
 void circle(cairo_t* cr, Point c, double r) {
     cairo_new_path(cr);
@@ -103,7 +100,7 @@ void draw_pusher(cairo_t* cr, Point c) {
 }
 
 void draw_face(cairo_t* cr, const BitmapInfo&) {
-    const Point c = pivot_on_face();
+    const Point c = needle_pivot(stopwatch_seconds_hand);
     draw_crown(cr, c);
     draw_pusher(cr, c);
 
@@ -114,20 +111,28 @@ void draw_face(cairo_t* cr, const BitmapInfo&) {
     circle(cr, c, kDialRadius + 6);
     set_colour(cr, rgb(40, 40, 44));
     cairo_fill(cr);
-    dial_face(cr, c, kDialRadius, kTimepieceDial);
+    dial_face(cr, c, kDialRadius, kDialBlack);
 
     // A stroke for each second, longer each five and each fifteen.
     for (int s = 0; s < 60; ++s) {
         const double a = 270 + s * 6;
         if (s % 15 == 0)
-            radial_tick(cr, c, a, kStrokesOuter, 20, 5, kWhite);
+            radial_tick(cr, c, a, kStrokesOuter, kLongStroke, 5, kWhite);
         else if (s % 5 == 0)
             radial_tick(cr, c, a, kStrokesOuter, 16, 4, kWhite);
         else
             radial_tick(cr, c, a, kStrokesOuter, 10, 2, kWhite);
     }
-    for (int s = 0; s < 60; s += 5)
-        numeral(cr, c, 270 + s * 6, kNumerals, std::to_string(s), Face::SansBold, s % 15 == 0 ? 30 : 26, kWhite);
+    // The numerals inside the longest strokes, each kept clear of them by its
+    // farthest corner.
+    set_colour(cr, kWhite);
+    for (int s = 0; s < 60; s += 5) {
+        const std::string text = std::to_string(s);
+        const double a = 270 + s * 6;
+        use_font(cr, Face::SansBold, s % 15 == 0 ? 30 : 26);
+        const double r = numeral_radius(cr, text, a, kStrokesOuter - kLongStroke, kNumeralClearance);
+        text_centred(cr, polar(c, r, a), text);
+    }
 
     // The small window near the bottom, showing 0.
     const Point w{c.x, c.y + 62};
@@ -148,69 +153,73 @@ void draw_face(cairo_t* cr, const BitmapInfo&) {
 
 // [SECTION] Hands, pointing up from their pivots.
 
-void draw_seconds_hand(cairo_t* cr, const BitmapInfo&) {
-    const Point p = pivot(stopwatch_seconds_hand);
-    paint_ground(cr, kTimepieceDial);
-    set_colour(cr, kPureWhite);
-    // A thin needle with a counterweight tail.
-    cairo_new_path(cr);
-    cairo_move_to(cr, p.x - 2.4, p.y + 26);
-    cairo_line_to(cr, p.x - 2.2, p.y - 8);
-    cairo_line_to(cr, p.x - 1.5, p.y - kSecondsReach + 8);
-    cairo_line_to(cr, p.x, p.y - kSecondsReach);
-    cairo_line_to(cr, p.x + 1.5, p.y - kSecondsReach + 8);
-    cairo_line_to(cr, p.x + 2.2, p.y - 8);
-    cairo_line_to(cr, p.x + 2.4, p.y + 26);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    cairo_rectangle(cr, p.x - 3.5, p.y + 14, 7, 13);
-    cairo_fill(cr);
-    // The small ring at the pivot.
-    circle(cr, p, 8);
-    cairo_set_line_width(cr, 3.5);
-    cairo_stroke(cr);
-    key_out(cr, kTimepieceDial);
+void draw_seconds_hand(cairo_t* target, const BitmapInfo&) {
+    const Point p = needle_offset(stopwatch_seconds_hand);
+    keyed(target, kDialBlack, [&](cairo_t* cr) {
+        set_colour(cr, kPureWhite);
+        // A thin needle with a counterweight tail.
+        cairo_new_path(cr);
+        cairo_move_to(cr, p.x - 2.4, p.y + 26);
+        cairo_line_to(cr, p.x - 2.2, p.y - 8);
+        cairo_line_to(cr, p.x - 1.5, p.y - kSecondsReach + 8);
+        cairo_line_to(cr, p.x, p.y - kSecondsReach);
+        cairo_line_to(cr, p.x + 1.5, p.y - kSecondsReach + 8);
+        cairo_line_to(cr, p.x + 2.2, p.y - 8);
+        cairo_line_to(cr, p.x + 2.4, p.y + 26);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_rectangle(cr, p.x - 3.5, p.y + 14, 7, 13);
+        cairo_fill(cr);
+        // The small ring at the pivot, round a dark pin.
+        circle(cr, p, 6.5);
+        set_colour(cr, rgb(34, 34, 36));
+        cairo_fill(cr);
+        circle(cr, p, 8);
+        set_colour(cr, kPureWhite);
+        cairo_set_line_width(cr, 3.5);
+        cairo_stroke(cr);
+    });
 }
 
-void draw_minutes_hand(cairo_t* cr, const BitmapInfo&) {
-    const Point p = pivot(stopwatch_minutes_hand);
-    paint_ground(cr, kTimepieceDial);
-    set_colour(cr, kPureWhite);
-    // A shorter arrow.
-    const double head = kMinutesReach - 24;
-    cairo_new_path(cr);
-    cairo_move_to(cr, p.x - 3.5, p.y + 7);
-    cairo_line_to(cr, p.x - 3.5, p.y - head);
-    cairo_line_to(cr, p.x - 10, p.y - head);
-    cairo_line_to(cr, p.x, p.y - kMinutesReach);
-    cairo_line_to(cr, p.x + 10, p.y - head);
-    cairo_line_to(cr, p.x + 3.5, p.y - head);
-    cairo_line_to(cr, p.x + 3.5, p.y + 7);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    circle(cr, p, 7);
-    cairo_fill(cr);
-    key_out(cr, kTimepieceDial);
+void draw_minutes_hand(cairo_t* target, const BitmapInfo&) {
+    const Point p = needle_offset(stopwatch_minutes_hand);
+    keyed(target, kDialBlack, [&](cairo_t* cr) {
+        set_colour(cr, kPureWhite);
+        // A shorter arrow.
+        const double head = kMinutesReach - 24;
+        cairo_new_path(cr);
+        cairo_move_to(cr, p.x - 3.5, p.y + 7);
+        cairo_line_to(cr, p.x - 3.5, p.y - head);
+        cairo_line_to(cr, p.x - 10, p.y - head);
+        cairo_line_to(cr, p.x, p.y - kMinutesReach);
+        cairo_line_to(cr, p.x + 10, p.y - head);
+        cairo_line_to(cr, p.x + 3.5, p.y - head);
+        cairo_line_to(cr, p.x + 3.5, p.y + 7);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        circle(cr, p, 7);
+        cairo_fill(cr);
+    });
 }
 
 // No element shows it; a small hand of the same family, its pivot near its foot.
-void draw_hours_hand(cairo_t* cr, const BitmapInfo& info) {
+void draw_hours_hand(cairo_t* target, const BitmapInfo& info) {
     const Point p{info.width / 2.0, info.height - 12.0};
-    paint_ground(cr, kTimepieceDial);
-    set_colour(cr, kPureWhite);
-    cairo_new_path(cr);
-    cairo_move_to(cr, p.x - 2.5, p.y + 8);
-    cairo_line_to(cr, p.x - 2.5, p.y - 100);
-    cairo_line_to(cr, p.x - 8, p.y - 100);
-    cairo_line_to(cr, p.x, p.y - 128);
-    cairo_line_to(cr, p.x + 8, p.y - 100);
-    cairo_line_to(cr, p.x + 2.5, p.y - 100);
-    cairo_line_to(cr, p.x + 2.5, p.y + 8);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    circle(cr, p, 6);
-    cairo_fill(cr);
-    key_out(cr, kTimepieceDial);
+    keyed(target, kDialBlack, [&](cairo_t* cr) {
+        set_colour(cr, kPureWhite);
+        cairo_new_path(cr);
+        cairo_move_to(cr, p.x - 2.5, p.y + 8);
+        cairo_line_to(cr, p.x - 2.5, p.y - 100);
+        cairo_line_to(cr, p.x - 8, p.y - 100);
+        cairo_line_to(cr, p.x, p.y - 128);
+        cairo_line_to(cr, p.x + 8, p.y - 100);
+        cairo_line_to(cr, p.x + 2.5, p.y - 100);
+        cairo_line_to(cr, p.x + 2.5, p.y + 8);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        circle(cr, p, 6);
+        cairo_fill(cr);
+    });
 }
 
 const PictureArt kPictures[] = {

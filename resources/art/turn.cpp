@@ -20,8 +20,8 @@ constexpr double kTurn = 2 * std::numbers::pi;
 constexpr double kMarkAngles[] = {-21.5, -12, 0, 12, 21.5};
 constexpr double kMarkInner = 300;
 constexpr double kMarkLength = 36;
-
-Point needle_pivot() { return {double(turn_needle.header.position_x), double(turn_needle.header.position_y)}; }
+// The liquid in the tube, at its middle, where the ball rolls.
+constexpr Colour kLiquid = rgb(24, 24, 27);
 
 struct Tube {
     double x, y, w, h;
@@ -47,7 +47,7 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
     round_bezel(cr, c, outer, outer - 16);
     dial_face(cr, c, outer - 16, kFace);
 
-    const Point p = needle_pivot();
+    const Point p = needle_pivot(turn_needle);
     for (double a : kMarkAngles)
         radial_tick(cr, p, 270 + a, kMarkInner + kMarkLength, kMarkLength, a == 0 ? 9 : 8, kWhite);
     use_font(cr, Face::SansBold, 26);
@@ -55,13 +55,17 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
     text_centred(cr, polar(p, kMarkInner + 10, 270 - 31), "L");
     text_centred(cr, polar(p, kMarkInner + 10, 270 + 31), "R");
 
-    // The small black panel at the upper left, inside the marks' arc.
+    // The small panel at the upper left, inside the marks' arc: the rate the
+    // side marks stand for.
     set_colour(cr, rgb(72, 72, 77));
     cairo_rectangle(cr, 92, 156, 66, 32);
     cairo_fill(cr);
     set_colour(cr, kInk);
     cairo_rectangle(cr, 95, 159, 60, 26);
     cairo_fill(cr);
+    use_font(cr, Face::SansBold, 15);
+    set_colour(cr, kWhite);
+    text_centred(cr, {125, 172}, "2 MIN");
 
     // The glass tube: a metal rim, a bright glass edge, and inside the liquid,
     // lit along its upper and lower walls.
@@ -98,7 +102,7 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
 
 // A grey ball on pure black, lit from the upper left, resting low in its
 // picture so it rides along the tube's middle.
-void draw_ball(cairo_t* cr, const BitmapInfo& info) {
+void paint_ball(cairo_t* cr, const BitmapInfo& info) {
     const Point b{info.width / 2.0, info.height - 34.0};
     const double r = info.width / 2.0 - 1;
     cairo_pattern_t* shade = cairo_pattern_create_radial(b.x - 10, b.y - 11, 2, b.x, b.y, r);
@@ -111,10 +115,15 @@ void draw_ball(cairo_t* cr, const BitmapInfo& info) {
     cairo_pattern_destroy(shade);
 }
 
+// The ball lies on the tube's dark liquid.
+void draw_ball(cairo_t* cr, const BitmapInfo& info) {
+    keyed(cr, kLiquid, [&](cairo_t* layer) { paint_ball(layer, info); });
+}
+
 // Drawn pointing up from its pivot: a dark tapering needle, white where it
 // meets the marks, on a round hub.
-void draw_needle(cairo_t* cr, const BitmapInfo& info) {
-    const Point p{double(turn_needle.header.offset_x), double(turn_needle.header.offset_y)};
+void paint_needle(cairo_t* cr, const BitmapInfo& info) {
+    const Point p = needle_offset(turn_needle);
     const double white_from = 80;
     set_colour(cr, rgb(72, 72, 78));
     cairo_move_to(cr, p.x - 5, p.y);
@@ -133,6 +142,12 @@ void draw_needle(cairo_t* cr, const BitmapInfo& info) {
     cairo_fill(cr);
     hub(cr, p, std::min(p.x, info.width - p.x) - 0.5, rgb(62, 62, 68));
     hub(cr, p, 8, rgb(100, 100, 106));
+}
+
+// Hard-edged: its white blade crosses white marks, where an edge blended
+// toward the face would show grey notches.
+void draw_needle(cairo_t* cr, const BitmapInfo& info) {
+    hard_edged(cr, [&](cairo_t* layer) { paint_needle(layer, info); });
 }
 
 const PictureArt kPictures[] = {

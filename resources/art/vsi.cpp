@@ -5,6 +5,7 @@
 // out near 0, where a pilot reads it most.
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "gauges/flight/flight.h"
 #include "resources/art/art.h"
@@ -13,41 +14,34 @@
 namespace wex::art {
 namespace {
 
-Point needle_pivot() { return {double(vsi_needle.header.position_x), double(vsi_needle.header.position_y)}; }
-
 // Radii on the dial, from the pivot. The table's points lie about 196 px out,
 // inside the marks' band, and the needle's tip reaches just into it.
-constexpr double kCaseOuter = 218;
-constexpr double kFaceRadius = 204;
-constexpr double kMarkOuter = 200;
-constexpr double kNumerals = 148;
+constexpr DialRadii kRadii{.face = 204, .marks_outer = 200};
 
 void draw_dial(cairo_t* cr, const BitmapInfo&) {
-    const Point c = needle_pivot();
-    const DialScale scale(c, vsi_table);
+    Dial dial(cr, vsi_needle, vsi_table, kRadii);
+    const Point c = dial.pivot();
+    dial.case_and_face();
 
-    round_bezel(cr, c, kCaseOuter, kFaceRadius);
-    dial_face(cr, c, kFaceRadius, kFace);
-
-    auto mark = [&](double v, double length, double width) {
-        radial_tick(cr, c, scale.angle(v), kMarkOuter, length, width, kWhite);
-    };
+    std::vector<double> minor, middle, major;
     for (int side = -1; side <= 1; side += 2) {
         for (int tenth = 1; tenth < 10; ++tenth)
-            if (tenth != 5) mark(side * tenth / 10.0, 12, 2.5);
-        for (double v : {1.5, 2.5, 3.5, 4.5, 5.5}) mark(side * v, 12, 2.5);
-        for (double v : {3.0, 5.0}) mark(side * v, 18, 3.5);
-        for (double v : {0.5, 1.0, 2.0, 4.0, 6.0}) mark(side * v, 28, 5);
+            if (tenth != 5) minor.push_back(side * tenth / 10.0);
+        for (double v : {1.5, 2.5, 3.5, 4.5, 5.5}) minor.push_back(side * v);
+        for (double v : {3.0, 5.0}) middle.push_back(side * v);
+        for (double v : {0.5, 1.0, 2.0, 4.0, 6.0}) major.push_back(side * v);
     }
-    mark(0, 30, 6);
+    dial.ticks(minor, 12, 2.5);
+    dial.ticks(middle, 18, 3.5);
+    dial.ticks(major, 28, 5);
+    dial.ticks({0.0}, 30, 6);
 
-    const struct {
-        double value;
-        const char* text;
-    } labels[] = {{0.5, ".5"}, {1, "1"}, {2, "2"}, {4, "4"}, {6, "6"}};
+    std::vector<DialLabel> labels;
     for (int side = -1; side <= 1; side += 2)
-        for (const auto& l : labels) numeral(cr, c, scale.angle(side * l.value), kNumerals, l.text, Face::SansBold, 34, kWhite);
-    numeral(cr, c, scale.angle(0), kNumerals, "0", Face::SansBold, 38, kWhite);
+        for (const DialLabel& l : {DialLabel{0.5, ".5"}, {1, "1"}, {2, "2"}, {4, "4"}, {6, "6"}})
+            labels.push_back({side * l.reading, l.text});
+    dial.numerals(labels, Face::SansBold, 34);
+    dial.numerals({{0, "0"}}, Face::SansBold, 38);
 
     set_colour(cr, kWhite);
     use_font(cr, Face::SansBold, 24);
@@ -70,8 +64,8 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     arrow(c.y + 68, -1);
 }
 
-void draw_needle(cairo_t* cr, const BitmapInfo&) {
-    const Point p{double(vsi_needle.header.offset_x), double(vsi_needle.header.offset_y)};
+void draw_needle_body(cairo_t* cr) {
+    const Point p = needle_offset(vsi_needle);
     // The dark hub has two lobes: the pivot cap and a counterweight on the far
     // side, joined by a short arm.
     const Colour body = rgb(62, 62, 66);
@@ -103,6 +97,10 @@ void draw_needle(cairo_t* cr, const BitmapInfo&) {
     cairo_fill(cr);
     hub(cr, p, 9, rgb(110, 110, 116));
 }
+
+// Hard-edged: its white blade crosses the white 0 mark, where an edge blended
+// toward the face would show a forked tip.
+void draw_needle(cairo_t* cr, const BitmapInfo&) { hard_edged(cr, draw_needle_body); }
 
 const PictureArt kPictures[] = {{"vsi.dial", draw_dial}, {"vsi.needle", draw_needle}};
 

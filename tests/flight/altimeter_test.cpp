@@ -8,6 +8,7 @@
 
 #include "gauges/flight/flight.h"
 #include "module/registry.h"
+#include "sim/events.h"
 #include "recording_services.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
         AltimeterUpdate u;
         std::vector<double*> drums = {&u.hundreds_drum, &u.thousands_drum, &u.ten_thousands_drum};
         size_t drum = 0;
-        for (ElementHeader* e = altimeter_element_list[0]; e != nullptr; e = e->next ? e->next[0] : nullptr) {
+        for (ElementHeader* e = altimeter_gauge.element_list[0]; e != nullptr; e = e->next ? e->next[0] : nullptr) {
             switch (e->kind) {
                 case kMovingImage: {
                     auto* m = reinterpret_cast<MovingImage*>(e);
@@ -70,7 +71,7 @@ TEST_F(Altimeter, ChainRunsDrumsBeforeThePointer) {
     // The shared values only reach the later elements in the same update if the
     // chain is in this order.
     std::vector<ElementHeader*> chain;
-    for (ElementHeader* e = altimeter_element_list[0]; e != nullptr; e = e->next ? e->next[0] : nullptr)
+    for (ElementHeader* e = altimeter_gauge.element_list[0]; e != nullptr; e = e->next ? e->next[0] : nullptr)
         chain.push_back(e);
     const std::vector<ElementHeader*> expected = {
         &altimeter_background.header,         &altimeter_drum_hundreds.header, &altimeter_drum_thousands.header,
@@ -208,8 +209,8 @@ TEST_F(Altimeter, BaroKnobHalvesCarryTheirKeyEvents) {
               (std::vector<int32_t>{29, 314, 26, 58, kCursorDownArrow}));
     EXPECT_EQ((std::vector<int32_t>{up.x, up.y, up.width, up.height, up.cursor}),
               (std::vector<int32_t>{60, 314, 26, 58, kCursorUpArrow}));
-    EXPECT_EQ(down.event_id, kAltimeterBaroDown);
-    EXPECT_EQ(up.event_id, kAltimeterBaroUp);
+    EXPECT_EQ(down.event_id, event::altimeter_setting_down);
+    EXPECT_EQ(up.event_id, event::altimeter_setting_up);
     EXPECT_EQ(down.mouse_flags, kMouseLeftRepeat);
     EXPECT_EQ(up.mouse_flags, kMouseLeftRepeat);
     // Copied out first: on 64-bit builds the packed record leaves the pointer unaligned.

@@ -149,7 +149,6 @@ TEST(Panel, UnknownModulesAndGaugesNamedWhenPlaced) {
         const char* line;
         const char* message;
     } cases[] = {
-        {"gauge00=Cessna!ASI, 0, 0", "p.cfg:3: gauge00: unknown module \"Cessna\": only WEX gauges can be shown"},
         {"gauge00=WEX!WEXAirspeeed, 0, 0", "p.cfg:3: gauge00: no gauge \"WEXAirspeeed\" in WEX (run 'wexpanel list' for the gauges)"},
         {"gauge00=WEX!wexairspeed, 0, 0", "p.cfg:3: gauge00: no gauge \"wexairspeed\" in WEX (did you mean \"WEXAirspeed\"?)"},
     };
@@ -164,6 +163,67 @@ TEST(Panel, UnknownModulesAndGaugesNamedWhenPlaced) {
     }
     const Panel empty = parse_panel("[Window00]\nvisible=1\n", "p.cfg");
     EXPECT_THROW(place_panel(empty, catalogue()), PanelError);
+}
+
+// A real panel mixes modules: another module's gauge keeps its place and size
+// (100 x 100 when the line gives none) and each module gets one note.
+TEST(Panel, OtherModulesGaugesStandInAsBoxes) {
+    const Panel panel = parse_panel(
+        "[Window00]\nsize_mm=600,400\n"
+        "gauge00=WEX!WEXAirspeed, 0, 0, 233\n"
+        "gauge01=Cessna!Clock, 300, 10, 120, 80\n"
+        "gauge02=cessna!ASI, 300, 200\n"
+        "gauge03=Other!Radio, 450, 300, 90\n",
+        "p.cfg");
+    const PlacedWindow w = place_window(panel, panel.windows[0], catalogue());
+    ASSERT_EQ(w.gauges.size(), 4u);
+    EXPECT_FALSE(w.gauges[0].foreign);
+    struct Expect {
+        const char* label;
+        double x, y, width, height;
+    } foreign[] = {{"Cessna!Clock", 300, 10, 120, 80}, {"cessna!ASI", 300, 200, 100, 100}, {"Other!Radio", 450, 300, 90, 90}};
+    for (int i = 0; i < 3; ++i) {
+        const PlacedGauge& g = w.gauges[i + 1];
+        EXPECT_TRUE(g.foreign) << foreign[i].label;
+        EXPECT_EQ(g.gauge, foreign[i].label);
+        EXPECT_EQ(g.x, foreign[i].x);
+        EXPECT_EQ(g.y, foreign[i].y);
+        EXPECT_EQ(g.width, foreign[i].width) << foreign[i].label;
+        EXPECT_EQ(g.height, foreign[i].height) << foreign[i].label;
+    }
+    EXPECT_EQ(w.notes, (std::vector<std::string>{"p.cfg: 2 gauges of module Cessna shown as labelled boxes (lines 4, 5)",
+                                                 "p.cfg: 1 gauge of module Other shown as a labelled box (line 6)"}));
+}
+
+// What the reader passes over is said, with its line; comments may be any length.
+TEST(Panel, PassedOverLinesAreNoted) {
+    const std::string long_comment(400, 'x');
+    const Panel panel = parse_panel("gauge00=WEX!WEXVSI, 0, 0\n"
+                                    "[Window Titles]\nWindow00=Main\nWindow03=Radios\n"
+                                    "; " + long_comment + "\n"
+                                    "[Window00]\nsize_mm=600,400\n"
+                                    "gauge1000=WEX!WEXVSI, 0, 0\n"
+                                    "[Views]\ngauge02=WEX!WEXVSI, 0, 0\n",
+                                    "p.cfg");
+    ASSERT_EQ(panel.windows.size(), 1u);
+    EXPECT_TRUE(panel.windows[0].gauges.empty());
+    EXPECT_EQ(panel.notes, (std::vector<std::string>{
+                               "p.cfg:1: gauge00 lies before any [WindowNN] section, not in a window: not shown",
+                               "p.cfg:8: Window00: gauge1000: gauge numbers run from 00 to 999: not shown",
+                               "p.cfg:10: gauge02 lies in [Views], not in a window: not shown",
+                               "p.cfg: Window03 \"Radios\" is listed in [Window Titles] but has no [Window03] section",
+                           }));
+}
+
+// A window too large to draw is refused at its section, before any pixel is made.
+TEST(Panel, OversizedWindowIsRefusedWithItsLine) {
+    const Panel panel = parse_panel("\n[Window00]\nsize_mm=32767,32767\n", "p.cfg");
+    try {
+        place_window(panel, panel.windows[0], catalogue());
+        FAIL() << "placed a 32767 x 32767 window";
+    } catch (const PanelError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("p.cfg:3: Window00 is 32767x32767 pixels, more than", 0), 0u) << e.what();
+    }
 }
 
 TEST(Panel, MissingFileIsAnError) {

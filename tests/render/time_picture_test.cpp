@@ -174,7 +174,8 @@ TEST_F(TimepiecePicture, StopwatchHandsWhereTheElapsedTimePutsThem) {
         // The needle 130 px out; the minutes arrow's head, 6 px either side of
         // its axis, where the needle is not.
         const Point needle = at_clock(pivot, 130, c.seconds_deg);
-        const Point head_left = at_clock(pivot, 78, c.minutes_deg, -6), head_right = at_clock(pivot, 78, c.minutes_deg, 6);
+        const Point head_left = at_clock(pivot, 78, c.minutes_deg, -6);
+        const Point head_right = at_clock(pivot, 78, c.minutes_deg, 6);
         const Image on = stopped_after(c.seconds);
         EXPECT_TRUE(pure_white_around(on, needle.x, needle.y));
         EXPECT_TRUE(pure_white_around(on, head_left.x, head_left.y));
@@ -206,7 +207,8 @@ TEST_F(TimepiecePicture, HandsAndRingAreEdgedIntoTheDialNotIntoBlack) {
     // And an outlined hand is open inside: the chronograph minutes hand's hub
     // shows what lies under it.
     const Bitmap& chrono_minutes = bitmap(0x1185);
-    EXPECT_EQ(chrono_minutes.at(clock_chrono_minutes_hand.header.offset_x, clock_chrono_minutes_hand.header.offset_y), 0u);
+    const ElementHeader& h = clock_chrono_minutes_hand.header;
+    EXPECT_EQ(chrono_minutes.at(h.offset_x, h.offset_y), 0u);
 }
 
 // The command line sets the clock by a time of day as well as by seconds.

@@ -202,15 +202,28 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
     write("panel.cfg", kGoodPanel);
     write("bad.toml", "[[event]]\ntime = 0\nset = { no_such_token = 1 }\n");
     write("broken.gau", "MZ this is not a module");
-    const std::vector<std::string> inputs = {"bad_number.cfg", "bad_gauge.cfg", "bad_module.cfg", "panel.cfg", "bad.toml", "broken.gau"};
+    // Inputs that ask too much or are not what they claim to be.
+    write("long_end.toml", "end = 1e9\n");
+    write("long_hold.toml", "[[event]]\ntime = 0\nclick = { gauge = \"WEXAirspeed\", x = 85, y = 400, hold = 1e9 }\n");
+    write("long_ramp.toml", "[[event]]\ntime = 0\nramp = { airspeed = 100 }\nover = 1e300\n");
+    write("late.toml", "[[event]]\ntime = 86401\n");
+    write("unknown_key.toml", "[[event]]\ntime = 0\nkey = 0x99999\n");
+    write("huge.cfg", "[Window00]\nsize_mm=32767,32767\n");
+    write("big.cfg", "[Window00]\nsize_mm=4000,4000\n");
+    fs::create_directory(dir / "adir");
+    fs::create_directory(dir / "full");
+    write("full/frame_00000.png", "an earlier frame");
+    const std::vector<std::string> inputs = {"bad_number.cfg", "bad_gauge.cfg", "bad_module.cfg", "panel.cfg", "bad.toml",
+                                             "broken.gau", "long_end.toml", "long_hold.toml", "long_ramp.toml", "late.toml",
+                                             "unknown_key.toml", "huge.cfg", "big.cfg", "adir", "full", "full/frame_00000.png"};
 
     struct Case {
         std::vector<std::string> args;
         int code;
         std::string message;  // the start of stderr after "wexpanel: "
     } cases[] = {
-        {{}, 2, "A subcommand is required"},
-        {{"fly"}, 2, ""},
+        {{}, 2, "no command given (the commands: list, render, click, play, demo"},
+        {{"fly"}, 2, "unknown command \"fly\" (the commands: list, render, click, play, demo"},
         {{"render", "--gauge", "WEXAirspeed", "--colour", "red"}, 2, ""},
         {{"render", "-o", "x.png"}, 2, "render: give either --gauge NAME or --panel panel.cfg"},
         {{"render", "--gauge", "WEXAirspeed", "--panel", "panel.cfg", "-o", "x.png"}, 2, "render: give either"},
@@ -231,11 +244,29 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
         {{"render", "--panel", "panel.cfg", "--at", "3", "-o", "x.png"}, 2, "render: --at goes with --scenario"},
         {{"render", "--panel", "bad_number.cfg", "-o", "x.png"}, 1, "bad_number.cfg:4: Window00: gauge00: x \"1O\" is not a whole number"},
         {{"render", "--panel", "bad_gauge.cfg", "-o", "x.png"}, 1, "bad_gauge.cfg:3: gauge00: no gauge \"WEXAirspeeed\" in WEX"},
-        {{"render", "--panel", "bad_module.cfg", "-o", "x.png"}, 1, "bad_module.cfg:3: gauge00: unknown module \"GPS\""},
         {{"render", "--panel", "missing.cfg", "-o", "x.png"}, 1, "missing.cfg: cannot open"},
         {{"render", "--panel", "panel.cfg", "--window", "Overhead", "-o", "x.png"}, 1, "panel.cfg: no window \"Overhead\""},
         {{"render", "--panel", "panel.cfg", "--scenario", "bad.toml", "-o", "x.png"}, 1, "bad.toml:3: "},
-        {{"render", "--gauge", "WEXAirspeed", "-o", "no/such/folder/x.png"}, 1, "cannot write no/such/folder/x.png: No such file or directory"},
+        {{"render", "--gauge", "WEXAirspeed", "-o", "no/such/folder/x.png"}, 1, "no/such/folder/x.png: the folder no/such/folder does not exist"},
+        {{"render", "--gauge", "WEXAirspeed", "-o", ""}, 2, "-o: the output file name is empty"},
+        {{"render", "--gauge", "WEXAirspeed", "-o", "adir"}, 1, "adir: is a folder; give a file name"},
+        {{"render", "--gauge", "WEXAirspeed", "-o", "/dev/null"}, 1, "/dev/null: is not a regular file; refusing to write through it"},
+        {{"render", "--panel", "adir", "-o", "x.png"}, 1, "adir: is a folder, not a file"},
+        {{"render", "--panel", "/dev/zero", "-o", "x.png"}, 1, "/dev/zero: is not a regular file"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "adir", "-o", "x.png"}, 1, "adir: is a folder, not a file"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "long_end.toml", "-o", "x.png"}, 1, "long_end.toml:1: end 1e+09 s is beyond the 86400 s"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "long_hold.toml", "-o", "x.png"}, 1, "long_hold.toml:3: hold 1e+09 s is beyond"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "long_ramp.toml", "-o", "x.png"}, 1, "long_ramp.toml:4: over 1e+300 s is beyond"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "late.toml", "-o", "x.png"}, 1, "late.toml:2: time 86401 s is beyond"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "unknown_key.toml", "-o", "x.png"}, 1, "unknown_key.toml:3: unknown key event 0x99999"},
+        {{"render", "--panel", "huge.cfg", "-o", "x.png"}, 1, "huge.cfg:2: Window00 is 32767x32767 pixels, more than the 67 million"},
+        {{"render", "--panel", "big.cfg", "--scale", "8", "-o", "x.png"}, 1, "big.cfg:2: Window00: the picture would be 32000x32000 pixels"},
+        {{"render", "--gauge", "WEX_NAV1", "--set", "nav1_active_frequency=118.00", "-o", "x.png"}, 2, "--set nav1_active_frequency=118.00: \"118.00\" is not a NAV frequency"},
+        {{"--module", "adir", "list"}, 1, "adir: is a folder; --module takes a WEX.gau file"},
+        {{"--module", "broken.gau", "--bitmaps", "adir", "list"}, 2, "--module and --bitmaps both choose the pictures"},
+        {{"play", "--scenario", "bad.toml", "--panel", "panel.cfg", "--frames", "f", "--scale", "0.1"}, 1, "bad.toml:3: "},
+        {{"play", "--scenario", "long_end.toml", "--panel", "panel.cfg", "--frames", "f"}, 1, "long_end.toml:1: end 1e+09 s is beyond"},
+        {{"play", "--scenario", "late.toml", "--panel", "panel.cfg", "--frames", "full", "--scale", "0.1"}, 1, "late.toml:2: "},
         {{"--module", "broken.gau", "render", "--gauge", "WEXAirspeed", "-o", "x.png"}, 1, "broken.gau: "},
         {{"--module", "missing.gau", "render", "--gauge", "WEXAirspeed", "-o", "x.png"}, 1, "missing.gau: cannot open"},
         {{"--bitmaps", "nowhere", "render", "--gauge", "WEXAirspeed", "-o", "x.png"}, 1, "nowhere: not a folder of bitmaps"},
@@ -265,6 +296,91 @@ TEST_F(Wexpanel, FramesFolderIsMadeOnlyWhereAsked) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err.rfind("wexpanel: cannot make the frames folder a/b: ", 0), 0u) << r.err;
     EXPECT_FALSE(fs::exists(dir / "a"));
+}
+
+}  // namespace
+
+namespace {
+
+// Another module's gauges are drawn as boxes where the panel puts them, with one
+// note per module on stderr; the WEX gauges beside them are drawn as usual.
+TEST_F(Wexpanel, PanelWithOtherModulesIsDrawn) {
+    write("mixed.cfg",
+          "[Window00]\nsize_mm=700,500\ngauge00=WEX!WEXAirspeed, 0, 0, 233\n"
+          "gauge01=Cessna!Clock, 300, 10, 200, 200\ngauge02=Cessna!ASI, 300, 250\n");
+    const Outcome r = run({"render", "--panel", "mixed.cfg", "-o", "mixed.png"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "wexpanel: note: mixed.cfg: 2 gauges of module Cessna shown as labelled boxes (lines 4, 5)\n");
+    EXPECT_TRUE(is_png(slurp(dir / "mixed.png")));
+}
+
+// A damaged picture is an error that names it, from every command that loads
+// the gauges, never a crash.
+TEST_F(Wexpanel, DamagedBitmapIsAnErrorNotACrash) {
+    fs::copy(WEX_ART_DIR, dir / "bmp");
+    const std::string background = slurp(dir / "bmp" / "0x1108.bmp");
+    ASSERT_GT(background.size(), 100u);
+    struct Damage {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } damages[] = {
+        {"truncated", background.substr(0, 100), "truncated"},
+        {"empty", "", "truncated"},
+        {"lying width", [&] {
+             std::string b = background;
+             b[18] = '\x7f';  // biWidth's low byte: a row far longer than the file holds
+             b[19] = '\x7f';
+             return b;
+         }(), ""},
+    };
+    for (const auto& d : damages) {
+        std::ofstream(dir / "bmp" / "0x1108.bmp", std::ios::binary | std::ios::trunc) << d.bytes;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--bitmaps", "bmp", "render", "--gauge", "WEXAirspeed", "-o", "x.png"},
+              std::vector<std::string>{"--bitmaps", "bmp", "list"},
+              std::vector<std::string>{"--bitmaps", "bmp", "click", "--gauge", "WEXAirspeed", "--at", "85,400"}}) {
+            const Outcome r = run(args);
+            EXPECT_EQ(r.code, 1) << d.what << " " << args[2] << ": " << r.err;
+            EXPECT_EQ(r.err.rfind("wexpanel: bmp/0x1108.bmp: " + std::string(d.reason), 0), 0u) << d.what << ": " << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_FALSE(fs::exists(dir / "x.png"));
+        }
+    }
+}
+
+// A frames folder that holds files is refused; --force replaces its frames and
+// keeps everything else; no staging folder is left behind either way.
+TEST_F(Wexpanel, FramesFolderIsNeverMixed) {
+    write("panel.cfg", kGoodPanel);
+    write("flight.toml", kGoodScenario);
+    fs::create_directory(dir / "frames");
+    write("frames/frame_00099.png", "from an earlier, longer run");
+    write("frames/notes.txt", "mine");
+    const std::vector<std::string> play = {"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "frames",
+                                           "--fps", "2", "--scale", "0.1"};
+    const Outcome refused = run(play);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "wexpanel: frames: the folder is not empty (give --force to replace the frames in it)\n");
+    EXPECT_EQ(slurp(dir / "frames" / "frame_00099.png"), "from an earlier, longer run");
+
+    std::vector<std::string> forced = play;
+    forced.push_back("--force");
+    const Outcome r = run(forced);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir / "frames")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frame_00000.png", "frame_00001.png", "frame_00002.png", "frame_00003.png",
+                                                "frame_00004.png", "notes.txt"}));
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
+// --set takes a NAV frequency as it reads, the way scenarios do.
+TEST_F(Wexpanel, SetTakesNavFrequencyAsWritten) {
+    const Outcome r = run({"render", "--gauge", "WEX_NAV1", "--set", "nav1_active_frequency=110.50", "-o", "nav.png"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(is_png(slurp(dir / "nav.png")));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "resources/art/draw.h"
 #include "resources/art/generate.h"
 #include "resources/art/palette.h"
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 
 namespace wex::art {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "module/registry.h"
 #include "resources/catalog.h"
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 
 namespace wex {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "resources/art/generate.h"
 #include "resources/art/palette.h"
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 
 namespace wex::art {
 namespace {

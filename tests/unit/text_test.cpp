@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "elements/build.h"
-#include "sim/text.h"
+#include "module/values.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(Text, CutsToTheCharacterCountAndLeavesTheByteAfterTheBuffer) {
         std::memset(storage, kCanary, sizeof storage);
         StringElement e = string_element({.char_count = c.count});
         e.text = storage;
-        const int n = c.b == 0 ? write_text(&e, c.format, c.a) : write_text2(&e, c.format, c.a, c.b);
+        const int n = c.b == 0 ? write_text(&e, c.format, c.a) : write_text_two_values(&e, c.format, c.a, c.b);
         EXPECT_STREQ(storage, c.expected);
         EXPECT_EQ(n, static_cast<int>(std::strlen(c.expected)));
         // The buffer is count + 1 bytes; everything after it is untouched.
