@@ -298,8 +298,8 @@ void draw_foreign_gauge(cairo_t* cr, const PlacedGauge& g) {
     cairo_set_source_rgba(cr, 0.55, 0.57, 0.6, 0.35);
     cairo_stroke(cr);
     // The name, as large as fits across the box.
-    // The packaged face, as the renderer letters with: Cairo's toy font API
-    // would go through fontconfig, whose caches outlive the program.
+    // The one font loader, as for the gauges' lettering: a Cairo toy face is
+    // matched through fontconfig, whose allocations outlive the program.
     fonts::use(cr, fonts::face(fonts::Face::SansBold, fonts::Missing::Substitute), 100);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, g.gauge.c_str(), &ext);

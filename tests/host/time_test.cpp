@@ -10,20 +10,15 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
 #include "gauges/time/time.h"
 #include "host/host.h"
 #include "host/scenario.h"
 #include "host/simulator.h"
-#include "tests/flight/recording_services.h"
+#include "tests/support/kit.h"
 
 namespace {
 
-// A hand's angle as a direction, [0, 360).
-double direction(double degrees) {
-    const double d = std::fmod(degrees, 360.0);
-    return d < 0 ? d + 360.0 : d;
-}
+using kit::direction;
 
 void start_afresh() {
     stopwatch_chronograph = chronograph(557);
@@ -50,15 +45,15 @@ const Instance kInstances[] = {
      chronograph_minutes_value<stopwatch_chronograph>},
 };
 
-class Chronographs : public RecordingServices {
+class Chronographs : public kit::RecordingServices {
 protected:
     void SetUp() override {
-        RecordingServices::SetUp();
+        kit::RecordingServices::SetUp();
         start_afresh();
     }
     void TearDown() override {
         start_afresh();
-        RecordingServices::TearDown();
+        kit::RecordingServices::TearDown();
     }
 
     enum Action { StartStop, Reset, Update };
@@ -380,21 +375,13 @@ TEST(TimepieceRecords, MouseAreas) {
 
 // [SECTION] Through the host
 
-class Timepieces : public ::testing::Test {
+class Timepieces : public kit::FrameTest {
 protected:
     void SetUp() override { start_afresh(); }
     void TearDown() override { start_afresh(); }
 
-    fixture::Sizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
-
     // The angle of element `index` (0 = the face) at the latest update.
-    double angle(int id, int index) {
-        for (const wex::FrameItem& i : host.frame(id).items)
-            if (i.element_index == index) return i.angle;
-        ADD_FAILURE() << "no element " << index;
-        return NAN;
-    }
+    double angle(int id, int index) { return kit::item(host.frame(id), index).angle; }
 };
 
 TEST_F(Timepieces, ClockHandsFollowTheSimulatedTimeOfDayAcrossMidnight) {
@@ -423,13 +410,28 @@ TEST_F(Timepieces, ClockHandsFollowTheSimulatedTimeOfDayAcrossMidnight) {
     EXPECT_NEAR(host.sim().value(557), 2, 1e-6);
 }
 
+TEST_F(Timepieces, AreasCursorsAndNoKeyEvents) {
+    // The timepieces change only their own state: no click sends anything.
+    const ClickCase clock[] = {
+        {"bezel knob", 488, 407, 0.5, true, kCursorUpArrow, {}},
+        {"start/stop knob", 465, 54, 0, true, kCursorHand, {}},
+        {"reset arrow", 520, 54, 0, true, kCursorHand, {}},
+        {"lower-left knob", 60, 450, 0, false, kCursorNone, {}},
+        {"dial", 244, 248, 0, false, kCursorNone, {}},
+    };
+    expect_clicks(host.add_gauge("WEXClock"), clock);
+    const ClickCase stopwatch[] = {
+        {"crown", 200, 50, 0, true, kCursorHand, {}},
+        {"pusher", 380, 120, 0, true, kCursorHand, {}},
+        {"dial", 207, 312, 0, false, kCursorNone, {}},
+    };
+    expect_clicks(host.add_gauge("WEXStopwatch"), stopwatch);
+    EXPECT_TRUE(host.sim().key_log().empty());
+}
+
 TEST_F(Timepieces, ClockButtonsAndKnobByTheMouse) {
     const int clock = host.add_gauge("WEXClock");
     host.sim().set("time_of_day", 37800);
-    EXPECT_EQ(host.cursor(clock, 488, 407), 1);  // the bezel knob
-    EXPECT_EQ(host.cursor(clock, 465, 54), 5);   // start/stop
-    EXPECT_EQ(host.cursor(clock, 520, 54), 5);   // reset
-    EXPECT_FALSE(host.click(clock, 60, 450).hit);  // the lower-left knob does nothing
 
     // Start, run 12.5 s: the seconds hand (element 4) at 75 degrees.
     EXPECT_EQ(host.click(clock, 465, 54).actions, 1);
@@ -464,8 +466,6 @@ TEST_F(Timepieces, StopwatchAndClockByTheMouseAreIndependent) {
     const int clock = host.add_gauge("WEXClock");
     const int sw = host.add_gauge("WEXStopwatch");
     host.sim().set("time_of_day", 1000);
-    EXPECT_EQ(host.cursor(sw, 200, 50), 5);
-    EXPECT_EQ(host.cursor(sw, 380, 120), 5);
     host.click(sw, 200, 50);  // the crown starts it
     host.advance(95);
     host.click(sw, 200, 50);  // and stops it
