@@ -2,6 +2,8 @@
 // stand-in simulator's state and effects.
 #include "host/simulator.h"
 
+#include "host/navigation.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -82,6 +84,7 @@ const std::vector<TokenInfo> kTokens = {
     {kTokenThrottle, "throttle", "0 idle .. 1 full (the stand-in's own)", D, 0},
     {kTokenAutothrottleTarget, "autothrottle_target", "knots, last target received (the stand-in's own)", D, 0},
     {kTokenAutothrottleHold, "autothrottle_hold", "1 while the captured speed is held (the stand-in's own)", D, 0},
+    {kTokenGearLever, "gear_lever", "1 down, 0 up; the legs follow over 6 s (the stand-in's own)", D, 1},
 };
 
 
@@ -287,10 +290,6 @@ std::string token_value_problem(const TokenInfo& t, double v) {
     if (!std::isfinite(v)) return "the value must be a finite number";
     if (t.form == TokenForm::Int32 && (v != std::trunc(v) || v < -2147483648.0 || v > 4294967295.0))
         return "the value must be a whole number from -2147483648 to 4294967295";
-    // A clock reads a time of day within one day; midnight is 0, and the day
-    // goes round from there as time passes.
-    if (t.number == token::time_of_day && (v < 0 || v >= Simulator::kDayLength))
-        return "a time of day is 0 (midnight) to under 86400 seconds";
     return "";
 }
 
@@ -302,11 +301,19 @@ void check_value(const TokenInfo& t, double v) {
 }
 }  // namespace
 
+double wrap_time_of_day(double seconds) {
+    const double d = std::fmod(seconds, Simulator::kDayLength);
+    return d < 0 ? (d + Simulator::kDayLength < Simulator::kDayLength ? d + Simulator::kDayLength : 0) : d;
+}
+
 void Simulator::set(int32_t token, double v) {
     const TokenInfo* t = find_token(token);
     if (!t) throw std::invalid_argument("unknown token " + std::to_string(token));
     check_value(*t, v);
     ramps_.erase(token);
+    // The time of day goes round at midnight: 86400 s is midnight again, and
+    // -60 s the last minute of the day before.
+    if (token == token::time_of_day) v = wrap_time_of_day(v);
     put(token, v);
     // A quantity put somewhere by hand stays there until it is commanded again.
     if (token == token::flap_position) flaps_moving_ = false;
@@ -322,6 +329,7 @@ void Simulator::set(int32_t token, double v) {
         speed_driven_ = false;
     }
     if (token == kTokenThrottle) speed_driven_ = true;
+    undercarriage_.on_set(token, v);
 }
 
 void Simulator::set(std::string_view spec, double v) {
@@ -557,13 +565,14 @@ void Simulator::advance(double seconds) {
         throw std::invalid_argument("simulated time only runs forward: a step must be 0 seconds or more");
     if (seconds == 0) return;
     time_ += seconds;
+    const bool altitude_ramped = ramping(token::altitude);  // a ramp that ends in this step still moved it
     step_dynamics(seconds);
+    if (navigation_) navigation_->fly(*this, seconds, altitude_ramped);
 }
 
 void Simulator::step_dynamics(double dt) {
     // Time of day, round the clock.
-    slot(token::time_of_day) = std::fmod(value(token::time_of_day) + dt, kDayLength);
-    if (slot(token::time_of_day) < 0) slot(token::time_of_day) += kDayLength;
+    slot(token::time_of_day) = wrap_time_of_day(value(token::time_of_day) + dt);
 
     // The tick counter: whole counts at 18 per second. The tolerance keeps a
     // step of exactly 1/18 s from losing a count to rounding.
@@ -602,6 +611,9 @@ void Simulator::step_dynamics(double dt) {
         else
             ++it;
     }
+
+    // The undercarriage's legs.
+    undercarriage_.step(values_, dt);
 }
 
 }  // namespace wex

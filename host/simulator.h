@@ -28,14 +28,18 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/airframe.h"
 #include "sim/variable.h"
 
 namespace wex {
+
+class NavigationWorld;
 
 // [SECTION] Token catalogue ----------------------------------------------------------
 
@@ -116,6 +120,8 @@ std::optional<uint32_t> parse_nav_frequency(std::string_view text);
 // seconds may have a fraction) -> seconds since midnight, for time_of_day;
 // nothing when the text is not such a time.
 std::optional<double> parse_time_of_day(std::string_view text);
+// Any number of seconds as the time of day it comes round to, [0, 86400).
+double wrap_time_of_day(double seconds);
 
 uint32_t nav_whole_step(uint32_t word, int direction);     // +-1 MHz, 117 <-> 108, fraction kept
 uint32_t nav_fraction_step(uint32_t word, int direction);  // +-50 kHz within the MHz, .95 <-> .00
@@ -188,6 +194,15 @@ public:
     // for a negative or non-finite step.
     void advance(double seconds);
 
+    // Whether a ramp is moving the token now.
+    bool ramping(int32_t token) const { return ramps_.count(token) != 0; }
+
+    // The navigation world (host/navigation.h) that flies the aircraft and
+    // drives both NAV receivers' tokens at every advance from now on; null
+    // removes it, and the receivers' tokens then keep their last values.
+    void set_navigation(std::shared_ptr<NavigationWorld> world) { navigation_ = std::move(world); }
+    NavigationWorld* navigation() const { return navigation_.get(); }
+
     double time() const { return time_; }
     const std::vector<KeyEventRecord>& key_log() const { return key_log_; }
     void clear_key_log() { key_log_.clear(); }
@@ -224,6 +239,8 @@ private:
     double air_brake_target_ = 0;
     bool air_brake_moving_ = false;
     bool speed_driven_ = false;  // the airspeed follows the throttle
+    std::shared_ptr<NavigationWorld> navigation_;
+    Undercarriage undercarriage_;
 };
 
 }  // namespace wex

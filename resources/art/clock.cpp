@@ -5,6 +5,7 @@
 // turn about (244,248), the bezel about (244,246). The ring's inner edge lies
 // just outside the hands' reach, since it is drawn over them; the minute track
 // lies just inside it, where the minute hand and the seconds needle end.
+#include <cmath>
 #include <numbers>
 #include <string>
 
@@ -227,21 +228,28 @@ void draw_chrono_seconds_hand(cairo_t* target, const BitmapInfo&) {
 void draw_chrono_minutes_hand(cairo_t* target, const BitmapInfo&) {
     const Point p = needle_offset(clock_chrono_minutes_hand);
     keyed(target, kDialBlack, [&](cairo_t* cr) {
-        // An outlined arrow from a hollow hub: the time hands show through both.
-        const double hub = 11;
-        const Station arrow[] = {{hub - 1, 4}, {108, 4}, {108, 11}, {kChronoMinutesReach, 0}};
-        symmetric_outline(cr, p, arrow);
+        // One outline round an arrow and its hollow hub, open between them, so
+        // the time hands show through the whole of it.
+        const double hub = 11, shaft = 4, head = 11, head_base = 108;
+        const double join = std::sqrt(hub * hub - shaft * shaft);  // where the shaft meets the hub
+        cairo_new_path(cr);
+        cairo_move_to(cr, p.x - shaft, p.y - join);
+        cairo_line_to(cr, p.x - shaft, p.y - head_base);
+        cairo_line_to(cr, p.x - head, p.y - head_base);
+        cairo_line_to(cr, p.x, p.y - kChronoMinutesReach);
+        cairo_line_to(cr, p.x + head, p.y - head_base);
+        cairo_line_to(cr, p.x + shaft, p.y - head_base);
+        cairo_line_to(cr, p.x + shaft, p.y - join);
+        const double from = std::atan2(-join, shaft);
+        cairo_arc(cr, p.x, p.y, hub, from, kPi - from);
+        cairo_close_path(cr);
         set_colour(cr, kPureWhite);
         cairo_set_line_width(cr, 2.5);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
         cairo_stroke(cr);
-        circle(cr, p, hub);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        // A short tail, outlined too.
-        cairo_rectangle(cr, p.x - 3, p.y + hub, 6, 8);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        // A short solid tail.
+        cairo_rectangle(cr, p.x - 2.5, p.y + hub + 1, 5, 7);
+        cairo_fill(cr);
     });
 }
 

@@ -155,6 +155,17 @@ void round_bezel(cairo_t* cr, Point centre, double outer, double inner);
 // A square instrument case with rounded corners (for cases that fill their
 // bitmap), near-black with a faint edge.
 void square_case(cairo_t* cr, double x, double y, double w, double h, double corner);
+// A rectangle with rounded corners, as a new sub-path of the current path
+// (fill or stroke it).
+void rounded_box_path(cairo_t* cr, double x, double y, double w, double h, double r);
+// A square lamp key or push button filling its w x h bitmap: a dark mounting
+// square, a light grey rounded frame standing out of it, and a face in `face`
+// kKeyFaceInset px in from the top left (key_face_centre() is its middle).
+// Nothing of it is see-through, so an icon frame drawn as the whole key, lit
+// or dark, covers the empty key exactly and has no edge of its own.
+constexpr double kKeyFaceInset = 24;
+void key_cap(cairo_t* cr, double w, double h, Colour face);
+Point key_face_centre(double w, double h);
 // A slotted panel screw.
 void screw(cairo_t* cr, Point centre, double radius, double slot_angle = 35);
 // A knurled round knob seen from the front, `ridges` notches around its edge.

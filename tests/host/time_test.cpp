@@ -404,10 +404,17 @@ TEST_F(Timepieces, ClockHandsFollowTheSimulatedTimeOfDayAcrossMidnight) {
     // The latest update ran within a tick of that.
     EXPECT_NEAR(angle(clock, 1), 2.0 / 120, 1.0 / 18 / 120 + 1e-9);
     EXPECT_NEAR(angle(clock, 3), 2.0 / 10, 1.0 / 18 / 10 + 1e-9);
-    // A time of day is within one day.
-    EXPECT_THROW(host.sim().set("time_of_day", -1), std::invalid_argument);
-    EXPECT_THROW(host.sim().set("time_of_day", 86400), std::invalid_argument);
-    EXPECT_NEAR(host.sim().value(557), 2, 1e-6);
+    // Set by hand, any number of seconds comes round to a time of day.
+    struct Set {
+        double given, time_of_day;
+    };
+    for (const Set& s : {Set{-1, 86399}, Set{86400, 0}, Set{86430, 30}, Set{-86400 * 3 - 90, 86310}, Set{1e9, 6400},
+                         Set{-1e-20, 0}}) {
+        SCOPED_TRACE(s.given);
+        host.sim().set("time_of_day", s.given);
+        EXPECT_DOUBLE_EQ(host.sim().value(557), s.time_of_day);
+    }
+    EXPECT_THROW(host.sim().set("time_of_day", NAN), std::invalid_argument);
 }
 
 TEST_F(Timepieces, AreasCursorsAndNoKeyEvents) {
@@ -510,7 +517,7 @@ TEST(TimeOfDayText, ClockTimesAndWhatIsNotOne) {
     }
 }
 
-TEST(TimeOfDayText, ScenariosSetTheClockByTimeOrSecondsWithinADay) {
+TEST(TimeOfDayText, ScenariosSetTheClockByTimeOrSeconds) {
     const wex::Scenario ok = wex::Scenario::parse(R"(
 [[event]]
 time = 0
@@ -527,8 +534,8 @@ set = { 557 = 86399.5 }
         const char* value;
         const char* reason;
     };
-    for (const Bad& b : {Bad{"\"25:00\"", "a time such as"}, Bad{"86400", "0 (midnight) to under 86400"},
-                         Bad{"-5", "0 (midnight) to under 86400"}}) {
+    for (const Bad& b : {Bad{"\"25:00\"", "a time such as"}, Bad{"\"noon\"", "a time such as"},
+                         Bad{"nan", "finite"}}) {
         SCOPED_TRACE(b.value);
         try {
             wex::Scenario::parse(std::string("[[event]]\ntime = 0\nset = { time_of_day = ") + b.value + " }\n",

@@ -206,7 +206,7 @@ TEST(TimepieceCommandLine, SetsTheClockByTimeOfDayText) {
     EXPECT_EQ(slurp(dir / "text.png"), slurp(dir / "seconds.png"));
     ASSERT_EQ(run("10:45:30", "later.png"), 0);
     EXPECT_NE(slurp(dir / "text.png"), slurp(dir / "later.png"));
-    for (const char* bad : {"25:00", "-60", "86400"}) {
+    for (const char* bad : {"25:00", "9:5", "noon"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(run(bad, "bad.png"), 2);
         EXPECT_NE(slurp(dir / "err").find("--set time_of_day="), std::string::npos) << slurp(dir / "err");

@@ -61,9 +61,29 @@ TEST(ColourKey, NoPictureOverOthersFadesToBlackAtItsEdge) {
     EXPECT_GT(checked, 0);
 }
 
-// See-through pixels that the picture's border cannot reach through other
-// see-through pixels: holes punched into its body.
-int holes(const Dib& d) {
+// Pictures whose body has a see-through window by design, and where it lies:
+// the HSI's compass card is a ring, its middle filled by the course ring; the
+// clock's bezel is a ring over the dial and hands, and its chronograph minutes
+// hand an outline round a hollow hub, open from the hub into the arrow.
+struct Opening {
+    const char* picture;
+    double cx, cy, radius;
+};
+constexpr Opening kOpenings[] = {
+    {"hsi.card", 111, 111, 80},
+    {"clock.bezel", 198, 204, 160},
+    {"clock.chrono_minutes_hand", 25, 161, 8},
+};
+
+const Opening* opening_of(const BitmapInfo& info) {
+    for (const Opening& o : kOpenings)
+        if (std::string(o.picture) == info.picture) return &o;
+    return nullptr;
+}
+
+// See-through pixels that the picture's border, or its window by design,
+// cannot reach through other see-through pixels: holes punched into its body.
+int holes(const Dib& d, const Opening* opening = nullptr) {
     std::vector<char> outside(size_t(d.width) * d.height, 0);
     std::vector<std::pair<int, int>> todo;
     auto reach = [&](int x, int y) {
@@ -75,6 +95,12 @@ int holes(const Dib& d) {
     };
     for (int x = 0; x < d.width; ++x) reach(x, 0), reach(x, d.height - 1);
     for (int y = 0; y < d.height; ++y) reach(0, y), reach(d.width - 1, y);
+    if (opening)
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x) {
+                const double dx = x + 0.5 - opening->cx, dy = y + 0.5 - opening->cy;
+                if (dx * dx + dy * dy < opening->radius * opening->radius) reach(x, y);
+            }
     while (!todo.empty()) {
         const auto [x, y] = todo.back();
         todo.pop_back();
@@ -87,21 +113,11 @@ int holes(const Dib& d) {
     return count;
 }
 
-// Pictures open inside by design, so that what lies under them shows: the
-// clock's bezel ring over the dial and hands, and the outline of its
-// chronograph minutes hand with its hollow hub over the hour hand. Their
-// openings must be there.
-const std::set<std::string> kOpenInside = {"clock.bezel", "clock.chrono_minutes_hand"};
-
 TEST(ColourKey, NoPictureOverOthersHasSeeThroughHolesInItsBody) {
     std::set<std::string> seen;
     for (const BitmapInfo& info : bitmap_catalog()) {
         if (!drawn_over_others(info) || !seen.insert(info.picture).second) continue;
-        if (kOpenInside.count(info.picture)) {
-            EXPECT_GT(holes(render_picture(info)), 100) << info.picture << " is meant to be open inside";
-            continue;
-        }
-        EXPECT_EQ(holes(render_picture(info)), 0) << info.picture;
+        EXPECT_EQ(holes(render_picture(info), opening_of(info)), 0) << info.picture;
     }
 }
 
