@@ -227,6 +227,14 @@ void screw(cairo_t* cr, Point centre, double radius, double slot_angle) {
     cairo_restore(cr);
 }
 
+void screwed_plate(cairo_t* cr, double w, double h) {
+    constexpr double kInset = 30, kCorner = 30, kScrew = 13;
+    square_case(cr, 1, 1, w - 2, h - 2, kCorner);
+    // The slots turned a little differently, as screws a fitter drove home.
+    const Point corners[] = {{kInset, kInset}, {w - kInset, kInset}, {kInset, h - kInset}, {w - kInset, h - kInset}};
+    for (int i = 0; i < 4; ++i) screw(cr, corners[i], kScrew, 35 + 23 * i);
+}
+
 void knob(cairo_t* cr, Point centre, double radius, int ridges) {
     // Knurled edge: alternate light and dark notches around the rim.
     cairo_save(cr);
@@ -322,6 +330,17 @@ void Dial::case_and_face(Colour face) const {
 void Dial::ticks(std::span<const double> readings, double length, double width, Colour c) {
     for (double r : readings) radial_tick(cr_, pivot_, scale_.angle(r), radii_.marks_outer, length, width, c);
     if (!readings.empty()) ring_inner_ = std::min(ring_inner_, radii_.marks_outer - length);
+}
+
+void Dial::band(double from, double to, double width, Colour c) const {
+    arc_band(cr_, pivot_, radii_.marks_outer - width, radii_.marks_outer, scale_.angle(from), scale_.angle(to), c);
+}
+
+std::vector<double> readings_every(double from, double to, double step) {
+    std::vector<double> readings;
+    const long n = std::lround((to - from) / step);
+    for (long i = 0; i <= n; ++i) readings.push_back(from + static_cast<double>(i) * step);
+    return readings;
 }
 
 void Dial::ticks_at_entries(double length, double width, Colour c) {
