@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/airspeed.h"
 #include "host/engine.h"
 #include "host/airframe.h"
 #include "sim/variable.h"
@@ -243,6 +244,8 @@ private:
     double air_brake_target_ = 0;
     bool air_brake_moving_ = false;
     bool speed_driven_ = false;  // the airspeed follows the throttle
+    AirspeedModel airspeed_model_{kSpeedAtFullThrottle, kSpeedTimeConstant};
+    void release_speed_hold();
     Engine engine_;              // the engine and fuel dials, the tanks (host/engine.h)
     std::shared_ptr<NavigationWorld> navigation_;
     Undercarriage undercarriage_;
