@@ -169,6 +169,39 @@ std::optional<uint32_t> parse_nav_frequency(std::string_view text) {
     return word;
 }
 
+std::optional<double> parse_time_of_day(std::string_view text) {
+    // hh:mm, then optionally :ss and a fraction; one or two digits for the hours.
+    auto digits = [&](size_t at, size_t n) -> std::optional<int> {
+        if (at + n > text.size()) return std::nullopt;
+        int v = 0;
+        for (size_t i = at; i < at + n; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            v = v * 10 + (text[i] - '0');
+        }
+        return v;
+    };
+    const size_t colon = text.find(':');
+    if (colon != 1 && colon != 2) return std::nullopt;
+    const auto h = digits(0, colon), m = digits(colon + 1, 2);
+    if (!h || !m || *h > 23 || *m > 59) return std::nullopt;
+    double seconds = *h * 3600.0 + *m * 60.0;
+    size_t at = colon + 3;
+    if (at == text.size()) return seconds;
+    if (text[at] != ':') return std::nullopt;
+    const auto s = digits(at + 1, 2);
+    if (!s || *s > 59) return std::nullopt;
+    seconds += *s;
+    at += 3;
+    if (at == text.size()) return seconds;
+    if (text[at] != '.' || at + 1 == text.size()) return std::nullopt;
+    double scale = 0.1;
+    for (size_t i = at + 1; i < text.size(); ++i, scale /= 10) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        seconds += (text[i] - '0') * scale;
+    }
+    return seconds;
+}
+
 uint32_t nav_whole_step(uint32_t word, int direction) {
     const int ch = nav_channel(word).value_or(0);
     const int mhz = ch / 20, within = ch % 20;
@@ -272,11 +305,19 @@ void check_value(const TokenInfo& t, double v) {
 }
 }  // namespace
 
+double wrap_time_of_day(double seconds) {
+    const double d = std::fmod(seconds, Simulator::kDayLength);
+    return d < 0 ? (d + Simulator::kDayLength < Simulator::kDayLength ? d + Simulator::kDayLength : 0) : d;
+}
+
 void Simulator::set(int32_t token, double v) {
     const TokenInfo* t = find_token(token);
     if (!t) throw std::invalid_argument("unknown token " + std::to_string(token));
     check_value(*t, v);
     ramps_.erase(token);
+    // The time of day goes round at midnight: 86400 s is midnight again, and
+    // -60 s the last minute of the day before.
+    if (token == token::time_of_day) v = wrap_time_of_day(v);
     put(token, v);
     // A quantity put somewhere by hand stays there until it is commanded again.
     if (token == token::flap_position) flaps_moving_ = false;
@@ -548,8 +589,7 @@ void Simulator::advance(double seconds) {
 
 void Simulator::step_dynamics(double dt) {
     // Time of day, round the clock.
-    slot(token::time_of_day) = std::fmod(value(token::time_of_day) + dt, kDayLength);
-    if (slot(token::time_of_day) < 0) slot(token::time_of_day) += kDayLength;
+    slot(token::time_of_day) = wrap_time_of_day(value(token::time_of_day) + dt);
 
     // The tick counter: whole counts at 18 per second. The tolerance keeps a
     // step of exactly 1/18 s from losing a count to rounding.
