@@ -420,6 +420,10 @@ struct Simulator::Effects {
     }
     static void throttle_step(Simulator& s, double d) {
         s.put(kTokenThrottle, std::clamp(s.value(kTokenThrottle) + d, 0.0, 1.0));
+        // One lever in the cockpit: the engine's power moves with the throttle's
+        // steps, so its dials follow an autothrottle's capture.
+        s.ramps_.erase(kTokenPowerLever);
+        s.put(kTokenPowerLever, std::clamp(s.value(kTokenPowerLever) + d, 0.0, 1.0));
         s.ramps_.erase(token::airspeed);
         s.ramps_.erase(kTokenThrottle);
         s.speed_driven_ = true;
@@ -471,13 +475,13 @@ const std::vector<KeyEventInfo> kEvents = {
      [](Sim& s, Param) { Fx::air_brake_toggle(s); }},
     {event::flaps_up, "flaps_up", "flap lever to UP (token 328 = 0); the flaps follow",
      [](Sim& s, Param) { Fx::flap_lever(s, 0); }},
-    {event::throttle_increase, "throttle_increase", "throttle lever +0.01, releasing the speed hold; the airspeed follows over seconds",
+    {event::throttle_increase, "throttle_increase", "throttle and power lever +0.01, releasing the speed hold; the airspeed and the engine follow over seconds",
      [](Sim& s, Param) { Fx::throttle_step(s, +Sim::kThrottleStep); }},
     {event::flaps_mid, "flaps_mid", "flap lever to MID (token 328 = 8192); the flaps follow",
      [](Sim& s, Param) { Fx::flap_lever(s, 8192); }},
     {event::flaps_down, "flaps_down", "flap lever to DOWN (token 328 = 16384); the flaps follow",
      [](Sim& s, Param) { Fx::flap_lever(s, 16384); }},
-    {event::throttle_decrease, "throttle_decrease", "throttle lever -0.01, releasing the speed hold; the airspeed follows over seconds",
+    {event::throttle_decrease, "throttle_decrease", "throttle and power lever -0.01, releasing the speed hold; the airspeed and the engine follow over seconds",
      [](Sim& s, Param) { Fx::throttle_step(s, -Sim::kThrottleStep); }},
     {event::nav1_standby_whole_down, "nav1_standby_whole_down", "NAV1 standby -1 MHz, 108 -> 117",
      [](Sim& s, Param) { Fx::nav_step(s, kNav1Standby, nav_whole_step, -1); }},
