@@ -206,6 +206,39 @@ std::optional<uint32_t> parse_nav_frequency(std::string_view text) {
     return word;
 }
 
+std::optional<double> parse_time_of_day(std::string_view text) {
+    // hh:mm, then optionally :ss and a fraction; one or two digits for the hours.
+    auto digits = [&](size_t at, size_t n) -> std::optional<int> {
+        if (at + n > text.size()) return std::nullopt;
+        int v = 0;
+        for (size_t i = at; i < at + n; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            v = v * 10 + (text[i] - '0');
+        }
+        return v;
+    };
+    const size_t colon = text.find(':');
+    if (colon != 1 && colon != 2) return std::nullopt;
+    const auto h = digits(0, colon), m = digits(colon + 1, 2);
+    if (!h || !m || *h > 23 || *m > 59) return std::nullopt;
+    double seconds = *h * 3600.0 + *m * 60.0;
+    size_t at = colon + 3;
+    if (at == text.size()) return seconds;
+    if (text[at] != ':') return std::nullopt;
+    const auto s = digits(at + 1, 2);
+    if (!s || *s > 59) return std::nullopt;
+    seconds += *s;
+    at += 3;
+    if (at == text.size()) return seconds;
+    if (text[at] != '.' || at + 1 == text.size()) return std::nullopt;
+    double scale = 0.1;
+    for (size_t i = at + 1; i < text.size(); ++i, scale /= 10) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        seconds += (text[i] - '0') * scale;
+    }
+    return seconds;
+}
+
 uint32_t nav_whole_step(uint32_t word, int direction) {
     const int ch = nav_channel(word).value_or(0);
     const int mhz = ch / 20, within = ch % 20;
@@ -308,11 +341,19 @@ void check_value(const TokenInfo& t, double v) {
 }
 }  // namespace
 
+double wrap_time_of_day(double seconds) {
+    const double d = std::fmod(seconds, Simulator::kDayLength);
+    return d < 0 ? (d + Simulator::kDayLength < Simulator::kDayLength ? d + Simulator::kDayLength : 0) : d;
+}
+
 void Simulator::set(int32_t token, double v) {
     const TokenInfo* t = find_token(token);
     if (!t) throw std::invalid_argument("unknown token " + std::to_string(token));
     check_value(*t, v);
     ramps_.erase(token);
+    // The time of day goes round at midnight: 86400 s is midnight again, and
+    // -60 s the last minute of the day before.
+    if (token == token::time_of_day) v = wrap_time_of_day(v);
     put(token, v);
     // A quantity put somewhere by hand stays there until it is commanded again.
     if (token == token::flap_position) flaps_moving_ = false;
@@ -420,6 +461,10 @@ struct Simulator::Effects {
     }
     static void throttle_step(Simulator& s, double d) {
         s.put(kTokenThrottle, std::clamp(s.value(kTokenThrottle) + d, 0.0, 1.0));
+        // One lever in the cockpit: the engine's power moves with the throttle's
+        // steps, so its dials follow an autothrottle's capture.
+        s.ramps_.erase(kTokenPowerLever);
+        s.put(kTokenPowerLever, std::clamp(s.value(kTokenPowerLever) + d, 0.0, 1.0));
         s.ramps_.erase(token::airspeed);
         s.ramps_.erase(kTokenThrottle);
         s.speed_driven_ = true;
@@ -471,13 +516,13 @@ const std::vector<KeyEventInfo> kEvents = {
      [](Sim& s, Param) { Fx::air_brake_toggle(s); }},
     {event::flaps_up, "flaps_up", "flap lever to UP (token 328 = 0); the flaps follow",
      [](Sim& s, Param) { Fx::flap_lever(s, 0); }},
-    {event::throttle_increase, "throttle_increase", "throttle lever +0.01, releasing the speed hold; the airspeed follows over seconds",
+    {event::throttle_increase, "throttle_increase", "throttle and power lever +0.01, releasing the speed hold; the airspeed and the engine follow over seconds",
      [](Sim& s, Param) { Fx::throttle_step(s, +Sim::kThrottleStep); }},
     {event::flaps_mid, "flaps_mid", "flap lever to MID (token 328 = 8192); the flaps follow",
      [](Sim& s, Param) { Fx::flap_lever(s, 8192); }},
     {event::flaps_down, "flaps_down", "flap lever to DOWN (token 328 = 16384); the flaps follow",
      [](Sim& s, Param) { Fx::flap_lever(s, 16384); }},
-    {event::throttle_decrease, "throttle_decrease", "throttle lever -0.01, releasing the speed hold; the airspeed follows over seconds",
+    {event::throttle_decrease, "throttle_decrease", "throttle and power lever -0.01, releasing the speed hold; the airspeed and the engine follow over seconds",
      [](Sim& s, Param) { Fx::throttle_step(s, -Sim::kThrottleStep); }},
     {event::nav1_standby_whole_down, "nav1_standby_whole_down", "NAV1 standby -1 MHz, 108 -> 117",
      [](Sim& s, Param) { Fx::nav_step(s, kNav1Standby, nav_whole_step, -1); }},
@@ -589,8 +634,7 @@ void Simulator::advance(double seconds) {
 
 void Simulator::step_dynamics(double dt) {
     // Time of day, round the clock.
-    slot(token::time_of_day) = std::fmod(value(token::time_of_day) + dt, kDayLength);
-    if (slot(token::time_of_day) < 0) slot(token::time_of_day) += kDayLength;
+    slot(token::time_of_day) = wrap_time_of_day(value(token::time_of_day) + dt);
 
     // The tick counter: whole counts at 18 per second. The tolerance keeps a
     // step of exactly 1/18 s from losing a count to rounding.

@@ -119,6 +119,15 @@ std::string nav_text(uint32_t word);
 // "110.50" -> 0x1050; nothing when the text is not a NAV frequency.
 std::optional<uint32_t> parse_nav_frequency(std::string_view text);
 
+// [SECTION] Time of day
+//
+// "10:30" or "10:30:15.5" (hours 0 to 23, minutes and seconds 0 to 59, the
+// seconds may have a fraction) -> seconds since midnight, for time_of_day;
+// nothing when the text is not such a time.
+std::optional<double> parse_time_of_day(std::string_view text);
+// Any number of seconds as the time of day it comes round to, [0, 86400).
+double wrap_time_of_day(double seconds);
+
 uint32_t nav_whole_step(uint32_t word, int direction);     // +-1 MHz, 117 <-> 108, fraction kept
 uint32_t nav_fraction_step(uint32_t word, int direction);  // +-50 kHz within the MHz, .95 <-> .00
 uint32_t nav_50khz_step(uint32_t word, int direction);     // +-50 kHz across the band, 117.95 <-> 108.00

@@ -74,3 +74,22 @@ TEST(Airspeed, SpeedHoldKeepsTheTargetItWasGivenUntilReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+// One lever in the cockpit: throttle events move the engine's power lever by
+// the same step, within its travel, so torque follows an autothrottle.
+TEST(Airspeed, ThrottleEventsMoveThePowerLeverToo) {
+    Simulator sim;
+    sim.set("power_lever", 0.5);
+    for (int i = 0; i < 10; ++i) sim.trigger(event::throttle_increase, 0, EventSource::Module);
+    EXPECT_NEAR(sim.value("power_lever"), 0.6, 1e-12);
+    for (int i = 0; i < 80; ++i) sim.trigger(event::throttle_decrease, 0, EventSource::Module);
+    EXPECT_DOUBLE_EQ(sim.value("power_lever"), 0.0);
+    sim.ramp(wex::find_token("power_lever")->number, 1.0, 10);
+    sim.trigger(event::throttle_increase, 0, EventSource::Module);  // the pilot's lever stops the ramp
+    sim.advance(5);
+    EXPECT_NEAR(sim.value("power_lever"), 0.01, 1e-12);
+}
+
+}  // namespace
