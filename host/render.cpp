@@ -272,6 +272,12 @@ Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const F
     const int cx = std::max(0, x0 - kCropMargin), cy = std::max(0, y0 - kCropMargin);
     const int cw = std::max(1, std::min(b->width, x1 + 1 + kCropMargin) - cx);
     const int ch = std::max(1, std::min(b->height, y1 + 1 + kCropMargin) - cy);
+    if (4LL * cw * ch >= 3LL * b->width * b->height) {
+        // Most of it shows (a face): the whole picture serves as its crop.
+        cropped.cut = whole;
+        cache_.emplace(std::make_pair(id, Use::Cropped), std::move(cropped));
+        return whole;
+    }
     Surface c(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch));
     if (cairo_surface_status(c.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex_id(id));
     cairo_surface_flush(c.get());
@@ -583,7 +589,7 @@ PanelCanvas::PanelCanvas(const Renderer& renderer, int width, int height, double
 PanelCanvas::~PanelCanvas() { cairo_destroy(cr_); }
 
 int PanelCanvas::add_gauge(double x, double y, double width, double height) {
-    Gauge g{x, y, width, height, {}, {}, false, 0, nullptr};
+    Gauge g{x, y, width, height, {}, {}, false, 0, nullptr, false};
     // The pixels the gauge's clip can touch.
     const int x0 = std::clamp(static_cast<int>(std::floor(x * scale_)), 0, image_.width());
     const int y0 = std::clamp(static_cast<int>(std::floor(y * scale_)), 0, image_.height());
@@ -592,7 +598,6 @@ int PanelCanvas::add_gauge(double x, double y, double width, double height) {
     g.pixels = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     for (const Gauge& other : gauges_)
         if (overlap(other.pixels, g.pixels)) overlapping_ = true;
-    if (g.pixels.width > 0 && g.pixels.height > 0) g.face = std::make_unique<Image>(g.pixels.width, g.pixels.height);
     gauges_.push_back(std::move(g));
     fresh_ = false;
     return static_cast<int>(gauges_.size()) - 1;
@@ -611,14 +616,18 @@ void PanelCanvas::copy(const Image& from, const PixelRect& from_rect, Image& to,
     cairo_surface_mark_dirty(to.surface());
 }
 
-void PanelCanvas::draw_gauge(Gauge& g, const Frame& frame, bool keep_face) {
+void PanelCanvas::draw_gauge(Gauge& g, const Frame& frame, bool draw_face, bool keep_face) {
     cairo_save(cr_);
     cairo_scale(cr_, scale_, scale_);
-    if (keep_face) {
+    if (draw_face) {
         g.face_items = face_items(frame);
         renderer_.draw_items_at(cr_, frame, 0, g.face_items, g.x, g.y, g.width, g.height);
-        cairo_surface_flush(image_.surface());
-        if (g.face) copy(image_, g.pixels, *g.face, {0, 0, g.pixels.width, g.pixels.height});
+        g.face_kept = keep_face && g.pixels.width > 0 && g.pixels.height > 0;
+        if (g.face_kept) {
+            if (!g.face) g.face = std::make_unique<Image>(g.pixels.width, g.pixels.height);
+            cairo_surface_flush(image_.surface());
+            copy(image_, g.pixels, *g.face, {0, 0, g.pixels.width, g.pixels.height});
+        }
     }
     renderer_.draw_items_at(cr_, frame, g.face_items, frame.items.size(), g.x, g.y, g.width, g.height);
     cairo_restore(cr_);
@@ -628,10 +637,13 @@ void PanelCanvas::draw_gauge(Gauge& g, const Frame& frame, bool keep_face) {
 
 void PanelCanvas::draw_fresh(const std::vector<const Frame*>& frames) {
     copy(backdrop_, {0, 0, image_.width(), image_.height()}, image_, {0, 0, image_.width(), image_.height()});
+    // The first draw of a canvas keeps no face: a picture drawn once (render
+    // --panel) never needs one, and a gauge drawn again keeps its face then.
     for (size_t i = 0; i < gauges_.size(); ++i) {
         gauges_[i].drawn = false;
-        if (i < frames.size() && frames[i]) draw_gauge(gauges_[i], *frames[i], true);
+        if (i < frames.size() && frames[i]) draw_gauge(gauges_[i], *frames[i], true, drawn_before_);
     }
+    drawn_before_ = true;
     dirty_.assign(1, {0, 0, image_.width(), image_.height()});
     fresh_ = !overlapping_;
 }
@@ -655,16 +667,17 @@ void PanelCanvas::draw(const std::vector<const Frame*>& frames) {
             }
             continue;
         }
-        const bool face_same = g.drawn && f->width == g.last.width && f->height == g.last.height &&
+        if (g.pixels.width <= 0 || g.pixels.height <= 0) continue;  // off the picture
+        const bool face_same = g.drawn && g.face_kept && f->width == g.last.width && f->height == g.last.height &&
                                face_items(*f) == g.face_items && same_items(*f, g.last, 0, g.face_items);
         if (face_same && f->items.size() == g.last.items.size() && same_items(*f, g.last, g.face_items, f->items.size()))
             continue;  // nothing of it moved
         if (face_same) {
             copy(*g.face, {0, 0, g.pixels.width, g.pixels.height}, image_, g.pixels);
-            draw_gauge(g, *f, false);
+            draw_gauge(g, *f, false, true);
         } else {
             copy(backdrop_, g.pixels, image_, g.pixels);
-            draw_gauge(g, *f, true);
+            draw_gauge(g, *f, true, true);
         }
         if (g.pixels.width > 0 && g.pixels.height > 0) dirty_.push_back(g.pixels);
     }

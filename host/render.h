@@ -212,10 +212,11 @@ private:
         bool drawn = false;
         size_t face_items = 0;       // its leading static images
         std::unique_ptr<Image> face; // the pixels of its rectangle with the face drawn
+        bool face_kept = false;      // `face` holds the face of `last`
     };
 
     void draw_fresh(const std::vector<const Frame*>& frames);
-    void draw_gauge(Gauge& g, const Frame& frame, bool keep_face);
+    void draw_gauge(Gauge& g, const Frame& frame, bool draw_face, bool keep_face);
     void copy(const Image& from, const PixelRect& from_rect, Image& to, const PixelRect& to_rect) const;
 
     const Renderer& renderer_;
@@ -226,6 +227,7 @@ private:
     std::vector<PixelRect> dirty_;
     bool fresh_ = false;
     bool overlapping_ = false;
+    bool drawn_before_ = false;
     cairo_t* cr_ = nullptr;
 };
 
