@@ -14,7 +14,7 @@ void Undercarriage::on_set(int32_t token, double) {
     if (token == kLegs[0] || token == kLegs[1]) moving_ = false;
 }
 
-void Undercarriage::step(std::map<int32_t, double>& values, double dt) {
+void Undercarriage::step(TokenValues& values, double dt) {
     if (moving_) {
         const double target = values[kTokenGearLever] >= 0.5 ? kDownAndLocked : 0.0;
         const double travel = kDownAndLocked / kGearTravelSeconds * dt;

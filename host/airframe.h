@@ -16,6 +16,8 @@
 // a scenario puts them.
 #pragma once
 
+#include "host/token_values.h"
+
 #include <cstdint>
 #include <map>
 
@@ -28,7 +30,7 @@ public:
     // A token put by hand (after the simulator has stored it).
     void on_set(int32_t token, double value);
     // Moves the legs on by `dt` seconds, reading and writing the simulator's values.
-    void step(std::map<int32_t, double>& values, double dt);
+    void step(TokenValues& values, double dt);
 
     bool moving() const { return moving_; }
 

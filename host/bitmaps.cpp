@@ -192,7 +192,9 @@ constexpr std::uintmax_t kPictureFileLimit = 64 * 1024 * 1024;
 std::vector<uint8_t> read_file(const std::filesystem::path& file) {
     try {
         const std::string text = read_input_file(file, kPictureFileLimit);
-        return std::vector<uint8_t>(text.begin(), text.end());
+        std::vector<uint8_t> bytes(text.size());
+        std::memcpy(bytes.data(), text.data(), text.size());
+        return bytes;
     } catch (const FileError& e) {
         throw BitmapError(e.what());
     }
@@ -207,12 +209,17 @@ Bitmap bitmap_from(const Dib& dib) {
     b.width = dib.width;
     b.height = dib.height;
     b.bits_per_pixel = dib.bits_per_pixel;
-    b.pixels.resize(static_cast<size_t>(dib.width) * dib.height);
-    for (int y = 0; y < dib.height; ++y)
-        for (int x = 0; x < dib.width; ++x) {
-            const Rgb c = dib.at(x, y);
-            b.pixels[static_cast<size_t>(y) * dib.width + x] = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
-        }
+    const size_t count = static_cast<size_t>(dib.width) * dib.height;
+    b.pixels.resize(count);
+    auto word = [](const Rgb& c) { return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; };
+    if (dib.bits_per_pixel == 8) {
+        // The palette as words once; the reader has checked every index against it.
+        uint32_t palette[256] = {};
+        for (size_t i = 0; i < dib.palette.size() && i < 256; ++i) palette[i] = word(dib.palette[i]);
+        for (size_t i = 0; i < count; ++i) b.pixels[i] = palette[dib.indices[i]];
+    } else {
+        for (size_t i = 0; i < count; ++i) b.pixels[i] = word(dib.rgb[i]);
+    }
     return b;
 }
 
@@ -296,6 +303,7 @@ void BitmapStore::add(int32_t id, Bitmap bitmap) {
 }
 
 const Bitmap* BitmapStore::load(const Entry& entry) const {
+    std::lock_guard lock(mutex_);
     if (entry.bitmap) return &*entry.bitmap;
     const Source& s = entry.source;
     try {
@@ -322,10 +330,37 @@ const Bitmap* BitmapStore::get(const std::string& name) const {
     return it == by_name_.end() ? nullptr : load(it->second);
 }
 
+BitmapSize BitmapStore::shape(const Entry& entry) const {
+    std::lock_guard lock(mutex_);
+    if (entry.size) return *entry.size;
+    if (entry.bitmap) return *(entry.size = BitmapSize{entry.bitmap->width, entry.bitmap->height, entry.bitmap->bits_per_pixel});
+    const Source& s = entry.source;
+    try {
+        Dib header;
+        if (s.in_module) {
+            header = dib_shape(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what);
+        } else {
+            // The headers are at the front: a file header and at most a 124-byte info header.
+            std::error_code ec;
+            const std::uintmax_t file_size = std::filesystem::file_size(s.file, ec);
+            if (ec) throw BitmapError(s.what + ": cannot read: " + ec.message());
+            std::ifstream in(s.file, std::ios::binary);
+            std::vector<uint8_t> front(14 + 124);
+            in.read(reinterpret_cast<char*>(front.data()), static_cast<std::streamsize>(front.size()));
+            if (in.bad()) throw BitmapError(s.what + ": cannot read");
+            front.resize(static_cast<size_t>(in.gcount()));
+            header = bmp_file_shape(front, static_cast<size_t>(file_size), s.what);
+        }
+        return *(entry.size = BitmapSize{header.width, header.height, header.bits_per_pixel});
+    } catch (const DibError& e) {
+        throw BitmapError(e.what());
+    }
+}
+
 std::optional<BitmapSize> BitmapStore::size(int32_t id) const {
-    const Bitmap* b = get(id);
-    if (!b) return std::nullopt;
-    return BitmapSize{b->width, b->height, b->bits_per_pixel};
+    const auto it = by_id_.find(id);
+    if (it == by_id_.end()) return std::nullopt;
+    return shape(it->second);
 }
 
 std::vector<int32_t> BitmapStore::ids() const {

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -78,6 +79,8 @@ public:
     const Bitmap* get(int32_t id) const;
     const Bitmap* get(const std::string& name) const;
 
+    // From the picture's header (or the decoded picture): never a decode.
+    // A header that cannot be read throws BitmapError.
     std::optional<BitmapSize> size(int32_t id) const override;
 
     std::vector<int32_t> ids() const;
@@ -95,10 +98,15 @@ private:
     struct Entry {
         Source source;
         mutable std::optional<Bitmap> bitmap;
+        mutable std::optional<BitmapSize> size;
     };
 
     const Bitmap* load(const Entry& entry) const;
+    BitmapSize shape(const Entry& entry) const;
 
+    // Pictures are decoded when first asked for, and renderers on several
+    // threads may ask at once.
+    mutable std::mutex mutex_;
     std::string origin_;
     std::vector<uint8_t> module_bytes_;
     std::map<int32_t, Entry> by_id_;

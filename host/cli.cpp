@@ -12,7 +12,12 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -320,31 +325,41 @@ void draw_foreign_gauge(cairo_t* cr, const PlacedGauge& g) {
     cairo_restore(cr);
 }
 
-Image render_panel(Bench& bench, const LivePanel& live, double scale) {
+// The window as pixels that follow its gauges' frames: the window's colour and
+// other modules' boxes as the backdrop, each of our gauges at its place.
+std::unique_ptr<PanelCanvas> panel_canvas(const Renderer& renderer, const LivePanel& live, double scale) {
     const int w = static_cast<int>(std::lround(live.window.width * scale));
     const int h = static_cast<int>(std::lround(live.window.height * scale));
     check_image_size(w, h, live.panel.file + ":" + std::to_string(live.window.window->line) + ": " + live.window.window->title);
-    Image image(w, h);
-    cairo_t* cr = cairo_create(image.surface());
-    const uint32_t bg = live.window.background;
-    cairo_set_source_rgb(cr, ((bg >> 16) & 0xff) / 255.0, ((bg >> 8) & 0xff) / 255.0, (bg & 0xff) / 255.0);
-    cairo_paint(cr);
-    cairo_scale(cr, scale, scale);
-    try {
-        for (size_t i = 0; i < live.instances.size(); ++i) {
-            const PlacedGauge& g = live.window.gauges[i];
-            if (live.instances[i] < 0) {
-                draw_foreign_gauge(cr, g);
-                continue;
-            }
-            bench.renderer->draw_at(cr, bench.host->frame(live.instances[i]), g.x, g.y, g.width, g.height);
-        }
-    } catch (...) {
-        cairo_destroy(cr);
-        throw;
+    auto backdrop = [&live, scale](cairo_t* cr) {
+        const uint32_t bg = live.window.background;
+        cairo_set_source_rgb(cr, ((bg >> 16) & 0xff) / 255.0, ((bg >> 8) & 0xff) / 255.0, (bg & 0xff) / 255.0);
+        cairo_paint(cr);
+        cairo_scale(cr, scale, scale);
+        for (size_t i = 0; i < live.instances.size(); ++i)
+            if (live.instances[i] < 0) draw_foreign_gauge(cr, live.window.gauges[i]);
+    };
+    auto canvas = std::make_unique<PanelCanvas>(renderer, w, h, scale, backdrop);
+    for (size_t i = 0; i < live.instances.size(); ++i) {
+        if (live.instances[i] < 0) continue;
+        const PlacedGauge& g = live.window.gauges[i];
+        canvas->add_gauge(g.x, g.y, g.width, g.height);
     }
-    cairo_destroy(cr);
-    return image;
+    return canvas;
+}
+
+// The latest frame of each of our gauges, in the canvas's order.
+std::vector<const Frame*> panel_frames(Bench& bench, const LivePanel& live) {
+    std::vector<const Frame*> frames;
+    for (int id : live.instances)
+        if (id >= 0) frames.push_back(&bench.host->frame(id));
+    return frames;
+}
+
+std::unique_ptr<PanelCanvas> render_panel(Bench& bench, const LivePanel& live, double scale) {
+    auto canvas = panel_canvas(*bench.renderer, live, scale);
+    canvas->draw(panel_frames(bench, live));
+    return canvas;
 }
 
 Scenario load_scenario_file(const std::string& file) {
@@ -378,6 +393,7 @@ struct Options {
     std::string frames;
     double fps = 10;
     bool force = false;
+    int jobs = 0;  // 0: one per core
 
     // view, catalogue
     std::optional<double> view_scale;
@@ -484,7 +500,7 @@ int cmd_render(const Options& o, std::ostream& out, std::ostream& err) {
         apply_settings(host, o.settings);
         host.advance(o.time);
     }
-    write_image(render_panel(bench, live, o.scale), path, out);
+    write_image(render_panel(bench, live, o.scale)->image(), path, out);
     return kExitOk;
 }
 
@@ -547,11 +563,113 @@ private:
     bool shown_ = false;
 };
 
+// Frames of a sequence drawn and written by a pool of workers while the
+// simulation runs on, in order, in the caller's thread. Each worker has its
+// own renderer and canvas; a canvas draws any frame to the same pixels
+// whatever it drew before, so the files are those of drawing them one by one.
+class FramePool {
+public:
+    FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs, const fs::path& folder)
+        : folder_(folder) {
+        for (int i = 0; i < jobs; ++i) {
+            auto w = std::make_unique<Worker>();
+            w->renderer = std::make_unique<Renderer>(bitmaps);
+            w->canvas = panel_canvas(*w->renderer, live, scale);
+            workers_.push_back(std::move(w));
+        }
+        for (auto& w : workers_) w->thread = std::thread([this, raw = w.get()] { run(*raw); });
+    }
+    ~FramePool() { stop(); }
+
+    // Queues frame `index` (copies of the gauges' frames); waits while the
+    // queue is full. Throws the first failure of a worker.
+    void submit(int index, const std::vector<const Frame*>& frames) {
+        Job job{index, {}};
+        job.frames.reserve(frames.size());
+        for (const Frame* f : frames) job.frames.push_back(*f);
+        std::unique_lock lock(mutex_);
+        space_.wait(lock, [&] { return failure_ || queue_.size() < 2 * workers_.size(); });
+        if (failure_) std::rethrow_exception(failure_);
+        queue_.push_back(std::move(job));
+        ready_.notify_one();
+    }
+
+    // Waits for every queued frame; throws the first failure.
+    void finish() {
+        stop();
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+    int written() const { return written_.load(); }
+
+private:
+    struct Job {
+        int index;
+        std::vector<Frame> frames;
+    };
+    struct Worker {
+        std::unique_ptr<Renderer> renderer;
+        std::unique_ptr<PanelCanvas> canvas;
+        std::thread thread;
+    };
+
+    void run(Worker& w) {
+        std::vector<const Frame*> frames;
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [&] { return done_ || failure_ || !queue_.empty(); });
+                if (failure_ || queue_.empty()) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+                space_.notify_one();
+            }
+            try {
+                frames.clear();
+                for (const Frame& f : job.frames) frames.push_back(&f);
+                w.canvas->draw(frames);
+                std::ostringstream name;
+                name << "frame_" << std::setw(5) << std::setfill('0') << job.index << ".png";
+                w.canvas->image().write_png((folder_ / name.str()).string());
+                ++written_;
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                if (!failure_) failure_ = std::current_exception();
+                ready_.notify_all();
+                space_.notify_all();
+                return;
+            }
+        }
+    }
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ready_.notify_all();
+        for (auto& w : workers_)
+            if (w->thread.joinable()) w->thread.join();
+    }
+
+    fs::path folder_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    std::mutex mutex_;
+    std::condition_variable ready_, space_;
+    std::deque<Job> queue_;
+    bool done_ = false;
+    std::exception_ptr failure_;
+    std::atomic<int> written_{0};
+};
+
 const std::regex kFrameName("frame_[0-9]{5}\\.png");
 
 int cmd_play(const Options& o, std::ostream& out, std::ostream& err) {
     check_common(o);
     check_range(o.fps, 1, 60, "--fps");
+    if (o.jobs != 0) check_range(o.jobs, 1, 256, "--jobs");
+    const int jobs = o.jobs != 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (o.frames.empty()) throw UsageError("--frames: the folder name is empty");
     Bench bench = open_bench(o.sources);
     Host& host = *bench.host;
@@ -588,16 +706,15 @@ int cmd_play(const Options& o, std::ostream& out, std::ostream& err) {
     }
     Progress progress(err, frames);
     try {
-        for (int i = 0; i < frames; ++i) {
-            player.advance_to(i / o.fps);
-            std::ostringstream name;
-            name << "frame_" << std::setw(5) << std::setfill('0') << i << ".png";
-            try {
-                render_panel(bench, live, o.scale).write_png((staging / name.str()).string());
-            } catch (const RenderError& e) {
-                throw Failure(o.frames + ": " + e.what());
+        {
+            FramePool pool(*bench.bitmaps, live, o.scale, jobs, staging);
+            for (int i = 0; i < frames; ++i) {
+                player.advance_to(i / o.fps);
+                pool.submit(i, panel_frames(bench, live));
+                progress.show(pool.written());
             }
-            progress.show(i + 1);
+            pool.finish();
+            progress.show(frames);
         }
         player.finish();
         if (!exists) {
@@ -610,6 +727,7 @@ int cmd_play(const Options& o, std::ostream& out, std::ostream& err) {
         }
     } catch (...) {
         progress.abandon();
+        // (the pool has stopped its workers by now: it is gone with its scope)
         std::error_code ignored;
         fs::remove_all(staging, ignored);
         try {
@@ -734,6 +852,7 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
     play->add_option("--fps", o.fps, "Frames per simulated second (default 10)");
     play->add_option("--scale", o.scale, "Scale the pictures (default 1)");
     play->add_flag("--force", o.force, "Replace the frames of a folder that is not empty");
+    play->add_option("--jobs", o.jobs, "Frames drawn and written at once (default: one per core)");
     play->add_option("--set", o.settings, "Set a token at the start: TOKEN=VALUE (repeatable)")->allow_extra_args(false);
 
     auto* demo = app.add_subcommand("demo", "Render the demo panel under the demo flight");

@@ -41,7 +41,7 @@ constexpr double kPropellerLoadRpm = 35;
 
 }  // namespace
 
-void Engine::step(std::map<int32_t, double>& values, double dt) {
+void Engine::step(TokenValues& values, double dt) {
     if (!(dt > 0)) return;
     double& left = values[token::fuel_left];
     double& right = values[token::fuel_right];

@@ -29,6 +29,8 @@
 // a running engine stops.
 #pragma once
 
+#include "host/token_values.h"
+
 #include <cstdint>
 #include <map>
 
@@ -50,7 +52,7 @@ public:
 
     // Moves the engine and the fuel system on by `dt` seconds, reading and
     // writing the simulator's values.
-    void step(std::map<int32_t, double>& values, double dt);
+    void step(TokenValues& values, double dt);
 
     Phase phase() const { return phase_; }
 

@@ -1,6 +1,7 @@
 // host/host.cpp — attaching the module, ticks, instances and the mouse.
 #include "host/host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -10,15 +11,17 @@ namespace wex {
 namespace {
 constexpr double kTimeEpsilon = 1e-9;
 
-// Sets the name of the gauge whose code runs, for the lookup and event records.
+// Points the lookup and event records at the gauge whose code runs. The
+// records are found once per call into the module, not per lookup.
+template <typename T>
 class Running {
 public:
-    Running(std::string& slot, const std::string& name) : slot_(slot), saved_(slot) { slot_ = name; }
+    Running(T*& slot, T* now) : slot_(slot), saved_(slot) { slot_ = now; }
     ~Running() { slot_ = saved_; }
 
 private:
-    std::string& slot_;
-    std::string saved_;
+    T*& slot_;
+    T* saved_;
 };
 }  // namespace
 
@@ -73,9 +76,11 @@ int Host::add_gauge(const std::string& name) {
     const int id = next_id_++;
     Instance& inst = instances_[id];
     inst.gauge = std::move(gauge);
+    order_.push_back(&inst);
 
     ServiceBinding bind(sim_, &log_, this);
-    Running running(current_, name);
+    inst.observed = &observed_[name];
+    Running running(current_, inst.observed);
     inst.gauge->service(kServiceQuery);
     if (header->query) header->query();
     inst.gauge->service(kServiceInstall);
@@ -91,12 +96,13 @@ void Host::remove_gauge(int id) {
     if (held_ && held_->id == id) held_.reset();
     {
         ServiceBinding bind(sim_, &log_, this);
-        Running running(current_, inst.gauge->name());
+        Running running(current_, inst.observed);
         GaugeHeader* header = inst.gauge->gauge();
         inst.gauge->service(kServiceKill);
         if (header->kill) header->kill();
         inst.gauge->service(kServiceKilled);
     }
+    order_.erase(std::find(order_.begin(), order_.end(), &inst));
     instances_.erase(id);
 }
 
@@ -137,11 +143,16 @@ void Host::set_tick_rate(double per_second) {
 void Host::update_instance(int id, Instance& inst) {
     (void)id;
     ServiceBinding bind(sim_, &log_, this);
-    Running running(current_, inst.gauge->name());
+    update_bound(inst);
+}
+
+// The services are bound to our simulator already.
+void Host::update_bound(Instance& inst) {
+    Running running(current_, inst.observed);
     GaugeHeader* header = inst.gauge->gauge();
     inst.gauge->service(kServiceUpdate);
     if (header->update) header->update();
-    inst.frame = inst.gauge->update(sim_);
+    inst.gauge->update_own(sim_, inst.frame, inst.has_frame);
     inst.has_frame = true;
     inst.gauge->service(kServiceUpdated);
     if (header->generate) header->generate(0);
@@ -150,11 +161,9 @@ void Host::update_instance(int id, Instance& inst) {
 }
 
 void Host::update() {
-    // An instance removed by a callback (none does) would invalidate the loop.
-    for (int id : instances()) {
-        auto it = instances_.find(id);
-        if (it != instances_.end()) update_instance(id, it->second);
-    }
+    // Module code has no way to add or remove an instance, so the walk is safe.
+    ServiceBinding bind(sim_, &log_, this);
+    for (Instance* inst : order_) update_bound(*inst);
 }
 
 void Host::tick() { update(); }
@@ -197,13 +206,13 @@ bool Host::act(int id, int rect) {
     const MouseRect& r = *rects[rect];
     if (!(r.mouse_flags & kMouseLeftSingle)) return false;
     ServiceBinding bind(sim_, &log_, this);
-    Running running(current_, inst.gauge->name());
+    Running running(current_, inst.observed);
     if (r.handler) {
         r.handler(0, 0);
         return true;
     }
     if (r.event_id != 0) {
-        observed_[current_].events.insert(r.event_id);
+        current_->events.insert(r.event_id);
         sim_.trigger(r.event_id, 0, EventSource::Mouse);
         return true;
     }
@@ -244,11 +253,17 @@ int Host::cursor(int id, double x, double y) const {
 }
 
 void Host::on_lookup(int32_t token) {
-    if (!current_.empty()) observed_[current_].tokens.insert(token);
+    if (!current_) return;
+    // Most lookups repeat: a flag per small token number spares the set.
+    if (token >= 0 && token < static_cast<int32_t>(current_->seen.size())) {
+        if (current_->seen[static_cast<size_t>(token)]) return;
+        current_->seen[static_cast<size_t>(token)] = true;
+    }
+    current_->tokens.insert(token);
 }
 
 void Host::on_key_event(uint32_t event, uint32_t) {
-    if (!current_.empty()) observed_[current_].events.insert(event);
+    if (current_) current_->events.insert(event);
 }
 
 GaugeInfo Host::gauge_info(const std::string& name) const {

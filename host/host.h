@@ -42,6 +42,7 @@
 // so it is meant for a host made just for listing.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -130,8 +131,14 @@ public:
     const ServiceLog& service_log() const { return log_; }
 
 private:
+    struct Observed {
+        std::set<int32_t> tokens;
+        std::set<uint32_t> events;
+        std::array<bool, 256> seen{};  // tokens below 256 already in `tokens`
+    };
     struct Instance {
         std::unique_ptr<GaugeInstance> gauge;
+        Observed* observed = nullptr;  // the gauge's entry in observed_
         Frame frame;
         bool has_frame = false;
     };
@@ -141,16 +148,13 @@ private:
         double press_time;
         int actions;
     };
-    struct Observed {
-        std::set<int32_t> tokens;
-        std::set<uint32_t> events;
-    };
 
     GaugeHeader* find_header(const std::string& name) const;
     Instance& at(int id);
     const Instance& at(int id) const;
     bool act(int id, int rect);  // one action of a rectangle
     void update_instance(int id, Instance& inst);
+    void update_bound(Instance& inst);
     void tick();
 
     void on_lookup(int32_t token) override;
@@ -162,13 +166,14 @@ private:
     Simulator sim_;
     ServiceLog log_;
     std::map<int, Instance> instances_;
+    std::vector<Instance*> order_;  // instances_ in id order, for the update walk
     int next_id_ = 1;
     double tick_rate_ = kDefaultTickRate;
     double tick_base_ = 0;     // time of tick 0 of the present rate
     long long ticks_ = 0;      // ticks run since tick_base_
     std::optional<Held> held_;
     std::map<std::string, Observed> observed_;
-    std::string current_;      // the gauge whose code is running
+    Observed* current_ = nullptr;  // the records of the gauge whose code is running
 };
 
 }  // namespace wex

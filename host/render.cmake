@@ -3,7 +3,7 @@
 # Included at the end of host/CMakeLists.txt.
 
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(WEX_DRAWING REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(WEX_DRAWING REQUIRED IMPORTED_TARGET cairo libpng)
 pkg_check_modules(WEX_INIH REQUIRED IMPORTED_TARGET inih)
 find_package(CLI11 CONFIG REQUIRED)
 

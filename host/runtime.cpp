@@ -133,97 +133,147 @@ constexpr int kMaxTextBuffer = 65536;
 }  // namespace
 
 GaugeInstance::GaugeInstance(GaugeHeader* gauge, const BitmapSizes& sizes) : gauge_(gauge), sizes_(sizes) {
+    if (gauge_ && gauge_->name) name_ = gauge_->name;
     if (gauge_ && gauge_->element_list && gauge_->element_list[0]) {
         const BitmapSize s = size_of(sizes_, gauge_->element_list[0]->bitmap_id);
         width_ = s.width;
         height_ = s.height;
     }
+    walk_elements(gauge_, [&](ElementHeader* e, int index) {
+        Slot slot;
+        slot.element = e;
+        slot.index = index;
+        switch (e->kind) {
+            case kStaticImage: slot.kind = FrameItem::Kind::StaticImage; break;
+            case kNeedle: slot.kind = FrameItem::Kind::Needle; break;
+            case kString: {
+                slot.kind = FrameItem::Kind::String;
+                const int count = std::clamp(reinterpret_cast<StringElement*>(e)->char_count, 0, kMaxTextBuffer - 1);
+                slot.buffer.assign(static_cast<size_t>(count) + 1, '\0');
+                break;
+            }
+            case kSlider: slot.kind = FrameItem::Kind::Slider; break;
+            case kIcon: slot.kind = FrameItem::Kind::Icon; break;
+            case kMovingImage: slot.kind = FrameItem::Kind::MovingImage; break;
+            case kSprite: slot.kind = FrameItem::Kind::Sprite; break;
+            default: slot.element = nullptr; break;  // a kind this runtime does not know draws nothing
+        }
+        for (ModuleVar* v : embedded_vars(e)) slot.vars[slot.var_count++] = v;
+        slots_.push_back(std::move(slot));
+    });
 }
 
 GaugeInstance::~GaugeInstance() {
     // The records outlive the instance: leave no pointer to our buffers in them.
-    walk_elements(gauge_, [&](ElementHeader* e, int index) {
-        if (e->kind != kString) return;
-        auto it = buffers_.find(index);
-        auto* s = reinterpret_cast<StringElement*>(e);
-        if (it != buffers_.end() && s->text == it->second->data()) s->text = nullptr;
-    });
+    for (Slot& slot : slots_) {
+        if (slot.kind != FrameItem::Kind::String || !slot.element) continue;
+        auto* s = reinterpret_cast<StringElement*>(slot.element);
+        if (s->text == slot.buffer.data()) s->text = nullptr;
+    }
 }
 
-std::string GaugeInstance::name() const { return gauge_ && gauge_->name ? gauge_->name : ""; }
-
-void GaugeInstance::service(int32_t id) {
-    if (gauge_ && gauge_->gauge_callback) gauge_->gauge_callback(gauge_, id, 0);
+double GaugeInstance::needle_target(Slot& slot, double value) {
+    auto* n = reinterpret_cast<Needle*>(slot.element);
+    ElementHeader* e = slot.element;
+    if (!n->table || n->table_count <= 0) return value;
+    if (n->table != slot.table || n->table_count != slot.table_count || e->position_x != slot.pivot_x ||
+        e->position_y != slot.pivot_y) {
+        const std::span<const NonlinearityEntry> table(n->table, static_cast<size_t>(n->table_count));
+        slot.table = n->table;
+        slot.table_count = n->table_count;
+        slot.pivot_x = e->position_x;
+        slot.pivot_y = e->position_y;
+        slot.table_angles = table_angles(table, slot.pivot_x, slot.pivot_y);
+        slot.table_values.clear();
+        for (const NonlinearityEntry& entry : table) slot.table_values.push_back(entry.value);
+        slot.has_target = false;
+    }
+    // A reading that holds (most do, from one tick to the next) keeps its angle.
+    if (slot.has_target && value == slot.target_value) return slot.target;
+    slot.target_value = value;
+    slot.target = scale_angle(slot.table_values, slot.table_angles, value);
+    slot.has_target = true;
+    return slot.target;
 }
 
 Frame GaugeInstance::update(Simulator& sim) {
     Frame frame;
-    frame.gauge = name();
+    update(sim, frame);
+    return frame;
+}
+
+void GaugeInstance::update(Simulator& sim, Frame& frame) { update_own(sim, frame, frame.gauge == name_); }
+
+void GaugeInstance::update_own(Simulator& sim, Frame& frame, bool mine) {
+    if (!mine) {
+        frame.gauge = name_;
+        frame.items.clear();
+    }
     frame.width = width_;
     frame.height = height_;
 
-    walk_elements(gauge_, [&](ElementHeader* e, int index) {
-        for (ModuleVar* v : embedded_vars(e)) sim.lookup(*v);
+    size_t count = 0;
+    for (Slot& slot : slots_) {
+        ElementHeader* e = slot.element;
+        if (!e) continue;
+        for (int i = 0; i < slot.var_count; ++i) sim.lookup(*slot.vars[i]);
 
-        FrameItem item;
-        item.element_index = index;
+        if (count == frame.items.size()) frame.items.emplace_back();
+        FrameItem& item = frame.items[count++];
+        if (item.kind != slot.kind || item.element_index != slot.index) item = FrameItem{};
+        item.kind = slot.kind;
+        item.element_index = slot.index;
         item.image_flags = e->image_flags;
         item.bitmap = e->bitmap_id;
         item.x = e->position_x;
         item.y = e->position_y;
 
-        switch (e->kind) {
-            case kStaticImage:
-                item.kind = FrameItem::Kind::StaticImage;
+        switch (slot.kind) {
+            case FrameItem::Kind::StaticImage:
                 break;
 
-            case kNeedle: {
+            case FrameItem::Kind::Needle: {
                 auto* n = reinterpret_cast<Needle*>(e);
-                item.kind = FrameItem::Kind::Needle;
                 item.pivot_x = e->offset_x;
                 item.pivot_y = e->offset_y;
                 item.value = axis(n->callback, e, n->var);
+                const double target = needle_target(slot, item.value);
                 const bool has_table = n->table && n->table_count > 0;
-                const double target =
-                    has_table ? table_angle({n->table, static_cast<size_t>(n->table_count)}, e->position_x,
-                                            e->position_y, item.value)
-                              : item.value;
-                NeedleState& st = needles_[index];
-                if (!st.shown) {
-                    st.angle = std::isfinite(target) ? target : 0.0;
-                    st.shown = true;
+                if (!slot.shown) {
+                    slot.angle = std::isfinite(target) ? target : 0.0;
+                    slot.shown = true;
                 } else {
-                    st.angle = turn_toward(st.angle, target, n->max_degrees_per_tick, has_table);
+                    slot.angle = turn_toward(slot.angle, target, n->max_degrees_per_tick, has_table);
                 }
-                item.angle = st.angle;
+                item.angle = slot.angle;
                 break;
             }
 
-            case kString: {
+            case FrameItem::Kind::String: {
                 auto* s = reinterpret_cast<StringElement*>(e);
-                item.kind = FrameItem::Kind::String;
-                const int count = std::clamp(s->char_count, 0, kMaxTextBuffer - 1);
-                auto& buffer = buffers_[index];
-                if (!buffer) buffer = std::make_unique<std::vector<char>>(static_cast<size_t>(count) + 1, '\0');
-                s->text = buffer->data();
+                const size_t count_chars = slot.buffer.size() - 1;
+                s->text = slot.buffer.data();
                 item.value = s->callback ? s->callback(e) : 0.0;
-                (*buffer)[static_cast<size_t>(count)] = '\0';
-                item.text.assign(buffer->data(), strnlen(buffer->data(), static_cast<size_t>(count)));
+                slot.buffer[count_chars] = '\0';
+                const size_t length = strnlen(slot.buffer.data(), count_chars);
+                if (item.text.size() != length || std::memcmp(item.text.data(), slot.buffer.data(), length) != 0)
+                    item.text.assign(slot.buffer.data(), length);
                 item.box_width = s->box_width;
                 item.box_height = s->box_height;
                 item.text_colour = s->text_colour;
                 item.background_colour = s->background_colour;
                 item.highlight_colour = s->highlight_colour;
-                item.font_face.assign(s->font_face, strnlen(s->font_face, sizeof s->font_face));
+                const size_t face = strnlen(s->font_face, sizeof s->font_face);
+                if (item.font_face.size() != face || std::memcmp(item.font_face.data(), s->font_face, face) != 0)
+                    item.font_face.assign(s->font_face, face);
                 item.font_weight = s->font_weight;
                 item.format_flags = s->format_flags;
                 item.char_count = s->char_count;
                 break;
             }
 
-            case kSlider: {
+            case FrameItem::Kind::Slider: {
                 auto* s = reinterpret_cast<Slider*>(e);
-                item.kind = FrameItem::Kind::Slider;
                 const double xv = axis(s->x_callback, e, s->x_var);
                 const double yv = axis(s->y_callback, e, s->y_var);
                 item.value = yv;
@@ -232,33 +282,34 @@ Frame GaugeInstance::update(Simulator& sim) {
                 break;
             }
 
-            case kIcon: {
+            case FrameItem::Kind::Icon: {
                 auto* ic = reinterpret_cast<Icon*>(e);
-                item.kind = FrameItem::Kind::Icon;
                 item.value = axis(ic->callback, e, ic->var);
                 item.icon_frame = icon_frame(item.value, ic->frame_count);
                 item.bitmap = e->bitmap_id + item.icon_frame;
                 break;
             }
 
-            case kMovingImage: {
+            case FrameItem::Kind::MovingImage: {
                 auto* m = reinterpret_cast<MovingImage*>(e);
-                item.kind = FrameItem::Kind::MovingImage;
                 item.mask = e->bitmap_id + 1;
                 const double xv = axis(m->x_callback, e, m->x_var);
                 const double yv = axis(m->y_callback, e, m->y_var);
                 item.value = yv;
-                const BitmapSize picture = size_of(sizes_, e->bitmap_id);
-                const BitmapSize mask = size_of(sizes_, item.mask);
-                item.picture_x = e->position_x + axis_fraction(xv, m->x_min, m->x_max) * (mask.width - picture.width);
+                if (slot.sized_bitmap != e->bitmap_id) {
+                    slot.sized_bitmap = e->bitmap_id;
+                    slot.picture = size_of(sizes_, e->bitmap_id);
+                    slot.mask = size_of(sizes_, item.mask);
+                }
+                item.picture_x =
+                    e->position_x + axis_fraction(xv, m->x_min, m->x_max) * (slot.mask.width - slot.picture.width);
                 item.picture_y =
-                    e->position_y + axis_fraction(yv, m->y_min, m->y_max) * (mask.height - picture.height);
+                    e->position_y + axis_fraction(yv, m->y_min, m->y_max) * (slot.mask.height - slot.picture.height);
                 break;
             }
 
-            case kSprite: {
+            case FrameItem::Kind::Sprite: {
                 auto* s = reinterpret_cast<Sprite*>(e);
-                item.kind = FrameItem::Kind::Sprite;
                 item.mask = e->bitmap_id + 1;
                 item.centre_x = e->offset_x;
                 item.centre_y = e->offset_y;
@@ -268,13 +319,9 @@ Frame GaugeInstance::update(Simulator& sim) {
                 item.value = item.rotation_ccw;
                 break;
             }
-
-            default:
-                return;  // a kind this runtime does not know draws nothing
         }
-        frame.items.push_back(std::move(item));
-    });
-    return frame;
+    }
+    frame.items.resize(count);
 }
 
 }  // namespace wex

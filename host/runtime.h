@@ -107,6 +107,11 @@ int hit_child(const GaugeHeader* gauge, double x, double y);
 
 // [SECTION] GaugeInstance ---------------------------------------------------------------
 
+// An instance lays its gauge out once, when it is made: the element walk, each
+// element's embedded variables, each table needle's angles and each string's
+// text buffer. An update then runs down that flat list and rewrites the items
+// of the frame it is given in place, so a steady update allocates nothing
+// (a text longer than any before it grows its string once).
 class GaugeInstance {
 public:
     GaugeInstance(GaugeHeader* gauge, const BitmapSizes& sizes);
@@ -115,28 +120,57 @@ public:
     GaugeInstance& operator=(const GaugeInstance&) = delete;
 
     GaugeHeader* gauge() const { return gauge_; }
-    std::string name() const;
+    const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
     // Calls the gauge callback, if the gauge has one.
-    void service(int32_t id);
+    void service(int32_t id) {
+        if (gauge_ && gauge_->gauge_callback) gauge_->gauge_callback(gauge_, id, 0);
+    }
 
     // One update: the element walk and its Frame. The caller binds the panel
     // services to `sim` around it (the callbacks call lookup_var).
     Frame update(Simulator& sim);
+    // The same into `frame`, reusing what it holds from this instance's last
+    // update (any other frame is laid out afresh).
+    void update(Simulator& sim, Frame& frame);
+    // The same, for a frame that `mine` says holds this instance's last update.
+    void update_own(Simulator& sim, Frame& frame, bool mine);
 
 private:
-    struct NeedleState {
+    // One element of the walk, with what an update needs of it.
+    struct Slot {
+        ElementHeader* element = nullptr;
+        int index = 0;
+        FrameItem::Kind kind = FrameItem::Kind::StaticImage;
+        ModuleVar* vars[3] = {};
+        int var_count = 0;
+        // Needles with a table: the readings and their angles about the pivot
+        // the table was laid out for (a record moved by its code is laid out
+        // again).
+        const NonlinearityEntry* table = nullptr;
+        int table_count = 0;
+        double pivot_x = 0, pivot_y = 0;
+        std::vector<double> table_values, table_angles;
+        bool has_target = false;
+        double target_value = 0, target = 0;  // the last reading and its angle
         bool shown = false;
         double angle = 0;
+        // Strings: the text buffer, char_count + 1 bytes.
+        std::vector<char> buffer;
+        // Moving images: the picture's and the mask's sizes, for the ids last seen.
+        int32_t sized_bitmap = -1;
+        BitmapSize picture, mask;
     };
+
+    double needle_target(Slot& slot, double value);
 
     GaugeHeader* gauge_;
     const BitmapSizes& sizes_;
+    std::string name_;
     int width_ = 0, height_ = 0;
-    std::map<int, NeedleState> needles_;
-    std::map<int, std::unique_ptr<std::vector<char>>> buffers_;
+    std::vector<Slot> slots_;
 };
 
 }  // namespace wex

@@ -97,10 +97,47 @@ const std::vector<TokenInfo> kTokens = {
 
 const std::vector<TokenInfo>& token_catalogue() { return kTokens; }
 
+namespace {
+// Token numbers are small: one index entry per number up to the largest.
+std::vector<int16_t> make_token_index() {
+    int32_t largest = 0;
+    for (const TokenInfo& t : kTokens) largest = std::max(largest, t.number);
+    std::vector<int16_t> index(static_cast<size_t>(largest) + 1, -1);
+    for (size_t i = 0; i < kTokens.size(); ++i)
+        if (kTokens[i].number >= 0 && index[static_cast<size_t>(kTokens[i].number)] < 0)
+            index[static_cast<size_t>(kTokens[i].number)] = static_cast<int16_t>(i);
+    return index;
+}
+// After kTokens, in the same file: made when the program starts, in order.
+const std::vector<int16_t> kTokenIndex = make_token_index();
+
+int token_index(int32_t number) {
+    if (number < 0 || static_cast<size_t>(number) >= kTokenIndex.size()) return -1;
+    return kTokenIndex[static_cast<size_t>(number)];
+}
+}  // namespace
+
+int TokenValues::row(int32_t token) { return token_index(token); }
+
+TokenValues::TokenValues() {
+    values_.reserve(kTokens.size());
+    for (const auto& t : kTokens) values_.push_back(t.default_value);
+}
+
+double& TokenValues::operator[](int32_t token) {
+    const int i = token_index(token);
+    if (i < 0) throw std::logic_error("the simulator writes token " + std::to_string(token) + ", which it does not have");
+    return values_[static_cast<size_t>(i)];
+}
+
+double TokenValues::get(int32_t token) const {
+    const int i = token_index(token);
+    return i < 0 ? 0.0 : values_[static_cast<size_t>(i)];
+}
+
 const TokenInfo* find_token(int32_t number) {
-    for (const auto& t : kTokens)
-        if (t.number == number) return &t;
-    return nullptr;
+    const int i = token_index(number);
+    return i < 0 ? nullptr : &kTokens[static_cast<size_t>(i)];
 }
 
 const TokenInfo* find_token(std::string_view name) {
@@ -263,18 +300,14 @@ bool travel_toward(double& position, double target, double step) {
 }
 }  // namespace
 
-Simulator::Simulator() {
-    for (const auto& t : kTokens) values_[t.number] = t.default_value;
-}
+Simulator::Simulator() = default;
 
+// Only the catalogue's tokens are ever written (set() and ramp() check).
 double& Simulator::slot(int32_t token) { return values_[token]; }
 
-void Simulator::put(int32_t token, double value) { values_[token] = value; }
+void Simulator::put(int32_t token, double value) { slot(token) = value; }
 
-double Simulator::value(int32_t token) const {
-    auto it = values_.find(token);
-    return it == values_.end() ? 0.0 : it->second;
-}
+double Simulator::value(int32_t token) const { return values_.get(token); }
 
 double Simulator::value(std::string_view spec) const {
     const TokenInfo* t = find_token_spec(spec);
@@ -282,13 +315,16 @@ double Simulator::value(std::string_view spec) const {
     return value(t->number);
 }
 
-int32_t Simulator::int_value(int32_t token) const {
-    // Integer tokens hold a whole number in -2^31 .. 2^32-1; the low 32 bits
-    // are what the simulator delivers.
-    const double v = value(token);
+namespace {
+// Integer tokens hold a whole number in -2^31 .. 2^32-1; the low 32 bits are
+// what the simulator delivers.
+int32_t low_word(double v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(v)));
 }
+}  // namespace
+
+int32_t Simulator::int_value(int32_t token) const { return low_word(value(token)); }
 
 std::string token_value_problem(const TokenInfo& t, double v) {
     if (!std::isfinite(v)) return "the value must be a finite number";
@@ -370,15 +406,20 @@ void Simulator::ramp(int32_t token, double target, double seconds) {
 
 void Simulator::lookup(ModuleVar& var) {
     if (var.token == 0) return;
-    const TokenInfo* t = find_token(var.token);
-    if (!t) ++unknown_lookups_[var.token];
     // The previous field keeps what the record held, in whichever form.
     std::memcpy(&var.previous, reinterpret_cast<const unsigned char*>(&var) + offsetof(ModuleVar, value),
                 sizeof var.previous);
-    if (t && t->form == TokenForm::Int32)
-        var_set_int(var, int_value(var.token));
+    const int i = token_index(var.token);
+    if (i < 0) {
+        ++unknown_lookups_[var.token];
+        var_set_double(var, 0.0);  // a token outside the catalogue reads 0
+        return;
+    }
+    const double v = values_.at_row(i);
+    if (kTokens[static_cast<size_t>(i)].form == TokenForm::Int32)
+        var_set_int(var, low_word(v));
     else
-        var_set_double(var, value(var.token));
+        var_set_double(var, v);
 }
 
 // [SECTION] Key-event catalogue ------------------------------------------------------

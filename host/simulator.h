@@ -38,6 +38,7 @@
 
 #include "host/airspeed.h"
 #include "host/engine.h"
+#include "host/token_values.h"
 #include "host/airframe.h"
 #include "sim/variable.h"
 
@@ -234,7 +235,7 @@ private:
     void put(int32_t token, double value);  // no checks, no side effects
     void step_dynamics(double dt);
 
-    std::map<int32_t, double> values_;
+    TokenValues values_;
     std::map<int32_t, Ramp> ramps_;
     std::map<int32_t, int> unknown_lookups_;
     std::vector<KeyEventRecord> key_log_;

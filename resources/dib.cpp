@@ -137,9 +137,8 @@ namespace {
 
 // Shared by both readers: `pixels_at` is where the rows start, relative to the
 // start of the DIB header, or 0 to take them right after the palette.
-Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& what) {
-    Reader in(data, what);
-    Dib dib;
+// The header's fields, checked; `colours` is the header's palette count.
+void decode_header(const Reader& in, Dib& dib, uint32_t& colours) {
     dib.header_size = in.u32(0, "header size");
     if (dib.header_size < kInfoHeaderSize)
         in.fail("header size " + std::to_string(dib.header_size) + "; a BITMAPINFOHEADER has at least 40 bytes");
@@ -151,22 +150,29 @@ Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& w
     const uint32_t planes = in.u16(12, "planes");
     const uint32_t bits = in.u16(14, "bit count");
     const uint32_t compression = in.u32(16, "compression");
-    uint32_t colours = in.u32(32, "colours used");
+    colours = in.u32(32, "colours used");
 
     if (planes != 1) in.fail("planes is " + std::to_string(planes) + ", not 1");
     if (bits != 8 && bits != 24) in.fail(std::to_string(bits) + " bits per pixel; only 8 and 24 are read");
     if (compression != 0) in.fail("compressed (method " + std::to_string(compression) + "); only BI_RGB is read");
     if (height == std::numeric_limits<int32_t>::min()) in.fail("bad height " + std::to_string(height));
     if (width <= 0 || height == 0) in.fail("bad size " + std::to_string(width) + "x" + std::to_string(height));
-    const bool bottom_up = height > 0;
     dib.width = width;
-    dib.height = bottom_up ? height : -height;
+    dib.height = height > 0 ? height : -height;
     if (dib.width > kMaxSide || dib.height > kMaxSide)
         in.fail("bad size " + std::to_string(width) + "x" + std::to_string(height) + ": too large, at most " +
                 std::to_string(kMaxSide) + " pixels a side");
     if (int64_t{dib.width} * dib.height > kMaxPixels) in.fail("picture too large");
     dib.bits_per_pixel = static_cast<int>(bits);
+}
 
+Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& what) {
+    Reader in(data, what);
+    Dib dib;
+    uint32_t colours = 0;
+    decode_header(in, dib, colours);
+    const bool bottom_up = in.i32(8, "height") > 0;
+    const uint32_t bits = static_cast<uint32_t>(dib.bits_per_pixel);
     size_t offset = dib.header_size;
     if (bits == 8) {
         if (colours == 0) colours = 256;
@@ -224,6 +230,37 @@ Dib decode_bmp_file(std::span<const uint8_t> data, const std::string& what) {
     const uint32_t pixels_at = in.u32(10, "pixel offset");
     if (pixels_at < kFileHeaderSize + kInfoHeaderSize) in.fail("pixel offset " + std::to_string(pixels_at) + " lies inside the headers");
     return decode(data.subspan(kFileHeaderSize), pixels_at - kFileHeaderSize, what);
+}
+
+namespace {
+// The header of a DIB of `total` bytes whose rows start at `pixels_at` (0:
+// after the palette); the rows must fit in `total`.
+Dib shape(std::span<const uint8_t> header, size_t total, size_t pixels_at, const std::string& what) {
+    Reader in(header, what);
+    Dib dib;
+    uint32_t colours = 0;
+    decode_header(in, dib, colours);
+    if (dib.bits_per_pixel == 8 && colours == 0) colours = 256;
+    if (colours > 256) in.fail("palette of " + std::to_string(colours) + " colours; at most 256");
+    size_t rows = pixels_at != 0 ? pixels_at : dib.header_size + 4 * size_t{colours};
+    const size_t need = dib_stride(dib.width, dib.bits_per_pixel) * dib.height;
+    if (rows > total || need > total - rows)
+        in.fail("truncated: pixel rows need " + std::to_string(need) + " bytes at offset " + std::to_string(rows) +
+                ", the data has " + std::to_string(total));
+    return dib;
+}
+}  // namespace
+
+Dib dib_shape(std::span<const uint8_t> data, const std::string& what) { return shape(data, data.size(), 0, what); }
+
+Dib bmp_file_shape(std::span<const uint8_t> front, size_t file_size, const std::string& what) {
+    Reader in(front, what);
+    in.need(0, kFileHeaderSize, "file header");
+    if (front[0] != 'B' || front[1] != 'M') in.fail("not a .bmp file (no BM signature)");
+    const uint32_t pixels_at = in.u32(10, "pixel offset");
+    if (pixels_at < kFileHeaderSize + kInfoHeaderSize) in.fail("pixel offset " + std::to_string(pixels_at) + " lies inside the headers");
+    if (file_size < kFileHeaderSize) in.fail("truncated: the file has " + std::to_string(file_size) + " bytes");
+    return shape(front.subspan(kFileHeaderSize), file_size - kFileHeaderSize, pixels_at - kFileHeaderSize, what);
 }
 
 }  // namespace wex

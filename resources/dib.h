@@ -67,4 +67,11 @@ Dib decode_dib(std::span<const uint8_t> data, const std::string& what);
 // Reads a .bmp file; the pixels start where its file header says.
 Dib decode_bmp_file(std::span<const uint8_t> data, const std::string& what);
 
+// Only the header, checked as the readers above check it: width, height and
+// depth filled in, no palette and no pixels; the rows the header promises
+// must fit in the data. For learning a picture's size without decoding it.
+Dib dib_shape(std::span<const uint8_t> data, const std::string& what);
+// `front`: the file's first bytes (its headers), of a file of `file_size` bytes.
+Dib bmp_file_shape(std::span<const uint8_t> front, size_t file_size, const std::string& what);
+
 }  // namespace wex

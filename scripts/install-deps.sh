@@ -15,7 +15,9 @@ packages=(
   # Tests: GoogleTest for Linux, and its sources for the cross-built Windows tests
   libgtest-dev googletest
   # The art generator and the renderer
-  libcairo2-dev libfreetype-dev libfontconfig-dev libimagequant-dev
+  libcairo2-dev libpng-dev libfreetype-dev libfontconfig-dev libimagequant-dev
+  # Benchmarks (scripts/bench.sh): Google Benchmark, and callgrind for instruction counts
+  libbenchmark-dev valgrind
   # The host's configuration and command line
   libtomlplusplus-dev nlohmann-json3-dev libinih-dev libcli11-dev
   # The live window (wexpanel view): SDL2 and Dear ImGui with its SDL2 backend

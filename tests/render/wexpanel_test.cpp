@@ -147,6 +147,30 @@ TEST_F(Wexpanel, PlaysAScenarioIntoFrames) {
     EXPECT_NE(r.err.find("5/5 frames"), std::string::npos) << r.err;  // the progress bar ends full
 }
 
+TEST_F(Wexpanel, PlayWritesTheSameFramesWhateverTheWorkers) {
+    write("panel.cfg", kGoodPanel);
+    write("flight.toml", kGoodScenario);
+    for (const char* jobs : {"1", "3", "8"}) {
+        const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", std::string("jobs") + jobs,
+                               "--fps", "4", "--scale", "0.3", "--jobs", jobs});
+        ASSERT_EQ(r.code, 0) << jobs << ": " << r.err;
+    }
+    int compared = 0;
+    for (const auto& e : fs::directory_iterator(dir / "jobs1")) {
+        const std::string name = e.path().filename().string();
+        const std::string one = slurp(e.path());
+        EXPECT_TRUE(is_png(one)) << name;
+        EXPECT_EQ(one, slurp(dir / "jobs3" / name)) << name;
+        EXPECT_EQ(one, slurp(dir / "jobs8" / name)) << name;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 9);  // two seconds at four frames a second
+    const Outcome bad = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "x", "--jobs", "-2"});
+    EXPECT_EQ(bad.code, 2) << bad.err;
+    EXPECT_NE(bad.err.find("--jobs -2: must lie between 1 and 256"), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(dir / "x"));
+}
+
 TEST_F(Wexpanel, ListsGaugesAndCatalogues) {
     const Outcome r = run({"list"});
     ASSERT_EQ(r.code, 0) << r.err;

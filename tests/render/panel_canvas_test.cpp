@@ -1,0 +1,272 @@
+// The panel canvas against drawing afresh: kept faces and skipped gauges give
+// exactly the pixels of a fresh draw, at any scale and with gauges that share
+// pixels; the changed rectangles cover every changed pixel and nothing when
+// nothing moved. Then the PNG writer (the pixels Cairo's own writer gives,
+// whatever the settings) and picture sizes read from headers alone.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "host/bitmaps.h"
+#include "host/render.h"
+#include "resources/dib.h"
+#include "tests/support/pictures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Place {
+    const char* gauge;
+    double x, y, width, height;
+};
+
+struct Layout {
+    const char* what;
+    int width, height;
+    double scale;
+    std::vector<Place> places;
+    bool shares_pixels;
+};
+
+const Layout kLayouts[] = {
+    {"whole pixels", 700, 500, 1.0,
+     {{"WEXAirspeed", 0, 0, 233, 233}, {"WEXAltimeter", 240, 0, 230, 230}, {"WEXHSI", 470, 0, 230, 230},
+      {"WEXFuelFlow", 0, 240, 180, 186}, {"WEXTCAS", 240, 240, 190, 188}},
+     false},
+    {"a fractional scale", 700, 500, 0.37,
+     {{"WEXAirspeed", 10.5, 3.25, 233, 233}, {"WEXAltimeter", 250.3, 0, 230, 230}, {"WEXHSI", 490, 20, 230, 230},
+      {"WEXFuelFlow", 0, 260, 180, 186}, {"WEXTCAS", 260.7, 250, 190, 188}},
+     false},
+    {"gauges over each other", 500, 300, 1.0,
+     {{"WEXAirspeed", 0, 0, 233, 233}, {"WEXAltimeter", 150, 20, 230, 230}, {"WEXHSI", 300, 40, 190, 190}},
+     true},
+};
+
+void paint_grey(cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.2, 0.21, 0.23);
+    cairo_paint(cr);
+}
+
+class PanelCanvasTest : public kit::PictureTest {
+protected:
+    std::unique_ptr<wex::PanelCanvas> canvas(const Layout& l) {
+        auto c = std::make_unique<wex::PanelCanvas>(*renderer, static_cast<int>(l.width * l.scale),
+                                                    static_cast<int>(l.height * l.scale), l.scale, paint_grey);
+        for (const Place& p : l.places) c->add_gauge(p.x, p.y, p.width, p.height);
+        return c;
+    }
+    void add(const Layout& l) {
+        for (const Place& p : l.places) ids.push_back(host->add_gauge(p.gauge));
+    }
+    std::vector<const wex::Frame*> frames() {
+        std::vector<const wex::Frame*> out;
+        for (int id : ids) out.push_back(&host->frame(id));
+        return out;
+    }
+    // What the next frames show: airspeed, altitude, heading and fuel flow move
+    // one at a time, then nothing moves.
+    void step(int i) {
+        switch (i % 5) {
+            case 0: host->sim().set("airspeed", 60 + 17 * i); break;
+            case 1: host->sim().set("altitude", 1000 + 333 * i); break;
+            case 2: host->sim().set("heading", 37 * i % 360); break;
+            case 3: host->sim().set("fuel_flow", 100 + 90 * i); break;
+            default: return;  // no update: the same frames again
+        }
+        host->update();
+    }
+
+    std::vector<int> ids;
+};
+
+TEST_F(PanelCanvasTest, KeptFacesGiveThePixelsOfAFreshDraw) {
+    for (const Layout& l : kLayouts) {
+        ids.clear();
+        add(l);
+        auto kept = canvas(l);
+        for (int i = 0; i < 10; ++i) {
+            step(i);
+            kept->draw(frames());
+            auto fresh = canvas(l);
+            fresh->draw(frames());
+            ASSERT_EQ(kept->image().bytes(), fresh->image().bytes()) << l.what << ", frame " << i;
+        }
+        for (int id : ids) host->remove_gauge(id);
+    }
+}
+
+TEST_F(PanelCanvasTest, ChangedRectanglesCoverEveryChangedPixel) {
+    for (const Layout& l : kLayouts) {
+        ids.clear();
+        add(l);
+        auto c = canvas(l);
+        c->draw(frames());
+        const wex::PixelRect whole{0, 0, c->image().width(), c->image().height()};
+        EXPECT_EQ(c->dirty(), std::vector<wex::PixelRect>{whole}) << l.what << ": the first draw is all new";
+        for (int i = 0; i < 10; ++i) {
+            const std::vector<uint8_t> before = c->image().bytes();
+            step(i);
+            c->draw(frames());
+            const std::vector<uint8_t> after = c->image().bytes();
+            const auto& dirty = c->dirty();
+            if (l.shares_pixels) {
+                EXPECT_EQ(dirty, std::vector<wex::PixelRect>{whole}) << l.what << ": drawn afresh every time";
+                continue;
+            }
+            if (i % 5 == 4) {
+                EXPECT_TRUE(dirty.empty()) << l.what << ": nothing moved in frame " << i;
+            } else {
+                EXPECT_FALSE(dirty.empty()) << l.what << ": a value moved in frame " << i;
+            }
+            for (size_t a = 0; a < dirty.size(); ++a)
+                for (size_t b = a + 1; b < dirty.size(); ++b)
+                    EXPECT_FALSE(dirty[a].x < dirty[b].x + dirty[b].width && dirty[b].x < dirty[a].x + dirty[a].width &&
+                                 dirty[a].y < dirty[b].y + dirty[b].height && dirty[b].y < dirty[a].y + dirty[a].height)
+                        << l.what << ": rectangles " << a << " and " << b << " overlap";
+            int changed = 0, outside = 0;
+            const int w = c->image().width();
+            for (int y = 0; y < c->image().height(); ++y)
+                for (int x = 0; x < w; ++x) {
+                    const size_t at = (static_cast<size_t>(y) * w + x) * 4;
+                    if (std::memcmp(&before[at], &after[at], 4) == 0) continue;
+                    ++changed;
+                    bool in = false;
+                    for (const wex::PixelRect& r : dirty)
+                        in = in || (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
+                    outside += !in;
+                }
+            EXPECT_EQ(outside, 0) << l.what << ", frame " << i << ": " << changed << " pixels changed";
+        }
+        for (int id : ids) host->remove_gauge(id);
+    }
+}
+
+// [SECTION] PNG ------------------------------------------------------------------------
+
+cairo_surface_t* read_png(const std::vector<uint8_t>& png) {
+    struct Cursor {
+        const std::vector<uint8_t>* data;
+        size_t at;
+    } cursor{&png, 0};
+    return cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* out, unsigned int length) {
+            auto* c = static_cast<Cursor*>(closure);
+            if (c->at + length > c->data->size()) return CAIRO_STATUS_READ_ERROR;
+            std::memcpy(out, c->data->data() + c->at, length);
+            c->at += length;
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &cursor);
+}
+
+std::vector<uint8_t> cairo_png(const wex::Image& img) {
+    std::vector<uint8_t> out;
+    cairo_surface_write_to_png_stream(
+        img.surface(),
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* o = static_cast<std::vector<uint8_t>*>(closure);
+            o->insert(o->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &out);
+    return out;
+}
+
+std::vector<uint8_t> pixels(cairo_surface_t* s) {
+    EXPECT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    std::vector<uint8_t> out;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = cairo_image_surface_get_data(s) + static_cast<size_t>(y) * stride;
+        // An RGB file reads back as RGB24, whose unused byte is not defined.
+        for (int x = 0; x < w; ++x) {
+            uint32_t p;
+            std::memcpy(&p, row + 4 * x, 4);
+            if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24) p |= 0xff000000u;
+            out.insert(out.end(), reinterpret_cast<uint8_t*>(&p), reinterpret_cast<uint8_t*>(&p) + 4);
+        }
+    }
+    cairo_surface_destroy(s);
+    return out;
+}
+
+TEST(Png, ReadsBackAsCairosOwnWriterDoesWhateverTheSettings) {
+    struct Picture {
+        const char* what;
+        double alpha;       // of the paint over a clear picture
+        int colour_type;    // in the file: 2 RGB, 6 RGBA
+    } pictures[] = {{"opaque", 1.0, 2}, {"half see-through", 0.45, 6}, {"almost clear", 0.02, 6}};
+    for (const Picture& p : pictures) {
+        wex::Image img(61, 37);
+        cairo_t* cr = cairo_create(img.surface());
+        cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, 61, 37);
+        cairo_pattern_add_color_stop_rgba(ramp, 0, 1, 0.2, 0, p.alpha);
+        cairo_pattern_add_color_stop_rgba(ramp, 1, 0, 0.5, 1, p.alpha);
+        cairo_set_source(cr, ramp);
+        cairo_paint(cr);
+        cairo_pattern_destroy(ramp);
+        cairo_destroy(cr);
+
+        const std::vector<uint8_t> expected = pixels(read_png(cairo_png(img)));
+        for (const wex::PngSettings s : {wex::PngSettings{}, wex::PngSettings{0, 0x08}, wex::PngSettings{9, 0xf8}}) {
+            const std::vector<uint8_t> png = img.png(s);
+            ASSERT_GT(png.size(), 26u);
+            EXPECT_EQ(png[25], p.colour_type) << p.what;
+            EXPECT_EQ(pixels(read_png(png)), expected) << p.what << " at level " << s.level;
+        }
+    }
+}
+
+// [SECTION] Sizes from headers -------------------------------------------------------
+
+TEST(HeaderSizes, ComeFromTheHeaderAndCheckThatTheRowsAreThere) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "wex_header_sizes";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    wex::Dib dib;
+    dib.width = 5;
+    dib.height = 3;
+    dib.bits_per_pixel = 8;
+    dib.palette = {{0, 0, 0}, {255, 255, 255}};
+    dib.indices.assign(15, 1);
+    std::vector<uint8_t> good = wex::encode_bmp_file(dib);
+    // A pixel naming a colour past the palette: only a full decode sees it.
+    std::vector<uint8_t> bad_pixel = good;
+    const uint32_t pixels_at = bad_pixel[10] | bad_pixel[11] << 8 | bad_pixel[12] << 16 | bad_pixel[13] << 24;
+    bad_pixel[pixels_at] = 200;
+    std::vector<uint8_t> short_rows(good.begin(), good.end() - 3);
+    auto put = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    put("0x0001.bmp", good);
+    put("0x0002.bmp", bad_pixel);
+    put("0x0003.bmp", short_rows);
+    const auto store = wex::BitmapStore::from_folder(dir);
+
+    for (int32_t id : {1, 2}) {
+        const auto size = store->size(id);
+        ASSERT_TRUE(size) << id;
+        EXPECT_EQ(size->width, 5);
+        EXPECT_EQ(size->height, 3);
+        EXPECT_EQ(size->bits_per_pixel, 8);
+    }
+    EXPECT_NE(store->get(1), nullptr);
+    EXPECT_THROW(store->get(2), wex::BitmapError);  // the size did not decode it
+    EXPECT_THROW(store->size(3), wex::BitmapError);  // the header promises rows the file lacks
+    EXPECT_FALSE(store->size(4));
+
+    // The same from a DIB in memory, as a module's resources hold them.
+    const std::vector<uint8_t> packed = wex::encode_dib(dib);
+    EXPECT_EQ(wex::dib_shape(packed, "packed").width, 5);
+    EXPECT_THROW(wex::dib_shape(std::span<const uint8_t>(packed).first(packed.size() - 1), "packed"), wex::DibError);
+    fs::remove_all(dir);
+}
+
+}  // namespace
