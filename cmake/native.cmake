@@ -12,6 +12,9 @@ set(WEX_NATIVE_DIRS resources host tests/unit tests/host tests/flight tests/rend
 option(WEX_ART_ONLY "Build only the module library and the art generator" OFF)
 if(WEX_ART_ONLY)
     set(WEX_NATIVE_DIRS resources)
+elseif(WEX_FUZZ)
+    # The harnesses and what they drive; the art is drawn too, as BMP seeds.
+    set(WEX_NATIVE_DIRS resources host fuzz)
 endif()
 foreach(dir ${WEX_NATIVE_DIRS})
     add_subdirectory(${dir})

@@ -726,4 +726,20 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
     }
 }
 
+int parse_option_value(OptionValue kind, const std::string& text, std::ostream& err) {
+    try {
+        switch (kind) {
+            case OptionValue::Number:
+                if (!parse_number(text)) throw UsageError("\"" + text + "\" is not a number");
+                break;
+            case OptionValue::Setting: parse_setting(text); break;
+            case OptionValue::Point: parse_point(text, "--at"); break;
+        }
+    } catch (const UsageError& e) {
+        err << "wexpanel: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
 }  // namespace wex

@@ -1,7 +1,9 @@
 // host/scenario.cpp — reading and playing scenario files.
 #include "host/scenario.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +22,91 @@ ScenarioError::ScenarioError(std::string file, int line, std::string reason)
       reason_(std::move(reason)) {}
 
 namespace {
+
+// [SECTION] The text before the TOML reader sees it
+
+// TOML is UTF-8 throughout, and the TOML reader (toml++ 3.3) reaches undefined
+// behaviour (an unreachable branch of its whitespace test) on any character
+// from U+FB26 to U+FEFE outside a comment or a string, where no such character
+// may stand anyway. Both are refused here with their line; such characters in
+// comments and strings (an emoji's variation selector, say) are kept.
+void check_text(std::string_view text, const std::string& file) {
+    enum class In { Plain, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+    In in = In::Plain;
+    bool escaped = false;
+    int line = 1;
+    auto quotes_at = [&](size_t i, char q) {
+        size_t n = 0;
+        while (i + n < text.size() && text[i + n] == q) ++n;
+        return n;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        size_t length = 1;
+        uint32_t cp = lead;
+        if (lead >= 0x80) {
+            length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+            bool ok = length != 0 && i + length <= text.size();
+            cp = lead & (0x7F >> length);
+            for (size_t k = 1; ok && k < length; ++k) {
+                const unsigned char b = static_cast<unsigned char>(text[i + k]);
+                ok = (b & 0xC0) == 0x80;
+                cp = cp << 6 | (b & 0x3F);
+            }
+            static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (!ok || cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                throw ScenarioError(file, line, "the file is not UTF-8 text (a damaged or foreign character)");
+        }
+        if (in == In::Plain && cp >= 0xFB26 && cp <= 0xFEFE) {
+            std::ostringstream s;
+            s << "unexpected character U+" << std::hex << std::uppercase << cp;
+            throw ScenarioError(file, line, s.str());
+        }
+        size_t step = length;
+        const bool was_escaped = escaped;
+        escaped = false;
+        switch (in) {
+            case In::Plain:
+                if (cp == '#') in = In::Comment;
+                else if (cp == '"' || cp == '\'') {
+                    const size_t n = quotes_at(i, static_cast<char>(cp));
+                    if (n >= 3) {
+                        in = cp == '"' ? In::MultiBasic : In::MultiLiteral;
+                        step = 3;
+                    } else if (n == 2) {
+                        step = 2;  // an empty string
+                    } else {
+                        in = cp == '"' ? In::Basic : In::Literal;
+                    }
+                }
+                break;
+            case In::Comment:
+                if (cp == '\n') in = In::Plain;
+                break;
+            case In::Basic:
+            case In::MultiBasic:
+                if (was_escaped) break;
+                if (cp == '\\') escaped = true;
+                else if (in == In::Basic && (cp == '"' || cp == '\n')) in = In::Plain;
+                else if (in == In::MultiBasic && cp == '"' && quotes_at(i, '"') >= 3) {
+                    in = In::Plain;
+                    step = std::min<size_t>(quotes_at(i, '"'), 5);
+                }
+                break;
+            case In::Literal:
+                if (cp == '\'' || cp == '\n') in = In::Plain;
+                break;
+            case In::MultiLiteral:
+                if (cp == '\'' && quotes_at(i, '\'') >= 3) {
+                    in = In::Plain;
+                    step = std::min<size_t>(quotes_at(i, '\''), 5);
+                }
+                break;
+        }
+        if (cp == '\n') ++line;
+        i += step;
+    }
+}
 
 std::string seconds_text(double s) {
     std::ostringstream out;
@@ -103,6 +190,7 @@ Scenario Scenario::load(const std::filesystem::path& path) {
 
 Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
     Reader r(file_name);
+    check_text(text, file_name);
     toml::table root;
     try {
         root = toml::parse(text, file_name);
