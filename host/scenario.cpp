@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
 #include <toml++/toml.h>
@@ -25,11 +26,12 @@ namespace {
 
 // [SECTION] The text before the TOML reader sees it
 
-// TOML is UTF-8 throughout, and the TOML reader (toml++ 3.3) reaches undefined
-// behaviour (an unreachable branch of its whitespace test) on any character
-// from U+FB26 to U+FEFE outside a comment or a string, where no such character
-// may stand anyway. Both are refused here with their line; such characters in
-// comments and strings (an emoji's variation selector, say) are kept.
+// TOML is UTF-8 throughout, and outside comments and strings it is ASCII (a
+// byte-order mark aside): its bare keys, numbers and whitespace are. The TOML
+// reader (toml++ 3.3) reaches undefined behaviour (an unreachable branch of
+// its whitespace test) on many other characters there, from U+00A1 on, a
+// mistyped letter included. So both are refused here with their line, before
+// the text reaches it; any character stays welcome in comments and strings.
 void check_text(std::string_view text, const std::string& file) {
     enum class In { Plain, Comment, Basic, Literal, MultiBasic, MultiLiteral };
     In in = In::Plain;
@@ -57,9 +59,11 @@ void check_text(std::string_view text, const std::string& file) {
             if (!ok || cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
                 throw ScenarioError(file, line, "the file is not UTF-8 text (a damaged or foreign character)");
         }
-        if (in == In::Plain && cp >= 0xFB26 && cp <= 0xFEFE) {
+        const bool byte_order_mark = i == 0 && cp == 0xFEFF;
+        if (in == In::Plain && cp >= 0x80 && !byte_order_mark) {
             std::ostringstream s;
-            s << "unexpected character U+" << std::hex << std::uppercase << cp;
+            s << "unexpected character U+" << std::hex << std::uppercase << std::setw(4) << std::setfill('0') << cp
+              << " (outside comments and strings a scenario is plain ASCII)";
             throw ScenarioError(file, line, s.str());
         }
         size_t step = length;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer harnesses (fuzz/, the fuzz preset) for a while each.
 #
-#   scripts/fuzz.sh [--ci] [--seconds N] [--module-seconds N] [--jobs N] [--no-build] [HARNESS...]
+#   scripts/fuzz.sh [--ci] [--seconds N] [--module-seconds N] [--runs N] [--jobs N] [--no-build] [HARNESS...]
 #
 # HARNESS: module panel scenario cli bmp pe (default: all). --ci is the CI
 # budget: the module 60 s, each reader 20 s, two at a time (about two and a
-# half minutes on two cores). Without it each runs 600 s. --jobs: how many run
-# at once (default 2; the machine is shared).
+# half minutes on two cores). Without it each runs 600 s. --runs: stop each
+# after N executions if that comes first. --jobs: how many run at once
+# (default 2; the machine is shared).
 #
 # Inputs: the harness's working corpus (build/fuzz/corpus/NAME, kept between
 # runs), its regression inputs (fuzz/corpus/NAME, committed) and seeds from the
@@ -25,6 +26,7 @@ all=(module panel scenario cli bmp pe)
 seconds=600
 module_seconds=""
 jobs=2
+runs=-1
 build=1
 harnesses=()
 while [ $# -gt 0 ]; do
@@ -32,6 +34,7 @@ while [ $# -gt 0 ]; do
     --ci) seconds=20; module_seconds=60 ;;
     --seconds) seconds=$2; shift ;;
     --module-seconds) module_seconds=$2; shift ;;
+    --runs) runs=$2; shift ;;
     --jobs) jobs=$2; shift ;;
     --no-build) build=0 ;;
     -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
@@ -46,8 +49,8 @@ for h in "${harnesses[@]}"; do
   [[ " ${all[*]} " == *" $h "* ]] || { echo "fuzz: no harness \"$h\" (they are: ${all[*]})" >&2; exit 2; }
 done
 
-logs=build/logs
-bin=build/fuzz/fuzz
+logs=${WEX_FUZZ_LOGS:-build/logs}
+bin=${WEX_FUZZ_BIN:-build/fuzz/fuzz}
 mkdir -p "$logs"
 
 if [ "$build" -eq 1 ]; then
@@ -94,7 +97,7 @@ run_one() {
     scenario) dict=(-dict=fuzz/dict/scenario.dict) ;;
     cli) dict=(-dict=fuzz/dict/cli.dict) ;;
   esac
-  "$bin/wex_fuzz_$h" -max_total_time="$s" -print_final_stats=1 -timeout=20 -rss_limit_mb=3072 \
+  "$bin/wex_fuzz_$h" -max_total_time="$s" -runs="$runs" -print_final_stats=1 -timeout=20 -rss_limit_mb=3072 \
     -artifact_prefix="$findings/" "${dict[@]}" "$work" "fuzz/corpus/$h" "$seeds/$h" \
     </dev/null >"$logs/fuzz-$h.log" 2>&1
 }

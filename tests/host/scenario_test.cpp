@@ -133,14 +133,19 @@ TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
          "[[event]]\ntime = 0\nclick = { gauge = \"FixMouse\", x = 45, y = 15, hold = 2 }\n[[event]]\ntime = 1\n"
          "click = { gauge = \"FixMouse\", x = 15, y = 15 }\n",
          6, "still held"},
-        // Bytes that are not UTF-8, and characters the TOML reader mishandles
-        // where no character of theirs may stand (after a value, in a bare key).
+        // Bytes that are not UTF-8, and characters beyond ASCII where only
+        // ASCII may stand (after a value, in a bare key): each range the TOML
+        // reader's whitespace test mishandles.
         {"stray continuation byte", "[[event]]\ntime = 0\nset = { alt\x97tude = 1 }\n", 3, "not UTF-8"},
         {"truncated sequence", "# climb\n[[event]]\ntime = 0 \xe2\x82", 3, "not UTF-8"},
         {"overlong form", "[[event]]\ntime = \xc0\xb1\n", 2, "not UTF-8"},
         {"surrogate", "[[event]]\n# \xed\xa0\x80\n", 2, "not UTF-8"},
         {"presentation form in a key", "[[event]]\ntime = 0\nset = { alt\xef\xb0\x80tude = 1 }\n", 3, "U+FC00"},
         {"variation selector after a value", "[[event]]\ntime = 0 \xef\xb8\x8f\n", 2, "U+FE0F"},
+        {"accented letter in a key", "[[event]]\ntime = 0\nset = { alt\xc3\xa9tude = 1 }\n", 3, "U+00E9"},
+        {"combining mark", "[[event]]\ntime = 0\nset = { nav\xcc\xa0to = 1 }\n", 3, "U+0320"},
+        {"ideographic full stop", "[[event]]\ntime = 0\xe3\x80\x82\n", 2, "U+3002"},
+        {"no-break space", "[[event]]\ntime =\xc2\xa0" "0\n", 2, "U+00A0"},
     };
     for (const auto& c : cases) {
         try {
@@ -160,7 +165,9 @@ TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
 TEST_F(Scenarios, AnyCharacterInCommentsAndStrings) {
     const char* texts[] = {
         "# \xe2\x9c\x88\xef\xb8\x8f climb\n[[event]]\ntime = 1\n",
-        "[[event]]\ntime = 1 # \xef\xb0\x80\n",
+        "[[event]]\ntime = 1 # \xef\xb0\x80 \xc3\xa9\n",
+        "\xef\xbb\xbf[[event]]\ntime = 1\n",  // a byte-order mark first
+        "[[event]]\ntime = 1\nclick = { gauge = \"WEX\xc3\xa9\", x = 1, y = 1 }\n",
         "[[event]]\ntime = 1\nkey = \"nav2_swap\"\nparameter = 0\n[[event]]\ntime = 2\nnote = '''\n\xef\xb0\x80\n'''\n",
     };
     for (const char* text : texts) {
