@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "host/frame.h"
+#include "resources/bitmap_sizes.h"
 #include "resources/dib.h"
 
 namespace wex {

@@ -33,6 +33,7 @@
 #include "host/scenario.h"
 #include "host/simulator.h"
 #include "module/linkage.h"
+#include "resources/fonts.h"
 #include "sim/tokens.h"
 
 #ifndef WEX_DEFAULT_BITMAPS
@@ -297,8 +298,9 @@ void draw_foreign_gauge(cairo_t* cr, const PlacedGauge& g) {
     cairo_set_source_rgba(cr, 0.55, 0.57, 0.6, 0.35);
     cairo_stroke(cr);
     // The name, as large as fits across the box.
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 100);
+    // The one font loader, as for the gauges' lettering: a Cairo toy face is
+    // matched through fontconfig, whose allocations outlive the program.
+    fonts::use(cr, fonts::face(fonts::Face::SansBold, fonts::Missing::Substitute), 100);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, g.gauge.c_str(), &ext);
     const double size = ext.width > 0 ? std::min(100.0 * g.width * 0.9 / ext.width, g.height / 6.0) : 10.0;

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,21 +65,6 @@ struct Frame {
     std::string gauge;           // the gauge's name, e.g. "WEXAirspeed"
     int width = 0, height = 0;   // the background bitmap's size
     std::vector<FrameItem> items;
-};
-
-// Width, height and depth of a bitmap, however the host knows them.
-struct BitmapSize {
-    int width = 0;
-    int height = 0;
-    int bits_per_pixel = 0;
-};
-
-// Where the runtime learns bitmap sizes: the generated files, the resource
-// catalogue or, under Windows, the DLL's own resources.
-class BitmapSizes {
-public:
-    virtual ~BitmapSizes() = default;
-    virtual std::optional<BitmapSize> size(int32_t id) const = 0;
 };
 
 }  // namespace wex

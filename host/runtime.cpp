@@ -14,8 +14,6 @@ namespace wex {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 double wrap360(double a) {
     a = std::fmod(a, 360.0);
     if (a < 0) a += 360.0;
@@ -23,45 +21,9 @@ double wrap360(double a) {
     return a;
 }
 
-double direction(const NonlinearityEntry& e, double px, double py) {
-    return wrap360(std::atan2(e.y - py, e.x - px) * 180.0 / kPi);
-}
-
 double finite_or_zero(double v) { return std::isfinite(v) ? v : 0.0; }
 
 }  // namespace
-
-std::vector<double> table_angles(const NonlinearityEntry* table, int count, double px, double py) {
-    std::vector<double> angles;
-    if (!table || count <= 0) return angles;
-    angles.reserve(count);
-    double previous_direction = direction(table[0], px, py);
-    angles.push_back(previous_direction);
-    for (int i = 1; i < count; ++i) {
-        const double d = direction(table[i], px, py);
-        angles.push_back(angles.back() + wrap360(d - previous_direction));
-        previous_direction = d;
-    }
-    return angles;
-}
-
-double table_angle(const NonlinearityEntry* table, int count, double px, double py, double value) {
-    const std::vector<double> a = table_angles(table, count, px, py);
-    if (a.empty()) return 0;
-    const int n = static_cast<int>(a.size());
-    if (n == 1 || std::isnan(value)) return a[0];
-    const double first = table[0].value, last = table[n - 1].value;
-    const bool increasing = last >= first;
-    if (increasing ? value <= first : value >= first) return a[0];
-    if (increasing ? value >= last : value <= last) return a[n - 1];
-    for (int i = 1; i < n; ++i) {
-        const double v0 = table[i - 1].value, v1 = table[i].value;
-        if (value < std::min(v0, v1) || value > std::max(v0, v1)) continue;
-        if (v1 == v0) return a[i - 1];
-        return a[i - 1] + (value - v0) / (v1 - v0) * (a[i] - a[i - 1]);
-    }
-    return a[n - 1];  // a table that doubles back leaves gaps; hold the stop
-}
 
 double turn_toward(double shown, double target, double max_step, bool along_scale) {
     if (!std::isfinite(target)) return shown;
@@ -223,7 +185,8 @@ Frame GaugeInstance::update(Simulator& sim) {
                 item.value = axis(n->callback, e, n->var);
                 const bool has_table = n->table && n->table_count > 0;
                 const double target =
-                    has_table ? table_angle(n->table, n->table_count, e->position_x, e->position_y, item.value)
+                    has_table ? table_angle({n->table, static_cast<size_t>(n->table_count)}, e->position_x,
+                                            e->position_y, item.value)
                               : item.value;
                 NeedleState& st = needles_[index];
                 if (!st.shown) {

@@ -12,15 +12,8 @@
 // FrameItem by the rules below.
 //
 // Element rules, as this runtime applies them:
-//   Needle with a nonlinearity table. Each entry's point is seen from the
-//     needle's position: its direction is measured clockwise from +x (y runs
-//     down). Entry 0 takes its direction in [0, 360); every later entry adds the
-//     clockwise turn, in [0, 360), from the previous entry's direction to its
-//     own, so a table always sweeps clockwise and a step may exceed 180 degrees.
-//     A value between two neighbouring entries is interpolated linearly in
-//     value; values beyond the first or the last entry hold that entry's angle;
-//     the table may list its values increasing or decreasing. NaN holds the
-//     first entry.
+//   Needle with a nonlinearity table: elements/needle_table.h (the one rule
+//     the art places its dial marks by too; NaN holds the first entry).
 //   Needle without a table: the value is the angle, degrees clockwise.
 //   Max degrees per tick N > 0: the shown angle moves toward the new angle by
 //     at most N degrees per update of the instance. A table needle moves along
@@ -63,8 +56,10 @@
 #include <string>
 #include <vector>
 
+#include "elements/needle_table.h"
 #include "elements/records.h"
 #include "host/frame.h"
+#include "resources/bitmap_sizes.h"
 
 namespace wex {
 
@@ -72,10 +67,6 @@ class Simulator;
 
 // [SECTION] Element rules -------------------------------------------------------------
 
-// The cumulative clockwise angle of each table entry about the pivot.
-std::vector<double> table_angles(const NonlinearityEntry* table, int count, double pivot_x, double pivot_y);
-// The needle angle of a value on a table (count >= 1).
-double table_angle(const NonlinearityEntry* table, int count, double pivot_x, double pivot_y, double value);
 // One update's move of a shown angle toward a target (see above).
 double turn_toward(double shown, double target, double max_step, bool along_scale);
 // The moving-image fraction t of one axis.

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/frame.h"
+#include "resources/bitmap_sizes.h"
 
 namespace wex {
 

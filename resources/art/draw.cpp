@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "elements/needle_table.h"
 
 namespace wex::art {
 
@@ -32,38 +33,14 @@ double direction(Point from, Point to) {
     return a;
 }
 
-DialScale::DialScale(Point pivot, std::span<const NonlinearityEntry> table) {
-    double previous = 0;
-    for (size_t i = 0; i < table.size(); ++i) {
-        const double a = direction(pivot, Point{double(table[i].x), double(table[i].y)});
-        double angle = a;
-        if (i > 0) {
-            double turn = std::fmod(a - std::fmod(previous, 360.0), 360.0);
-            if (turn < 0) turn += 360.0;
-            angle = previous + turn;
-        }
-        values_.push_back(table[i].value);
-        angles_.push_back(angle);
-        previous = angle;
-    }
-    if (values_.empty()) throw std::invalid_argument("DialScale: empty table");
+// The runtime's own rule (elements/needle_table.h), so marks sit where the needle points.
+DialScale::DialScale(Point pivot, std::span<const NonlinearityEntry> table)
+    : angles_(table_angles(table, pivot.x, pivot.y)) {
+    if (table.empty()) throw std::invalid_argument("DialScale: empty table");
+    for (const NonlinearityEntry& e : table) values_.push_back(e.value);
 }
 
-double DialScale::angle(double value) const {
-    const size_t n = values_.size();
-    const bool rising = n < 2 || values_.back() >= values_.front();
-    auto before = [&](double a, double b) { return rising ? a <= b : a >= b; };
-    if (before(value, values_.front())) return angles_.front();
-    if (before(values_.back(), value)) return angles_.back();
-    for (size_t i = 1; i < n; ++i) {
-        if (before(value, values_[i])) {
-            const double span = values_[i] - values_[i - 1];
-            const double t = span == 0 ? 0 : (value - values_[i - 1]) / span;
-            return angles_[i - 1] + t * (angles_[i] - angles_[i - 1]);
-        }
-    }
-    return angles_.back();
-}
+double DialScale::angle(double value) const { return scale_angle(values_, angles_, value); }
 
 // [SECTION] Text ----------------------------------------------------------------------
 

@@ -9,7 +9,7 @@
 #include "gauges/flight/flight.h"
 #include "module/registry.h"
 #include "sim/events.h"
-#include "recording_services.h"
+#include "tests/support/kit.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ struct AltimeterUpdate {
     std::string baro;
 };
 
-class Altimeter : public RecordingServices {
+class Altimeter : public kit::RecordingServices {
 protected:
     // Walks the chain from the background as the simulator does, refreshing each
     // element's embedded variables from the token map and calling its callbacks.
@@ -27,7 +27,7 @@ protected:
         AltimeterUpdate u;
         std::vector<double*> drums = {&u.hundreds_drum, &u.thousands_drum, &u.ten_thousands_drum};
         size_t drum = 0;
-        for (ElementHeader* e = altimeter_gauge.element_list[0]; e != nullptr; e = e->next ? e->next[0] : nullptr) {
+        for (ElementHeader* e : kit::chain(&altimeter_gauge)) {
             switch (e->kind) {
                 case kMovingImage: {
                     auto* m = reinterpret_cast<MovingImage*>(e);
@@ -70,9 +70,7 @@ protected:
 TEST_F(Altimeter, ChainRunsDrumsBeforeThePointer) {
     // The shared values only reach the later elements in the same update if the
     // chain is in this order.
-    std::vector<ElementHeader*> chain;
-    for (ElementHeader* e = altimeter_gauge.element_list[0]; e != nullptr; e = e->next ? e->next[0] : nullptr)
-        chain.push_back(e);
+    const std::vector<ElementHeader*> chain = kit::chain(&altimeter_gauge);
     const std::vector<ElementHeader*> expected = {
         &altimeter_background.header,         &altimeter_drum_hundreds.header, &altimeter_drum_thousands.header,
         &altimeter_drum_ten_thousands.header, &altimeter_baro.header,          &altimeter_pointer.header};

@@ -3,85 +3,23 @@
 // The element rules themselves are the runtime's and are tested there; these
 // cases check that the instruments' records and tables put the needles, drums
 // and sphere where the dials expect them.
-#include <cmath>
-#include <initializer_list>
-#include <map>
-#include <optional>
-#include <vector>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
-#include "host/frame.h"
-#include "host/host.h"
-#include "module/linkage.h"
+#include "elements/bitmap_ids.h"
+#include "elements/records.h"
+#include "sim/events.h"
+#include "sim/tokens.h"
+#include "tests/support/kit.h"
 
 namespace {
 
-// The flight instruments' pictures at the sizes the art is drawn at.
-class FlightBitmapSizes : public wex::BitmapSizes {
-public:
-    std::optional<wex::BitmapSize> size(int32_t id) const override {
-        static const std::map<int32_t, wex::BitmapSize> sizes = {
-            {0x1100, {400, 400, 8}}, {0x1101, {36, 589, 24}},  {0x1102, {35, 91, 24}},  {0x1103, {36, 538, 24}},
-            {0x1104, {35, 48, 24}},  {0x1105, {36, 538, 24}},  {0x1106, {35, 48, 24}},  {0x1107, {17, 350, 24}},
-            {0x1108, {466, 466, 8}}, {0x1109, {400, 400, 8}},  {0x110a, {391, 49, 8}},  {0x110b, {496, 496, 8}},
-            {0x110c, {512, 512, 8}}, {0x110d, {273, 273, 8}},  {0x110e, {228, 31, 24}}, {0x110f, {99, 271, 8}},
-            {0x114c, {468, 469, 8}}, {0x114d, {400, 400, 8}},  {0x1156, {468, 469, 8}}, {0x1157, {400, 400, 8}},
-            {0x1170, {459, 469, 8}}, {0x1171, {66, 78, 24}},   {0x1172, {351, 89, 24}}, {0x1173, {42, 323, 24}},
-            {0x1187, {450, 460, 24}}, {0x1188, {400, 84, 24}},
-        };
-        auto it = sizes.find(id);
-        if (it == sizes.end()) return std::nullopt;
-        return it->second;
-    }
-};
+using kit::direction;
+using wex::EventSource;
+using kit::item;
 
-// Angles compared as directions.
-double direction(double degrees) {
-    double d = std::fmod(degrees, 360.0);
-    return d < 0 ? d + 360.0 : d;
-}
-
-class FlightFrames : public ::testing::Test {
-protected:
-    FlightBitmapSizes sizes;
-    wex::Host host{&Linkage, &ImportTable, sizes};
-
-    // A fresh instance's first update, which shows every needle at its angle at once.
-    const wex::Frame& first_frame(const char* gauge, std::map<int32_t, double> values) {
-        for (auto [token, value] : values) host.sim().set(token, value);
-        return host.frame(host.add_gauge(gauge));
-    }
-
-    static const wex::FrameItem& item(const wex::Frame& f, int element_index) {
-        for (const wex::FrameItem& i : f.items)
-            if (i.element_index == element_index) return i;
-        ADD_FAILURE() << "no element " << element_index << " in " << f.gauge;
-        static const wex::FrameItem none;
-        return none;
-    }
-
-    // A dial with one needle (element 1) driven by one token: for each value,
-    // the needle's direction on a fresh instance.
-    struct NeedleCase {
-        double value;
-        double direction;
-    };
-    void expect_needle_directions(const char* gauge, int32_t token, std::initializer_list<NeedleCase> cases) {
-        for (const NeedleCase& c : cases) {
-            SCOPED_TRACE(c.value);
-            const wex::Frame& f = first_frame(gauge, {{token, c.value}});
-            EXPECT_NEAR(direction(item(f, 1).angle), c.direction, 0.01);
-        }
-    }
-
-    int module_events(uint32_t event, uint32_t parameter) const {
-        int n = 0;
-        for (const wex::KeyEventRecord& r : host.sim().key_log())
-            if (r.event == event && r.parameter == parameter && r.source == wex::EventSource::Module) ++n;
-        return n;
-    }
-};
+class FlightFrames : public kit::FrameTest {};
 
 // [SECTION] Airspeed
 
@@ -102,7 +40,7 @@ TEST_F(FlightFrames, AirspeedNeedlesFollowTheDial) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.knots);
-        const wex::Frame& f = first_frame("WEXAirspeed", {{61, c.knots}, {116, c.knots}});
+        const wex::Frame& f = first_frame("WEXAirspeed", {{token::airspeed, c.knots}, {token::airspeed_bug, c.knots}});
         ASSERT_EQ(f.items.size(), 3u);
         EXPECT_NEAR(direction(item(f, 2).angle), c.pointer, c.tolerance);
         EXPECT_NEAR(direction(item(f, 1).angle), c.marker, c.tolerance);
@@ -112,29 +50,28 @@ TEST_F(FlightFrames, AirspeedNeedlesFollowTheDial) {
 TEST_F(FlightFrames, AirspeedKnobHalvesStepTheReferenceAndTheGapDoesNothing) {
     const int asi = host.add_gauge("WEXAirspeed");
     host.update();
+    const ClickCase cases[] = {
+        {"between the halves", 57, 400, 0, false, kCursorNone, {}},
+        {"between the halves, held", 57, 400, 1.0, false, kCursorNone, {}},
+        {"left half: the reference down", 20, 400, 0, true, kCursorDownArrow,
+         {{event::airspeed_bug_down, 1, EventSource::Module}}},
+    };
+    expect_clicks(asi, cases);
 
-    EXPECT_FALSE(host.click(asi, 57, 400).hit);  // between the halves
-    EXPECT_FALSE(host.click(asi, 57, 400, 1.0).hit);
-    EXPECT_TRUE(host.sim().key_log().empty());
-
-    EXPECT_EQ(host.cursor(asi, 20, 400), 2);
-    EXPECT_EQ(host.click(asi, 20, 400).actions, 1);
-    EXPECT_EQ(module_events(0x10169, 1), 1);
-
-    EXPECT_EQ(host.cursor(asi, 80, 400), 1);
+    EXPECT_EQ(host.cursor(asi, 80, 400), kCursorUpArrow);
     const wex::ClickResult held = host.click(asi, 80, 400, 1.0);  // repeats while held
     EXPECT_GT(held.actions, 1);
-    EXPECT_EQ(module_events(0x10168, 1), held.actions);
+    EXPECT_EQ(module_events(event::airspeed_bug_up, 1), held.actions);
     EXPECT_EQ(host.sim().key_log().size(), static_cast<size_t>(1 + held.actions));
 }
 
 // [SECTION] Attitude
 
 TEST_F(FlightFrames, AttitudeSphereShiftsWithPitchAndTurnsWithBank) {
-    const wex::Frame& f = first_frame("WEXAttitude", {{77, 20}, {80, 30}});
+    const wex::Frame& f = first_frame("WEXAttitude", {{token::pitch, 20}, {token::bank, 30}});
     ASSERT_EQ(f.items.size(), 4u);
     const wex::FrameItem& sphere = item(f, 1);
-    EXPECT_EQ(sphere.mask, 0x110d);
+    EXPECT_EQ(sphere.mask, wex::kBmpAttitudeSphereMask);
     EXPECT_DOUBLE_EQ(sphere.centre_x, 247);
     EXPECT_DOUBLE_EQ(sphere.centre_y, 247);
     EXPECT_DOUBLE_EQ(sphere.shift_x, 0);
@@ -148,9 +85,9 @@ TEST_F(FlightFrames, AttitudeSphereShiftsWithPitchAndTurnsWithBank) {
 
 TEST_F(FlightFrames, AttitudeBankPointerLagsASuddenBankOverTenUpdates) {
     const int adi = host.add_gauge("WEXAttitude");
-    host.sim().set(80, 0);
+    host.sim().set(token::bank, 0);
     host.update();
-    host.sim().set(80, 60);
+    host.sim().set(token::bank, 60);
     for (int tick = 1; tick <= 12; ++tick) {
         SCOPED_TRACE(tick);
         host.update();
@@ -176,7 +113,7 @@ TEST_F(FlightFrames, AltimeterDrumsScrollInTheirWindows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.feet);
-        const wex::Frame& f = first_frame("WEXAltimeter", {{74, c.feet}});
+        const wex::Frame& f = first_frame("WEXAltimeter", {{token::altitude, c.feet}});
         ASSERT_EQ(f.items.size(), 6u);
         const double windows_x[] = {150, 113, 77};
         const double expected_y[] = {c.hundreds_y, c.thousands_y, c.ten_thousands_y};
@@ -190,7 +127,7 @@ TEST_F(FlightFrames, AltimeterDrumsScrollInTheirWindows) {
 }
 
 TEST_F(FlightFrames, AltimeterBaroWindowFollowsTheSettingTruncated) {
-    const wex::Frame& f = first_frame("WEXAltimeter", {{75, 1013.9}});
+    const wex::Frame& f = first_frame("WEXAltimeter", {{token::altimeter_setting, 1013.9}});
     const wex::FrameItem& baro = item(f, 4);
     EXPECT_EQ(baro.text, "1013");
     EXPECT_EQ(baro.font_face, "Tahoma");
@@ -200,22 +137,22 @@ TEST_F(FlightFrames, AltimeterBaroWindowFollowsTheSettingTruncated) {
 TEST_F(FlightFrames, AltimeterKnobIsTheSimulatorsOwnEvent) {
     const int alt = host.add_gauge("WEXAltimeter");
     host.update();
-    host.click(alt, 40, 340);
-    host.click(alt, 70, 340);
-    const auto& log = host.sim().key_log();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].event, 0x1015cu);
-    EXPECT_EQ(log[1].event, 0x1015bu);
-    EXPECT_EQ(log[0].source, wex::EventSource::Mouse);
-    EXPECT_EQ(log[1].source, wex::EventSource::Mouse);
-    EXPECT_FALSE(host.click(alt, 57, 340).hit);
+    const ClickCase cases[] = {
+        {"left half: the setting down", 40, 340, 0, true, kCursorDownArrow,
+         {{event::altimeter_setting_down, 0, EventSource::Mouse}}},
+        {"right half: the setting up", 70, 340, 0, true, kCursorUpArrow,
+         {{event::altimeter_setting_up, 0, EventSource::Mouse}}},
+        {"between the halves", 57, 340, 0, false, kCursorNone, {}},
+    };
+    expect_clicks(alt, cases);
+    EXPECT_EQ(host.sim().key_log().size(), 2u);
 }
 
 // [SECTION] VSI, turn and slip
 
 TEST_F(FlightFrames, VsiNeedleOnItsMarks) {
     // Feet per second.
-    expect_needle_directions("WEXVSI", 556, {
+    expect_needle_directions("WEXVSI", token::vertical_speed, {
         {0, 180.0},       // 9 o'clock
         {25, 257.66},     // half-way from the 1 to the 2 mark
         {150, 350.44},    // held at 6, just above 3 o'clock
@@ -236,7 +173,7 @@ TEST_F(FlightFrames, TurnBallRollsInItsTubeAndTheNeedleLeans) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slip);
-        const wex::Frame& f = first_frame("WEXTurn", {{69, c.slip}, {70, c.rate}});
+        const wex::Frame& f = first_frame("WEXTurn", {{token::turn_ball, c.slip}, {token::turn_rate, c.rate}});
         const wex::FrameItem& ball = item(f, 1);
         EXPECT_DOUBLE_EQ(ball.picture_x, c.ball_x);
         EXPECT_DOUBLE_EQ(ball.picture_y, 214);
@@ -248,7 +185,7 @@ TEST_F(FlightFrames, TurnBallRollsInItsTubeAndTheNeedleLeans) {
 
 TEST_F(FlightFrames, AccelerometerSweepsTheLongWayOverTheTop) {
     // The raw load factor, 624 a g.
-    expect_needle_directions("WEXAccelerometer", 351, {
+    expect_needle_directions("WEXAccelerometer", token::load_factor, {
         {0, 158.71},          // the 0 mark
         {624, 178.45},        // 1 g, just above 9 o'clock
         {3 * 624, 217.93},    // 3 g: above the centre, not below
@@ -259,7 +196,7 @@ TEST_F(FlightFrames, AccelerometerSweepsTheLongWayOverTheTop) {
 
 TEST_F(FlightFrames, AlphaTurnsCounterClockwiseAsTheAngleGrows) {
     // Radians.
-    expect_needle_directions("WEXAlpha", 789, {
+    expect_needle_directions("WEXAlpha", token::angle_of_attack, {
         {0, 90.0},           // 6 o'clock
         {0.1745, 28.83},     // 10.003 degrees, just past half-way toward 20
         {-0.1, 125.57},      // -5.73 degrees

@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "gauges/flight/flight.h"
-#include "recording_services.h"
+#include "tests/support/kit.h"
 
 namespace {
 
-template <typename Element>
-double call_with(Element element, ModuleVar Element::*var, double value, ValueCallback callback) {
-    var_set_double(element.*var, value);
-    return callback(&element.header);
-}
+using kit::call_with;
 
-class FlightCallbacks : public RecordingServices {};
+class FlightCallbacks : public kit::RecordingServices {};
 
 TEST_F(FlightCallbacks, AirspeedNeedlesPassTheirTokensUnchanged) {
     EXPECT_EQ(airspeed_pointer.var.token, 61);

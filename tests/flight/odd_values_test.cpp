@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "recording_services.h"
+#include "tests/support/kit.h"
 
 #include "gauges/flight/flight.h"
 #include "module/linkage.h"
@@ -34,43 +34,16 @@ const double kOddValues[] = {
     123456789.75,
 };
 
-class OddValues : public RecordingServices {
+class OddValues : public kit::RecordingServices {
 protected:
     void set_all_tokens(double v) {
         for (int32_t t = 1; t < 4096; ++t) tokens[t] = v;
     }
 
-    static void set_vars(ElementHeader* e, double v) {
-        auto set = [v](ModuleVar& m) {
-            if (m.token != 0) var_set_double(m, v);
-        };
-        switch (e->kind) {
-            case kNeedle: set(reinterpret_cast<Needle*>(e)->var); break;
-            case kString:
-                for (ModuleVar& m : reinterpret_cast<StringElement*>(e)->vars) set(m);
-                break;
-            case kSlider:
-                set(reinterpret_cast<Slider*>(e)->x_var);
-                set(reinterpret_cast<Slider*>(e)->y_var);
-                break;
-            case kIcon: set(reinterpret_cast<Icon*>(e)->var); break;
-            case kMovingImage:
-                set(reinterpret_cast<MovingImage*>(e)->x_var);
-                set(reinterpret_cast<MovingImage*>(e)->y_var);
-                break;
-            case kSprite:
-                set(reinterpret_cast<Sprite*>(e)->x_var);
-                set(reinterpret_cast<Sprite*>(e)->y_var);
-                set(reinterpret_cast<Sprite*>(e)->rotation_var);
-                break;
-            default: break;
-        }
-    }
-
     // One update of a gauge's chain in order, as the simulator runs it.
     void update_chain(GaugeHeader* g, double v) {
-        for (ElementHeader* e = g->element_list[0]; e != nullptr; e = e->next ? e->next[0] : nullptr) {
-            set_vars(e, v);
+        for (ElementHeader* e : kit::chain(g)) {
+            kit::set_embedded(e, v);
             auto call = [e](ValueCallback cb) {
                 if (cb) (void)cb(e);
             };
@@ -110,7 +83,7 @@ protected:
 TEST_F(OddValues, NoGaugeMisbehavesOnAnyTokenValue) {
     for (double v : kOddValues) {
         set_all_tokens(v);
-        for (GaugeHeader* g : Linkage.gauges) update_chain(g, v);
+        for (GaugeHeader* g : kit::registry_gauges()) update_chain(g, v);
     }
 }
 

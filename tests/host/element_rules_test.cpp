@@ -1,55 +1,17 @@
-// The element rules: table angles, rate limits, moving images, sprites, sliders,
-// icons and strings, on the rule functions and through fixture gauges.
+// The element rules: rate limits, moving images, sprites, sliders, icons and
+// strings, on the rule functions and through fixture gauges (the table rule has
+// needle_table_test.cpp).
 #include <cmath>
 #include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "elements/build.h"
-#include "fixtures.h"
+#include "tests/support/fixture_gauges.h"
 #include "host/host.h"
 #include "host/runtime.h"
 
 namespace {
-
-struct AngleCase {
-    const char* what;
-    double value;
-    double angle;
-};
-
-// Entries seen from (100,100): up (270), left (180 -> turn 270 to 540), right
-// (0 -> turn 180 to 720). The second step is over 180 degrees and must go the
-// long way clockwise.
-NonlinearityEntry long_way[] = {entry(100, 0, 0), entry(0, 100, 10), entry(200, 100, 20)};
-// A decreasing table: 20 at the right (0), 0 down (90), -10 left (180).
-NonlinearityEntry decreasing[] = {entry(200, 100, 20), entry(100, 200, 0), entry(0, 100, -10)};
-
-TEST(TableAngles, CumulativeClockwiseTurns) {
-    const auto a = wex::table_angles(long_way, 3, 100, 100);
-    ASSERT_EQ(a.size(), 3u);
-    EXPECT_DOUBLE_EQ(a[0], 270);
-    EXPECT_DOUBLE_EQ(a[1], 540);  // up to left clockwise: 270 degrees, not 90 back
-    EXPECT_DOUBLE_EQ(a[2], 720);
-}
-
-TEST(TableAngles, InterpolatesAndHoldsTheEnds) {
-    const AngleCase cases[] = {
-        {"first entry", 0, 270},       {"below the first", -5, 270}, {"midpoint of the long step", 5, 405},
-        {"quarter of it", 2.5, 337.5}, {"second entry", 10, 540},    {"in the last step", 15, 630},
-        {"last entry", 20, 720},       {"beyond the last", 1e9, 720}, {"NaN holds the first", NAN, 270},
-    };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(wex::table_angle(long_way, 3, 100, 100, c.value), c.angle) << c.what;
-}
-
-TEST(TableAngles, DecreasingTable) {
-    const AngleCase cases[] = {
-        {"above the first", 30, 0}, {"first", 20, 0},                {"between 20 and 0", 10, 45},
-        {"0", 0, 90},               {"between 0 and -10", -5, 135}, {"below the last", -50, 180},
-    };
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(wex::table_angle(decreasing, 3, 100, 100, c.value), c.angle) << c.what;
-}
 
 TEST(TurnToward, LimitsPerUpdate) {
     EXPECT_DOUBLE_EQ(wex::turn_toward(0, 60, 6, true), 6);

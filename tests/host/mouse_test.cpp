@@ -2,7 +2,7 @@
 // key event, cursor shapes.
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
+#include "tests/support/fixture_gauges.h"
 #include "host/host.h"
 
 namespace {

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
 #include "host/host.h"
+#include "resources/catalog.h"
 
 namespace {
 
 TEST(RealModule, EveryGaugeUpdatesAndEveryChildActs) {
-    fixture::Sizes sizes;
+    const wex::CatalogSizes sizes;
     wex::Host host(&Linkage, &ImportTable, sizes);
     const auto names = host.gauge_names();
     ASSERT_EQ(names.size(), 40u);
@@ -36,7 +36,7 @@ TEST(RealModule, EveryGaugeUpdatesAndEveryChildActs) {
 }
 
 TEST(RealModule, ProbeListsTokensAndEvents) {
-    fixture::Sizes sizes;
+    const wex::CatalogSizes sizes;
     wex::Host host(&Linkage, &ImportTable, sizes);
     auto has = [](const auto& list, auto value) { return std::find(list.begin(), list.end(), value) != list.end(); };
     // The altimeter's knob names its events in its rectangles.

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
+#include "tests/support/fixture_gauges.h"
 #include "host/host.h"
 #include "host/scenario.h"
 

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
+#include "tests/support/fixture_gauges.h"
+#include "tests/support/frames.h"
 #include "host/host.h"
 #include "host/simulator.h"
+#include "resources/catalog.h"
 
 namespace {
 
@@ -52,66 +54,40 @@ TEST(RadioWords, StepsAndWraps) {
 
 TEST(SimulatorEvents, NavTuningSetAndSwap) {
     Simulator sim;
-    sim.set(872, 0x1050);
-    sim.trigger(0x10069, 1, EventSource::Module);  // NAV1 whole up
-    sim.trigger(0x1006b, 1, EventSource::Module);  // fraction up
-    EXPECT_EQ(sim.int_value(872), 0x1155);
-    sim.trigger(0x10390, 0, EventSource::Module);  // swap
-    EXPECT_EQ(sim.int_value(24), 0x1155);
-    EXPECT_EQ(sim.int_value(872), 0x1050);
-
-    sim.trigger(0x100ad, 0x0800, EventSource::Module);  // NAV1 active set
-    EXPECT_EQ(sim.int_value(24), 0x0800);
-    sim.trigger(0x100ad, 0x1800, EventSource::Module);  // not a NAV frequency: ignored
-    EXPECT_EQ(sim.int_value(24), 0x0800);
-
-    sim.trigger(0x10393, 0x1225, EventSource::Module);  // NAV2 standby set
-    sim.trigger(0x10392, 0, EventSource::Module);        // +50 kHz
-    EXPECT_EQ(sim.int_value(873), 0x1230);
-    sim.trigger(0x10394, 0, EventSource::Module);        // NAV2 swap
-    EXPECT_EQ(sim.int_value(27), 0x1230);
+    const kit::EventStep steps[] = {
+        {"NAV1 whole up", {{872, 0x1050}}, 0x10069, 1, {{872, 0x1150}}},
+        {"NAV1 fraction up", {}, 0x1006b, 1, {{872, 0x1155}}},
+        {"NAV1 swap", {}, 0x10390, 0, {{24, 0x1155}, {872, 0x1050}}},
+        {"NAV1 active set", {}, 0x100ad, 0x0800, {{24, 0x0800}}},
+        {"NAV1 active set, not a NAV frequency: ignored", {}, 0x100ad, 0x1800, {{24, 0x0800}}},
+        {"NAV2 standby set", {}, 0x10393, 0x1225, {{873, 0x1225}}},
+        {"NAV2 standby +50 kHz", {}, 0x10392, 0, {{873, 0x1230}}},
+        {"NAV2 swap", {}, 0x10394, 0, {{27, 0x1230}}},
+    };
+    kit::run_event_steps(sim, steps);
     EXPECT_EQ(sim.key_log().size(), 8u);
     EXPECT_TRUE(sim.key_log().back().known);
 }
 
 TEST(SimulatorEvents, AdfBaroBugsAndCourses) {
     Simulator sim;
-    sim.set(16, 0x0345);
-    sim.set(18, 0x0109);  // 1345.9 kHz
-    sim.trigger(0x10396, 0, EventSource::Mouse);  // tenths up: 9 -> 0, no carry
-    EXPECT_EQ(sim.int_value(18), 0x0100);
-    sim.trigger(0x10070, 0, EventSource::Mouse);  // +100 kHz: 1445
-    EXPECT_EQ(sim.int_value(16), 0x0445);
-    EXPECT_EQ(sim.int_value(18), 0x0100);
-    sim.set(16, 0x0745);  // 1745
-    sim.trigger(0x10070, 0, EventSource::Mouse);  // 1745 -> 145 (band top is 17xx)
-    EXPECT_EQ(sim.int_value(16), 0x0145);
-    EXPECT_EQ(sim.int_value(18), 0x0000);
-    sim.trigger(0x10084, 0, EventSource::Mouse);  // units down 5 -> 4
-    EXPECT_EQ(sim.int_value(16), 0x0144);
-
-    sim.set(75, 1049.5);
-    sim.trigger(0x1015b, 0, EventSource::Mouse);
-    EXPECT_DOUBLE_EQ(sim.value(75), 1050);  // the knob stops
-    sim.trigger(0x1015c, 0, EventSource::Mouse);
-    EXPECT_DOUBLE_EQ(sim.value(75), 1049);
-
-    sim.set(855, 359);
-    sim.trigger(0x10157, 0, EventSource::Module);
-    EXPECT_DOUBLE_EQ(sim.value(855), 0);
-    sim.trigger(0x10158, 0, EventSource::Module);
-    EXPECT_DOUBLE_EQ(sim.value(855), 359);
-    sim.set(54, 0);
-    sim.trigger(0x10080, 1, EventSource::Module);
-    EXPECT_DOUBLE_EQ(sim.value(54), 359);
-    sim.trigger(0x1007f, 1, EventSource::Module);
-    EXPECT_DOUBLE_EQ(sim.value(45), 1);
-
-    sim.set(116, 0);
-    sim.trigger(0x10169, 1, EventSource::Module);
-    EXPECT_DOUBLE_EQ(sim.value(116), 0);
-    sim.trigger(0x10168, 1, EventSource::Module);
-    EXPECT_DOUBLE_EQ(sim.value(116), 1);
+    const EventSource mouse = EventSource::Mouse;
+    const kit::EventStep steps[] = {
+        // 1345.9 kHz
+        {"ADF tenths up: 9 -> 0, no carry", {{16, 0x0345}, {18, 0x0109}}, 0x10396, 0, {{18, 0x0100}}, mouse},
+        {"ADF +100 kHz: 1445", {}, 0x10070, 0, {{16, 0x0445}, {18, 0x0100}}, mouse},
+        {"ADF +100 kHz: 1745 -> 145 (band top is 17xx)", {{16, 0x0745}}, 0x10070, 0, {{16, 0x0145}, {18, 0x0000}}, mouse},
+        {"ADF units down 5 -> 4", {}, 0x10084, 0, {{16, 0x0144}}, mouse},
+        {"baro up: the knob stops", {{75, 1049.5}}, 0x1015b, 0, {{75, 1050}}, mouse},
+        {"baro down", {}, 0x1015c, 0, {{75, 1049}}, mouse},
+        {"heading bug up wraps", {{855, 359}}, 0x10157, 0, {{855, 0}}},
+        {"heading bug down wraps", {}, 0x10158, 0, {{855, 359}}},
+        {"NAV2 course down wraps", {{54, 0}}, 0x10080, 1, {{54, 359}}},
+        {"NAV1 course up", {}, 0x1007f, 1, {{45, 1}}},
+        {"airspeed reference down stops at 0", {{116, 0}}, 0x10169, 1, {{116, 0}}},
+        {"airspeed reference up", {}, 0x10168, 1, {{116, 1}}},
+    };
+    kit::run_event_steps(sim, steps);
 
     sim.trigger(0x12345, 7, EventSource::Module);  // unknown: logged, nothing done
     EXPECT_FALSE(sim.key_log().back().known);
@@ -209,7 +185,7 @@ TEST(SimulatorTokens, CataloguesAreUniqueAndCoverTheModule) {
     for (const auto& e : wex::key_event_catalogue()) EXPECT_TRUE(events.insert(e.number).second) << e.number;
     // Every token embedded in the module's elements, and every event its
     // rectangles name, is known.
-    fixture::Sizes sizes;
+    const wex::CatalogSizes sizes;
     wex::Host host(&Linkage, &ImportTable, sizes);
     for (const std::string& name : host.gauge_names()) {
         const wex::GaugeInfo info = host.gauge_info(name);

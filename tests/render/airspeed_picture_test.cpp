@@ -3,87 +3,46 @@
 // marker's tip lie where the dial's table puts them.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <memory>
+#include <tuple>
+#include <utility>
 
-#include "host/bitmaps.h"
-#include "host/host.h"
-#include "host/render.h"
-#include "module/linkage.h"
-#include "resources/art/generate.h"
-#include "resources/catalog.h"
+#include "elements/bitmap_ids.h"
+#include "sim/tokens.h"
+#include "tests/support/pictures.h"
 
 namespace wex {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using kit::near_around;
 
-bool near(uint32_t argb, uint32_t rgb, int tolerance) {
-    for (int shift : {0, 8, 16}) {
-        const int a = static_cast<int>((argb >> shift) & 0xff), b = static_cast<int>((rgb >> shift) & 0xff);
-        if (std::abs(a - b) > tolerance) return false;
-    }
-    return true;
-}
-
-// Whether any pixel of the 3x3 block around (x, y) has the colour: a probe
-// that a one-pixel rounding of the turned needle's edge does not defeat.
-bool near_around(const Image& img, int x, int y, uint32_t rgb, int tolerance) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (near(img.argb(x + dx, y + dy), rgb, tolerance)) return true;
-    return false;
-}
-
-// How far from the pivot the bitmap's colour reaches along its pivot row: the
-// tip of a right-pointing needle picture, in its own pixels.
-double tip_radius(const Bitmap& b, int pivot_x, int pivot_y, uint32_t colour, int tolerance) {
-    for (int x = b.width - 1; x > pivot_x; --x)
-        for (int dy = -2; dy <= 2; ++dy)
-            if (near(b.at(x, pivot_y + dy), colour, tolerance)) return x - pivot_x;
-    return 0;
-}
-
-class AirspeedPicture : public ::testing::Test {
+class AirspeedPicture : public kit::PictureTest {
 protected:
     void SetUp() override {
-        bitmaps = BitmapStore::from_folder(WEX_ART_DIR);
-        host = std::make_unique<Host>(&Linkage, &ImportTable, *bitmaps);
-        renderer = std::make_unique<Renderer>(*bitmaps);
+        PictureTest::SetUp();
         gauge = host->add_gauge("WEXAirspeed");
     }
 
-    // The probes need the real pictures: a placeholder has no pointer to find,
-    // and is a regression to report, not a reason to skip.
-    static void expect_art_drawn() {
-        for (int32_t id : {0x1108, 0x1109, 0x110a})
-            EXPECT_TRUE(art::has_art(find_bitmap(id)->picture)) << find_bitmap(id)->picture << " is still a placeholder";
-    }
+    static void expect_art_drawn() { expect_drawn({kBmpAirspeedBackground, kBmpAirspeedPointer, kBmpAirspeedMarker}); }
 
     // The gauge after its needles have settled on these readings.
     Image show(double airspeed, double marker) {
-        host->sim().set(61, airspeed);
-        host->sim().set(116, marker);
-        host->advance(4.0);  // 6 degrees per tick: a full sweep in about 3 s
-        return renderer->render(host->frame(gauge));
+        host->sim().set(token::airspeed, airspeed);
+        host->sim().set(token::airspeed_bug, marker);
+        return PictureTest::show(gauge);
     }
 
     // The point `radius` pixels from the pivot toward a dial point of the table.
     static std::pair<int, int> along(double pivot_x, double pivot_y, double to_x, double to_y, double radius) {
-        const double a = std::atan2(to_y - pivot_y, to_x - pivot_x);
-        return {static_cast<int>(std::lround(pivot_x + radius * std::cos(a))),
-                static_cast<int>(std::lround(pivot_y + radius * std::sin(a)))};
+        const kit::Point p = kit::along({pivot_x, pivot_y}, {to_x, to_y}, radius);
+        return {kit::px(p.x), kit::px(p.y)};
     }
 
-    std::unique_ptr<BitmapStore> bitmaps;
-    std::unique_ptr<Host> host;
-    std::unique_ptr<Renderer> renderer;
     int gauge = 0;
 };
 
 TEST_F(AirspeedPicture, PointerTipOnItsTablePoint) {
     expect_art_drawn();
-    const double r = tip_radius(*bitmaps->get(0x1109), 199, 199, 0xffffff, 40);
+    const double r = kit::reach_right(bitmap(kBmpAirspeedPointer), 199, 199, 0xffffff, 40);
     ASSERT_GT(r, 120) << "no white pointer along the pointer bitmap's pivot row";
     struct Case {
         double knots;
@@ -114,7 +73,7 @@ TEST_F(AirspeedPicture, PointerTipOnItsTablePoint) {
 TEST_F(AirspeedPicture, MarkerTipOnItsTablePoint) {
     expect_art_drawn();
     const uint32_t orange = 0xff8040;
-    const double r = tip_radius(*bitmaps->get(0x110a), 195, 24, orange, 40);
+    const double r = kit::reach_right(bitmap(kBmpAirspeedMarker), 195, 24, orange, 40);
     ASSERT_GT(r, 150) << "no orange tip along the marker bitmap's pivot row";
     // The marker pivots at (233,232); with the pointer parked at 0 kt the rim is clear.
     for (const auto& [knots, dial_x, dial_y] : {std::tuple{120.0, 395.0, 261.0}, std::tuple{200.0, 151.0, 363.0}}) {

@@ -11,72 +11,31 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <algorithm>
-#include <limits>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "host/bitmaps.h"
-#include "host/host.h"
-#include "host/render.h"
-#include "module/linkage.h"
-#include "resources/art/generate.h"
-#include "resources/catalog.h"
+#include "elements/bitmap_ids.h"
+#include "sim/tokens.h"
+#include "tests/support/pictures.h"
 
 namespace wex {
 namespace {
 
+using kit::best_offset;
+using kit::blue;
+using kit::from_up;
+using kit::green;
+using kit::mismatch;
+using kit::Point;
+using kit::polar;
+using kit::pure_white;
+using kit::px;
+using kit::reach_right;
+using kit::reach_up;
+using kit::red;
+using kit::TipCase;
+
 constexpr double kPi = 3.14159265358979323846;
-
-int channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xff); }
-int red(uint32_t argb) { return channel(argb, 16); }
-int green(uint32_t argb) { return channel(argb, 8); }
-int blue(uint32_t argb) { return channel(argb, 0); }
-
-// The needles' white; the dial marks (240,240,236) and anti-aliased edges fall short.
-bool pure_white(uint32_t argb) { return red(argb) >= 250 && green(argb) >= 250 && blue(argb) >= 250; }
-
-// Whether any pixel of the 3x3 block around (x, y) is pure white: a probe that
-// a one-pixel rounding of the turned needle's edge does not defeat.
-bool pure_white_around(const Image& img, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (pure_white(img.argb(x + dx, y + dy))) return true;
-    return false;
-}
-
-struct Point {
-    double x, y;
-};
-
-// `radius` pixels from `from` in the direction `degrees` clockwise from +x
-// (y grows downward).
-Point polar(Point from, double radius, double degrees) {
-    const double a = degrees * kPi / 180;
-    return {from.x + radius * std::cos(a), from.y + radius * std::sin(a)};
-}
-
-// The same for a needle drawn pointing up: `degrees` clockwise from 12 o'clock.
-Point from_up(Point from, double radius, double degrees) { return polar(from, radius, degrees - 90); }
-
-int px(double v) { return static_cast<int>(std::lround(v)); }
-
-// How far the pure white of a needle bitmap reaches from its pivot: along the
-// pivot row for a right-pointing needle, up the pivot column for an upright one.
-double reach_right(const Bitmap& b, int pivot_x, int pivot_y) {
-    for (int x = b.width - 1; x > pivot_x; --x)
-        for (int dy = -2; dy <= 2; ++dy)
-            if (pure_white(b.at(x, pivot_y + dy))) return x - pivot_x;
-    return 0;
-}
-double reach_up(const Bitmap& b, int pivot_x, int pivot_y) {
-    for (int y = 0; y < pivot_y; ++y)
-        for (int dx = -2; dx <= 2; ++dx)
-            if (pure_white(b.at(pivot_x + dx, y))) return pivot_y - y;
-    return 0;
-}
 
 // A needle's angle from its nonlinearity table, worked out here on its own:
 // each point's direction from the pivot, accumulated clockwise along the table
@@ -106,96 +65,7 @@ double table_angle(Point pivot, const std::vector<TablePoint>& table, double v) 
     return angle.back();
 }
 
-// The mean channel difference between the render and a moving picture placed
-// with its top-left corner at (left, top), over the pixels of the (1,1,1)
-// window of its mask at (mask_x, mask_y) that the picture covers with drawn
-// (not pure black) pixels. The picture is sampled bilinearly, as a picture
-// placed half-way between pixels is drawn. Near 0 where the picture really is;
-// infinite where the two do not overlap. `stride` > 1 samples only every
-// stride-th row and column, for a quick first search.
-double mismatch(const Image& img, const Bitmap& picture, double left, double top, const Bitmap& mask, int mask_x,
-                int mask_y, int stride = 1) {
-    double sum = 0;
-    int n = 0;
-    for (int my = 0; my < mask.height; my += stride)
-        for (int mx = 0; mx < mask.width; mx += stride) {
-            if (mask.at(mx, my) != 0x010101) continue;
-            const double x = mask_x + mx - left, y = mask_y + my - top;
-            const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-            const double fx = x - x0, fy = y - y0;
-            const int x1 = fx > 0 ? x0 + 1 : x0, y1 = fy > 0 ? y0 + 1 : y0;
-            if (x0 < 0 || y0 < 0 || x1 >= picture.width || y1 >= picture.height) continue;
-            const uint32_t p00 = picture.at(x0, y0), p10 = picture.at(x1, y0), p01 = picture.at(x0, y1),
-                           p11 = picture.at(x1, y1);
-            if (!p00 || !p10 || !p01 || !p11) continue;  // pure black is not drawn
-            const uint32_t got = img.argb(mask_x + mx, mask_y + my);
-            for (int shift : {0, 8, 16}) {
-                const double want = (1 - fy) * ((1 - fx) * channel(p00, shift) + fx * channel(p10, shift)) +
-                                    fy * ((1 - fx) * channel(p01, shift) + fx * channel(p11, shift));
-                sum += std::abs(channel(got, shift) - want);
-                ++n;
-            }
-        }
-    return n ? sum / n : std::numeric_limits<double>::infinity();
-}
-
-// The offset in [from, to] at which `mismatch(offset, stride)` is least: whole
-// pixels on a sparse sample first, then half pixels around the best of those.
-template <typename F>
-std::pair<double, double> best_offset(double from, double to, F mismatch) {
-    double coarse = from, least = std::numeric_limits<double>::infinity();
-    for (double o = from; o <= to; o += 1)
-        if (const double m = mismatch(o, 2); m < least) least = m, coarse = o;
-    double best = coarse;
-    least = std::numeric_limits<double>::infinity();
-    for (double o = std::max(from, coarse - 2); o <= std::min(to, coarse + 2); o += 0.5)
-        if (const double m = mismatch(o, 1); m < least) least = m, best = o;
-    return {best, least};
-}
-
-class FlightPicture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        bitmaps = BitmapStore::from_folder(WEX_ART_DIR);
-        host = std::make_unique<Host>(&Linkage, &ImportTable, *bitmaps);
-        renderer = std::make_unique<Renderer>(*bitmaps);
-    }
-
-    // The probes need the real pictures: a placeholder in their place is a
-    // regression, not a reason to pass quietly.
-    static void expect_drawn(std::initializer_list<int32_t> ids) {
-        for (int32_t id : ids) {
-            const BitmapInfo* info = find_bitmap(id);
-            ASSERT_NE(info, nullptr) << std::hex << id;
-            EXPECT_TRUE(art::has_art(info->picture)) << info->picture << " is still a placeholder";
-        }
-    }
-
-    // The gauge after its needles have settled: at 6 degrees per tick a full
-    // sweep takes about 3 s.
-    Image show(int gauge) {
-        host->advance(4.0);
-        return renderer->render(host->frame(gauge));
-    }
-
-    const Bitmap& bitmap(int32_t id) {
-        const Bitmap* b = bitmaps->get(id);
-        if (!b) throw std::runtime_error("no bitmap " + std::to_string(id));
-        return *b;
-    }
-
-    std::unique_ptr<BitmapStore> bitmaps;
-    std::unique_ptr<Host> host;
-    std::unique_ptr<Renderer> renderer;
-};
-
-// One needle reading: the tip's angle it should give, and a reading that turns
-// the needle well away from there.
-struct NeedleCase {
-    double token_value;
-    double degrees;  // clockwise from +x for a table needle, from 12 o'clock for an upright one
-    double away_value;
-};
+using FlightPicture = kit::PictureTest;
 
 // [SECTION] Altimeter ---------------------------------------------------------------------
 
@@ -203,12 +73,12 @@ class AltimeterPicture : public FlightPicture {
 protected:
     void SetUp() override {
         FlightPicture::SetUp();
-        expect_drawn({0x1100, 0x1101, 0x1103, 0x1105, 0x1107});
+        expect_drawn({kBmpAltimeterBackground, kBmpAltimeterHundredsDrum, kBmpAltimeterThousandsDrum, kBmpAltimeterTenThousandsDrum, kBmpAltimeterPointer});
         gauge = host->add_gauge("WEXAltimeter");
     }
 
     Image at(double feet) {
-        host->sim().set(74, feet);
+        host->sim().set(token::altitude, feet);
         return show(gauge);
     }
 
@@ -217,9 +87,9 @@ protected:
         int window_x, window_y;
         const char* digits;  // the strip's glyphs from the top; '#' the hatched block
     };
-    static constexpr Drum kHundreds{0x1101, 150, 159, "1098765432109"};
-    static constexpr Drum kThousands{0x1103, 113, 180, "09876543210"};
-    static constexpr Drum kTenThousands{0x1105, 77, 180, "0987654321#"};
+    static constexpr Drum kHundreds{kBmpAltimeterHundredsDrum, 150, 159, "1098765432109"};
+    static constexpr Drum kThousands{kBmpAltimeterThousandsDrum, 113, 180, "09876543210"};
+    static constexpr Drum kTenThousands{kBmpAltimeterTenThousandsDrum, 77, 180, "0987654321#"};
 
     // The middle row of each glyph on a strip, found from its white pixels.
     std::vector<double> glyph_rows(const Bitmap& strip) {
@@ -290,24 +160,16 @@ TEST_F(AltimeterPicture, DrumWindowsShowTheDigitsTheAltitudeCentres) {
 
 TEST_F(AltimeterPicture, PointerTipTurnsPointThreeSixDegreesPerFootBeyondThousands) {
     const Point pivot{200, 200};
-    const double r = reach_up(bitmap(0x1107), 7, 175);
+    const double r = reach_up(bitmap(kBmpAltimeterPointer), 7, 175);
     ASSERT_GT(r, 150) << "no white arrow up the pointer bitmap's pivot column";
-    const NeedleCase cases[] = {
+    const TipCase cases[] = {
         {0, 0, 500},        // 12 o'clock
         {250, 90, 750},     // 3 o'clock
         {3250, 90, 3750},   // whole thousands do not count
         {750, 270, 250},    // 9 o'clock
         {950, 342, 450},
     };
-    for (const NeedleCase& c : cases) {
-        const Point tip = from_up(pivot, r - 8, c.degrees);
-        const Image on = at(c.token_value);
-        EXPECT_TRUE(pure_white_around(on, px(tip.x), px(tip.y)))
-            << c.token_value << " ft, tip at (" << px(tip.x) << "," << px(tip.y) << "): " << std::hex << on.argb(px(tip.x), px(tip.y));
-        const Image off = at(c.away_value);
-        EXPECT_FALSE(pure_white_around(off, px(tip.x), px(tip.y)))
-            << "the pointer still covers (" << px(tip.x) << "," << px(tip.y) << ") at " << c.away_value << " ft";
-    }
+    expect_tips(gauge, token::altitude, pivot, r - 8, kit::Pointing::Up, cases, "the altimeter pointer");
 }
 
 // [SECTION] Attitude indicator ---------------------------------------------------------------------
@@ -316,13 +178,13 @@ class AttitudePicture : public FlightPicture {
 protected:
     void SetUp() override {
         FlightPicture::SetUp();
-        expect_drawn({0x110b, 0x110c, 0x110e, 0x110f});
+        expect_drawn({kBmpAttitudeBackground, kBmpAttitudeSphere, kBmpAttitudeAircraft, kBmpAttitudeBankPointer});
         gauge = host->add_gauge("WEXAttitude");
     }
 
     Image at(double pitch, double bank) {
-        host->sim().set(77, pitch);
-        host->sim().set(80, bank);
+        host->sim().set(token::pitch, pitch);
+        host->sim().set(token::bank, bank);
         return show(gauge);
     }
 
@@ -381,7 +243,7 @@ TEST_F(AttitudePicture, SkyAboveTheCentreGroundBelowAndPitchTwentyBringsSkyDown)
 TEST_F(AttitudePicture, BankPointerWedgeWhereTheBankPutsIt) {
     const Point pivot{247, 247};
     // The wedge hangs down the pointer bitmap's pivot column: probe its middle.
-    const Bitmap& b = bitmap(0x110f);
+    const Bitmap& b = bitmap(kBmpAttitudeBankPointer);
     int first = -1, last = -1;
     for (int y = 140; y < b.height; ++y)
         if (pure_white(b.at(49, y))) {
@@ -390,21 +252,12 @@ TEST_F(AttitudePicture, BankPointerWedgeWhereTheBankPutsIt) {
         }
     ASSERT_GT(first, 140) << "no white wedge below the pointer's pivot";
     const double r = (first + last) / 2.0 - 140;
-    const NeedleCase cases[] = {
+    const TipCase cases[] = {
         {0, 90, 40},      // straight down onto the index
         {30, 120, -30},   // clockwise, toward the lower left
         {-45, 45, 30},
     };
-    for (const NeedleCase& c : cases) {
-        const Point wedge = polar(pivot, r, c.degrees);
-        const Image on = at(0, c.token_value);
-        EXPECT_TRUE(pure_white_around(on, px(wedge.x), px(wedge.y)))
-            << "bank " << c.token_value << ", wedge at (" << px(wedge.x) << "," << px(wedge.y) << "): " << std::hex
-            << on.argb(px(wedge.x), px(wedge.y));
-        const Image off = at(0, c.away_value);
-        EXPECT_FALSE(pure_white_around(off, px(wedge.x), px(wedge.y)))
-            << "the wedge still covers (" << px(wedge.x) << "," << px(wedge.y) << ") at bank " << c.away_value;
-    }
+    expect_tips(gauge, [&](double bank) { host->sim().set(token::pitch, 0), host->sim().set(token::bank, bank); }, pivot, r, kit::Pointing::Right, cases, "the bank pointer wedge");
 }
 
 // [SECTION] Table needles: VSI, accelerometer, angle of attack ---------------------------------------------------------------------
@@ -420,33 +273,22 @@ struct TableNeedle {
 
 class TableNeedlePicture : public FlightPicture {
 protected:
-    void check(const TableNeedle& n, std::initializer_list<int32_t> art, const std::vector<NeedleCase>& cases) {
+    void check(const TableNeedle& n, std::initializer_list<int32_t> art, const std::vector<TipCase>& cases) {
         expect_drawn(art);
         const int gauge = host->add_gauge(n.gauge);
         const double r = reach_right(bitmap(n.needle_bitmap), n.bitmap_pivot_x, n.bitmap_pivot_y);
         ASSERT_GT(r, 120) << n.gauge << ": no white pointer along the needle bitmap's pivot row";
-        for (const NeedleCase& c : cases) {
-            const Point tip = polar(n.pivot, r - 10, c.degrees);
-            host->sim().set(n.token, c.token_value);
-            const Image on = show(gauge);
-            EXPECT_TRUE(pure_white_around(on, px(tip.x), px(tip.y)))
-                << n.gauge << " at " << c.token_value << ": tip at (" << px(tip.x) << "," << px(tip.y) << "), "
-                << c.degrees << " degrees: " << std::hex << on.argb(px(tip.x), px(tip.y));
-            host->sim().set(n.token, c.away_value);
-            const Image off = show(gauge);
-            EXPECT_FALSE(pure_white_around(off, px(tip.x), px(tip.y)))
-                << n.gauge << ": the needle still covers (" << px(tip.x) << "," << px(tip.y) << ") at " << c.away_value;
-        }
+        expect_tips(gauge, n.token, n.pivot, r - 10, kit::Pointing::Right, cases, n.gauge);
     }
 };
 
 TEST_F(TableNeedlePicture, VsiNeedleTip) {
-    const TableNeedle vsi{"WEXVSI", 556, 0x1188, {220, 231}, 189, 37,
+    const TableNeedle vsi{"WEXVSI", token::vertical_speed, kBmpVsiNeedle, {220, 231}, 189, 37,
                           {{414, 265, -6}, {347, 383, -4}, {220, 430, -2}, {138, 408, -1}, {58, 345, -0.5},
                            {25, 231, 0}, {59, 120, 0.5}, {136, 53, 1}, {222, 34, 2}, {347, 83, 4}, {416, 198, 6}}};
     auto deg = [&](double thousands) { return table_angle(vsi.pivot, vsi.table, thousands); };
     ASSERT_NEAR(deg(0), 180, 1e-9);  // the table as this test reads it: 0 at 9 o'clock
-    check(vsi, {0x1187, 0x1188},
+    check(vsi, {kBmpVsiBackground, kBmpVsiNeedle},
           {
               {0, 180, 50},                             // 9 o'clock
               {25, (deg(1) + deg(2)) / 2, -25},         // 1,500 ft/min: half-way from 1 to 2
@@ -459,12 +301,12 @@ TEST_F(TableNeedlePicture, VsiNeedleTip) {
 }
 
 TEST_F(TableNeedlePicture, AccelerometerNeedleTip) {
-    const TableNeedle g{"WEXAccelerometer", 351, 0x114d, {235, 235}, 199, 199,
+    const TableNeedle g{"WEXAccelerometer", token::load_factor, kBmpAccelerometerNeedle, {235, 235}, 199, 199,
                         {{266, 374, -4}, {99, 288, 0}, {382, 225, 10}}};
     auto deg = [&](double v) { return table_angle(g.pivot, g.table, v); };
     // 1 g: a tenth of the 197-degree sweep over the top, just above 9 o'clock.
     ASSERT_NEAR(deg(1), 178.4, 0.5);
-    check(g, {0x114c, 0x114d},
+    check(g, {kBmpAccelerometerBackground, kBmpAccelerometerNeedle},
           {
               {624, deg(1), 0},
               {0, deg(0), 624 * 5},
@@ -475,12 +317,12 @@ TEST_F(TableNeedlePicture, AccelerometerNeedleTip) {
 }
 
 TEST_F(TableNeedlePicture, AlphaNeedleTip) {
-    const TableNeedle alpha{"WEXAlpha", 789, 0x1157, {235, 235}, 199, 199,
+    const TableNeedle alpha{"WEXAlpha", token::angle_of_attack, kBmpAlphaNeedle, {235, 235}, 199, 199,
                             {{360, 156, 20}, {235, 372, 0}, {105, 304, -10}}};
     auto deg = [&](double v) { return table_angle(alpha.pivot, alpha.table, v); };
     // 0.1745 rad reads 10.003 degrees with the dial's 3.14: just past half-way
     // from 0 toward 20, which lies counter-clockwise on this dial.
-    check(alpha, {0x1156, 0x1157},
+    check(alpha, {kBmpAlphaBackground, kBmpAlphaNeedle},
           {
               {0.1745, deg(0.1745 * 180 / 3.14), -0.1},
               {0, 90, 0.3},              // 6 o'clock
@@ -496,13 +338,13 @@ class TurnPicture : public FlightPicture {
 protected:
     void SetUp() override {
         FlightPicture::SetUp();
-        expect_drawn({0x1170, 0x1171, 0x1173});
+        expect_drawn({kBmpTurnBackground, kBmpTurnBall, kBmpTurnNeedle});
         gauge = host->add_gauge("WEXTurn");
     }
 
     Image at(double ball, double rate) {
-        host->sim().set(69, ball);
-        host->sim().set(70, rate);
+        host->sim().set(token::turn_ball, ball);
+        host->sim().set(token::turn_rate, rate);
         return show(gauge);
     }
 
@@ -511,9 +353,9 @@ protected:
 
 TEST_F(TurnPicture, NeedleTipOnTheRateMarks) {
     const Point pivot{228, 423};
-    const double r = reach_up(bitmap(0x1173), 20, 303);
+    const double r = reach_up(bitmap(kBmpTurnNeedle), 20, 303);
     ASSERT_GT(r, 250) << "no white tip up the needle bitmap's pivot column";
-    const NeedleCase cases[] = {
+    const TipCase cases[] = {
         {0, 0, 540},          // upright on the centre mark
         {540, 12, 0},         // the first mark right
         {-540, -12, 0},
@@ -521,20 +363,12 @@ TEST_F(TurnPicture, NeedleTipOnTheRateMarks) {
         {2000, 30, 0},        // held at 30 degrees
         {-2000, -30, 0},
     };
-    for (const NeedleCase& c : cases) {
-        const Point tip = from_up(pivot, r - 10, c.degrees);
-        const Image on = at(0, c.token_value);
-        EXPECT_TRUE(pure_white_around(on, px(tip.x), px(tip.y)))
-            << c.token_value << ": tip at (" << px(tip.x) << "," << px(tip.y) << "): " << std::hex << on.argb(px(tip.x), px(tip.y));
-        const Image off = at(0, c.away_value);
-        EXPECT_FALSE(pure_white_around(off, px(tip.x), px(tip.y)))
-            << "the needle still covers (" << px(tip.x) << "," << px(tip.y) << ") at " << c.away_value;
-    }
+    expect_tips(gauge, [&](double rate) { host->sim().set(token::turn_ball, 0), host->sim().set(token::turn_rate, rate); }, pivot, r - 10, kit::Pointing::Up, cases, "the turn needle");
 }
 
 TEST_F(TurnPicture, BallWhereTheSlipTokenRollsIt) {
-    const Bitmap& ball = bitmap(0x1171);
-    const Bitmap& tube = bitmap(0x1172);
+    const Bitmap& ball = bitmap(kBmpTurnBall);
+    const Bitmap& tube = bitmap(kBmpTurnTubeMask);
     const int tube_x = 54, tube_y = 214;
     struct Case {
         double slip;

@@ -8,6 +8,7 @@
 #include "module/registry.h"
 #include "resources/catalog.h"
 #include "elements/bitmap_ids.h"
+#include "tests/support/registry.h"
 
 namespace wex {
 namespace {
@@ -93,19 +94,13 @@ TEST(Catalog, IdenticalPicturesShareOneKeyAndOneShape) {
 // Every bitmap an element of the module draws, its mask (id + 1) and its icon
 // frames (id + k) are in the catalogue; a background's size is the gauge's.
 TEST(Catalog, EveryBitmapTheModulesElementsNameResolves) {
-    GaugeHeader* gauges[] = {
-#define WEX_GAUGE(symbol, name) &symbol,
-#include "module/gauges.def"
-#undef WEX_GAUGE
-    };
     int checked = 0;
-    for (GaugeHeader* g : gauges) {
+    for (GaugeHeader* g : kit::registry_gauges()) {
         ASSERT_NE(g->element_list, nullptr) << g->name;
-        const ElementHeader* e = g->element_list[0];
-        const BitmapInfo* background = find_bitmap(e->bitmap_id);
+        const BitmapInfo* background = find_bitmap(g->element_list[0]->bitmap_id);
         ASSERT_NE(background, nullptr) << g->name;
         EXPECT_EQ(background->role, BitmapRole::Background) << g->name;
-        for (; e; e = e->next ? e->next[0] : nullptr) {
+        for (const ElementHeader* e : kit::chain(g)) {
             if (e->kind == kString) continue;
             const BitmapInfo* b = find_bitmap(e->bitmap_id);
             ASSERT_NE(b, nullptr) << g->name << " names 0x" << std::hex << e->bitmap_id;

@@ -1,5 +1,5 @@
 // The fixture gauges' records.
-#include "fixtures.h"
+#include "tests/support/fixture_gauges.h"
 
 #include "module/gauge.h"
 

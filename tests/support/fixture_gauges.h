@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/frame.h"
+#include "resources/bitmap_sizes.h"
 #include "module/linkage.h"
 
 namespace fixture {

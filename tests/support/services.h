@@ -1,5 +1,5 @@
-// tests/flight/recording_services.h — a panel-services table for driving the
-// flight callbacks directly: lookup_var answers from a map of token values, and
+// tests/support/services.h — a panel-services table for driving a gauge's
+// callbacks directly: lookup_var answers from a map of token values, and
 // trigger_key_event records what it is sent.
 #pragma once
 
@@ -13,6 +13,8 @@
 #include "module/linkage.h"
 #include "sim/services.h"
 #include "sim/variable.h"
+
+namespace kit {
 
 class RecordingServices : public ::testing::Test {
 protected:
@@ -54,3 +56,5 @@ private:
     PanelServices table_{};
     PanelServices* saved_ = nullptr;
 };
+
+}  // namespace kit
