@@ -112,6 +112,30 @@ void check_text(std::string_view text, const std::string& file) {
     }
 }
 
+// The characters the TOML reader's whitespace test cannot take (see above).
+bool troubles_the_toml_reader(uint32_t cp) {
+    return (cp >= 0xA1 && cp <= 0x499) || (cp >= 0x2CFE && cp <= 0x30F7 && cp != 0x3000) || (cp >= 0xFB26 && cp <= 0xFEFE);
+}
+
+// The text as the TOML reader gets it: what check_text() let through, with each
+// character it cannot take turned into '?'. Outside comments and strings none
+// is left; inside, they are text no token, gauge or key name can hold, so only
+// a message quoting such a string shows the difference. Lines stay as they were.
+std::string for_the_toml_reader(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+        uint32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (troubles_the_toml_reader(cp)) out += '?';
+        else out.append(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
 std::string seconds_text(double s) {
     std::ostringstream out;
     out << s << " s";
@@ -195,9 +219,10 @@ Scenario Scenario::load(const std::filesystem::path& path) {
 Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
     Reader r(file_name);
     check_text(text, file_name);
+    const std::string safe = for_the_toml_reader(text);
     toml::table root;
     try {
-        root = toml::parse(text, file_name);
+        root = toml::parse(safe, file_name);
     } catch (const toml::parse_error& e) {
         throw ScenarioError(file_name, static_cast<int>(e.source().begin.line), std::string(e.description()));
     }
