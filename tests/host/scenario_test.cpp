@@ -146,6 +146,9 @@ TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
         {"combining mark", "[[event]]\ntime = 0\nset = { nav\xcc\xa0to = 1 }\n", 3, "U+0320"},
         {"ideographic full stop", "[[event]]\ntime = 0\xe3\x80\x82\n", 2, "U+3002"},
         {"no-break space", "[[event]]\ntime =\xc2\xa0" "0\n", 2, "U+00A0"},
+        // Quotes a bare key runs into: the TOML reader reads no string there,
+        // and must never meet the characters it cannot take after them.
+        {"quote run after a bare key", "[[event]]\ntime = 0\nnav1'''''\xef\xbb\xbe!'''\n", 3, ""},
     };
     for (const auto& c : cases) {
         try {

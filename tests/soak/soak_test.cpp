@@ -41,7 +41,10 @@
 #define WEX_SOAK_ASAN 1
 #endif
 #ifdef WEX_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// AddressSanitizer keeps its own heap, which mallinfo2 does not see; its
+// runtime says what is allocated (declared here: not every compiler ships the
+// header that declares it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
