@@ -167,6 +167,36 @@ constexpr Needle needle(NeedleSpec s) {
     return e;
 }
 
+// [SECTION] The common dial needle
+//
+// The engine, oxygen and trim dials turn one right-pointing needle picture,
+// 400 x 400 with its pivot at (199,199), about the middle (221,221) of their
+// 443 x 443 faces, at once (no limit per tick), with the usual needle flags.
+// Such a dial states only what differs: bitmap, token, table and callback.
+
+struct DialNeedleSpec {
+    int32_t bitmap = 0;
+    int32_t token = 0;
+    TableRef table{};
+    ValueCallback callback = nullptr;
+    Link link{};
+};
+
+constexpr Point kDialNeedlePosition{221, 221};
+constexpr Point kDialNeedlePivot{199, 199};
+
+constexpr Needle dial_needle(DialNeedleSpec s) {
+    return needle({.bitmap = s.bitmap,
+                   .position = kDialNeedlePosition,
+                   .pivot = kDialNeedlePivot,
+                   .token = s.token,
+                   .table = s.table,
+                   .max_degrees_per_tick = 0,
+                   .flags = kImageNeedle,
+                   .callback = s.callback,
+                   .link = s.link});
+}
+
 // [SECTION] String: position is the box's top-left corner.
 
 struct StringSpec {

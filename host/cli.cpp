@@ -421,8 +421,10 @@ int cmd_list(const Options& o, std::ostream& out) {
         if (o.list_gauge.empty()) {
             for (size_t i = 0; i < info.tokens_read.size(); ++i) tokens << (i ? " " : "") << info.tokens_read[i];
             for (size_t i = 0; i < info.events_sent.size(); ++i) events << (i ? " " : "") << hex(info.events_sent[i]);
-            out << std::left << std::setw(18) << name << std::setw(10) << size.str() << std::setw(34)
-                << (tokens.str().empty() ? "-" : tokens.str()) << (events.str().empty() ? "-" : events.str()) << "\n";
+            // The token column keeps a space before the events even when a gauge reads many.
+            out << std::left << std::setw(18) << name << std::setw(10) << size.str() << std::setw(33)
+                << (tokens.str().empty() ? "-" : tokens.str()) << " " << (events.str().empty() ? "-" : events.str())
+                << "\n";
             continue;
         }
         out << name << "  " << size.str() << " pixels, help id " << hex(info.help_id) << ", " << info.elements

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iomanip>
+#include <memory>
 #include <sstream>
 
 #include <toml++/toml.h>
@@ -200,6 +201,111 @@ private:
     std::string file_;
 };
 
+// [navigation]: the world the NAV receivers hear, checked as a whole.
+NavigationSpec read_navigation(const Reader& r, const toml::node& node) {
+    const toml::table* t = node.as_table();
+    if (!t) r.fail(node, "navigation must be a table: [navigation]");
+    NavigationSpec spec;
+    for (const auto& [key, value] : *t) {
+        const std::string k(key.str());
+        if (k == "start") {
+            spec.start = r.seconds(value, "the navigation's start");
+        } else if (k == "aircraft") {
+            const toml::table* a = value.as_table();
+            if (!a) r.fail(value, "aircraft must be a table { east, north } in nautical miles");
+            for (const auto& [ak, av] : *a) {
+                const std::string akey(ak.str());
+                if (akey == "east")
+                    spec.east = r.number(av, "the aircraft's east");
+                else if (akey == "north")
+                    spec.north = r.number(av, "the aircraft's north");
+                else
+                    r.fail(av, "unknown key \"" + akey + "\" in aircraft (expected east, north)");
+            }
+        } else if (k == "station") {
+            const toml::array* list = value.as_array();
+            if (!list) r.fail(value, "station must be a list of [[navigation.station]] tables");
+            for (const toml::node& sn : *list) {
+                const toml::table* st = sn.as_table();
+                if (!st) r.fail(sn, "each station must be a table");
+                NavStation station;
+                bool has_type = false, has_frequency = false, has_east = false, has_north = false, has_course = false,
+                     has_runway = false;
+                for (const auto& [sk, sv] : *st) {
+                    const std::string skey(sk.str());
+                    if (skey == "type") {
+                        auto s = sv.as_string();
+                        const std::string type = s ? s->get() : "";
+                        if (type == "vor")
+                            station.kind = NavStation::Kind::Vor;
+                        else if (type == "ils")
+                            station.kind = NavStation::Kind::Ils;
+                        else if (type == "dme")
+                            station.kind = NavStation::Kind::Dme;
+                        else
+                            r.fail(sv, "a station's type is \"vor\", \"ils\" or \"dme\"");
+                        has_type = true;
+                    } else if (skey == "ident") {
+                        auto s = sv.as_string();
+                        if (!s) r.fail(sv, "a station's ident must be text");
+                        station.ident = s->get();
+                    } else if (skey == "frequency") {
+                        std::optional<uint32_t> word;
+                        if (auto s = sv.as_string()) word = parse_nav_frequency(s->get());
+                        if (!word)
+                            r.fail(sv, "a station's frequency must be a NAV frequency from \"108.00\" to \"117.95\"");
+                        station.frequency = *word;
+                        has_frequency = true;
+                    } else if (skey == "east") {
+                        station.east = r.number(sv, "a station's east");
+                        has_east = true;
+                    } else if (skey == "north") {
+                        station.north = r.number(sv, "a station's north");
+                        has_north = true;
+                    } else if (skey == "elevation") {
+                        station.elevation = r.number(sv, "a station's elevation");
+                    } else if (skey == "course") {
+                        station.course = r.number(sv, "a station's course");
+                        if (station.course < 0 || station.course >= 360)
+                            r.fail(sv, "a station's course must be 0 degrees or more and below 360");
+                        has_course = true;
+                    } else if (skey == "glideslope") {
+                        station.glideslope = r.number(sv, "a station's glideslope");
+                        if (station.glideslope <= 0 || station.glideslope > 10)
+                            r.fail(sv, "a glideslope must be more than 0 and at most 10 degrees");
+                    } else if (skey == "runway") {
+                        station.runway = r.number(sv, "a station's runway");
+                        has_runway = true;
+                        if (station.runway < 0 || station.runway > 5)
+                            r.fail(sv, "a runway is from 0 to 5 nautical miles long");
+                    } else if (skey == "range") {
+                        station.range = r.number(sv, "a station's range");
+                        if (station.range <= 0) r.fail(sv, "a station's range must be more than 0 nautical miles");
+                    } else if (skey == "dme") {
+                        auto b = sv.as_boolean();
+                        if (!b) r.fail(sv, "dme must be true or false");
+                        station.dme = b->get();
+                    } else {
+                        r.fail(sv, "unknown key \"" + skey +
+                                       "\" in a station (expected type, ident, frequency, east, north, elevation, "
+                                       "course, glideslope, runway, range, dme)");
+                    }
+                }
+                if (!has_type || !has_frequency || !has_east || !has_north)
+                    r.fail(sn, "a station needs type, frequency, east and north");
+                if (station.kind == NavStation::Kind::Ils && !has_course)
+                    r.fail(sn, "an ils station needs its localizer's course");
+                if (station.kind != NavStation::Kind::Ils && (has_course || has_runway))
+                    r.fail(sn, "only an ils station has a course and a runway (a VOR's course is the pilot's selector)");
+                spec.stations.push_back(std::move(station));
+            }
+        } else {
+            r.fail(value, "unknown key \"" + k + "\" in navigation (expected start, aircraft, station)");
+        }
+    }
+    return spec;
+}
+
 }  // namespace
 
 Scenario Scenario::load(const std::filesystem::path& path) {
@@ -239,13 +345,28 @@ Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
             sc.end_ = r.seconds(node, "end");
         } else if (k == "event") {
             // read below, in order
+        } else if (k == "navigation") {
+            sc.navigation_ = read_navigation(r, node);
         } else {
-            r.fail(node, "unknown key \"" + k + "\" (expected tick_rate, end or [[event]])");
+            r.fail(node, "unknown key \"" + k + "\" (expected tick_rate, end, [navigation] or [[event]])");
         }
     }
 
+    // The world starts after the events of its start time and before later ones.
+    const auto add_navigation_event = [&sc] {
+        if (!sc.navigation_) return;
+        Event ev;
+        ev.kind = Event::Kind::Navigation;
+        ev.time = sc.navigation_->start;
+        auto at = std::find_if(sc.events_.begin(), sc.events_.end(), [&](const Event& e) { return e.time > ev.time; });
+        sc.events_.insert(at, ev);
+    };
+
     const toml::node* events_node = root.get("event");
-    if (!events_node) return sc;
+    if (!events_node) {
+        add_navigation_event();
+        return sc;
+    }
     const toml::array* events = events_node->as_array();
     if (!events) r.fail(*events_node, "\"event\" must be a list of [[event]] tables");
 
@@ -372,6 +493,7 @@ Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
         previous_line = ev.line;
         sc.events_.push_back(std::move(ev));
     }
+    add_navigation_event();
     return sc;
 }
 
@@ -439,6 +561,10 @@ void ScenarioPlayer::apply(const Scenario::Event& e) {
             break;
         }
         case Kind::Key: host_.sim().trigger(e.event, e.parameter, EventSource::Host); break;
+        case Kind::Navigation:
+            host_.sim().set_navigation(std::make_shared<NavigationWorld>(*scenario_.navigation()));
+            host_.sim().navigation()->receive_into(host_.sim());
+            break;
     }
 }
 

@@ -27,6 +27,22 @@
 //   [[event]]
 //   time = 60                                 # no action: time passes to here
 //
+//   [navigation]                              # optional: a world for the NAV receivers
+//   start = 100                               # seconds; the world flies from then on
+//   aircraft = { east = 8, north = 0.5 }      # nautical miles from the origin at start
+//   [[navigation.station]]
+//   type = "ils"                              # "vor", "ils" or "dme"
+//   ident = "IWX"                             # optional
+//   frequency = "110.50"
+//   east = 0
+//   north = 0
+//   elevation = 20                            # feet, optional
+//   course = 270                              # ils: the localizer's inbound course
+//   glideslope = 3                            # ils, optional: degrees
+//   runway = 1                                # ils, optional: miles on to the localizer
+//   range = 18                                # optional: nautical miles
+//   dme = true                                # optional: a DME beside the VOR or ILS
+//
 // Tokens are named as the simulator's catalogue names them, or by number. A
 // value is a number; integer tokens (frequency words, flags) take whole numbers,
 // 0x-hex welcome, and the NAV frequency tokens also take "108.00" .. "117.95".
@@ -50,6 +66,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/navigation.h"
 
 namespace wex {
 
@@ -76,7 +94,7 @@ private:
 class Scenario {
 public:
     struct Event {
-        enum class Kind { Wait, Set, Ramp, Click, Key };
+        enum class Kind { Wait, Set, Ramp, Click, Key, Navigation };
         Kind kind = Kind::Wait;
         double time = 0;
         int line = 0;
@@ -100,10 +118,13 @@ public:
     std::optional<double> tick_rate() const { return tick_rate_; }
     const std::vector<Event>& events() const { return events_; }
     const std::string& file() const { return file_; }
+    // The navigation world; its Navigation event starts it at its start time.
+    const std::optional<NavigationSpec>& navigation() const { return navigation_; }
 
 private:
     std::string file_;
     std::optional<double> tick_rate_;
+    std::optional<NavigationSpec> navigation_;
     double end_ = 0;
     std::vector<Event> events_;
 };

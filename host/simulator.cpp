@@ -2,6 +2,8 @@
 // stand-in simulator's state and effects.
 #include "host/simulator.h"
 
+#include "host/navigation.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -60,7 +62,7 @@ const std::vector<TokenInfo> kTokens = {
     {token::load_factor, "load_factor", "624 per g", D, 624},
     {token::marker_beacon, "marker_beacon", "0 none, 1 outer (blue), 2 middle (amber), 3 inner (white)", D, 0},
     {token::dme_auxiliary, "dme_auxiliary", "unused by the readouts", D, 0},
-    {token::fuel_remaining, "fuel_remaining", "the counter shows 3.5 per unit", D, 100},
+    {token::fuel_remaining, "fuel_remaining", "3.5 kg per unit, both tanks (the counter reads kilograms)", D, 100},
     {token::nav1_relative_bearing, "nav1_relative_bearing", "degrees clockwise from the nose", D, 0},
     {token::vertical_speed, "vertical_speed", "feet per second, climb positive", D, 0},
     {token::time_of_day, "time_of_day", "seconds since midnight", D, 43200},
@@ -82,6 +84,11 @@ const std::vector<TokenInfo> kTokens = {
     {kTokenThrottle, "throttle", "0 idle .. 1 full (the stand-in's own)", D, 0},
     {kTokenAutothrottleTarget, "autothrottle_target", "knots, last target received (the stand-in's own)", D, 0},
     {kTokenAutothrottleHold, "autothrottle_hold", "1 while the captured speed is held (the stand-in's own)", D, 0},
+    // The engine's controls (host/engine.h).
+    {kTokenEngineSwitch, "engine_switch", "1 starts the engine and runs it, 0 cuts the fuel (the stand-in's own)", D, 0},
+    {kTokenPowerLever, "power_lever", "0 ground idle .. 1 takeoff power (the stand-in's own)", D, 0},
+    {kTokenOutsideAirTemperature, "outside_air_temperature", "degrees Rankine (the stand-in's own)", D, 519.67},
+    {kTokenGearLever, "gear_lever", "1 down, 0 up; the legs follow over 6 s (the stand-in's own)", D, 1},
 };
 
 
@@ -285,6 +292,7 @@ void Simulator::set(int32_t token, double v) {
         speed_driven_ = false;
     }
     if (token == kTokenThrottle) speed_driven_ = true;
+    undercarriage_.on_set(token, v);
 }
 
 void Simulator::set(std::string_view spec, double v) {
@@ -520,7 +528,9 @@ void Simulator::advance(double seconds) {
         throw std::invalid_argument("simulated time only runs forward: a step must be 0 seconds or more");
     if (seconds == 0) return;
     time_ += seconds;
+    const bool altitude_ramped = ramping(token::altitude);  // a ramp that ends in this step still moved it
     step_dynamics(seconds);
+    if (navigation_) navigation_->fly(*this, seconds, altitude_ramped);
 }
 
 void Simulator::step_dynamics(double dt) {
@@ -552,6 +562,8 @@ void Simulator::step_dynamics(double dt) {
         }
     }
 
+    engine_.step(values_, dt);
+
     // Ramps last: a ramped quantity goes where the ramp says.
     for (auto it = ramps_.begin(); it != ramps_.end();) {
         const Ramp& r = it->second;
@@ -565,6 +577,9 @@ void Simulator::step_dynamics(double dt) {
         else
             ++it;
     }
+
+    // The undercarriage's legs.
+    undercarriage_.step(values_, dt);
 }
 
 }  // namespace wex

@@ -22,20 +22,27 @@
 //   - ADF tokens 16 and 18 are frequency words too: token 16 holds hundreds,
 //     tens and units of kilohertz; token 18 the thousands (bits 8-11) and the
 //     tenths (bits 0-3).
+//   - the engine's and the fuel system's units are in host/engine.h: degrees
+//     Rankine, pounds per square foot and per hour, 8388608 per full tank.
 //
 // Simulated time advances only through advance(); nothing here reads a clock.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/engine.h"
+#include "host/airframe.h"
 #include "sim/variable.h"
 
 namespace wex {
+
+class NavigationWorld;
 
 // [SECTION] Token catalogue ----------------------------------------------------------
 
@@ -181,14 +188,24 @@ public:
     void trigger(uint32_t event, uint32_t parameter, EventSource source);
 
     // Advances simulated time: time of day, the tick counter, flaps, air brake,
-    // airspeed toward the throttle's speed, ramps. Throws std::invalid_argument
+    // airspeed toward the throttle's speed, the engine and fuel, ramps. Throws std::invalid_argument
     // for a negative or non-finite step.
     void advance(double seconds);
+
+    // Whether a ramp is moving the token now.
+    bool ramping(int32_t token) const { return ramps_.count(token) != 0; }
+
+    // The navigation world (host/navigation.h) that flies the aircraft and
+    // drives both NAV receivers' tokens at every advance from now on; null
+    // removes it, and the receivers' tokens then keep their last values.
+    void set_navigation(std::shared_ptr<NavigationWorld> world) { navigation_ = std::move(world); }
+    NavigationWorld* navigation() const { return navigation_.get(); }
 
     double time() const { return time_; }
     const std::vector<KeyEventRecord>& key_log() const { return key_log_; }
     void clear_key_log() { key_log_.clear(); }
     const std::map<int32_t, int>& unknown_lookups() const { return unknown_lookups_; }
+    const Engine& engine() const { return engine_; }
 
     // The catalogue's effects: they reach the state through this.
     struct Effects;
@@ -221,6 +238,9 @@ private:
     double air_brake_target_ = 0;
     bool air_brake_moving_ = false;
     bool speed_driven_ = false;  // the airspeed follows the throttle
+    Engine engine_;              // the engine and fuel dials, the tanks (host/engine.h)
+    std::shared_ptr<NavigationWorld> navigation_;
+    Undercarriage undercarriage_;
 };
 
 }  // namespace wex

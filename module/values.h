@@ -50,3 +50,10 @@ inline int write_text_two_values(StringElement* element, const char* format, int
 inline int write_text(StringElement* element, const char* format, int32_t value) {
     return write_text_two_values(element, format, value, 0);
 }
+
+// Whether an icon value selects one of its `frames` frames: the simulator shows
+// frame k for a value that truncates toward zero to k. A value that selects
+// none would name the bitmap `bitmap id + k`, which belongs to another picture
+// or to none, so a lamp whose token may stray passes its value only when this
+// holds and shows a frame of its own choosing otherwise. NaN selects none.
+constexpr bool selects_frame(double value, int frames) { return value > -1.0 && value < frames; }

@@ -1,16 +1,36 @@
-// JETTorque — background only; the instrument's elements and controls come with its own work.
+// JETTorque — the jet variant's torque reading on the torque face.
+#include "gauges/engine/engine.h"
 #include "module/gauge.h"
+
+// [SECTION] Tables
+//
+// The same sweep as the turboprop's dial, with 4400 where the face marks 100.
+
+NonlinearityEntry jet_torque_table[2] = {entry(94, 294, 0), entry(366, 196, 4400)};
+
+// [SECTION] Callbacks
+
+// Token 633 is in the dial's own units.
+double WEX_CALL jet_torque_needle_value(ElementHeader* element) { return needle_var(element); }
 
 // [SECTION] Elements (drawing order: background first)
 
-extern StaticImage jet_torque_background;
+using JetTorqueChain = ElementChain<jet_torque_background, jet_torque_needle>;
 
-using JetTorqueChain = ElementChain<jet_torque_background>;
+StaticImage jet_torque_background =
+    static_image({.bitmap = wex::kBmpJetTorqueBackground,
+                  .position = {0, 0},
+                  .flags = kImageTransparent,
+                  .link = JetTorqueChain::link<jet_torque_background>(&jet_torque_gauge)});
 
-StaticImage jet_torque_background = static_image({.bitmap = wex::kBmpJetTorqueBackground,
-                                           .position = {0, 0},
-                                           .flags = kImageTransparent,
-                                           .link = JetTorqueChain::link<jet_torque_background>(&jet_torque_gauge)});
+Needle jet_torque_needle = needle({.bitmap = wex::kBmpJetTorqueNeedle,
+                                   .position = kEngineDialCentre,
+                                   .pivot = kEngineNeedlePivot,
+                                   .token = token::jet_engine_torque,
+                                   .table = table(jet_torque_table),
+                                   .flags = kImageNeedle,
+                                   .callback = jet_torque_needle_value,
+                                   .link = JetTorqueChain::link<jet_torque_needle>(&jet_torque_gauge)});
 
 // [SECTION] Mouse rectangles
 

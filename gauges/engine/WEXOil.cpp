@@ -1,16 +1,38 @@
-// WEXOil — background only; the instrument's elements and controls come with its own work.
+// WEXOil — the turboprop's oil pressure in bars on a 0 to 10 face.
+#include "gauges/engine/engine.h"
 #include "module/gauge.h"
+
+// [SECTION] Tables
+//
+// From 0 left of 9 o'clock over the top to 10 right of 3 o'clock.
+
+NonlinearityEntry oil_table[2] = {entry(75, 242, 0), entry(366, 244, 10)};
+
+// [SECTION] Callbacks
+
+// Token 562 in pounds per square foot: / 144 gives pounds per square inch,
+// x 0.068948 bars, and the face shows 0.9 of that.
+double WEX_CALL oil_pressure_needle_value(ElementHeader* element) {
+    return needle_var(element) / kPsfPerPsi * kBarPerPsi * 0.9;
+}
 
 // [SECTION] Elements (drawing order: background first)
 
-extern StaticImage oil_background;
-
-using OilChain = ElementChain<oil_background>;
+using OilChain = ElementChain<oil_background, oil_needle>;
 
 StaticImage oil_background = static_image({.bitmap = wex::kBmpOilBackground,
                                            .position = {0, 0},
                                            .flags = kImageTransparent,
                                            .link = OilChain::link<oil_background>(&oil_gauge)});
+
+Needle oil_needle = needle({.bitmap = wex::kBmpOilNeedle,
+                            .position = kEngineDialCentre,
+                            .pivot = kEngineNeedlePivot,
+                            .token = token::oil_pressure,
+                            .table = table(oil_table),
+                            .flags = kImageNeedle,
+                            .callback = oil_pressure_needle_value,
+                            .link = OilChain::link<oil_needle>(&oil_gauge)});
 
 // [SECTION] Mouse rectangles
 

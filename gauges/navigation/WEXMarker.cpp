@@ -1,16 +1,33 @@
-// WEXMarker — background only; the instrument's elements and controls come with its own work.
+// WEXMarker — the marker beacon lamp: dark, or lit blue, amber or white as the
+// aircraft passes the outer, middle or inner marker.
+#include "gauges/navigation/annunciators.h"
 #include "module/gauge.h"
+
+// [SECTION] Callbacks
+
+// The marker state is the frame. A state the lamp does not know leaves it dark
+// rather than lit in a colour that would tell the pilot of a marker.
+double WEX_CALL marker_lamp_frame(ElementHeader* element) {
+    const double v = icon_var(element);
+    return selects_frame(v, 4) ? v : 0;
+}
 
 // [SECTION] Elements (drawing order: background first)
 
-extern StaticImage marker_background;
-
-using MarkerChain = ElementChain<marker_background>;
+using MarkerChain = ElementChain<marker_background, marker_lamp>;
 
 StaticImage marker_background = static_image({.bitmap = wex::kBmpMarkerBackground,
-                                           .position = {0, 0},
-                                           .flags = kImageTransparent,
-                                           .link = MarkerChain::link<marker_background>(&marker_gauge)});
+                                              .position = {0, 0},
+                                              .flags = kImageTransparent,
+                                              .link = MarkerChain::link<marker_background>(&marker_gauge)});
+
+Icon marker_lamp = icon({.bitmap = wex::kBmpMarkerLampDark,
+                         .position = {0, 0},
+                         .frames = 4,
+                         .token = token::marker_beacon,
+                         .flags = kImageNeedle,
+                         .callback = marker_lamp_frame,
+                         .link = MarkerChain::link<marker_lamp>(&marker_gauge)});
 
 // [SECTION] Mouse rectangles
 

@@ -29,16 +29,6 @@ constexpr double kThousandsFirstCentre = 24;   // the upper 0
 constexpr Colour kDrum = rgb(44, 44, 47);
 constexpr Colour kFrame = rgb(72, 72, 77);
 
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    const double q = std::numbers::pi / 2;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -q, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, q);
-    cairo_arc(cr, x + r, y + h - r, r, q, 2 * q);
-    cairo_arc(cr, x + r, y + r, r, 2 * q, 3 * q);
-    cairo_close_path(cr);
-}
-
 struct Window {
     double x, y, w, h;
 };
@@ -91,10 +81,10 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     const Window thousand = window_of(altimeter_drum_thousands);
     const Window hundred = window_of(altimeter_drum_hundreds);
     set_colour(cr, kFrame);
-    rounded_rect(cr, ten.x - 6, ten.y - 6, thousand.x + thousand.w - ten.x + 12, ten.h + 12, 6);
+    rounded_box_path(cr, ten.x - 6, ten.y - 6, thousand.x + thousand.w - ten.x + 12, ten.h + 12, 6);
     cairo_fill(cr);
     // Thinner on the side of the pointer's hub, which stands just right of it.
-    rounded_rect(cr, hundred.x - 6, hundred.y - 6, hundred.w + 9, hundred.h + 12, 4);
+    rounded_box_path(cr, hundred.x - 6, hundred.y - 6, hundred.w + 9, hundred.h + 12, 4);
     cairo_fill(cr);
     set_colour(cr, kTransparentPaint);
     for (const Window& w : {ten, thousand, hundred}) {
@@ -107,7 +97,7 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     const double mid = thousand.y + thousand.h / 2;
     const Window zeros{c.x + 16, thousand.y, 38, thousand.h};
     set_colour(cr, kFrame);
-    rounded_rect(cr, zeros.x - 3, zeros.y - 3, zeros.w + 6, zeros.h + 6, 4);
+    rounded_box_path(cr, zeros.x - 3, zeros.y - 3, zeros.w + 6, zeros.h + 6, 4);
     cairo_fill(cr);
     set_colour(cr, rgb(236, 236, 230));
     cairo_rectangle(cr, zeros.x, zeros.y, zeros.w, zeros.h);
@@ -120,7 +110,7 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     const Window baro{double(altimeter_baro.header.position_x), double(altimeter_baro.header.position_y),
                       double(altimeter_baro.box_width), double(altimeter_baro.box_height)};
     set_colour(cr, kFrame);
-    rounded_rect(cr, baro.x - 4, baro.y - 4, baro.w + 8, baro.h + 8, 5);
+    rounded_box_path(cr, baro.x - 4, baro.y - 4, baro.w + 8, baro.h + 8, 5);
     cairo_fill(cr);
     set_colour(cr, kInk);
     cairo_rectangle(cr, baro.x, baro.y, baro.w, baro.h);

@@ -169,6 +169,45 @@ void square_case(cairo_t* cr, double x, double y, double w, double h, double cor
     cairo_stroke(cr);
 }
 
+void rounded_box_path(cairo_t* cr, double x, double y, double w, double h, double r) {
+    const double q = M_PI / 2;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -q, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, q);
+    cairo_arc(cr, x + r, y + h - r, r, q, 2 * q);
+    cairo_arc(cr, x + r, y + r, r, 2 * q, 3 * q);
+    cairo_close_path(cr);
+}
+
+namespace {
+// The key's frame stands 5 px in from the mount's edge, its shade 2 px below
+// and right of it; the face lies inside the frame, as far in from its right and
+// bottom as from its top and left.
+constexpr double kKeyFrameInset = 5;
+constexpr double kKeyShade = 2;
+double key_face_width(double w) { return w - 2 * kKeyFaceInset - 2 * kKeyShade; }
+}  // namespace
+
+void key_cap(cairo_t* cr, double w, double h, Colour face) {
+    cairo_new_path(cr);
+    set_colour(cr, rgb(26, 26, 28));
+    cairo_paint(cr);
+    const double fw = w - 2 * kKeyFrameInset - kKeyShade, fh = h - 2 * kKeyFrameInset - kKeyShade;
+    rounded_box_path(cr, kKeyFrameInset + kKeyShade, kKeyFrameInset + kKeyShade, fw, fh, 20);
+    set_colour(cr, rgb(120, 120, 124));
+    cairo_fill(cr);
+    rounded_box_path(cr, kKeyFrameInset, kKeyFrameInset, fw, fh, 20);
+    set_colour(cr, rgb(176, 176, 178));
+    cairo_fill(cr);
+    rounded_box_path(cr, kKeyFaceInset, kKeyFaceInset, key_face_width(w), key_face_width(h), 10);
+    set_colour(cr, face);
+    cairo_fill(cr);
+}
+
+Point key_face_centre(double w, double h) {
+    return {kKeyFaceInset + key_face_width(w) / 2, kKeyFaceInset + key_face_width(h) / 2};
+}
+
 void screw(cairo_t* cr, Point centre, double radius, double slot_angle) {
     cairo_pattern_t* p = cairo_pattern_create_radial(centre.x - radius * 0.3, centre.y - radius * 0.3, radius * 0.1,
                                                      centre.x, centre.y, radius);
@@ -186,6 +225,14 @@ void screw(cairo_t* cr, Point centre, double radius, double slot_angle) {
     set_colour(cr, rgb(12, 12, 13));
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+void screwed_plate(cairo_t* cr, double w, double h) {
+    constexpr double kInset = 30, kCorner = 30, kScrew = 13;
+    square_case(cr, 1, 1, w - 2, h - 2, kCorner);
+    // The slots turned a little differently, as screws a fitter drove home.
+    const Point corners[] = {{kInset, kInset}, {w - kInset, kInset}, {kInset, h - kInset}, {w - kInset, h - kInset}};
+    for (int i = 0; i < 4; ++i) screw(cr, corners[i], kScrew, 35 + 23 * i);
 }
 
 void knob(cairo_t* cr, Point centre, double radius, int ridges) {
@@ -283,6 +330,17 @@ void Dial::case_and_face(Colour face) const {
 void Dial::ticks(std::span<const double> readings, double length, double width, Colour c) {
     for (double r : readings) radial_tick(cr_, pivot_, scale_.angle(r), radii_.marks_outer, length, width, c);
     if (!readings.empty()) ring_inner_ = std::min(ring_inner_, radii_.marks_outer - length);
+}
+
+void Dial::band(double from, double to, double width, Colour c) const {
+    arc_band(cr_, pivot_, radii_.marks_outer - width, radii_.marks_outer, scale_.angle(from), scale_.angle(to), c);
+}
+
+std::vector<double> readings_every(double from, double to, double step) {
+    std::vector<double> readings;
+    const long n = std::lround((to - from) / step);
+    for (long i = 0; i <= n; ++i) readings.push_back(from + static_cast<double>(i) * step);
+    return readings;
 }
 
 void Dial::ticks_at_entries(double length, double width, Colour c) {

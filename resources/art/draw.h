@@ -155,8 +155,22 @@ void round_bezel(cairo_t* cr, Point centre, double outer, double inner);
 // A square instrument case with rounded corners (for cases that fill their
 // bitmap), near-black with a faint edge.
 void square_case(cairo_t* cr, double x, double y, double w, double h, double corner);
+// A rectangle with rounded corners, as a new sub-path of the current path
+// (fill or stroke it).
+void rounded_box_path(cairo_t* cr, double x, double y, double w, double h, double r);
+// A square lamp key or push button filling its w x h bitmap: a dark mounting
+// square, a light grey rounded frame standing out of it, and a face in `face`
+// kKeyFaceInset px in from the top left (key_face_centre() is its middle).
+// Nothing of it is see-through, so an icon frame drawn as the whole key, lit
+// or dark, covers the empty key exactly and has no edge of its own.
+constexpr double kKeyFaceInset = 24;
+void key_cap(cairo_t* cr, double w, double h, Colour face);
+Point key_face_centre(double w, double h);
 // A slotted panel screw.
 void screw(cairo_t* cr, Point centre, double radius, double slot_angle = 35);
+// A square instrument plate filling a w x h bitmap, with a screw in each corner
+// (the engine, fuel and systems dials are mounted on these).
+void screwed_plate(cairo_t* cr, double w, double h);
 // A knurled round knob seen from the front, `ridges` notches around its edge.
 void knob(cairo_t* cr, Point centre, double radius, int ridges = 24);
 
@@ -198,6 +212,9 @@ struct DialLabel {
     std::string text;
 };
 
+// Readings from `from` to `to` in steps of `step`, both ends included.
+std::vector<double> readings_every(double from, double to, double step);
+
 class Dial {
 public:
     Dial(cairo_t* cr, const Needle& needle, std::span<const NonlinearityEntry> table, DialRadii radii);
@@ -215,6 +232,9 @@ public:
     }
     // A tick at each point of the table (the readings it marks).
     void ticks_at_entries(double length, double width, Colour c = kWhite);
+    // A coloured range band `width` px deep inside marks_outer, from one
+    // reading clockwise to another (green for normal, amber for caution).
+    void band(double from, double to, double width, Colour c) const;
     // Numerals upright inside the tick ring, clear of it by `clearance`.
     void numerals(std::span<const DialLabel> labels, Face face, double size, Colour c = kWhite,
                   double clearance = kNumeralClearance) const;

@@ -19,21 +19,6 @@
 
 namespace {
 
-const double kOddValues[] = {
-    std::numeric_limits<double>::quiet_NaN(),
-    std::numeric_limits<double>::infinity(),
-    -std::numeric_limits<double>::infinity(),
-    1e300,
-    -1e300,
-    4294967296.0,     // 2^32
-    2147483648.0,     // 2^31
-    -2147483649.0,    // just below INT32_MIN
-    -0.0,
-    std::numeric_limits<double>::denorm_min(),
-    -0.5,
-    123456789.75,
-};
-
 class OddValues : public kit::RecordingServices {
 protected:
     void set_all_tokens(double v) {
@@ -81,14 +66,14 @@ protected:
 };
 
 TEST_F(OddValues, NoGaugeMisbehavesOnAnyTokenValue) {
-    for (double v : kOddValues) {
+    for (double v : kit::kOddValues) {
         set_all_tokens(v);
         for (GaugeHeader* g : kit::registry_gauges()) update_chain(g, v);
     }
 }
 
 TEST_F(OddValues, AltimeterDrumsStayInTheirRanges) {
-    for (double v : kOddValues) {
+    for (double v : kit::kOddValues) {
         set_all_tokens(v);
         const double hundreds = altimeter_hundreds_drum(&altimeter_drum_hundreds.header);
         const double thousands = altimeter_thousands_drum(&altimeter_drum_thousands.header);

@@ -61,9 +61,23 @@ TEST(ColourKey, NoPictureOverOthersFadesToBlackAtItsEdge) {
     EXPECT_GT(checked, 0);
 }
 
-// See-through pixels that the picture's border cannot reach through other
-// see-through pixels: holes punched into its body.
-int holes(const Dib& d) {
+// Pictures whose body has a see-through window by design, and where it lies:
+// the HSI's compass card is a ring, its middle filled by the course ring.
+struct Opening {
+    const char* picture;
+    double cx, cy, radius;
+};
+constexpr Opening kOpenings[] = {{"hsi.card", 111, 111, 80}};
+
+const Opening* opening_of(const BitmapInfo& info) {
+    for (const Opening& o : kOpenings)
+        if (std::string(o.picture) == info.picture) return &o;
+    return nullptr;
+}
+
+// See-through pixels that the picture's border, or its window by design,
+// cannot reach through other see-through pixels: holes punched into its body.
+int holes(const Dib& d, const Opening* opening = nullptr) {
     std::vector<char> outside(size_t(d.width) * d.height, 0);
     std::vector<std::pair<int, int>> todo;
     auto reach = [&](int x, int y) {
@@ -75,6 +89,12 @@ int holes(const Dib& d) {
     };
     for (int x = 0; x < d.width; ++x) reach(x, 0), reach(x, d.height - 1);
     for (int y = 0; y < d.height; ++y) reach(0, y), reach(d.width - 1, y);
+    if (opening)
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x) {
+                const double dx = x + 0.5 - opening->cx, dy = y + 0.5 - opening->cy;
+                if (dx * dx + dy * dy < opening->radius * opening->radius) reach(x, y);
+            }
     while (!todo.empty()) {
         const auto [x, y] = todo.back();
         todo.pop_back();
@@ -91,7 +111,7 @@ TEST(ColourKey, NoPictureOverOthersHasSeeThroughHolesInItsBody) {
     std::set<std::string> seen;
     for (const BitmapInfo& info : bitmap_catalog()) {
         if (!drawn_over_others(info) || !seen.insert(info.picture).second) continue;
-        EXPECT_EQ(holes(render_picture(info)), 0) << info.picture;
+        EXPECT_EQ(holes(render_picture(info), opening_of(info)), 0) << info.picture;
     }
 }
 

@@ -11,7 +11,8 @@
 //               `tokens` answers lookup_var, `events` records key events.
 //   registry.h  registry_gauges(), chain(gauge), registry_elements(),
 //               table_needles(), embedded_vars(e), set_embedded(e, v) and
-//               call_with(element copy, &Needle::var, value, callback).
+//               call_with(element copy, &Needle::var, value, callback);
+//               kOddValues for the odd-values sweeps.
 //   pictures.h  kit::PictureTest (renders on the build's art; link
 //               wex_test_pictures): expect_drawn, show, bitmap, expect_tips;
 //               pixel probes, polar/from_up, reach_right/reach_up, mismatch,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,23 @@ std::vector<RegistryElement> table_needles();
 std::vector<ModuleVar*> embedded_vars(ElementHeader* element);
 // Writes `value` into every embedded variable of the element that names a token.
 void set_embedded(ElementHeader* element, double value);
+
+// Values a simulator should never send but might, for the odd-values sweeps:
+// NaN, infinities, magnitudes far beyond any int32, negative zero, denormals.
+inline constexpr double kOddValues[] = {
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::infinity(),
+    -std::numeric_limits<double>::infinity(),
+    1e300,
+    -1e300,
+    4294967296.0,   // 2^32
+    2147483648.0,   // 2^31
+    -2147483649.0,  // just below INT32_MIN
+    -0.0,
+    std::numeric_limits<double>::denorm_min(),
+    -0.5,
+    123456789.75,
+};
 
 // A callback run on a copy of its element with one variable set: a callback that
 // read the gauge's own record instead of the element it is handed sees 0.
