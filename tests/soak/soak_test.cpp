@@ -1,5 +1,6 @@
 // A day on the demo panel in simulated time: every gauge of panels/demo/panel.cfg
-// on one host, the demo flight flown at the start and again 24 hours later,
+// on one host, the demo flight (its clicks left out) flown at the start and
+// again 24 hours later,
 // the hours between cruised through every wrap of the tick counter (65535 -> 0,
 // about hourly) and past midnight. Time is simulated, so the day takes seconds.
 //
@@ -21,11 +22,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "gauges/navigation/navigation.h"
 #include "host/host.h"
+#include "host/runtime.h"
 #include "host/panel.h"
 #include "host/scenario.h"
 #include "module/linkage.h"
@@ -71,9 +75,27 @@ struct Shown {
     std::vector<std::string> texts;
 };
 
+// The HSI's second bearing pointer, searching without a signal, steps when the
+// tick counter reaches an exact count. The cruise's slow updates skip counts,
+// so it waits there until the counter comes round again (up to an hour), and
+// it turns with the counts it has seen, not with the time of day: a day later
+// it points elsewhere by design. It is compared across the wraps, not across
+// the day.
+bool compared_across_the_day(const wex::Frame& f, const wex::FrameItem& i) {
+    static const int vor2_pointer = [] {
+        int index = -1;
+        wex::walk_elements(&hsi_gauge, [&](ElementHeader* e, int n) {
+            if (e == &hsi_vor2_pointer.header) index = n;
+        });
+        return index;
+    }();
+    return !(f.gauge == "WEXHSI" && i.element_index == vor2_pointer);
+}
+
 Shown shown(const wex::Frame& f) {
     Shown s;
     for (const auto& i : f.items) {
+        if (!compared_across_the_day(f, i)) continue;
         s.numbers.insert(s.numbers.end(), {i.x, i.y, i.angle, i.picture_x, i.picture_y, i.shift_x, i.shift_y,
                                            i.rotation_ccw, static_cast<double>(i.icon_frame), static_cast<double>(i.bitmap)});
         s.texts.push_back(i.text);
@@ -81,9 +103,10 @@ Shown shown(const wex::Frame& f) {
     return s;
 }
 
-bool all_finite(const Shown& s) {
-    for (double v : s.numbers)
-        if (!std::isfinite(v)) return false;
+bool all_finite(const wex::Frame& f) {
+    for (const auto& i : f.items)
+        for (double v : {i.x, i.y, i.angle, i.picture_x, i.picture_y, i.shift_x, i.shift_y, i.rotation_ccw})
+            if (!std::isfinite(v)) return false;
     return true;
 }
 
@@ -95,13 +118,22 @@ protected:
             for (const auto& g : w.gauges)
                 if (g.module == "WEX") ids.push_back(host.add_gauge(g.gauge));
         ASSERT_EQ(ids.size(), host.gauge_names().size()) << "the demo panel shows every gauge";
-        flight = wex::Scenario::load(WEX_DEMO_DIR "/flight.toml");
+        // The demo flight without its clicks: they step settings the module
+        // keeps (a display's range, the HSI's source), which a second flight
+        // would step again from where the first left them. Its tokens, ramps
+        // and key events reach the simulator, which each flight starts afresh.
+        std::ifstream in(WEX_DEMO_DIR "/flight.toml");
+        std::string text, line;
+        while (std::getline(in, line)) text += (line.rfind("click", 0) == 0 ? "" : line) + "\n";
+        flight = wex::Scenario::parse(text, WEX_DEMO_DIR "/flight.toml");
     }
 
     // The demo flight from the host's present time, from a standing start:
-    // every token but the clocks back at its default and the needles settled
-    // there; a sample of every gauge each second.
+    // no navigation world yet (the flight declares its own; the last one has
+    // flown on all day), every token but the clocks back at its default and
+    // the needles settled there; a sample of every gauge each second.
     std::vector<std::vector<Shown>> fly() {
+        host.sim().set_navigation(nullptr);
         for (const auto& t : wex::token_catalogue())
             if (t.number != token::time_of_day && t.number != token::tick_counter) host.sim().set(t.number, t.default_value);
         host.set_tick_rate(kFullRate);
@@ -132,7 +164,7 @@ protected:
             const double counter = host.sim().value(token::tick_counter);
             ASSERT_EQ(std::fmod(last + 1, 65536.0), counter) << "at " << host.time() << " s";
             last = counter;
-            for (int id : ids) ASSERT_TRUE(all_finite(shown(host.frame(id)))) << host.instance(id).name() << " at " << host.time() << " s";
+            for (int id : ids) ASSERT_TRUE(all_finite(host.frame(id))) << host.instance(id).name() << " at " << host.time() << " s";
         }
     }
 
