@@ -1,4 +1,4 @@
-// host/cli.cpp — `wexpanel`: list, render, click, play, demo.
+// host/cli.cpp — `wexpanel`: list, render, click, play, demo, view, catalogue.
 //
 // Index
 //   [SECTION] Errors and exit codes
@@ -26,12 +26,14 @@
 #include <vector>
 
 #include "host/bitmaps.h"
+#include "host/catalogue.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/panel.h"
 #include "host/render.h"
 #include "host/scenario.h"
 #include "host/simulator.h"
+#include "host/view/window.h"
 #include "module/linkage.h"
 #include "resources/fonts.h"
 #include "sim/tokens.h"
@@ -376,6 +378,15 @@ struct Options {
     std::string frames;
     double fps = 10;
     bool force = false;
+
+    // view, catalogue
+    std::optional<double> view_scale;
+    std::string shots = ".";
+    double quit_after = 0;
+    bool poll_files = false;
+    bool view_demo = false;
+    std::string catalogue_out, catalogue_check;
+    std::vector<std::string> catalogue_gauges;
 };
 
 // The -o path, or the command's default when -o was not given.
@@ -623,6 +634,57 @@ int cmd_demo(const Options& o, std::ostream& out, std::ostream& err) {
     return cmd_render(d, out, err);
 }
 
+int cmd_view(Options o, std::ostream& out) {
+    if (o.view_demo) {
+        if (!o.panel.empty() || !o.gauge.empty()) throw UsageError("view: --demo is the demo panel; leave out --panel and --gauge");
+        o.panel = (fs::path(WEX_DEMO_DIR) / "panel.cfg").string();
+        if (!fs::exists(o.panel)) throw Failure("the demo panel is not at " + o.panel);
+    }
+    if (o.gauge.empty() == o.panel.empty()) throw UsageError("view: give either --gauge NAME or --panel panel.cfg (or --demo)");
+    if (!o.window.empty() && o.panel.empty()) throw UsageError("view: --window goes with --panel");
+    if (o.view_scale) check_range(*o.view_scale, 0.05, 8, "--scale");
+    check_range(o.quit_after, 0, 86400, "--quit-after");
+    if (const std::string problem = view::display_problem(); !problem.empty()) throw Failure(problem);
+    Bench bench = open_bench(o.sources);
+    if (!o.gauge.empty()) add_gauge(*bench.host, o.gauge);  // the usage error with a hint
+    view::ViewOptions v;
+    v.source = {o.panel, o.gauge, o.window, o.scenario};
+    v.scale = o.view_scale;
+    v.shots = o.shots;
+    v.quit_after = o.quit_after;
+    v.poll_files = o.poll_files;
+    return view::run_view(v, *bench.bitmaps, out);
+}
+
+int cmd_catalogue(const Options& o, std::ostream& out) {
+    if (o.catalogue_out.empty() == o.catalogue_check.empty())
+        throw UsageError("catalogue: give either -o DIR (write the pages) or --check DIR (compare with them)");
+    const fs::path flight = fs::path(WEX_DEMO_DIR) / "flight.toml";
+    if (!fs::exists(flight)) throw Failure("the demo flight is not at " + flight.string());
+    Bench bench = open_bench(o.sources);
+    for (const auto& g : o.catalogue_gauges) add_gauge(*bench.host, g);
+    const fs::path demo_panel = fs::path(WEX_DEMO_DIR) / "panel.cfg";
+    const std::vector<CatalogueFile> files = make_catalogue(*bench.bitmaps, {flight, 54, demo_panel}, o.catalogue_gauges);
+    const fs::path folder = o.catalogue_out.empty() ? o.catalogue_check : o.catalogue_out;
+    const CatalogueDifference d = compare_catalogue(files, folder);
+    if (!o.catalogue_check.empty()) {
+        if (d.empty()) {
+            out << files.size() << " files in " << folder.string() << " are up to date\n";
+            return kExitOk;
+        }
+        for (const auto& f : d.stale) out << "stale: " << (folder / f).string() << "\n";
+        for (const auto& f : d.missing) out << "missing: " << (folder / f).string() << "\n";
+        for (const auto& f : d.extra) out << "not generated: " << (folder / f).string() << "\n";
+        throw Failure(std::to_string(d.stale.size() + d.missing.size() + d.extra.size()) + " of the catalogue's files in " +
+                      folder.string() + " differ; run 'wexpanel catalogue -o " + folder.string() + "'" +
+                      (d.extra.empty() ? "" : " and remove the files it does not make"));
+    }
+    const int written = write_catalogue(files, folder);
+    out << written << " of " << files.size() << " files written to " << folder.string() << "\n";
+    for (const auto& f : d.extra) out << "not generated (left alone): " << (folder / f).string() << "\n";
+    return kExitOk;
+}
+
 // [SECTION] Entry ------------------------------------------------------------------------------
 
 }  // namespace
@@ -679,6 +741,22 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
     demo->add_option("--at", o.at_time, "Flight time to show, seconds (default the flight's end)");
     demo->add_option("--scale", o.scale, "Scale the picture (default 1)");
 
+    auto* view = app.add_subcommand("view", "Open a panel or a gauge live in a window: click, drag variables, reload");
+    view->add_option("--panel", o.panel, "The panel.cfg (re-read when it changes)");
+    view->add_option("--gauge", o.gauge, "One gauge alone");
+    view->add_flag("--demo", o.view_demo, "The demo panel (add --scenario panels/demo/flight.toml for the flight)");
+    view->add_option("--window", o.window, "Which window of the panel (number, title or ident)");
+    view->add_option("--scenario", o.scenario, "Drive it from a scenario file (re-read when it changes)");
+    view->add_option("--scale", o.view_scale, "A fixed scale (default: fit the window)");
+    view->add_option("--shots", o.shots, "The folder S saves pictures to (default the current one)");
+    view->add_option("--quit-after", o.quit_after, "Close after this many seconds (for scripts)");
+    view->add_flag("--poll", o.poll_files, "Watch the files by polling their times instead of inotify");
+
+    auto* catalogue = app.add_subcommand("catalogue", "Write the gauge catalogue: a Markdown page per gauge and an index");
+    catalogue->add_option("-o,--output", o.catalogue_out, "The folder to write (docs/gauges/)");
+    catalogue->add_option("--check", o.catalogue_check, "Compare with the pages in this folder; exit 1 naming stale files");
+    catalogue->add_option("--gauge", o.catalogue_gauges, "Only these gauges (repeatable)")->allow_extra_args(false);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -699,7 +777,7 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
             bool known = false;
             for (const CLI::App* c : app.get_subcommands([](const CLI::App*) { return true; })) known = known || c->get_name() == a;
             if (!known) {
-                err << "wexpanel: unknown command \"" << a << "\" (the commands: list, render, click, play, demo; see wexpanel --help)\n";
+                err << "wexpanel: unknown command \"" << a << "\" (the commands: list, render, click, play, demo, view, catalogue; see wexpanel --help)\n";
                 return kExitUsage;
             }
             break;
@@ -707,7 +785,7 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
         bool any_command = false;
         for (int i = 1; i < argc; ++i) any_command = any_command || argv[i][0] != '-';
         if (!any_command && dynamic_cast<const CLI::RequiredError*>(&e)) {
-            err << "wexpanel: no command given (the commands: list, render, click, play, demo; see wexpanel --help)\n";
+            err << "wexpanel: no command given (the commands: list, render, click, play, demo, view, catalogue; see wexpanel --help)\n";
             return kExitUsage;
         }
         std::string what = e.what();
@@ -722,6 +800,8 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
         if (click->parsed()) return cmd_click(o, out);
         if (play->parsed()) return cmd_play(o, out, err);
         if (demo->parsed()) return cmd_demo(o, out, err);
+        if (view->parsed()) return cmd_view(o, out);
+        if (catalogue->parsed()) return cmd_catalogue(o, out);
         err << "wexpanel: no command (see wexpanel --help)\n";
         return kExitUsage;
     } catch (const UsageError& e) {

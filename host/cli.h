@@ -6,6 +6,8 @@
 //   wexpanel click --gauge NAME --at X,Y [--hold S] [-o FILE.png]
 //   wexpanel play --scenario FILE --panel panel.cfg --frames DIR
 //   wexpanel demo -o FILE.png
+//   wexpanel view --panel panel.cfg [--scenario FILE] | --gauge NAME   the live window
+//   wexpanel catalogue -o docs/gauges/ | --check docs/gauges/
 //
 // Exit status: 0 done, 2 bad usage (the command line itself is wrong), 1 the
 // work failed (a file is missing or malformed, a picture cannot be written). A

@@ -274,6 +274,7 @@ GaugeInfo Host::gauge_info(const std::string& name) const {
         if (!r->handler && r->event_id) events.insert(r->event_id);
     }
     if (auto it = observed_.find(name); it != observed_.end()) {
+        info.tokens_looked_up.assign(it->second.tokens.begin(), it->second.tokens.end());
         tokens.insert(it->second.tokens.begin(), it->second.tokens.end());
         events.insert(it->second.events.begin(), it->second.events.end());
     }

@@ -71,6 +71,7 @@ struct GaugeInfo {
     int children = 0;                 // child mouse rectangles
     bool has_gauge_callback = false;
     std::vector<int32_t> tokens_read;  // sorted
+    std::vector<int32_t> tokens_looked_up;  // sorted: those its code asked for itself (lookup_var)
     std::vector<uint32_t> events_sent; // sorted
 };
 
@@ -119,6 +120,8 @@ public:
     ClickResult press(int id, double x, double y);  // acts at once; repeats while held
     void release();
     bool held() const { return held_.has_value(); }
+    // Times the held button has acted so far (its press included); 0 when none is held.
+    int held_actions() const { return held_ ? held_->actions : 0; }
     int cursor(int id, double x, double y) const;
 
     GaugeInfo gauge_info(const std::string& name) const;

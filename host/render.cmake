@@ -21,12 +21,25 @@ if(TARGET wex_host_core)
     # The art the build draws (WEX_ART_DIR, from resources/); --bitmaps or
     # --module choose other pictures.
     set(WEX_BITMAP_DIR ${WEX_ART_DIR})
+    # The live window (SDL2 and Dear ImGui, both required) and the catalogue:
+    # the workbench's parts that need more than PNGs.
+    pkg_check_modules(WEX_WINDOW REQUIRED IMPORTED_TARGET sdl2 imgui)
+    add_library(wex_workbench STATIC
+        ${CMAKE_CURRENT_LIST_DIR}/view/session.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/view/painter.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/view/watch.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/view/imgui_draw_sdl.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/view/window.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/catalogue.cpp)
+    target_compile_options(wex_workbench PRIVATE ${WEX_WARNINGS})
+    target_link_libraries(wex_workbench PUBLIC wex_render wex_host_core wex_module PRIVATE PkgConfig::WEX_WINDOW)
+
     add_library(wex_cli STATIC ${CMAKE_CURRENT_LIST_DIR}/cli.cpp)
     target_compile_options(wex_cli PRIVATE ${WEX_WARNINGS})
     target_compile_definitions(wex_cli PRIVATE
         WEX_DEFAULT_BITMAPS="${WEX_BITMAP_DIR}"
         WEX_DEMO_DIR="${PROJECT_SOURCE_DIR}/panels/demo")
-    target_link_libraries(wex_cli PUBLIC wex_render wex_host_core wex_module PRIVATE CLI11::CLI11)
+    target_link_libraries(wex_cli PUBLIC wex_workbench wex_render wex_host_core wex_module PRIVATE CLI11::CLI11)
     if(TARGET wex_art_files)
         add_dependencies(wex_cli wex_art_generate)
     endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (the Linux host and tools, and the Windows module), then
 # renders the demo panel under the demo flight. Prints the picture's path and
-# WEX.gau's path.
+# WEX.gau's path. With --view it builds the host alone and opens the demo panel
+# live in a window (further arguments go to `wexpanel view`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,11 @@ build() {
   fi
 }
 build native
+# --view: the demo panel live in a window instead of a picture.
+if [ "${1:-}" = "--view" ]; then
+  shift
+  exec build/native/host/wexpanel view --demo "$@"
+fi
 build win32
 
 mkdir -p out

@@ -31,6 +31,14 @@ for tool in wine wineboot i686-w64-mingw32-g++-posix i686-w64-mingw32-objdump; d
     failed=$((failed + 1))
   fi
 done
+# The same for the live window's tests, which drive it on a virtual display.
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "wex: $tool is missing after install-deps; the window's tests cannot run" >&2
+    status=1
+    failed=$((failed + 1))
+  fi
+done
 
 elapsed() { echo "$(( $(date +%s) - $1 )) s"; }
 

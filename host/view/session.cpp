@@ -1,0 +1,362 @@
+// host/view/session.cpp — the workbench's panel, transport, mouse and reload.
+#include "host/view/session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "host/simulator.h"
+#include "module/linkage.h"
+
+namespace wex::view {
+
+// [SECTION] Geometry ----------------------------------------------------------------
+
+Layout fit_panel(int panel_w, int panel_h, int area_w, int area_h, std::optional<double> fixed_scale) {
+    Layout l;
+    if (fixed_scale) {
+        l.scale = *fixed_scale;
+    } else if (panel_w > 0 && panel_h > 0 && area_w > 0 && area_h > 0) {
+        l.scale = std::min(static_cast<double>(area_w) / panel_w, static_cast<double>(area_h) / panel_h);
+    }
+    l.width = std::max(1, static_cast<int>(std::lround(panel_w * l.scale)));
+    l.height = std::max(1, static_cast<int>(std::lround(panel_h * l.scale)));
+    return l;
+}
+
+GaugePoint gauge_at(const PlacedWindow& window, const std::vector<std::pair<int, int>>& native, double px, double py) {
+    for (size_t i = window.gauges.size(); i-- > 0;) {
+        const PlacedGauge& g = window.gauges[i];
+        if (px < g.x || py < g.y || px >= g.x + g.width || py >= g.y + g.height) continue;
+        if (i >= native.size() || g.width <= 0 || g.height <= 0) continue;
+        return {static_cast<int>(i), (px - g.x) * native[i].first / g.width, (py - g.y) * native[i].second / g.height};
+    }
+    return {};
+}
+
+Pointer pointer_for(int cursor_id) {
+    switch (cursor_id) {
+        case kCursorHand: return Pointer::Hand;
+        case kCursorUpArrow:
+        case kCursorDownArrow: return Pointer::UpDown;
+        // The records' left and right arrows follow up and down.
+        case 3:
+        case 4: return Pointer::LeftRight;
+        default: return Pointer::Arrow;
+    }
+}
+
+const char* pointer_name(Pointer p) {
+    switch (p) {
+        case Pointer::Hand: return "hand";
+        case Pointer::UpDown: return "up/down";
+        case Pointer::LeftRight: return "left/right";
+        case Pointer::Arrow: break;
+    }
+    return "arrow";
+}
+
+// [SECTION] Click spots and element bounds --------------------------------------------
+
+std::vector<ClickSpot> click_spots(const GaugeHeader* gauge) {
+    std::vector<ClickSpot> spots;
+    const auto rects = mouse_rects(gauge);
+    constexpr uint32_t kRepeatBit = kMouseLeftRepeat & ~kMouseLeftSingle;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const MouseRect& r = *rects[i];
+        if (r.kind != kMouseChild) continue;
+        ClickSpot s;
+        s.rect = static_cast<int>(i);
+        s.box = {static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.width),
+                 static_cast<double>(r.height)};
+        s.cursor = r.cursor;
+        s.acts = (r.mouse_flags & kMouseLeftSingle) != 0;
+        s.repeats = s.acts && (r.mouse_flags & kRepeatBit) != 0;
+        s.handler = r.handler != nullptr;
+        s.event = s.handler ? 0 : r.event_id;
+        if (!s.acts) {
+            s.label = "inactive";
+        } else if (s.handler) {
+            s.label = "handler";
+        } else if (const KeyEventInfo* k = find_key_event(s.event)) {
+            s.label = k->name;
+        } else {
+            s.label = "event " + std::to_string(s.event);
+        }
+        spots.push_back(std::move(s));
+    }
+    return spots;
+}
+
+namespace {
+
+Box bitmap_box(const BitmapSizes& sizes, int32_t id, double x, double y, bool& known) {
+    const auto s = sizes.size(id);
+    known = s.has_value();
+    return s ? Box{x, y, static_cast<double>(s->width), static_cast<double>(s->height)} : Box{};
+}
+
+// The box of a picture turned clockwise by `angle` degrees about its point
+// (pivot_x, pivot_y), which lies on (x, y).
+Box turned_box(double w, double h, double pivot_x, double pivot_y, double x, double y, double angle) {
+    const double a = angle * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(a), s = std::sin(a);
+    double lo_x = 1e300, lo_y = 1e300, hi_x = -1e300, hi_y = -1e300;
+    for (const auto& [cx, cy] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
+        const double dx = cx - pivot_x, dy = cy - pivot_y;
+        const double tx = x + dx * c - dy * s, ty = y + dx * s + dy * c;
+        lo_x = std::min(lo_x, tx), hi_x = std::max(hi_x, tx);
+        lo_y = std::min(lo_y, ty), hi_y = std::max(hi_y, ty);
+    }
+    return {lo_x, lo_y, hi_x - lo_x, hi_y - lo_y};
+}
+
+}  // namespace
+
+std::vector<Box> element_bounds(const Frame& frame, const BitmapSizes& sizes) {
+    std::vector<Box> boxes;
+    for (const FrameItem& item : frame.items) {
+        bool known = true;
+        Box b;
+        switch (item.kind) {
+            case FrameItem::Kind::StaticImage:
+            case FrameItem::Kind::Slider:
+            case FrameItem::Kind::Icon: b = bitmap_box(sizes, item.bitmap, item.x, item.y, known); break;
+            case FrameItem::Kind::MovingImage:
+            case FrameItem::Kind::Sprite: b = bitmap_box(sizes, item.mask, item.x, item.y, known); break;
+            case FrameItem::Kind::String: b = {item.x, item.y, double(item.box_width), double(item.box_height)}; break;
+            case FrameItem::Kind::Needle: {
+                const auto s = sizes.size(item.bitmap);
+                known = s.has_value();
+                if (s) b = turned_box(s->width, s->height, item.pivot_x, item.pivot_y, item.x, item.y, item.angle);
+                break;
+            }
+        }
+        if (known) boxes.push_back(b);
+    }
+    return boxes;
+}
+
+// [SECTION] Session -------------------------------------------------------------------
+
+namespace {
+
+GaugeCatalogue gauges_of(Host& host) {
+    return {[&host](const std::string& name) -> std::optional<std::pair<int, int>> {
+                if (!host.has_gauge(name)) return std::nullopt;
+                const GaugeInfo info = host.gauge_info(name);
+                return std::make_pair(info.width, info.height);
+            },
+            [&host] { return host.gauge_names(); }};
+}
+
+std::string describe(const ScenarioError& e) { return e.what(); }
+
+}  // namespace
+
+Session::Session(const BitmapStore& bitmaps, SessionSource source) : bitmaps_(bitmaps), source_(std::move(source)) {
+    std::unique_ptr<Scenario> scenario;
+    if (!source_.scenario.empty()) {
+        try {
+            scenario = std::make_unique<Scenario>(Scenario::load(source_.scenario));
+        } catch (const ScenarioError& e) {
+            throw std::runtime_error(describe(e));
+        }
+    }
+    host_ = std::make_unique<Host>(&Linkage, &ImportTable, bitmaps_);
+    try {
+        live_ = load_panel(*host_);
+    } catch (const PanelError& e) {
+        throw std::runtime_error(e.what());
+    }
+    // The gauges are already on the host; start() puts them on a fresh one.
+    start(std::move(scenario));
+}
+
+Session::~Session() {
+    player_.reset();
+    live_.reset();
+    host_.reset();
+}
+
+std::unique_ptr<Session::Live> Session::load_panel(Host& host) const {
+    auto live = std::make_unique<Live>();
+    if (!source_.gauge.empty()) {
+        if (!host.has_gauge(source_.gauge))
+            throw PanelError("--gauge " + source_.gauge + ": no such gauge (see 'wexpanel list')");
+        live->panel = parse_panel("[Window00]\ngauge00=WEX!" + source_.gauge + ", 0, 0\n", source_.gauge);
+    } else {
+        live->panel = read_panel(source_.panel);
+    }
+    live->window = place_window(live->panel, find_window(live->panel, source_.window), gauges_of(host));
+    for (const PlacedGauge& g : live->window.gauges) {
+        const GaugeInfo info = host.gauge_info(g.gauge);
+        if (info.width <= 0 || info.height <= 0 || g.width <= 0 || g.height <= 0)
+            throw PanelError(live->panel.file + ":" + std::to_string(g.placement->line) + ": " + g.gauge +
+                             ": no size known (its background bitmap is missing)");
+        live->native.emplace_back(info.width, info.height);
+    }
+    return live;
+}
+
+void Session::start(std::unique_ptr<Scenario> scenario) {
+    // Checked first on a host of its own: a scenario naming a gauge the module
+    // lacks must not leave us without a host.
+    auto host = std::make_unique<Host>(&Linkage, &ImportTable, bitmaps_);
+    std::unique_ptr<ScenarioPlayer> player;
+    // The placements point into the panel; re-place them against the new host.
+    auto live = std::make_unique<Live>();
+    live->panel = live_->panel;
+    live->window = place_window(live->panel, find_window(live->panel, source_.window), gauges_of(*host));
+    live->native = live_->native;
+    for (const PlacedGauge& g : live->window.gauges) live->instances.push_back(host->add_gauge(g.gauge));
+    if (scenario) {
+        try {
+            player = std::make_unique<ScenarioPlayer>(*host, *scenario);
+        } catch (const ScenarioError& e) {
+            throw std::runtime_error(describe(e));
+        }
+    }
+    pressed_ = {};
+    player_.reset();
+    scenario_ = std::move(scenario);
+    player_ = std::move(player);
+    live_ = std::move(live);
+    host_ = std::move(host);
+    start_time_ = host_->time();
+    time_ = 0;
+    play_to(0);
+    ++generation_;
+}
+
+std::string Session::title() const {
+    std::string what = source_.gauge.empty() ? source_.panel : source_.gauge;
+    if (!live_->window.window->title.empty() && source_.gauge.empty()) what += " (" + live_->window.window->title + ")";
+    return what;
+}
+
+void Session::set_speed(double s) {
+    if (!std::isfinite(s)) return;
+    speed_ = std::clamp(s, kMinSpeed, kMaxSpeed);
+}
+
+void Session::play_to(double t) {
+    if (t < time_) return;
+    time_ = t;
+    if (player_) player_->advance_to(t);
+    else if (start_time_ + t > host_->time()) host_->advance(start_time_ + t - host_->time());
+}
+
+void Session::advance_wall(double seconds) {
+    if (!playing_ || !(seconds > 0) || !std::isfinite(seconds)) return;
+    // A stall of the window (a dragged title bar, a suspended process) must not
+    // turn into minutes of simulation at once.
+    play_to(time_ + std::min(seconds, 0.5) * speed_);
+}
+
+void Session::step() {
+    playing_ = false;
+    play_to(time_ + 1.0 / host_->tick_rate());
+}
+
+void Session::restart() {
+    std::unique_ptr<Scenario> again;
+    if (scenario_) again = std::make_unique<Scenario>(*scenario_);
+    start(std::move(again));
+}
+
+void Session::seek(double t) {
+    if (!std::isfinite(t) || t < 0) t = 0;
+    if (t < time_) restart();
+    play_to(t);
+}
+
+double Session::time() const { return time_; }
+double Session::length() const { return scenario_ ? scenario_->length() : 0; }
+
+bool Session::reload_panel() {
+    std::unique_ptr<Live> fresh;
+    try {
+        fresh = load_panel(*host_);
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+    release();
+    for (int id : live_->instances) host_->remove_gauge(id);
+    for (const PlacedGauge& g : fresh->window.gauges) fresh->instances.push_back(host_->add_gauge(g.gauge));
+    live_ = std::move(fresh);
+    // Bring the new instances' needles to the present at once.
+    host_->update();
+    error_.clear();
+    ++generation_;
+    return true;
+}
+
+bool Session::reload_scenario() {
+    if (source_.scenario.empty()) return false;
+    std::unique_ptr<Scenario> fresh;
+    try {
+        fresh = std::make_unique<Scenario>(Scenario::load(source_.scenario));
+        // Its gauges are checked against the module before anything changes.
+        Host check(&Linkage, &ImportTable, bitmaps_);
+        ScenarioPlayer probe(check, *fresh);
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+    start(std::move(fresh));
+    error_.clear();
+    return true;
+}
+
+Session::Press Session::press(double px, double py) {
+    release();
+    const GaugePoint at = gauge_at(live_->window, live_->native, px, py);
+    Press p;
+    if (at.gauge < 0) return p;
+    p.gauge = at.gauge;
+    const ClickResult r = host_->press(live_->instances[static_cast<size_t>(at.gauge)], at.x, at.y);
+    p.rect = r.rect;
+    p.actions = r.actions;
+    if (r.hit) pressed_ = p;
+    return p;
+}
+
+int Session::release() {
+    if (pressed_.gauge < 0) return 0;
+    // A single-click rectangle is not held by the host: it acted once.
+    const int actions = host_->held() ? host_->held_actions() : pressed_.actions;
+    pressed_ = {};
+    host_->release();
+    return actions;
+}
+
+Pointer Session::pointer_at(double px, double py) const {
+    const GaugePoint at = gauge_at(live_->window, live_->native, px, py);
+    if (at.gauge < 0) return Pointer::Arrow;
+    return pointer_for(host_->cursor(live_->instances[static_cast<size_t>(at.gauge)], at.x, at.y));
+}
+
+Session::Hover Session::hover(double px, double py) const {
+    Hover h;
+    const GaugePoint at = gauge_at(live_->window, live_->native, px, py);
+    if (at.gauge < 0) return h;
+    h.gauge = at.gauge;
+    const GaugeHeader* g = host_->instance(live_->instances[static_cast<size_t>(at.gauge)]).gauge();
+    const int hit = hit_child(g, at.x, at.y);
+    const auto rects = mouse_rects(g);
+    for (const MouseRect* r : rects)
+        if (r->kind == kMouseParent && r->help_id) {
+            h.help_id = r->help_id;
+            break;
+        }
+    if (hit >= 0) {
+        if (rects[static_cast<size_t>(hit)]->help_id) h.help_id = rects[static_cast<size_t>(hit)]->help_id;
+        for (const ClickSpot& s : click_spots(g))
+            if (s.rect == hit) h.spot = s;
+    }
+    return h;
+}
+
+}  // namespace wex::view

@@ -1,0 +1,43 @@
+// host/view/window.h — `wexpanel view`: the live window.
+//
+// An SDL2 window with the panel on the left, drawn by the host's renderer at
+// the window's own pixel size (sharp at any size), and a Dear ImGui side panel
+// on the right: transport, overlays, the variable browser and the key-event
+// log. The mouse goes through the host's mouse rules; the pointer takes the
+// shape the rectangle under it names and the help id shows as a tooltip.
+//
+// Keys: Space pause/play, '.' one update, R restart, O click spots, B element
+// bounds, S save a PNG of the panel as shown (Shift+S: the whole window), F5
+// reload, Esc quit.
+//
+// What the window does is also written, one line each, to `out`: the layout
+// once it shows ("view: ..."), every key event, presses and releases, pointer
+// shapes, reloads and their errors, saved pictures. Scripts and tests read it.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "host/bitmaps.h"
+#include "host/view/session.h"
+
+namespace wex::view {
+
+struct ViewOptions {
+    SessionSource source;
+    std::optional<double> scale;     // fixed scale; default: fit the window
+    std::string shots = ".";         // where S writes its pictures
+    double quit_after = 0;           // > 0: close after this many wall-clock seconds
+    bool poll_files = false;         // watch by modification times, not inotify
+};
+
+// The reason the window cannot open here, or "" when it can: a display (X11
+// or Wayland) is needed unless SDL is told to use a driver that needs none.
+std::string display_problem();
+
+// Runs the window until it is closed. Throws std::runtime_error when it cannot
+// start (no display, a panel that does not load).
+int run_view(const ViewOptions& options, const BitmapStore& bitmaps, std::ostream& out);
+
+}  // namespace wex::view

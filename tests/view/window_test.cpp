@@ -1,0 +1,74 @@
+// `wexpanel view` as a program, without a real display: SDL's dummy driver
+// runs the whole window loop; without any display it refuses in one line.
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace {
+
+using viewtest::Scratch;
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome view(const Scratch& s, std::vector<std::string> args, const std::map<std::string, std::optional<std::string>>& env) {
+    args.insert(args.begin(), {WEX_WEXPANEL, "view"});
+    // The window's libraries keep a few allocations to the end on purpose.
+    auto e = env;
+    e["ASAN_OPTIONS"] = "detect_leaks=0";
+    const int code = viewtest::run(args, e, s.dir() / "out", s.dir() / "err");
+    return {code, viewtest::slurp(s.dir() / "out"), viewtest::slurp(s.dir() / "err")};
+}
+
+const std::map<std::string, std::optional<std::string>> kNoDisplay = {
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+
+TEST(ViewWindow, WithoutADisplayItSaysSoInOneLine) {
+    Scratch s("nodisplay");
+    const Outcome r = view(s, {"--gauge", "WEXAirspeed"}, kNoDisplay);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "wexpanel: view needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set (render and play need none)\n");
+    EXPECT_TRUE(r.out.empty());
+    // An empty variable is no display either.
+    auto empty = kNoDisplay;
+    empty["DISPLAY"] = "";
+    EXPECT_EQ(view(s, {"--gauge", "WEXAirspeed"}, empty).code, 1);
+}
+
+TEST(ViewWindow, UsageMistakesComeBeforeTheDisplay) {
+    Scratch s("usage");
+    const fs::path panel = s.write("panel.cfg", "[Window00]\ngauge00=WEX!WEXAirspeed, 0, 0\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{}, "give either --gauge NAME or --panel"},
+        {{"--gauge", "WEXAirspeed", "--panel", panel.string()}, "give either"},
+        {{"--gauge", "WEXAirspeed", "--window", "1"}, "--window goes with --panel"},
+        {{"--gauge", "WEXAirspeed", "--scale", "20"}, "--scale 20"},
+        {{"--demo", "--gauge", "WEXAirspeed"}, "--demo is the demo panel"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = view(s, c.args, kNoDisplay);
+        EXPECT_EQ(r.code, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+TEST(ViewWindow, TheLoopRunsOnTheDummyDriverAndClosesWhenAsked) {
+    Scratch s("dummy");
+    const fs::path panel = s.write("panel.cfg", "[Window00]\nsize_mm=700,466\ngauge00=WEX!WEXAirspeed, 0, 0\n");
+    const Outcome r = view(s, {"--panel", panel.string(), "--quit-after", "0.5"}, {{"SDL_VIDEODRIVER", "dummy"}});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("view: " + panel.string() + " (Window00), panel 700x466 at 0,0 scale"), std::string::npos) << r.out;
+    // A panel that does not load stops it before any window, with file and line.
+    const fs::path bad = s.write("bad.cfg", "[Window00]\ngauge00=WEX!WEXAirspeeed, 0, 0\n");
+    const Outcome b = view(s, {"--panel", bad.string()}, {{"SDL_VIDEODRIVER", "dummy"}});
+    EXPECT_EQ(b.code, 1);
+    EXPECT_EQ(b.err.rfind("wexpanel: " + bad.string() + ":2: ", 0), 0u) << b.err;
+}
+
+}  // namespace
