@@ -4,8 +4,8 @@
 #   scripts/fuzz.sh [--ci] [--seconds N] [--module-seconds N] [--runs N] [--jobs N] [--no-build] [HARNESS...]
 #
 # HARNESS: module panel scenario cli bmp pe (default: all). --ci is the CI
-# budget: the module 60 s, each reader 20 s, two at a time (about two and a
-# half minutes on two cores). Without it each runs 600 s. --runs: stop each
+# budget: the module 60 s, each reader 20 s, two at a time (about a minute and a
+# half on two cores). Without it each runs 600 s. --runs: stop each
 # after N executions if that comes first. --jobs: how many run at once
 # (default 2; the machine is shared).
 #
