@@ -104,6 +104,11 @@ Setting parse_setting(const std::string& text) {
         if (auto word = parse_nav_frequency(written)) return {token, static_cast<double>(*word)};
         throw UsageError("--set " + text + ": \"" + written + "\" is not a NAV frequency from 108.00 to 117.95 in 50 kHz steps");
     }
+    // The time of day also as a clock reads it, "10:30" or "10:30:15".
+    if (token->number == token::time_of_day && written.find(':') != std::string::npos) {
+        if (auto seconds = parse_time_of_day(written)) return {token, *seconds};
+        throw UsageError("--set " + text + ": \"" + written + "\" is not a time of day such as 10:30 or 10:30:15");
+    }
     const auto value = parse_number(written);
     if (!value) throw UsageError("--set " + text + ": \"" + written + "\" is not a number");
     return {token, *value};

@@ -44,10 +44,18 @@ struct FontChoice {
     bool seven_segment;
 };
 
-FontChoice choose_font(const std::string& face, int weight) {
+// Letters seven segments cannot draw (an X would read as an H): a segment
+// display that must show them, as the TACAN's mode letters, has fourteen.
+bool needs_fourteen_segments(const std::string& text) {
+    return text.find_first_of("KMVWXYZkmvwxyz") != std::string::npos;
+}
+
+FontChoice choose_font(const std::string& face, int weight, const std::string& text) {
     std::string lower = face;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     const bool bold = weight >= 600;
+    if (lower == "quartz" && needs_fourteen_segments(text))
+        return {bold ? fonts::Face::FourteenSegmentBold : fonts::Face::FourteenSegment, true};
     if (lower == "quartz") return {bold ? fonts::Face::SevenSegmentBold : fonts::Face::SevenSegment, true};
     return {bold ? fonts::Face::SansBold : fonts::Face::Sans, false};
 }
@@ -223,7 +231,7 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
     for (char c : item.text)
         if (static_cast<unsigned char>(c) >= 0x20) text += c;
 
-    const FontChoice choice = choose_font(item.font_face, item.font_weight);
+    const FontChoice choice = choose_font(item.font_face, item.font_weight, text);
     cairo_font_face_t* face = fonts::face(choice.face, fonts::Missing::Substitute);
 
     // The size follows the box: digits 70 % of its height, and narrower when the

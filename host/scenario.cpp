@@ -188,6 +188,11 @@ public:
                 fail(n, who + " must be a frequency word or a NAV frequency from \"108.00\" to \"117.95\", not \"" +
                             s->get() + "\"");
             }
+            if (t.number == 557) {
+                if (auto seconds = parse_time_of_day(s->get())) return *seconds;
+                fail(n, who + " must be seconds since midnight or a time such as \"10:30\" or \"10:30:15\", not \"" +
+                            s->get() + "\"");
+            }
             fail(n, who + " must be a number, not \"" + s->get() + "\"");
         }
         if (!n.is_integer() && !n.is_floating_point()) fail(n, who + " must be a number");

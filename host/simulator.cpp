@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "host/radio_tuning.h"
 #include "sim/events.h"
 #include "sim/tokens.h"
 
@@ -168,6 +169,39 @@ std::optional<uint32_t> parse_nav_frequency(std::string_view text) {
     return word;
 }
 
+std::optional<double> parse_time_of_day(std::string_view text) {
+    // hh:mm, then optionally :ss and a fraction; one or two digits for the hours.
+    auto digits = [&](size_t at, size_t n) -> std::optional<int> {
+        if (at + n > text.size()) return std::nullopt;
+        int v = 0;
+        for (size_t i = at; i < at + n; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            v = v * 10 + (text[i] - '0');
+        }
+        return v;
+    };
+    const size_t colon = text.find(':');
+    if (colon != 1 && colon != 2) return std::nullopt;
+    const auto h = digits(0, colon), m = digits(colon + 1, 2);
+    if (!h || !m || *h > 23 || *m > 59) return std::nullopt;
+    double seconds = *h * 3600.0 + *m * 60.0;
+    size_t at = colon + 3;
+    if (at == text.size()) return seconds;
+    if (text[at] != ':') return std::nullopt;
+    const auto s = digits(at + 1, 2);
+    if (!s || *s > 59) return std::nullopt;
+    seconds += *s;
+    at += 3;
+    if (at == text.size()) return seconds;
+    if (text[at] != '.' || at + 1 == text.size()) return std::nullopt;
+    double scale = 0.1;
+    for (size_t i = at + 1; i < text.size(); ++i, scale /= 10) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        seconds += (text[i] - '0') * scale;
+    }
+    return seconds;
+}
+
 uint32_t nav_whole_step(uint32_t word, int direction) {
     const int ch = nav_channel(word).value_or(0);
     const int mhz = ch / 20, within = ch % 20;
@@ -208,7 +242,6 @@ double wrap_degrees(double d) {
     if (d >= 360.0) d -= 360.0;
     return d;
 }
-int wrap_digit(int d) { return (d % 10 + 10) % 10; }
 
 // The flap position the lever commands: the indicator's UP, MID and DOWN marks
 // (0, 60 and 180 degrees) for the lever's three detents, linear between them.
@@ -272,11 +305,19 @@ void check_value(const TokenInfo& t, double v) {
 }
 }  // namespace
 
+double wrap_time_of_day(double seconds) {
+    const double d = std::fmod(seconds, Simulator::kDayLength);
+    return d < 0 ? (d + Simulator::kDayLength < Simulator::kDayLength ? d + Simulator::kDayLength : 0) : d;
+}
+
 void Simulator::set(int32_t token, double v) {
     const TokenInfo* t = find_token(token);
     if (!t) throw std::invalid_argument("unknown token " + std::to_string(token));
     check_value(*t, v);
     ramps_.erase(token);
+    // The time of day goes round at midnight: 86400 s is midnight again, and
+    // -60 s the last minute of the day before.
+    if (token == token::time_of_day) v = wrap_time_of_day(v);
     put(token, v);
     // A quantity put somewhere by hand stays there until it is commanded again.
     if (token == token::flap_position) flaps_moving_ = false;
@@ -289,10 +330,18 @@ void Simulator::set(int32_t token, double v) {
     // lets the airspeed follow again.
     if (token == token::airspeed) {
         put(kTokenThrottle, std::clamp(v / kSpeedAtFullThrottle, 0.0, 1.0));
+        airspeed_model_.settle(value(kTokenThrottle));
         speed_driven_ = false;
     }
     if (token == kTokenThrottle) speed_driven_ = true;
     undercarriage_.on_set(token, v);
+    // Either overrides the simulator's own speed hold.
+    if (token == token::airspeed || token == kTokenThrottle) release_speed_hold();
+}
+
+void Simulator::release_speed_hold() {
+    airspeed_model_.release();
+    put(kTokenAutothrottleHold, 0);
 }
 
 void Simulator::set(std::string_view spec, double v) {
@@ -354,12 +403,12 @@ struct Simulator::Effects {
         s.put(active, s.value(standby));
         s.put(standby, a);
     }
-    // The ADF's digits, changed together through both words.
-    static void adf_step(Simulator& s, void (*change)(AdfFrequency&)) {
-        AdfFrequency f = adf_from_words(word(s, token::adf_frequency), word(s, token::adf_frequency_extension));
-        change(f);
-        put_word(s, token::adf_frequency, adf_word16(f));
-        put_word(s, token::adf_frequency_extension, adf_word18(f));
+    // The ADF tuned by a digit knob, through both words (host/radio_tuning.h).
+    static void adf_step(Simulator& s, int step_tenths) {
+        const AdfWords w = wex::adf_step(
+            AdfWords{word(s, token::adf_frequency), word(s, token::adf_frequency_extension)}, step_tenths);
+        put_word(s, token::adf_frequency, w.word16);
+        put_word(s, token::adf_frequency_extension, w.word18);
     }
     static void degrees_step(Simulator& s, int32_t t, double d) {
         s.ramps_.erase(t);
@@ -371,9 +420,14 @@ struct Simulator::Effects {
     }
     static void throttle_step(Simulator& s, double d) {
         s.put(kTokenThrottle, std::clamp(s.value(kTokenThrottle) + d, 0.0, 1.0));
+        // One lever in the cockpit: the engine's power moves with the throttle's
+        // steps, so its dials follow an autothrottle's capture.
+        s.ramps_.erase(kTokenPowerLever);
+        s.put(kTokenPowerLever, std::clamp(s.value(kTokenPowerLever) + d, 0.0, 1.0));
         s.ramps_.erase(token::airspeed);
         s.ramps_.erase(kTokenThrottle);
         s.speed_driven_ = true;
+        s.release_speed_hold();  // the lever is the pilot's again
     }
     static void flap_lever(Simulator& s, double lever) {
         s.ramps_.erase(token::flap_lever);
@@ -388,9 +442,21 @@ struct Simulator::Effects {
     }
     static void autothrottle_target(Simulator& s, uint32_t knots) {
         s.put(kTokenAutothrottleTarget, static_cast<double>(static_cast<int32_t>(knots)));
-        s.put(kTokenAutothrottleHold, 0);
+        s.release_speed_hold();
     }
-    static void autothrottle_hold(Simulator& s, bool hold) { s.put(kTokenAutothrottleHold, hold ? 1 : 0); }
+    // The speed hold engages on the last target received, or without one on
+    // the speed of the moment; it drives the airspeed from then on.
+    static void autothrottle_hold(Simulator& s, bool hold) {
+        if (!hold) {
+            s.release_speed_hold();
+            return;
+        }
+        const double target = s.value(kTokenAutothrottleTarget);
+        s.airspeed_model_.hold(target > 0 ? target : s.value(token::airspeed));
+        s.put(kTokenAutothrottleHold, 1);
+        s.ramps_.erase(token::airspeed);
+        s.speed_driven_ = true;
+    }
 };
 
 namespace {
@@ -398,15 +464,6 @@ namespace {
 using Fx = Simulator::Effects;
 using Sim = Simulator;
 using Param = uint32_t;
-
-void adf_hundreds_up(AdfFrequency& f) { f.hundreds = f.hundreds % 17 + 1; }
-void adf_hundreds_down(AdfFrequency& f) { f.hundreds = (f.hundreds + 15) % 17 + 1; }
-void adf_tens_up(AdfFrequency& f) { f.tens = wrap_digit(f.tens + 1); }
-void adf_tens_down(AdfFrequency& f) { f.tens = wrap_digit(f.tens - 1); }
-void adf_units_up(AdfFrequency& f) { f.units = wrap_digit(f.units + 1); }
-void adf_units_down(AdfFrequency& f) { f.units = wrap_digit(f.units - 1); }
-void adf_tenths_up(AdfFrequency& f) { f.tenths = wrap_digit(f.tenths + 1); }
-void adf_tenths_down(AdfFrequency& f) { f.tenths = wrap_digit(f.tenths - 1); }
 
 constexpr int32_t kNav1Standby = token::nav1_standby_frequency;
 constexpr int32_t kNav2Standby = token::nav2_standby_frequency;
@@ -418,13 +475,13 @@ const std::vector<KeyEventInfo> kEvents = {
      [](Sim& s, Param) { Fx::air_brake_toggle(s); }},
     {event::flaps_up, "flaps_up", "flap lever to UP (token 328 = 0); the flaps follow",
      [](Sim& s, Param) { Fx::flap_lever(s, 0); }},
-    {event::throttle_increase, "throttle_increase", "throttle lever +0.01; the airspeed follows",
+    {event::throttle_increase, "throttle_increase", "throttle and power lever +0.01, releasing the speed hold; the airspeed and the engine follow over seconds",
      [](Sim& s, Param) { Fx::throttle_step(s, +Sim::kThrottleStep); }},
     {event::flaps_mid, "flaps_mid", "flap lever to MID (token 328 = 8192); the flaps follow",
      [](Sim& s, Param) { Fx::flap_lever(s, 8192); }},
     {event::flaps_down, "flaps_down", "flap lever to DOWN (token 328 = 16384); the flaps follow",
      [](Sim& s, Param) { Fx::flap_lever(s, 16384); }},
-    {event::throttle_decrease, "throttle_decrease", "throttle lever -0.01; the airspeed follows",
+    {event::throttle_decrease, "throttle_decrease", "throttle and power lever -0.01, releasing the speed hold; the airspeed and the engine follow over seconds",
      [](Sim& s, Param) { Fx::throttle_step(s, -Sim::kThrottleStep); }},
     {event::nav1_standby_whole_down, "nav1_standby_whole_down", "NAV1 standby -1 MHz, 108 -> 117",
      [](Sim& s, Param) { Fx::nav_step(s, kNav1Standby, nav_whole_step, -1); }},
@@ -442,11 +499,12 @@ const std::vector<KeyEventInfo> kEvents = {
      [](Sim& s, Param) { Fx::nav_step(s, kNav2Standby, nav_fraction_step, -1); }},
     {event::nav2_standby_fraction_up, "nav2_standby_fraction_up", "NAV2 standby +50 kHz within the MHz, .95 -> .00",
      [](Sim& s, Param) { Fx::nav_step(s, kNav2Standby, nav_fraction_step, +1); }},
-    {event::adf_hundreds_up, "adf_hundreds_up", "ADF +100 kHz (hundreds and thousands, 1700 -> 100)",
-     [](Sim& s, Param) { Fx::adf_step(s, adf_hundreds_up); }},
-    {event::adf_tens_up, "adf_tens_up", "ADF tens digit +1, 9 -> 0", [](Sim& s, Param) { Fx::adf_step(s, adf_tens_up); }},
-    {event::adf_units_up, "adf_units_up", "ADF units digit +1, 9 -> 0",
-     [](Sim& s, Param) { Fx::adf_step(s, adf_units_up); }},
+    {event::adf_hundreds_up, "adf_hundreds_up", "ADF +100 kHz, the thousands carried; 1700 -> 100 round the band",
+     [](Sim& s, Param) { Fx::adf_step(s, 1000); }},
+    {event::adf_tens_up, "adf_tens_up", "ADF +10 kHz, carrying into the hundreds",
+     [](Sim& s, Param) { Fx::adf_step(s, 100); }},
+    {event::adf_units_up, "adf_units_up", "ADF +1 kHz, carrying into the tens",
+     [](Sim& s, Param) { Fx::adf_step(s, 10); }},
     {event::nav1_course_down, "nav1_course_down", "NAV1 course -1 degree, 0 -> 359",
      [](Sim& s, Param) { Fx::degrees_step(s, token::nav1_course, -1); }},
     {event::nav1_course_up, "nav1_course_up", "NAV1 course +1 degree, 359 -> 0",
@@ -455,12 +513,12 @@ const std::vector<KeyEventInfo> kEvents = {
      [](Sim& s, Param) { Fx::degrees_step(s, token::nav2_course, -1); }},
     {event::nav2_course_up, "nav2_course_up", "NAV2 course +1 degree, 359 -> 0",
      [](Sim& s, Param) { Fx::degrees_step(s, token::nav2_course, +1); }},
-    {event::adf_hundreds_down, "adf_hundreds_down", "ADF -100 kHz (hundreds and thousands, 100 -> 1700)",
-     [](Sim& s, Param) { Fx::adf_step(s, adf_hundreds_down); }},
-    {event::adf_tens_down, "adf_tens_down", "ADF tens digit -1, 0 -> 9",
-     [](Sim& s, Param) { Fx::adf_step(s, adf_tens_down); }},
-    {event::adf_units_down, "adf_units_down", "ADF units digit -1, 0 -> 9",
-     [](Sim& s, Param) { Fx::adf_step(s, adf_units_down); }},
+    {event::adf_hundreds_down, "adf_hundreds_down", "ADF -100 kHz, the thousands borrowed; 100 -> 1700 round the band",
+     [](Sim& s, Param) { Fx::adf_step(s, -1000); }},
+    {event::adf_tens_down, "adf_tens_down", "ADF -10 kHz, borrowing from the hundreds",
+     [](Sim& s, Param) { Fx::adf_step(s, -100); }},
+    {event::adf_units_down, "adf_units_down", "ADF -1 kHz, borrowing from the tens",
+     [](Sim& s, Param) { Fx::adf_step(s, -10); }},
     {event::nav1_active_set, "nav1_active_set", "NAV1 active frequency := the parameter (a frequency word)",
      [](Sim& s, Param p) { Fx::nav_set(s, token::nav1_active_frequency, p); }},
     {event::heading_bug_up, "heading_bug_up", "heading bug +1 degree, 359 -> 0",
@@ -476,12 +534,12 @@ const std::vector<KeyEventInfo> kEvents = {
     {event::airspeed_bug_down, "airspeed_bug_down", "airspeed bug -1 knot, stops at 0",
      [](Sim& s, Param) { Fx::clamped_step(s, token::airspeed_bug, -1, 0, 350); }},
     {event::autothrottle_target_set, "autothrottle_target_set",
-     "the autothrottle's target speed := the parameter, knots (recorded)",
+     "the autothrottle's target speed := the parameter, knots (recorded; releases the speed hold)",
      [](Sim& s, Param p) { Fx::autothrottle_target(s, p); }},
-    {event::autothrottle_speed_hold, "autothrottle_speed_hold", "the autothrottle holds the captured speed (recorded)",
+    {event::autothrottle_speed_hold, "autothrottle_speed_hold", "speed hold: the throttle worked to keep the target speed (or the speed of the moment)",
      [](Sim& s, Param) { Fx::autothrottle_hold(s, true); }},
     {event::autothrottle_manual_step, "autothrottle_manual_step",
-     "the autothrottle hands one throttle step to the pilot's lever (recorded)",
+     "releases the speed hold: the throttle steps that follow are the pilot's",
      [](Sim& s, Param) { Fx::autothrottle_hold(s, false); }},
     {event::nav1_swap, "nav1_swap", "exchanges NAV1 active and standby",
      [](Sim& s, Param) { Fx::nav_swap(s, token::nav1_active_frequency, kNav1Standby); }},
@@ -493,10 +551,10 @@ const std::vector<KeyEventInfo> kEvents = {
      [](Sim& s, Param p) { Fx::nav_set(s, kNav2Standby, p); }},
     {event::nav2_swap, "nav2_swap", "exchanges NAV2 active and standby",
      [](Sim& s, Param) { Fx::nav_swap(s, token::nav2_active_frequency, kNav2Standby); }},
-    {event::adf_tenths_down, "adf_tenths_down", "ADF tenths digit -1, 0 -> 9",
-     [](Sim& s, Param) { Fx::adf_step(s, adf_tenths_down); }},
-    {event::adf_tenths_up, "adf_tenths_up", "ADF tenths digit +1, 9 -> 0",
-     [](Sim& s, Param) { Fx::adf_step(s, adf_tenths_up); }},
+    {event::adf_tenths_down, "adf_tenths_down", "ADF -0.1 kHz, borrowing from the units; 100.0 -> 1799.9",
+     [](Sim& s, Param) { Fx::adf_step(s, -1); }},
+    {event::adf_tenths_up, "adf_tenths_up", "ADF +0.1 kHz, carrying into the units; 1799.9 -> 100.0",
+     [](Sim& s, Param) { Fx::adf_step(s, 1); }},
 };
 
 }  // namespace
@@ -535,8 +593,7 @@ void Simulator::advance(double seconds) {
 
 void Simulator::step_dynamics(double dt) {
     // Time of day, round the clock.
-    slot(token::time_of_day) = std::fmod(value(token::time_of_day) + dt, kDayLength);
-    if (slot(token::time_of_day) < 0) slot(token::time_of_day) += kDayLength;
+    slot(token::time_of_day) = wrap_time_of_day(value(token::time_of_day) + dt);
 
     // The tick counter: whole counts at 18 per second. The tolerance keeps a
     // step of exactly 1/18 s from losing a count to rounding.
@@ -552,14 +609,12 @@ void Simulator::step_dynamics(double dt) {
     // Air brake travel.
     if (air_brake_moving_) air_brake_moving_ = !travel_toward(slot(token::air_brake), air_brake_target_, kAirBrakeRate * dt);
 
-    // Airspeed settles toward the level-flight speed of the throttle setting.
-    if (speed_driven_) {
-        const double target = value(kTokenThrottle) * kSpeedAtFullThrottle;
-        const double speed = value(token::airspeed);
-        if (speed != target && !ramps_.count(token::airspeed)) {
-            const double next = speed + (target - speed) * (1.0 - std::exp(-dt / kSpeedTimeConstant));
-            slot(token::airspeed) = std::abs(next - target) < 1e-6 ? target : next;
-        }
+    // Airspeed settles toward the level-flight speed of the engine, which
+    // follows the throttle (host/airspeed.h).
+    if (speed_driven_ && !ramps_.count(token::airspeed)) {
+        double throttle = value(kTokenThrottle);
+        slot(token::airspeed) = airspeed_model_.step(dt, value(token::airspeed), throttle);
+        slot(kTokenThrottle) = throttle;
     }
 
     engine_.step(values_, dt);
@@ -570,7 +625,10 @@ void Simulator::step_dynamics(double dt) {
         const double f = std::min(1.0, (time_ - r.start) / r.duration);
         const double v = r.from + (r.to - r.from) * f;
         slot(it->first) = v;
-        if (it->first == token::airspeed) slot(kTokenThrottle) = std::clamp(v / kSpeedAtFullThrottle, 0.0, 1.0);
+        if (it->first == token::airspeed) {
+            slot(kTokenThrottle) = std::clamp(v / kSpeedAtFullThrottle, 0.0, 1.0);
+            airspeed_model_.settle(value(kTokenThrottle));
+        }
         if (it->first == kTokenThrottle) speed_driven_ = true;
         if (f >= 1.0)
             it = ramps_.erase(it);

@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/airspeed.h"
 #include "host/engine.h"
 #include "host/airframe.h"
 #include "sim/variable.h"
@@ -116,6 +117,15 @@ uint32_t nav_word(int channel);  // channel 0..199 -> word
 std::string nav_text(uint32_t word);
 // "110.50" -> 0x1050; nothing when the text is not a NAV frequency.
 std::optional<uint32_t> parse_nav_frequency(std::string_view text);
+
+// [SECTION] Time of day
+//
+// "10:30" or "10:30:15.5" (hours 0 to 23, minutes and seconds 0 to 59, the
+// seconds may have a fraction) -> seconds since midnight, for time_of_day;
+// nothing when the text is not such a time.
+std::optional<double> parse_time_of_day(std::string_view text);
+// Any number of seconds as the time of day it comes round to, [0, 86400).
+double wrap_time_of_day(double seconds);
 
 uint32_t nav_whole_step(uint32_t word, int direction);     // +-1 MHz, 117 <-> 108, fraction kept
 uint32_t nav_fraction_step(uint32_t word, int direction);  // +-50 kHz within the MHz, .95 <-> .00
@@ -238,6 +248,8 @@ private:
     double air_brake_target_ = 0;
     bool air_brake_moving_ = false;
     bool speed_driven_ = false;  // the airspeed follows the throttle
+    AirspeedModel airspeed_model_{kSpeedAtFullThrottle, kSpeedTimeConstant};
+    void release_speed_hold();
     Engine engine_;              // the engine and fuel dials, the tanks (host/engine.h)
     std::shared_ptr<NavigationWorld> navigation_;
     Undercarriage undercarriage_;

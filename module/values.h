@@ -51,6 +51,12 @@ inline int write_text(StringElement* element, const char* format, int32_t value)
     return write_text_two_values(element, format, value, 0);
 }
 
+// A frequency word's digits into the element's buffer, one per "%d" of the
+// format, an unreadable digit shown as a dash (see sim/text.h).
+inline int write_digit_text(StringElement* element, const char* format, const uint32_t* digits, int n) {
+    if (element == nullptr) return 0;
+    return write_digits_to(element->text, element->char_count, format, digits, n);
+}
 // Whether an icon value selects one of its `frames` frames: the simulator shows
 // frame k for a value that truncates toward zero to k. A value that selects
 // none would name the bitmap `bitmap id + k`, which belongs to another picture

@@ -33,6 +33,8 @@ FaceFile face_file(Face face) {
     case Face::SerifBold: return {"DejaVu Serif", true, dejavu, "DejaVuSerif-Bold.ttf"};
     case Face::SevenSegment: return {"DSEG7 Classic", false, dseg, "DSEG7Classic-Regular.ttf"};
     case Face::SevenSegmentBold: return {"DSEG7 Classic", true, dseg, "DSEG7Classic-Bold.ttf"};
+    case Face::FourteenSegment: return {"DSEG14 Classic", false, dseg, "DSEG14Classic-Regular.ttf"};
+    case Face::FourteenSegmentBold: return {"DSEG14 Classic", true, dseg, "DSEG14Classic-Bold.ttf"};
     }
     return {"DejaVu Sans", false, dejavu, "DejaVuSans.ttf"};
 }

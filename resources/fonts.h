@@ -19,7 +19,11 @@
 
 namespace wex::fonts {
 
-enum class Face { Sans, SansBold, Mono, MonoBold, Serif, SerifBold, SevenSegment, SevenSegmentBold };
+enum class Face {
+    Sans, SansBold, Mono, MonoBold, Serif, SerifBold, SevenSegment, SevenSegmentBold,
+    // For segment readouts with letters seven segments cannot draw (an X).
+    FourteenSegment, FourteenSegmentBold,
+};
 
 class FontError : public std::runtime_error {
 public:

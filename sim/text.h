@@ -14,3 +14,14 @@
 // zero. Returns the characters kept (not counting the zero); does nothing and
 // returns 0 when there is no buffer.
 int write_text_to(char* buffer, int32_t count, const char* format, int32_t a, int32_t b);
+
+// [SECTION] Digit texts (the radio heads)
+//
+// A frequency word's digits through a format whose conversions are all "%d",
+// one digit per conversion, at most four. A digit above 9, which no frequency
+// word from the simulator holds, is shown as '-' where it stands, the way a
+// display shows a digit it cannot read, and so is a conversion left without a
+// digit: the text keeps its shape and never grows past the window. Bounded to
+// `count` characters like write_text_to; returns 0 and writes nothing for
+// more than four digits.
+int write_digits_to(char* buffer, int32_t count, const char* format, const uint32_t* digits, int n);

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "gauges/airframe/airframe.h"
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 #include "sim/events.h"
 #include "sim/tokens.h"
 #include "tests/support/kit.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "gauges/navigation/annunciators.h"
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 #include "sim/tokens.h"
 #include "tests/support/kit.h"
 

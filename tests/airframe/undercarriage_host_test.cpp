@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/airframe.h"
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 #include "sim/tokens.h"
 #include "tests/support/kit.h"
 

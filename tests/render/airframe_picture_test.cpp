@@ -11,7 +11,7 @@
 
 #include "gauges/airframe/airframe.h"
 #include "gauges/navigation/annunciators.h"
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 #include "sim/tokens.h"
 #include "tests/support/frames.h"
 #include "tests/support/pictures.h"

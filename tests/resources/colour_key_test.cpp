@@ -62,12 +62,18 @@ TEST(ColourKey, NoPictureOverOthersFadesToBlackAtItsEdge) {
 }
 
 // Pictures whose body has a see-through window by design, and where it lies:
-// the HSI's compass card is a ring, its middle filled by the course ring.
+// the HSI's compass card is a ring, its middle filled by the course ring; the
+// clock's bezel is a ring over the dial and hands, and its chronograph minutes
+// hand an outline round a hollow hub, open from the hub into the arrow.
 struct Opening {
     const char* picture;
     double cx, cy, radius;
 };
-constexpr Opening kOpenings[] = {{"hsi.card", 111, 111, 80}};
+constexpr Opening kOpenings[] = {
+    {"hsi.card", 111, 111, 80},
+    {"clock.bezel", 198, 204, 160},
+    {"clock.chrono_minutes_hand", 25, 161, 8},
+};
 
 const Opening* opening_of(const BitmapInfo& info) {
     for (const Opening& o : kOpenings)

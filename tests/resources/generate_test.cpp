@@ -8,6 +8,7 @@
 #include <map>
 #include <unistd.h>
 
+#include "resources/art/draw.h"
 #include "resources/art/generate.h"
 #include "resources/art/palette.h"
 #include "elements/bitmap_ids.h"
@@ -117,24 +118,45 @@ TEST_F(Generated, TheScriptDeclaresEveryBitmapOnceAndTheVersion) {
 
 // Placeholders keep transparency working: over-the-background pictures are
 // mostly pure black, backgrounds are opaque, and every one shows something.
-TEST_F(Generated, PlaceholdersShowAnOutlineOnTheRightGround) {
-    int seen = 0;
+// Every gauge's pictures are drawn: a placeholder left in the catalogue is a
+// picture still missing.
+TEST_F(Generated, NoPlaceholderIsLeft) {
     for (const BitmapInfo& b : bitmap_catalog()) {
-        if (has_art(b.picture) || b.role == BitmapRole::Mask) continue;
-        const Dib d = decode_bmp_file(read_file(root_ / "a" / bitmap_file_name(b)), bitmap_label(b));
-        long black = 0;
-        for (int y = 0; y < d.height; ++y)
-            for (int x = 0; x < d.width; ++x) black += d.at(x, y) == kTransparent;
-        const double share = double(black) / (double(d.width) * d.height);
-        if (b.role == BitmapRole::Background) {
-            EXPECT_EQ(black, 0) << bitmap_label(b);
-        } else if (d.width > 10 && d.height > 10) {
-            EXPECT_GT(share, 0.5) << bitmap_label(b);
-        }
-        EXPECT_NE(d.at(0, 0), kTransparent) << bitmap_label(b) << ": no outline";
-        ++seen;
+        if (b.role == BitmapRole::Mask) continue;
+        EXPECT_TRUE(has_art(b.picture)) << bitmap_label(b) << " is still a placeholder";
     }
-    EXPECT_GT(seen, 0);
+}
+
+// The placeholder itself, for a picture not drawn yet: on a stand-in
+// background and on a needle drawn over one.
+TEST(Placeholders, ShowAnOutlineOnTheRightGround) {
+    const BitmapInfo kinds[] = {
+        {0x7000, nullptr, 64, 48, 24, "test.ground", "", BitmapRole::Background, {}, "a background"},
+        {0x7001, nullptr, 40, 120, 8, "test.needle", "", BitmapRole::Needle, {}, "a needle"},
+    };
+    for (const BitmapInfo& b : kinds) {
+        SCOPED_TRACE(b.description);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, b.width, b.height);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        placeholder(cr, b);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        auto at = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xffffff; };
+        long black = 0;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) black += at(x, y) == 0;
+        const double share = double(black) / (double(b.width) * b.height);
+        if (b.role == BitmapRole::Background)
+            EXPECT_EQ(black, 0);
+        else
+            EXPECT_GT(share, 0.5);
+        EXPECT_NE(at(0, 0), 0u) << "no outline";
+        cairo_surface_destroy(surface);
+    }
 }
 
 TEST(Plain, HiddenFramesAreAllBlackAndTheLitLightAllGreen) {

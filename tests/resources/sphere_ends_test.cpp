@@ -5,7 +5,7 @@
 
 #include "resources/art/generate.h"
 #include "resources/catalog.h"
-#include "resources/ids.h"
+#include "elements/bitmap_ids.h"
 
 namespace wex::art {
 namespace {
