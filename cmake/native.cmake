@@ -8,11 +8,14 @@ enable_testing()
 # Each folder owns its CMakeLists; the test folders glob their sources. A folder
 # that is missing stops the configure: a build never quietly leaves one out.
 set(WEX_NATIVE_DIRS resources host tests/unit tests/host tests/flight tests/engine tests/navigation tests/render
-    tests/airframe tests/view bench)
+    tests/airframe tests/view tests/soak bench)
 # The win32 build runs a native build of the art generator alone (resources/).
 option(WEX_ART_ONLY "Build only the module library and the art generator" OFF)
 if(WEX_ART_ONLY)
     set(WEX_NATIVE_DIRS resources)
+elseif(WEX_FUZZ)
+    # The harnesses and what they drive; the art is drawn too, as BMP seeds.
+    set(WEX_NATIVE_DIRS resources host fuzz)
 endif()
 foreach(dir ${WEX_NATIVE_DIRS})
     add_subdirectory(${dir})

@@ -29,8 +29,9 @@ endfunction()
 add_test(NAME wineprefix_setup COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${WEX_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wineboot -i)
 set_tests_properties(wineprefix_setup PROPERTIES FIXTURES_SETUP wineprefix)
 # resources: the bitmaps and the resource script; tests/wine: the DLL's own checks;
-# tests/winhost: the host core driving WEX.gau; tests/wineres: the resources.
+# tests/winhost: the host core driving WEX.gau; tests/wineres: the resources;
+# tests/wineloop: a thousand loads and unloads in one process.
 # A missing folder stops the configure.
-foreach(dir resources tests/wine tests/winhost tests/wineres)
+foreach(dir resources tests/wine tests/winhost tests/wineres tests/wineloop)
     add_subdirectory(${dir})
 endforeach()

@@ -237,7 +237,9 @@ Image render_gauge(Bench& bench, int id, double scale) {
     const Frame& frame = bench.host->frame(id);
     const int w = static_cast<int>(std::lround(frame.width * scale));
     const int h = static_cast<int>(std::lround(frame.height * scale));
-    if (w <= 0 || h <= 0) throw Failure(frame.gauge + ": no size known (its background bitmap is missing)");
+    if (frame.width <= 0 || frame.height <= 0)
+        throw Failure(frame.gauge + ": no size known (its background bitmap is missing)");
+    if (w <= 0 || h <= 0) throw Failure(frame.gauge + ": at this --scale the picture would have no pixel (raise --scale)");
     check_image_size(w, h, frame.gauge);
     return bench.renderer->render(frame, w, h);
 }
@@ -278,10 +280,13 @@ LivePanel open_panel(Host& host, const std::string& file, const std::string& whi
             live.instances.push_back(-1);
             continue;
         }
-        if (g.width <= 0 || g.height <= 0)
+        // A size written on the gauge's line does not make up for a missing
+        // background: the gauge's own pixels are what its records place.
+        const int id = host.add_gauge(g.gauge);
+        if (g.width <= 0 || g.height <= 0 || host.instance(id).width() <= 0 || host.instance(id).height() <= 0)
             throw Failure(live.panel.file + ":" + std::to_string(g.placement->line) + ": " + g.gauge +
                           ": no size known (its background bitmap is missing)");
-        live.instances.push_back(host.add_gauge(g.gauge));
+        live.instances.push_back(id);
     }
     return live;
 }
@@ -932,6 +937,22 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
         err << "wexpanel: " << what << "\n";
         return kExitFailure;
     }
+}
+
+int parse_option_value(OptionValue kind, const std::string& text, std::ostream& err) {
+    try {
+        switch (kind) {
+            case OptionValue::Number:
+                if (!parse_number(text)) throw UsageError("\"" + text + "\" is not a number");
+                break;
+            case OptionValue::Setting: parse_setting(text); break;
+            case OptionValue::Point: parse_point(text, "--at"); break;
+        }
+    } catch (const UsageError& e) {
+        err << "wexpanel: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    return kExitOk;
 }
 
 }  // namespace wex

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 namespace wex {
 
@@ -23,5 +24,12 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// The option values the command parses itself, one at a time (for the fuzzing
+// harness and tests): a number ("--time", "0x1050"), a setting ("--set
+// TOKEN=VALUE") or a point ("--at X,Y"). Returns kExitOk when the value is
+// taken, kExitUsage when it is refused, with the reason on `err`.
+enum class OptionValue { Number, Setting, Point };
+int parse_option_value(OptionValue kind, const std::string& text, std::ostream& err);
 
 }  // namespace wex

@@ -67,6 +67,13 @@ char* feed_line(char* buffer, int size, void* stream) {
     if (!std::getline(feed->in, text)) return nullptr;
     ++feed->line;
     if (const auto comment = text.find("//"); comment != std::string::npos) text.erase(comment);
+    // An inline ';' comment, after a space or tab as inih takes it, is dropped
+    // here too, so that a long one does not make its line too long.
+    for (size_t at = text.find(';'); at != std::string::npos; at = text.find(';', at + 1))
+        if (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t')) {
+            text.erase(at);
+            break;
+        }
     text = trim(text);
     // A comment line is nothing to inih, however long.
     if (!text.empty() && (text[0] == ';' || text[0] == '#')) text.clear();

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <iomanip>
 #include <memory>
 #include <sstream>
 
@@ -22,6 +24,118 @@ ScenarioError::ScenarioError(std::string file, int line, std::string reason)
       reason_(std::move(reason)) {}
 
 namespace {
+
+// [SECTION] The text before the TOML reader sees it
+
+// TOML is UTF-8 throughout, and outside comments and strings it is ASCII (a
+// byte-order mark aside): its bare keys, numbers and whitespace are. The TOML
+// reader (toml++ 3.3) reaches undefined behaviour (an unreachable branch of
+// its whitespace test) on many other characters there, from U+00A1 on, a
+// mistyped letter included. So both are refused here with their line, before
+// the text reaches it; any character stays welcome in comments and strings.
+void check_text(std::string_view text, const std::string& file) {
+    enum class In { Plain, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+    In in = In::Plain;
+    bool escaped = false;
+    int line = 1;
+    auto quotes_at = [&](size_t i, char q) {
+        size_t n = 0;
+        while (i + n < text.size() && text[i + n] == q) ++n;
+        return n;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        size_t length = 1;
+        uint32_t cp = lead;
+        if (lead >= 0x80) {
+            length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+            bool ok = length != 0 && i + length <= text.size();
+            cp = lead & (0x7F >> length);
+            for (size_t k = 1; ok && k < length; ++k) {
+                const unsigned char b = static_cast<unsigned char>(text[i + k]);
+                ok = (b & 0xC0) == 0x80;
+                cp = cp << 6 | (b & 0x3F);
+            }
+            static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (!ok || cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                throw ScenarioError(file, line, "the file is not UTF-8 text (a damaged or foreign character)");
+        }
+        const bool byte_order_mark = i == 0 && cp == 0xFEFF;
+        if (in == In::Plain && cp >= 0x80 && !byte_order_mark) {
+            std::ostringstream s;
+            s << "unexpected character U+" << std::hex << std::uppercase << std::setw(4) << std::setfill('0') << cp
+              << " (outside comments and strings a scenario is plain ASCII)";
+            throw ScenarioError(file, line, s.str());
+        }
+        size_t step = length;
+        const bool was_escaped = escaped;
+        escaped = false;
+        switch (in) {
+            case In::Plain:
+                if (cp == '#') in = In::Comment;
+                else if (cp == '"' || cp == '\'') {
+                    const size_t n = quotes_at(i, static_cast<char>(cp));
+                    if (n >= 3) {
+                        in = cp == '"' ? In::MultiBasic : In::MultiLiteral;
+                        step = 3;
+                    } else if (n == 2) {
+                        step = 2;  // an empty string
+                    } else {
+                        in = cp == '"' ? In::Basic : In::Literal;
+                    }
+                }
+                break;
+            case In::Comment:
+                if (cp == '\n') in = In::Plain;
+                break;
+            case In::Basic:
+            case In::MultiBasic:
+                if (was_escaped) break;
+                if (cp == '\\') escaped = true;
+                else if (in == In::Basic && (cp == '"' || cp == '\n')) in = In::Plain;
+                else if (in == In::MultiBasic && cp == '"' && quotes_at(i, '"') >= 3) {
+                    in = In::Plain;
+                    step = std::min<size_t>(quotes_at(i, '"'), 5);
+                }
+                break;
+            case In::Literal:
+                if (cp == '\'' || cp == '\n') in = In::Plain;
+                break;
+            case In::MultiLiteral:
+                if (cp == '\'' && quotes_at(i, '\'') >= 3) {
+                    in = In::Plain;
+                    step = std::min<size_t>(quotes_at(i, '\''), 5);
+                }
+                break;
+        }
+        if (cp == '\n') ++line;
+        i += step;
+    }
+}
+
+// The characters the TOML reader's whitespace test cannot take (see above).
+bool troubles_the_toml_reader(uint32_t cp) {
+    return (cp >= 0xA1 && cp <= 0x499) || (cp >= 0x2CFE && cp <= 0x30F7 && cp != 0x3000) || (cp >= 0xFB26 && cp <= 0xFEFE);
+}
+
+// The text as the TOML reader gets it: what check_text() let through, with each
+// character it cannot take turned into '?'. Outside comments and strings none
+// is left; inside, they are text no token, gauge or key name can hold, so only
+// a message quoting such a string shows the difference. Lines stay as they were.
+std::string for_the_toml_reader(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+        uint32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (troubles_the_toml_reader(cp)) out += '?';
+        else out.append(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
 
 std::string seconds_text(double s) {
     std::ostringstream out;
@@ -215,9 +329,11 @@ Scenario Scenario::load(const std::filesystem::path& path) {
 
 Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
     Reader r(file_name);
+    check_text(text, file_name);
+    const std::string safe = for_the_toml_reader(text);
     toml::table root;
     try {
-        root = toml::parse(text, file_name);
+        root = toml::parse(safe, file_name);
     } catch (const toml::parse_error& e) {
         throw ScenarioError(file_name, static_cast<int>(e.source().begin.line), std::string(e.description()));
     }

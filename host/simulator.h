@@ -179,6 +179,10 @@ public:
     // number in -2^31 .. 2^32-1.
     void set(int32_t token, double value);
     void set(std::string_view name_or_number, double value);
+    // Puts a value with no check at all: what a faulty simulator might deliver
+    // (NaN, infinities, integer tokens beyond 32 bits within -2^63 .. 2^63), for
+    // harnesses that feed the module such values. No effect follows from it.
+    void set_unchecked(int32_t token, double value) { put(token, value); }
 
     // Moves a double token linearly from its present value to `target` over
     // `seconds` of simulated time (0: at once). Throws as set() does, and for

@@ -26,6 +26,9 @@ packages=(
   xvfb xdotool
   # Faces for the strings: a sans and a seven-segment display face
   fonts-dejavu-core fonts-dseg
+  # Fuzzing (the fuzz preset): clang, its sanitizer and libFuzzer runtimes, and
+  # its OpenMP runtime for the art generator built alongside
+  clang libclang-rt-14-dev libomp-14-dev
 )
 
 missing_packages() {

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Builds every preset and runs every test: the native suite, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the real WEX.gau under Wine.
-# Ends with one summary line: "N passed, N failed". Exits non-zero when anything
-# failed, including a build, a missing tool or a preset that ran no test.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the real WEX.gau under Wine,
+# and the fuzzing harnesses (the fuzz preset: their regression inputs as tests,
+# then a bounded fuzzing run of each, scripts/fuzz.sh --ci, one pass or failure
+# per harness). Ends with one summary line: "N passed, N failed". Exits non-zero
+# when anything failed, including a build, a missing tool or a preset that ran no
+# test.
 #
-# Logs: build/logs/<preset>-build.log and build/logs/<preset>-tests.log.
+# Logs: build/logs/<preset>-build.log, build/logs/<preset>-tests.log and
+# build/logs/fuzz-<harness>.log.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,6 +47,7 @@ run_preset() {
   local started
   started=$(date +%s)
   echo "== $preset: configure and build"
+  built=0
   if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs"; } >"$logs/$preset-build.log" 2>&1; then
     tail -n 60 "$logs/$preset-build.log"
     echo "wex: the $preset build failed (full log: $logs/$preset-build.log); counted as one failure"
@@ -50,6 +55,7 @@ run_preset() {
     failed=$((failed + 1))
     return
   fi
+  built=1
   echo "   built in $(elapsed "$started")"
   echo "== $preset: tests"
   started=$(date +%s)
@@ -96,8 +102,33 @@ run_preset() {
 run_preset native
 run_preset sanitize
 run_preset win32
+run_preset fuzz
+
+# The fuzzing run: a couple of minutes on two cores, each harness a pass or a failure.
+echo "== fuzz: bounded runs of every harness"
+fuzz_log=$logs/fuzz-summary.log
+if [ "$built" -eq 1 ]; then
+  bash scripts/fuzz.sh --ci --no-build --jobs 2 >"$fuzz_log" 2>&1
+  fuzz_rc=$?
+else
+  echo "fuzz: not run, the fuzz preset did not build" >"$fuzz_log"
+  fuzz_rc=1
+fi
+grep -E '^   |^     |^fuzz: ' "$fuzz_log"
+fuzz_passed=$(sed -n -E 's/.*; ([0-9]+) passed, ([0-9]+) failed$/\1/p' "$fuzz_log" | tail -n 1)
+fuzz_failed=$(sed -n -E 's/.*; ([0-9]+) passed, ([0-9]+) failed$/\2/p' "$fuzz_log" | tail -n 1)
+if [ -z "$fuzz_passed" ]; then
+  echo "wex: the fuzzing run gave no result (log: $fuzz_log)"
+  fuzz_passed=0
+  fuzz_failed=1
+fi
+if [ "$fuzz_rc" -ne 0 ] && [ "$fuzz_failed" -eq 0 ]; then fuzz_failed=1; fi
+passed=$((passed + fuzz_passed))
+failed=$((failed + fuzz_failed))
+[ "$fuzz_failed" -eq 0 ] || status=1
 
 echo
+echo "fuzzing: $fuzz_passed harnesses passed, $fuzz_failed failed (log: $fuzz_log)"
 if [ "$skipped" -gt 0 ]; then
   echo "$passed passed, $failed failed, $skipped skipped"
 else

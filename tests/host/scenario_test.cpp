@@ -133,6 +133,22 @@ TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
          "[[event]]\ntime = 0\nclick = { gauge = \"FixMouse\", x = 45, y = 15, hold = 2 }\n[[event]]\ntime = 1\n"
          "click = { gauge = \"FixMouse\", x = 15, y = 15 }\n",
          6, "still held"},
+        // Bytes that are not UTF-8, and characters beyond ASCII where only
+        // ASCII may stand (after a value, in a bare key): each range the TOML
+        // reader's whitespace test mishandles.
+        {"stray continuation byte", "[[event]]\ntime = 0\nset = { alt\x97tude = 1 }\n", 3, "not UTF-8"},
+        {"truncated sequence", "# climb\n[[event]]\ntime = 0 \xe2\x82", 3, "not UTF-8"},
+        {"overlong form", "[[event]]\ntime = \xc0\xb1\n", 2, "not UTF-8"},
+        {"surrogate", "[[event]]\n# \xed\xa0\x80\n", 2, "not UTF-8"},
+        {"presentation form in a key", "[[event]]\ntime = 0\nset = { alt\xef\xb0\x80tude = 1 }\n", 3, "U+FC00"},
+        {"variation selector after a value", "[[event]]\ntime = 0 \xef\xb8\x8f\n", 2, "U+FE0F"},
+        {"accented letter in a key", "[[event]]\ntime = 0\nset = { alt\xc3\xa9tude = 1 }\n", 3, "U+00E9"},
+        {"combining mark", "[[event]]\ntime = 0\nset = { nav\xcc\xa0to = 1 }\n", 3, "U+0320"},
+        {"ideographic full stop", "[[event]]\ntime = 0\xe3\x80\x82\n", 2, "U+3002"},
+        {"no-break space", "[[event]]\ntime =\xc2\xa0" "0\n", 2, "U+00A0"},
+        // Quotes a bare key runs into: the TOML reader reads no string there,
+        // and must never meet the characters it cannot take after them.
+        {"quote run after a bare key", "[[event]]\ntime = 0\nnav1'''''\xef\xbb\xbe!'''\n", 3, ""},
     };
     for (const auto& c : cases) {
         try {
@@ -143,6 +159,28 @@ TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
             EXPECT_EQ(e.line(), c.line) << c.what << ": " << e.what();
             EXPECT_NE(e.reason().find(c.reason_has), std::string::npos) << c.what << ": " << e.what();
             EXPECT_EQ(std::string(e.what()).rfind("bad.toml:" + std::to_string(c.line) + ": ", 0), 0u) << e.what();
+        }
+    }
+}
+
+// The characters refused outside them are kept in comments and strings: an
+// airplane emoji with its variation selector, Arabic presentation forms.
+TEST_F(Scenarios, AnyCharacterInCommentsAndStrings) {
+    const char* texts[] = {
+        "# \xe2\x9c\x88\xef\xb8\x8f climb\n[[event]]\ntime = 1\n",
+        "[[event]]\ntime = 1 # \xef\xb0\x80 \xc3\xa9\n",
+        "\xef\xbb\xbf[[event]]\ntime = 1\n",  // a byte-order mark first
+        "[[event]]\ntime = 1\nclick = { gauge = \"WEX\xc3\xa9\", x = 1, y = 1 }\n",
+        "[[event]]\ntime = 1\nkey = \"nav2_swap\"\nparameter = 0\n[[event]]\ntime = 2\nnote = '''\n\xef\xb0\x80\n'''\n",
+    };
+    for (const char* text : texts) {
+        try {
+            const auto s = wex::Scenario::parse(text, "ok.toml");
+            EXPECT_GE(s.length(), 1.0) << text;
+        } catch (const wex::ScenarioError& e) {
+            // Only an unknown key may be refused here, never the character.
+            EXPECT_NE(e.reason().find("unknown key"), std::string::npos) << e.what();
+            EXPECT_EQ(e.reason().find("U+"), std::string::npos) << e.what();
         }
     }
 }

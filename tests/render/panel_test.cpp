@@ -215,6 +215,19 @@ TEST(Panel, PassedOverLinesAreNoted) {
                            }));
 }
 
+// A gauge line is read whatever the length of the comment after it, in either
+// comment style; only what is left of it must fit.
+TEST(Panel, TrailingCommentsOfAnyLength) {
+    const std::string comment(300, 'c');
+    for (const std::string& tail : {"   // " + comment, "\t; " + comment, " ;" + comment + " // and more"}) {
+        const Panel panel = parse_panel("[Window00]\nsize_mm=600,400\ngauge00=WEX!WEXVSI, 10, 20, 200" + tail + "\n", "p.cfg");
+        ASSERT_EQ(panel.windows.size(), 1u) << tail.substr(0, 8);
+        ASSERT_EQ(panel.windows[0].gauges.size(), 1u) << tail.substr(0, 8);
+        EXPECT_EQ(panel.windows[0].gauges[0].x, 10);
+        EXPECT_EQ(panel.windows[0].gauges[0].width, std::optional<int>(200));
+    }
+}
+
 // A window too large to draw is refused at its section, before any pixel is made.
 TEST(Panel, OversizedWindowIsRefusedWithItsLine) {
     const Panel panel = parse_panel("\n[Window00]\nsize_mm=32767,32767\n", "p.cfg");

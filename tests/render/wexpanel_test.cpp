@@ -373,6 +373,45 @@ TEST_F(Wexpanel, DamagedBitmapIsAnErrorNotACrash) {
     }
 }
 
+// A gauge whose background picture is missing has no size of its own, whatever
+// a panel line writes for it: every command that draws it says so, with the
+// panel line where there is one, and writes nothing.
+TEST_F(Wexpanel, MissingBackgroundIsNamedByEveryCommand) {
+    fs::copy(WEX_ART_DIR, dir / "bmp");
+    fs::remove(dir / "bmp" / "0x1108.bmp");  // the airspeed indicator's background
+    write("sized.cfg", "[Window00]\nsize_mm=300,300\ngauge00=WEX!WEXAirspeed, 0, 0, 233, 233\n");
+    write("wide.cfg", "[Window00]\nsize_mm=300,300\ngauge00=WEX!WEXAirspeed, 0, 0, 233\n");
+    write("unsized.cfg", "[Window00]\nsize_mm=300,300\ngauge00=WEX!WEXAirspeed, 0, 0\n");
+    write("flight.toml", kGoodScenario);
+    const std::vector<std::string> inputs = {"bmp", "sized.cfg", "wide.cfg", "unsized.cfg", "flight.toml"};
+    const std::string missing = "WEXAirspeed: no size known (its background bitmap is missing)";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"render", "--gauge", "WEXAirspeed", "-o", "x.png"}, missing},
+        {{"click", "--gauge", "WEXAirspeed", "--at", "85,400", "-o", "x.png"}, missing},
+        {{"render", "--panel", "sized.cfg", "-o", "x.png"}, "sized.cfg:3: " + missing},
+        {{"render", "--panel", "wide.cfg", "-o", "x.png"}, "wide.cfg:3: " + missing},
+        {{"render", "--panel", "unsized.cfg", "-o", "x.png"}, "unsized.cfg:3: " + missing},
+        {{"render", "--panel", "sized.cfg", "--scenario", "flight.toml", "-o", "x.png"}, "sized.cfg:3: " + missing},
+        {{"play", "--scenario", "flight.toml", "--panel", "sized.cfg", "--frames", "f"}, "sized.cfg:3: " + missing},
+    };
+    for (auto c : cases) {
+        c.args.insert(c.args.begin(), {"--bitmaps", "bmp"});
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, 1) << shown << "\n" << r.err;
+        EXPECT_EQ(r.err, "wexpanel: " + c.message + "\n") << shown;
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (std::find(inputs.begin(), inputs.end(), e.path().filename().string()) == inputs.end())
+                left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{}) << shown;
+    }
+}
+
 // A frames folder that holds files is refused; --force replaces its frames and
 // keeps everything else; no staging folder is left behind either way.
 TEST_F(Wexpanel, FramesFolderIsNeverMixed) {
