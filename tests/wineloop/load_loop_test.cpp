@@ -21,6 +21,7 @@
 
 #include "host/host.h"
 #include "host/runtime.h"
+#include "tests/winhost/resource_sizes.h"
 
 namespace {
 
@@ -30,24 +31,6 @@ constexpr int kRounds = 1000;
 constexpr int kWarmUp = 20;                         // rounds before the baseline: Wine's own caches fill
 constexpr DWORD kHandleBound = 8;                   // handles beyond the baseline
 constexpr SIZE_T kMemoryBound = 4 * 1024 * 1024;    // committed bytes beyond the baseline
-
-class ResourceSizes : public wex::BitmapSizes {
-public:
-    explicit ResourceSizes(HMODULE module) : module_(module) {}
-    std::optional<wex::BitmapSize> size(int32_t id) const override {
-        if (id < 0 || id > 0xffff) return std::nullopt;
-        HRSRC res = FindResourceA(module_, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
-        if (!res || SizeofResource(module_, res) < sizeof(BITMAPINFOHEADER)) return std::nullopt;
-        HGLOBAL data = LoadResource(module_, res);
-        const auto* info = data ? static_cast<const BITMAPINFOHEADER*>(LockResource(data)) : nullptr;
-        if (!info) return std::nullopt;
-        return wex::BitmapSize{static_cast<int>(info->biWidth), static_cast<int>(std::abs(info->biHeight)),
-                               static_cast<int>(info->biBitCount)};
-    }
-
-private:
-    HMODULE module_;
-};
 
 struct Usage {
     DWORD handles = 0;
