@@ -9,6 +9,10 @@
 
 namespace token {
 
+// No variable: the element is driven by its callback alone (the simulator
+// never refreshes it, and it reads 0).
+inline constexpr int32_t none = 0;
+
 inline constexpr int32_t tick_counter = 1;  // counts, 18 per second, 0..65535 round
 inline constexpr int32_t adf_frequency = 16;  // frequency word: hundreds, tens, units of kHz
 inline constexpr int32_t adf_frequency_extension = 18;  // frequency word: thousands of kHz (bits 8-11), tenths (bits 0-3)

@@ -64,7 +64,7 @@ StaticImage flap_selector_background =
 Icon flap_selector_lever = icon({.bitmap = wex::kBmpFlapSelectorUp,
                                  .position = {0, 0},
                                  .frames = 3,
-                                 .token = 0,
+                                 .token = token::none,
                                  .flags = kImageOverlay,
                                  .callback = flap_selector_frame_value,
                                  .link = FlapSelectorChain::link<flap_selector_lever>(&flap_selector_gauge)});

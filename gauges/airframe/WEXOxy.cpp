@@ -17,7 +17,7 @@ StaticImage oxy_background = static_image({.bitmap = wex::kBmpOxyBackground,
                                            .link = OxyChain::link<oxy_background>(&oxy_gauge)});
 
 Needle oxy_needle = dial_needle(
-    {.bitmap = wex::kBmpOxyNeedle, .token = 0, .callback = oxygen_needle_value, .link = OxyChain::link<oxy_needle>(&oxy_gauge)});
+    {.bitmap = wex::kBmpOxyNeedle, .token = token::none, .callback = oxygen_needle_value, .link = OxyChain::link<oxy_needle>(&oxy_gauge)});
 
 // [SECTION] Mouse rectangles
 

@@ -17,7 +17,7 @@ StaticImage attitude_background = static_image({.bitmap = wex::kBmpAttitudeBackg
 Sprite attitude_sphere = sprite({.bitmap = wex::kBmpAttitudeSphere,
                                  .position = {110, 110},
                                  .centre = {247, 247},
-                                 .x = {.token = 0, .scale = 0.0},
+                                 .x = {.token = token::none, .scale = 0.0},
                                  .y = {.token = token::pitch, .scale = 2.84444},
                                  .rotation = {.token = token::bank, .scale = -1.0},
                                  .flags = kImageOverlay,

@@ -122,7 +122,7 @@ StringElement autothrottle_target_window =
 Icon autothrottle_light = icon({.bitmap = wex::kBmpAutothrottleLightOff,
                                 .position = {50, 12},
                                 .frames = 2,
-                                .token = 0,
+                                .token = token::none,
                                 .flags = kImageNeedle,
                                 .callback = autothrottle_control,
                                 .link = AutothrottleChain::link<autothrottle_light>(&autothrottle_gauge)});

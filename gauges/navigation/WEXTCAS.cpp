@@ -44,7 +44,7 @@ StaticImage tcas_bezel = static_image({.bitmap = wex::kBmpTcasBezel,
 Icon tcas_screen = icon({.bitmap = wex::kBmpTcasPage0,
                          .position = kTcasScreen,
                          .frames = 4,
-                         .token = 0,
+                         .token = token::none,
                          .flags = kImageNeedle,
                          .callback = tcas_mode_frame,
                          .link = TcasChain::link<tcas_screen>(&tcas_gauge)});
