@@ -237,6 +237,44 @@ constexpr StringElement string_element(StringSpec s) {
     return e;
 }
 
+// [SECTION] Readout: segment digits on black, on one line, in a family's look.
+//
+// The radio heads and the HSI each letter all their readouts alike; a family
+// names its face, weight and flags once, and each readout gives its place,
+// box, variables, width, colour and alignment.
+
+struct ReadoutLook {
+    const char* font = "";
+    int32_t font_weight = 400;
+    uint32_t flags = 0;
+};
+
+struct ReadoutSpec {
+    Point position{};
+    Size box{};
+    int32_t tokens[3] = {0, 0, 0};
+    int32_t char_count = 0;
+    uint32_t colour = 0;
+    uint32_t format_flags = kTextCentred;
+    ValueCallback callback = nullptr;
+    Link link{};
+};
+
+constexpr StringElement readout(ReadoutLook look, ReadoutSpec r) {
+    return string_element({.position = r.position,
+                           .box = r.box,
+                           .tokens = {r.tokens[0], r.tokens[1], r.tokens[2]},
+                           .char_count = r.char_count,
+                           .text_colour = r.colour,
+                           .background_colour = 0x000000,
+                           .font = look.font,
+                           .font_weight = look.font_weight,
+                           .format_flags = r.format_flags,
+                           .flags = look.flags,
+                           .callback = r.callback,
+                           .link = r.link});
+}
+
 // [SECTION] Slider: position is the bitmap's top-left corner at value 0.
 
 struct SliderSpec {

@@ -21,30 +21,9 @@
 // black, centred on one line, under image flags 0x6; only their place, size,
 // variables, character count, colour and callback differ.
 
-struct ReadoutSpec {
-    Point position{};
-    Size box{};
-    int32_t tokens[3] = {0, 0, 0};
-    int32_t char_count = 0;
-    uint32_t colour = 0;
-    ValueCallback callback = nullptr;
-    Link link{};
-};
+constexpr ReadoutLook kHeadReadout{.font = "QUARTZ", .font_weight = 400, .flags = kImageReadout};
 
-constexpr StringElement readout(ReadoutSpec r) {
-    return string_element({.position = r.position,
-                           .box = r.box,
-                           .tokens = {r.tokens[0], r.tokens[1], r.tokens[2]},
-                           .char_count = r.char_count,
-                           .text_colour = r.colour,
-                           .background_colour = 0x000000,
-                           .font = "QUARTZ",
-                           .font_weight = 400,
-                           .format_flags = kTextCentred,
-                           .flags = kImageReadout,
-                           .callback = r.callback,
-                           .link = r.link});
-}
+constexpr StringElement readout(ReadoutSpec r) { return readout(kHeadReadout, r); }
 
 // Their digits' colours (0x00BBGGRR).
 constexpr uint32_t kNavDigits = 0x0080ff;           // orange: NAV and ADF

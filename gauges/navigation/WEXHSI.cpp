@@ -116,29 +116,12 @@ constexpr Point kHsiCentre{kHsiCentreX, kHsiCentreY};
 constexpr int32_t kHsiNeedleTurn = 18;  // degrees per update, every needle
 
 // The readouts: orange seven-segment digits on black.
-struct HsiReadout {
-    Point position{};
-    Size box{};
-    int32_t tokens[3] = {0, 0, 0};
-    int32_t char_count = 0;
-    uint32_t format_flags = 0;
-    ValueCallback callback = nullptr;
-    Link link{};
-};
+constexpr ReadoutLook kHsiReadoutLook{.font = "Quartz", .font_weight = 700, .flags = kImageHsiReadout};
+constexpr uint32_t kHsiDigits = 0x0080ff;
 
-constexpr StringElement hsi_readout(HsiReadout r) {
-    return string_element({.position = r.position,
-                           .box = r.box,
-                           .tokens = {r.tokens[0], r.tokens[1], r.tokens[2]},
-                           .char_count = r.char_count,
-                           .text_colour = 0x0080ff,
-                           .background_colour = 0x000000,
-                           .font = "Quartz",
-                           .font_weight = 700,
-                           .format_flags = r.format_flags,
-                           .flags = kImageHsiReadout,
-                           .callback = r.callback,
-                           .link = r.link});
+constexpr StringElement hsi_readout(ReadoutSpec r) {
+    r.colour = kHsiDigits;
+    return readout(kHsiReadoutLook, r);
 }
 
 // The course arrows and the deviation bar turn with the course ring.
