@@ -10,6 +10,15 @@
 
 namespace wex::view {
 
+namespace {
+// The window runs the module's own gauges; another module's placements
+// (drawn as labelled boxes by `wexpanel render`) are passed over here.
+PlacedWindow module_gauges(PlacedWindow w) {
+    std::erase_if(w.gauges, [](const PlacedGauge& g) { return g.foreign; });
+    return w;
+}
+}  // namespace
+
 // [SECTION] Geometry ----------------------------------------------------------------
 
 Layout fit_panel(int panel_w, int panel_h, int area_w, int area_h, std::optional<double> fixed_scale) {
@@ -188,7 +197,7 @@ std::unique_ptr<Session::Live> Session::load_panel(Host& host) const {
     } else {
         live->panel = read_panel(source_.panel);
     }
-    live->window = place_window(live->panel, find_window(live->panel, source_.window), gauges_of(host));
+    live->window = module_gauges(place_window(live->panel, find_window(live->panel, source_.window), gauges_of(host)));
     for (const PlacedGauge& g : live->window.gauges) {
         const GaugeInfo info = host.gauge_info(g.gauge);
         if (info.width <= 0 || info.height <= 0 || g.width <= 0 || g.height <= 0)
@@ -207,7 +216,7 @@ void Session::start(std::unique_ptr<Scenario> scenario) {
     // The placements point into the panel; re-place them against the new host.
     auto live = std::make_unique<Live>();
     live->panel = live_->panel;
-    live->window = place_window(live->panel, find_window(live->panel, source_.window), gauges_of(*host));
+    live->window = module_gauges(place_window(live->panel, find_window(live->panel, source_.window), gauges_of(*host)));
     live->native = live_->native;
     for (const PlacedGauge& g : live->window.gauges) live->instances.push_back(host->add_gauge(g.gauge));
     if (scenario) {

@@ -319,6 +319,21 @@ TEST_F(ViewSession, TheFirstLoadFailsLoudlyWithFileAndLine) {
     }
 }
 
+// A real panel mixes modules: the window runs the WEX gauges and passes over
+// the others' (wexpanel render draws those as labelled boxes), on the first
+// load and on a restart alike.
+TEST_F(ViewSession, OtherModulesGaugesDoNotStopThePanel) {
+    viewtest::save(panel,
+                   "[Window00]\nsize_mm=600,300\ngauge00=WEX!WEXVSI, 0, 0, 200\n"
+                   "gauge01=Cessna!Clock, 220, 0, 100, 100\ngauge02=WEX!WEXAirspeed, 340, 0, 200\n");
+    auto session = open();
+    ASSERT_EQ(session->instances().size(), 2u);
+    EXPECT_STREQ(session->host().instance(session->instances()[0]).gauge()->name, "WEXVSI");
+    EXPECT_STREQ(session->host().instance(session->instances()[1]).gauge()->name, "WEXAirspeed");
+    session->restart();
+    EXPECT_EQ(session->instances().size(), 2u);
+}
+
 // [SECTION] Painting ------------------------------------------------------------------------
 
 bool same_pixels(const Image& a, const Image& b) {
