@@ -32,11 +32,11 @@
 #include <string>
 #include <vector>
 
-#include "host/bitmaps.h"
-#include "host/host.h"
-#include "host/panel.h"
-#include "host/render.h"
-#include "host/scenario.h"
+#include "host/render/bitmaps.h"
+#include "host/runtime/host.h"
+#include "host/render/panel.h"
+#include "host/render/canvas.h"
+#include "host/workbench/scenario.h"
 #include "module/linkage.h"
 #include "resources/dib.h"
 #include "sim/variable.h"

@@ -7,16 +7,21 @@ target_compile_options(wex_module PRIVATE ${WEX_WARNINGS})
 enable_testing()
 # Each folder owns its CMakeLists; the test folders glob their sources. A folder
 # that is missing stops the configure: a build never quietly leaves one out.
-set(WEX_NATIVE_DIRS resources host tests/unit tests/host tests/flight tests/engine tests/navigation tests/render
+set(WEX_NATIVE_DIRS resources art host tests/unit tests/host tests/flight tests/engine tests/navigation tests/render
     tests/airframe tests/view tests/soak bench)
-# The win32 build runs a native build of the art generator alone (resources/).
+# The win32 build runs a native build of the art generator alone (art/).
 option(WEX_ART_ONLY "Build only the module library and the art generator" OFF)
 if(WEX_ART_ONLY)
-    set(WEX_NATIVE_DIRS resources)
+    set(WEX_NATIVE_DIRS resources art)
 elseif(WEX_FUZZ)
     # The harnesses and what they drive; the art is drawn too, as BMP seeds.
-    set(WEX_NATIVE_DIRS resources host fuzz)
+    set(WEX_NATIVE_DIRS resources art host fuzz)
 endif()
 foreach(dir ${WEX_NATIVE_DIRS})
-    add_subdirectory(${dir})
+    if(dir STREQUAL "art")
+        # The generator's build files apart from the pictures it draws (build/<preset>/art).
+        add_subdirectory(art art-generator)
+    else()
+        add_subdirectory(${dir})
+    endif()
 endforeach()

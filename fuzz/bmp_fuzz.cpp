@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "host/bitmaps.h"
+#include "host/render/bitmaps.h"
 #include "resources/dib.h"
 
 namespace {

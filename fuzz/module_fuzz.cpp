@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "fuzz/input.h"
-#include "host/host.h"
-#include "host/runtime.h"
+#include "host/runtime/host.h"
+#include "host/runtime/runtime.h"
 #include "module/linkage.h"
 #include "resources/catalog.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/panel.h"
+#include "host/render/panel.h"
 #include "module/linkage.h"
 #include "resources/catalog.h"
 

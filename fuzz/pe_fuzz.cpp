@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/bitmaps.h"
+#include "host/render/bitmaps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

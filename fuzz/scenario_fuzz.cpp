@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/host.h"
-#include "host/scenario.h"
+#include "host/runtime/host.h"
+#include "host/workbench/scenario.h"
 #include "module/linkage.h"
 #include "resources/catalog.h"
 

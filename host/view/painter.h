@@ -16,7 +16,8 @@
 
 #include <vector>
 
-#include "host/render.h"
+#include "host/render/renderer.h"
+#include "host/workbench/overlays.h"
 #include "host/view/session.h"
 
 namespace wex::view {
@@ -26,16 +27,6 @@ struct Overlays {
     bool element_bounds = false;
     bool operator==(const Overlays&) const = default;
 };
-
-// Frames that draw the same pixels.
-bool same_picture(const Frame& a, const Frame& b);
-
-// Click spots over a gauge drawn in gauge pixels on `cr` (its matrix maps gauge
-// pixels to the device). Outlines are two device pixels wide at any scale;
-// `labels` adds a legend in the gauge's corner: each number with its event or
-// "handler".
-void draw_click_spots(cairo_t* cr, const std::vector<ClickSpot>& spots, bool labels);
-void draw_element_bounds(cairo_t* cr, const std::vector<Box>& boxes);
 
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "host/simulator.h"
+#include "host/simulator/simulator.h"
 #include "module/linkage.h"
 
 namespace wex::view {
@@ -41,109 +41,6 @@ GaugePoint gauge_at(const PlacedWindow& window, const std::vector<std::pair<int,
         return {static_cast<int>(i), (px - g.x) * native[i].first / g.width, (py - g.y) * native[i].second / g.height};
     }
     return {};
-}
-
-Pointer pointer_for(int cursor_id) {
-    switch (cursor_id) {
-        case kCursorHand: return Pointer::Hand;
-        case kCursorUpArrow:
-        case kCursorDownArrow: return Pointer::UpDown;
-        // The records' left and right arrows follow up and down.
-        case 3:
-        case 4: return Pointer::LeftRight;
-        default: return Pointer::Arrow;
-    }
-}
-
-const char* pointer_name(Pointer p) {
-    switch (p) {
-        case Pointer::Hand: return "hand";
-        case Pointer::UpDown: return "up/down";
-        case Pointer::LeftRight: return "left/right";
-        case Pointer::Arrow: break;
-    }
-    return "arrow";
-}
-
-// [SECTION] Click spots and element bounds --------------------------------------------
-
-std::vector<ClickSpot> click_spots(const GaugeHeader* gauge) {
-    std::vector<ClickSpot> spots;
-    const auto rects = mouse_rects(gauge);
-    constexpr uint32_t kRepeatBit = kMouseLeftRepeat & ~kMouseLeftSingle;
-    for (size_t i = 0; i < rects.size(); ++i) {
-        const MouseRect& r = *rects[i];
-        if (r.kind != kMouseChild) continue;
-        ClickSpot s;
-        s.rect = static_cast<int>(i);
-        s.box = {static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.width),
-                 static_cast<double>(r.height)};
-        s.cursor = r.cursor;
-        s.acts = (r.mouse_flags & kMouseLeftSingle) != 0;
-        s.repeats = s.acts && (r.mouse_flags & kRepeatBit) != 0;
-        s.handler = r.handler != nullptr;
-        s.event = s.handler ? 0 : r.event_id;
-        if (!s.acts) {
-            s.label = "inactive";
-        } else if (s.handler) {
-            s.label = "handler";
-        } else if (const KeyEventInfo* k = find_key_event(s.event)) {
-            s.label = k->name;
-        } else {
-            s.label = "event " + std::to_string(s.event);
-        }
-        spots.push_back(std::move(s));
-    }
-    return spots;
-}
-
-namespace {
-
-Box bitmap_box(const BitmapSizes& sizes, int32_t id, double x, double y, bool& known) {
-    const auto s = sizes.size(id);
-    known = s.has_value();
-    return s ? Box{x, y, static_cast<double>(s->width), static_cast<double>(s->height)} : Box{};
-}
-
-// The box of a picture turned clockwise by `angle` degrees about its point
-// (pivot_x, pivot_y), which lies on (x, y).
-Box turned_box(double w, double h, double pivot_x, double pivot_y, double x, double y, double angle) {
-    const double a = angle * 3.14159265358979323846 / 180.0;
-    const double c = std::cos(a), s = std::sin(a);
-    double lo_x = 1e300, lo_y = 1e300, hi_x = -1e300, hi_y = -1e300;
-    for (const auto& [cx, cy] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
-        const double dx = cx - pivot_x, dy = cy - pivot_y;
-        const double tx = x + dx * c - dy * s, ty = y + dx * s + dy * c;
-        lo_x = std::min(lo_x, tx), hi_x = std::max(hi_x, tx);
-        lo_y = std::min(lo_y, ty), hi_y = std::max(hi_y, ty);
-    }
-    return {lo_x, lo_y, hi_x - lo_x, hi_y - lo_y};
-}
-
-}  // namespace
-
-std::vector<Box> element_bounds(const Frame& frame, const BitmapSizes& sizes) {
-    std::vector<Box> boxes;
-    for (const FrameItem& item : frame.items) {
-        bool known = true;
-        Box b;
-        switch (item.kind) {
-            case FrameItem::Kind::StaticImage:
-            case FrameItem::Kind::Slider:
-            case FrameItem::Kind::Icon: b = bitmap_box(sizes, item.bitmap, item.x, item.y, known); break;
-            case FrameItem::Kind::MovingImage:
-            case FrameItem::Kind::Sprite: b = bitmap_box(sizes, item.mask, item.x, item.y, known); break;
-            case FrameItem::Kind::String: b = {item.x, item.y, double(item.box_width), double(item.box_height)}; break;
-            case FrameItem::Kind::Needle: {
-                const auto s = sizes.size(item.bitmap);
-                known = s.has_value();
-                if (s) b = turned_box(s->width, s->height, item.pivot_x, item.pivot_y, item.x, item.y, item.angle);
-                break;
-            }
-        }
-        if (known) boxes.push_back(b);
-    }
-    return boxes;
 }
 
 // [SECTION] Session -------------------------------------------------------------------

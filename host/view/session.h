@@ -3,7 +3,6 @@
 //
 // Index
 //   [SECTION] Geometry: the panel in the window, gauges under the pointer
-//   [SECTION] Click spots and element bounds
 //   [SECTION] Session
 //
 // Nothing here knows SDL: the window (host/view/window.cpp) feeds it wall-clock
@@ -30,10 +29,11 @@
 #include <string>
 #include <vector>
 
-#include "host/bitmaps.h"
-#include "host/host.h"
-#include "host/panel.h"
-#include "host/scenario.h"
+#include "host/render/bitmaps.h"
+#include "host/runtime/host.h"
+#include "host/render/panel.h"
+#include "host/workbench/overlays.h"
+#include "host/workbench/scenario.h"
 
 namespace wex::view {
 
@@ -59,36 +59,6 @@ struct GaugePoint {
 // The gauge under a panel point: the last drawn one that contains it (the
 // one on top), or gauge -1.
 GaugePoint gauge_at(const PlacedWindow& window, const std::vector<std::pair<int, int>>& native_sizes, double px, double py);
-
-// The pointer shapes the window shows, from a rectangle's cursor id.
-enum class Pointer { Arrow, Hand, UpDown, LeftRight };
-Pointer pointer_for(int cursor_id);
-const char* pointer_name(Pointer p);
-
-// [SECTION] Click spots and element bounds --------------------------------------------
-
-struct Box {
-    double x = 0, y = 0, width = 0, height = 0;
-};
-
-// One child rectangle of a gauge: where it is and what it does.
-struct ClickSpot {
-    int rect = 0;          // its index among the gauge's mouse records (as `wexpanel click` counts)
-    Box box;               // in gauge pixels
-    int cursor = kCursorNone;
-    bool acts = false;     // has the left-button flag
-    bool repeats = false;  // acts again while held
-    uint32_t event = 0;    // the key event it sends itself; 0 when a handler acts
-    bool handler = false;
-    std::string label;     // the event's name, "handler", or "inactive"
-};
-
-std::vector<ClickSpot> click_spots(const GaugeHeader* gauge);
-
-// Where each element of a frame draws, in gauge pixels (a needle: the box of
-// its turned picture; a string: its text box; moving images and sprites: their
-// mask). Elements whose picture is unknown are left out.
-std::vector<Box> element_bounds(const Frame& frame, const BitmapSizes& sizes);
 
 // [SECTION] Session -------------------------------------------------------------------
 

@@ -21,8 +21,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "host/render.h"
-#include "host/simulator.h"
+#include "host/render/renderer.h"
+#include "host/simulator/simulator.h"
 #include "host/view/imgui_draw_sdl.h"
 #include "host/view/painter.h"
 #include "host/view/watch.h"

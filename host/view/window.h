@@ -19,7 +19,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/bitmaps.h"
+#include "host/render/bitmaps.h"
 #include "host/view/session.h"
 
 namespace wex::view {

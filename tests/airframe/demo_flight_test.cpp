@@ -6,7 +6,7 @@
 
 #include "gauges/airframe/airframe.h"
 #include "gauges/navigation/annunciators.h"
-#include "host/scenario.h"
+#include "host/workbench/scenario.h"
 #include "tests/support/kit.h"
 
 namespace {

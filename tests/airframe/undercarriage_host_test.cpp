@@ -3,7 +3,7 @@
 // while a leg is short of locked below 152 on the warning's speed.
 #include <gtest/gtest.h>
 
-#include "host/airframe.h"
+#include "host/simulator/airframe.h"
 #include "elements/bitmap_ids.h"
 #include "sim/tokens.h"
 #include "tests/support/kit.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/scenario.h"
+#include "host/workbench/scenario.h"
 #include "tests/support/kit.h"
 
 namespace {

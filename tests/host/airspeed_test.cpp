@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/simulator.h"
+#include "host/simulator/simulator.h"
 #include "sim/events.h"
 
 namespace {

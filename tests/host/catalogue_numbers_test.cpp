@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "host/simulator.h"
+#include "host/simulator/simulator.h"
 #include "tests/registry_numbers.h"
 
 namespace {

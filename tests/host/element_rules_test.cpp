@@ -8,8 +8,8 @@
 
 #include "elements/build.h"
 #include "tests/support/fixture_gauges.h"
-#include "host/host.h"
-#include "host/runtime.h"
+#include "host/runtime/host.h"
+#include "host/runtime/runtime.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The stand-in's engine and fuel system: a start from cold, the power lever,
 // the fuel cut-off, the tanks' burn at the fuel flow and the fuel remaining
 // that follows them, running dry, and dials set by hand before any start.
-#include "host/engine.h"
+#include "host/simulator/engine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "host/simulator.h"
+#include "host/simulator/simulator.h"
 #include "sim/tokens.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "host/files.h"
+#include "host/render/files.h"
 
 namespace wex {
 namespace {

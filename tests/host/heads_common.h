@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/frame.h"
-#include "host/host.h"
+#include "host/runtime/frame.h"
+#include "host/runtime/host.h"
 
 namespace heads_test {
 

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "gauges/heads/heads.h"
-#include "host/services.h"
-#include "host/simulator.h"
+#include "host/runtime/services.h"
+#include "host/simulator/simulator.h"
 #include "module/linkage.h"
 
 namespace heads_test {

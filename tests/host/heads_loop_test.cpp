@@ -13,7 +13,7 @@
 #include "gauges/heads/heads.h"
 #include "heads_common.h"
 #include "heads_fixture.h"
-#include "host/host.h"
+#include "host/runtime/host.h"
 #include "resources/catalog.h"
 #include "tests/support/kit.h"
 #include "sim/events.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fixture_gauges.h"
-#include "host/host.h"
+#include "host/runtime/host.h"
 
 namespace {
 

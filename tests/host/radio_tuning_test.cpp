@@ -2,8 +2,8 @@
 // receiver's knobs, and the band's ends come round.
 #include <gtest/gtest.h>
 
-#include "host/radio_tuning.h"
-#include "host/simulator.h"
+#include "host/simulator/radio_tuning.h"
+#include "host/simulator/simulator.h"
 #include "sim/events.h"
 
 namespace {

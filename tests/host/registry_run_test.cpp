@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
+#include "host/runtime/host.h"
 #include "resources/catalog.h"
 
 namespace {

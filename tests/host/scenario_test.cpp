@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fixture_gauges.h"
-#include "host/host.h"
-#include "host/scenario.h"
+#include "host/runtime/host.h"
+#include "host/workbench/scenario.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "tests/support/fixture_gauges.h"
 #include "tests/support/frames.h"
-#include "host/host.h"
-#include "host/simulator.h"
+#include "host/runtime/host.h"
+#include "host/simulator/simulator.h"
 #include "resources/catalog.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <new>
 
-#include "host/host.h"
+#include "host/runtime/host.h"
 #include "module/linkage.h"
 #include "resources/catalog.h"
 

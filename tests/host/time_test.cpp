@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "gauges/time/time.h"
-#include "host/host.h"
-#include "host/scenario.h"
-#include "host/simulator.h"
+#include "host/runtime/host.h"
+#include "host/workbench/scenario.h"
+#include "host/simulator/simulator.h"
 #include "tests/support/kit.h"
 
 namespace {

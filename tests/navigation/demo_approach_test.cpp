@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/scenario.h"
+#include "host/workbench/scenario.h"
 #include "navigation_services.h"
 #include "sim/tokens.h"
 #include "tests/support/frames.h"

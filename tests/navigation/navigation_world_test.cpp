@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/navigation.h"
-#include "host/scenario.h"
+#include "host/simulator/navigation.h"
+#include "host/workbench/scenario.h"
 #include "sim/tokens.h"
 #include "tests/support/frames.h"
 

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "host/bitmaps.h"
+#include "host/render/bitmaps.h"
 
 namespace wex {
 namespace {

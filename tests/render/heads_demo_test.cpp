@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
-#include "host/panel.h"
-#include "host/scenario.h"
+#include "host/runtime/host.h"
+#include "host/render/panel.h"
+#include "host/workbench/scenario.h"
 #include "module/linkage.h"
 #include "resources/catalog.h"
 #include "sim/events.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "gauges/heads/heads.h"
-#include "host/bitmaps.h"
-#include "host/host.h"
-#include "host/render.h"
+#include "host/render/bitmaps.h"
+#include "host/runtime/host.h"
+#include "host/render/renderer.h"
 #include "module/linkage.h"
 #include "tests/host/heads_fixture.h"
 #include "elements/bitmap_ids.h"

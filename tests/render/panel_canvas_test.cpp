@@ -12,8 +12,8 @@
 #include <fstream>
 #include <vector>
 
-#include "host/bitmaps.h"
-#include "host/render.h"
+#include "host/render/bitmaps.h"
+#include "host/render/canvas.h"
 #include "resources/dib.h"
 #include "tests/support/pictures.h"
 

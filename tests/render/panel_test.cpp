@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "host/panel.h"
+#include "host/render/panel.h"
 
 namespace wex {
 namespace {

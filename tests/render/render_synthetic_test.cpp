@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "host/bitmaps.h"
-#include "host/render.h"
+#include "host/render/bitmaps.h"
+#include "host/render/renderer.h"
 
 namespace wex {
 namespace {

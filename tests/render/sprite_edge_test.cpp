@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "host/bitmaps.h"
-#include "host/render.h"
+#include "host/render/bitmaps.h"
+#include "host/render/renderer.h"
 
 namespace wex {
 namespace {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "resources/art/draw.h"
-#include "resources/art/generate.h"
+#include "art/draw.h"
+#include "art/generate.h"
 #include "resources/catalog.h"
 
 namespace wex::art {

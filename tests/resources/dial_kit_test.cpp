@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/art/draw.h"
+#include "art/draw.h"
 
 namespace wex::art {
 namespace {

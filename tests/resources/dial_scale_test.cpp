@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "elements/needle_table.h"
-#include "resources/art/draw.h"
+#include "art/draw.h"
 #include "tests/support/registry.h"
 
 namespace wex::art {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "gauges/flight/flight.h"
-#include "resources/art/generate.h"
-#include "resources/art/palette.h"
+#include "art/generate.h"
+#include "art/palette.h"
 #include "resources/catalog.h"
 
 namespace wex::art {

@@ -8,9 +8,9 @@
 #include <map>
 #include <unistd.h>
 
-#include "resources/art/draw.h"
-#include "resources/art/generate.h"
-#include "resources/art/palette.h"
+#include "art/draw.h"
+#include "art/generate.h"
+#include "art/palette.h"
 #include "elements/bitmap_ids.h"
 
 namespace wex::art {

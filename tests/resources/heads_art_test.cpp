@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gauges/heads/heads.h"
-#include "resources/art/generate.h"
+#include "art/generate.h"
 #include "resources/catalog.h"
 
 namespace wex::art {

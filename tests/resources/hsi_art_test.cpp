@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "gauges/navigation/navigation.h"
-#include "resources/art/generate.h"
+#include "art/generate.h"
 #include "resources/catalog.h"
 
 namespace wex::art {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "resources/art/palette.h"
+#include "art/palette.h"
 
 namespace wex::art {
 namespace {

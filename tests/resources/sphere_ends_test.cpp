@@ -3,7 +3,7 @@
 // at the extremes of pitch, and it must read as sky or ground, no ladder mark.
 #include <gtest/gtest.h>
 
-#include "resources/art/generate.h"
+#include "art/generate.h"
 #include "resources/catalog.h"
 #include "elements/bitmap_ids.h"
 

@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "gauges/navigation/navigation.h"
-#include "host/host.h"
-#include "host/runtime.h"
-#include "host/panel.h"
-#include "host/scenario.h"
+#include "host/runtime/host.h"
+#include "host/runtime/runtime.h"
+#include "host/render/panel.h"
+#include "host/workbench/scenario.h"
 #include "module/linkage.h"
 #include "resources/catalog.h"
 #include "sim/tokens.h"

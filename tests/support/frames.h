@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/frame.h"
-#include "host/host.h"
-#include "host/simulator.h"
+#include "host/runtime/frame.h"
+#include "host/runtime/host.h"
+#include "host/simulator/simulator.h"
 #include "module/linkage.h"
 #include "resources/catalog.h"
 

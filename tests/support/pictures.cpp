@@ -7,7 +7,7 @@
 #include <string>
 
 #include "module/linkage.h"
-#include "resources/art/generate.h"
+#include "art/generate.h"
 #include "resources/catalog.h"
 
 namespace kit {

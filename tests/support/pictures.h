@@ -18,9 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/bitmaps.h"
-#include "host/host.h"
-#include "host/render.h"
+#include "host/render/bitmaps.h"
+#include "host/runtime/host.h"
+#include "host/render/renderer.h"
 
 namespace kit {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/runtime.h"
+#include "host/runtime/runtime.h"
 
 namespace kit {
 

@@ -9,7 +9,7 @@ add_library(wex_test_kit STATIC
     ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fixture_gauges.cpp)
 target_compile_options(wex_test_kit PRIVATE ${WEX_WARNINGS})
-target_link_libraries(wex_test_kit PUBLIC wex_host_core wex_resources wex_module GTest::gtest)
+target_link_libraries(wex_test_kit PUBLIC wex_workbench wex_resources wex_module GTest::gtest)
 
 add_library(wex_test_pictures STATIC ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp)
 target_compile_options(wex_test_pictures PRIVATE ${WEX_WARNINGS})

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <memory>
 
-#include "host/bitmaps.h"
-#include "host/catalogue.h"
-#include "host/host.h"
-#include "host/simulator.h"
+#include "host/render/bitmaps.h"
+#include "host/workbench/catalogue.h"
+#include "host/runtime/host.h"
+#include "host/simulator/simulator.h"
 #include "host/view/session.h"
 #include "module/linkage.h"
 #include "support.h"
@@ -95,7 +95,7 @@ TEST_F(Catalogue, APageListsWhatTheGaugeReadsAndWhatEachRectangleSends) {
 
     // Each rectangle's row names the event it sends.
     const int id = host.add_gauge("WEXAltimeter");
-    for (const view::ClickSpot& s : view::click_spots(host.instance(id).gauge())) {
+    for (const ClickSpot& s : click_spots(host.instance(id).gauge())) {
         const std::string row = "| " + std::to_string(s.rect) + " | ";
         const auto at = page.find(row);
         ASSERT_NE(at, std::string::npos) << row;
@@ -120,7 +120,7 @@ TEST_F(Catalogue, TheClickSpotPictureMarksTheSpotsAndNothingElse) {
     const int id = host.add_gauge("WEXAltimeter");
     const double scale = static_cast<double>(rest.w) / host.instance(id).width();
     EXPECT_NEAR(scale, 0.5, 0.01);
-    const auto boxes = view::click_spots(host.instance(id).gauge());
+    const auto boxes = click_spots(host.instance(id).gauge());
     int inside_changed = 0, outside_changed = 0;
     for (int y = 0; y < rest.h; ++y)
         for (int x = 0; x < rest.w; ++x) {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <memory>
 
-#include "host/bitmaps.h"
-#include "host/render.h"
-#include "host/simulator.h"
+#include "host/render/bitmaps.h"
+#include "host/render/renderer.h"
+#include "host/simulator/simulator.h"
 #include "host/view/painter.h"
 #include "host/view/session.h"
 #include "host/view/watch.h"

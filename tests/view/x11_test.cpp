@@ -12,9 +12,9 @@
 #include <regex>
 #include <thread>
 
-#include "host/bitmaps.h"
-#include "host/render.h"
-#include "host/simulator.h"
+#include "host/render/bitmaps.h"
+#include "host/render/renderer.h"
+#include "host/simulator/simulator.h"
 #include "host/view/painter.h"
 #include "host/view/session.h"
 #include "support.h"

@@ -19,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
-#include "host/runtime.h"
+#include "host/runtime/host.h"
+#include "host/runtime/runtime.h"
 #include "tests/winhost/resource_sizes.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
-#include "host/services.h"
-#include "host/simulator.h"
+#include "host/runtime/host.h"
+#include "host/runtime/services.h"
+#include "host/simulator/simulator.h"
 #include "tests/winhost/resource_sizes.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
-#include "host/simulator.h"
+#include "host/runtime/host.h"
+#include "host/simulator/simulator.h"
 #include "tests/winhost/resource_sizes.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
-#include "host/simulator.h"
+#include "host/runtime/host.h"
+#include "host/simulator/simulator.h"
 #include "tests/host/heads_common.h"
 
 namespace {

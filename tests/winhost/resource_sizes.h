@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "host/frame.h"
+#include "host/runtime/frame.h"
 
 class ResourceSizes : public wex::BitmapSizes {
 public:

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
+#include "host/runtime/host.h"
 
 namespace {
 

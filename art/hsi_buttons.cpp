@@ -1,0 +1,109 @@
+// art/hsi_buttons.cpp — the HSI's two push buttons: the source
+// selector, lettered VOR ILS above and VOR2 below, and the HSI SEL lamp. Each
+// icon frame is the whole button, frame and face and legends, lit or dark, so
+// the frame alone decides what the pilot sees.
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "art/art.h"
+#include "art/draw.h"
+
+namespace wex::art {
+namespace {
+
+constexpr double kTurn = 2 * std::numbers::pi;
+
+// The cap, in the style of the module's other push buttons and lamp keys: a
+// dark mounting square filling the bitmap, a light grey rounded frame standing
+// out of it, a dark face. Nothing of it is see-through, so it covers the empty
+// button exactly.
+constexpr Colour kMount = rgb(26, 26, 28);
+constexpr Colour kFrame = rgb(176, 176, 178);
+constexpr Colour kFrameShade = rgb(120, 120, 124);
+constexpr Colour kButtonFace = rgb(50, 50, 50);
+constexpr double kFaceX = 24, kFaceY = 24, kFaceW = 147, kFaceH = 148;
+constexpr Colour kGreenLit = rgb(70, 255, 110);
+constexpr Colour kGreenDark = rgb(22, 72, 34);
+constexpr Colour kOrangeLit = rgb(255, 150, 30);
+constexpr Colour kOrangeDark = rgb(88, 52, 16);
+
+void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kTurn / 4, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kTurn / 4);
+    cairo_arc(cr, x + r, y + h - r, r, kTurn / 4, kTurn / 2);
+    cairo_arc(cr, x + r, y + r, r, kTurn / 2, 3 * kTurn / 4);
+    cairo_close_path(cr);
+}
+
+// The button without legends, and a faint line parting the face's two halves.
+void button_body(cairo_t* cr, const BitmapInfo& info) {
+    const double w = info.width, h = info.height;
+    set_colour(cr, kMount);
+    cairo_paint(cr);
+    rounded_rect(cr, 7, 7, w - 12, h - 12, 20);
+    set_colour(cr, kFrameShade);
+    cairo_fill(cr);
+    rounded_rect(cr, 5, 5, w - 12, h - 12, 20);
+    set_colour(cr, kFrame);
+    cairo_fill(cr);
+    rounded_rect(cr, kFaceX, kFaceY, kFaceW, kFaceH, 10);
+    set_colour(cr, kButtonFace);
+    cairo_fill(cr);
+    set_colour(cr, rgb(36, 36, 38));
+    cairo_rectangle(cr, kFaceX + 8, kFaceY + kFaceH / 2 - 1, kFaceW - 16, 2);
+    cairo_fill(cr);
+}
+
+// A lit legend glows a little onto the face round it.
+void legend(cairo_t* cr, Point centre, const std::string& text, double size, Colour c, bool lit) {
+    use_font(cr, Face::SansBold, size);
+    if (lit) {
+        for (int r = 3; r >= 1; --r) {
+            set_colour(cr, mix(kButtonFace, c, 0.12 * (4 - r)));
+            for (int i = 0; i < 8; ++i) {
+                const double a = kTurn * i / 8;
+                text_centred(cr, {centre.x + r * std::cos(a), centre.y + r * std::sin(a)}, text);
+            }
+        }
+    }
+    set_colour(cr, c);
+    text_centred(cr, centre, text);
+}
+
+void draw_vor_tacan(cairo_t* cr, const BitmapInfo& info, bool vor2_lit) {
+    button_body(cr, info);
+    const double cx = kFaceX + kFaceW / 2, h = info.height;
+    const Colour upper = vor2_lit ? kGreenDark : kGreenLit;
+    const Colour lower = vor2_lit ? kGreenLit : kGreenDark;
+    legend(cr, {cx, h * 0.27}, "VOR", 34, upper, !vor2_lit);
+    legend(cr, {cx, h * 0.41}, "ILS", 34, upper, !vor2_lit);
+    legend(cr, {cx, h * 0.69}, "VOR2", 36, lower, vor2_lit);
+}
+
+void draw_vor_ils_lit(cairo_t* cr, const BitmapInfo& info) { draw_vor_tacan(cr, info, false); }
+void draw_vor2_lit(cairo_t* cr, const BitmapInfo& info) { draw_vor_tacan(cr, info, true); }
+
+void draw_hsi_sel(cairo_t* cr, const BitmapInfo& info, bool lit) {
+    button_body(cr, info);
+    const double cx = kFaceX + kFaceW / 2, h = info.height;
+    legend(cr, {cx, h * 0.32}, "HSI", 44, lit ? kOrangeLit : kOrangeDark, lit);
+    legend(cr, {cx, h * 0.68}, "SEL", 44, lit ? kGreenLit : kGreenDark, lit);
+}
+
+void draw_hsi_sel_lit(cairo_t* cr, const BitmapInfo& info) { draw_hsi_sel(cr, info, true); }
+void draw_hsi_sel_unlit(cairo_t* cr, const BitmapInfo& info) { draw_hsi_sel(cr, info, false); }
+
+const PictureArt kPictures[] = {
+    {"vor_tacan.vor_ils", draw_vor_ils_lit},
+    {"vor_tacan.vor2", draw_vor2_lit},
+    {"hsi_sel.lit", draw_hsi_sel_lit},
+    {"hsi_sel.unlit", draw_hsi_sel_unlit},
+};
+
+}  // namespace
+
+extern const ArtFile art_file_hsi_buttons{"hsi_buttons", kPictures};
+
+}  // namespace wex::art

@@ -1,0 +1,111 @@
+// art/vsi.cpp — the vertical speed indicator: its dial and its needle.
+//
+// Every mark is placed through the needle's own table, seen from the needle's
+// pivot, so the needle meets the mark for each reading; the scale is spread
+// out near 0, where a pilot reads it most.
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "gauges/flight/flight.h"
+#include "art/art.h"
+#include "art/draw.h"
+
+namespace wex::art {
+namespace {
+
+// Radii on the dial, from the pivot. The table's points lie about 196 px out,
+// inside the marks' band, and the needle's tip reaches just into it.
+constexpr DialRadii kRadii{.face = 204, .marks_outer = 200};
+
+void draw_dial(cairo_t* cr, const BitmapInfo&) {
+    Dial dial(cr, vsi_needle, vsi_table, kRadii);
+    const Point c = dial.pivot();
+    dial.case_and_face();
+
+    std::vector<double> minor, middle, major;
+    for (int side = -1; side <= 1; side += 2) {
+        for (int tenth = 1; tenth < 10; ++tenth)
+            if (tenth != 5) minor.push_back(side * tenth / 10.0);
+        for (double v : {1.5, 2.5, 3.5, 4.5, 5.5}) minor.push_back(side * v);
+        for (double v : {3.0, 5.0}) middle.push_back(side * v);
+        for (double v : {0.5, 1.0, 2.0, 4.0, 6.0}) major.push_back(side * v);
+    }
+    dial.ticks(minor, 12, 2.5);
+    dial.ticks(middle, 18, 3.5);
+    dial.ticks(major, 28, 5);
+    dial.ticks({0.0}, 30, 6);
+
+    std::vector<DialLabel> labels;
+    for (int side = -1; side <= 1; side += 2)
+        for (const DialLabel& l : {DialLabel{0.5, ".5"}, {1, "1"}, {2, "2"}, {4, "4"}, {6, "6"}})
+            labels.push_back({side * l.reading, l.text});
+    dial.numerals(labels, Face::SansBold, 34);
+    dial.numerals({{0, "0"}}, Face::SansBold, 38);
+
+    set_colour(cr, kWhite);
+    use_font(cr, Face::SansBold, 24);
+    text_centred(cr, {c.x + 48, c.y - 60}, "x1000");
+    use_font(cr, Face::SansBold, 21);
+    text_centred(cr, {c.x + 48, c.y + 60}, "FT / MIN");
+
+    // UP and DN with arrows, beside the 0 where climb and descent part.
+    use_font(cr, Face::SansBold, 19);
+    text_centred(cr, {c.x - 78, c.y - 40}, "UP");
+    text_centred(cr, {c.x - 78, c.y + 40}, "DN");
+    auto arrow = [&](double y, double dir) {
+        cairo_move_to(cr, c.x - 78, y);
+        cairo_line_to(cr, c.x - 70, y + 10 * dir);
+        cairo_line_to(cr, c.x - 86, y + 10 * dir);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    };
+    arrow(c.y - 68, 1);
+    arrow(c.y + 68, -1);
+}
+
+void draw_needle_body(cairo_t* cr) {
+    const Point p = needle_offset(vsi_needle);
+    // The dark hub has two lobes: the pivot cap and a counterweight on the far
+    // side, joined by a short arm.
+    const Colour body = rgb(62, 62, 66);
+    const Colour rim = rgb(96, 96, 102);
+    const double weight_x = p.x - 92;
+    set_colour(cr, rim);
+    cairo_arc(cr, weight_x, p.y, 27, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_rectangle(cr, weight_x, p.y - 10, p.x - weight_x, 20);
+    cairo_fill(cr);
+    cairo_arc(cr, p.x, p.y, 23, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    set_colour(cr, body);
+    cairo_arc(cr, weight_x, p.y, 25, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_rectangle(cr, weight_x, p.y - 8, p.x - weight_x, 16);
+    cairo_fill(cr);
+    cairo_arc(cr, p.x, p.y, 21, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+
+    // The white blade reaches the middle of the marks' band.
+    set_colour(cr, kPureWhite);
+    cairo_move_to(cr, p.x + 12, p.y - 6);
+    cairo_line_to(cr, p.x + 176, p.y - 3.5);
+    cairo_line_to(cr, p.x + 200, p.y);
+    cairo_line_to(cr, p.x + 176, p.y + 3.5);
+    cairo_line_to(cr, p.x + 12, p.y + 6);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    hub(cr, p, 9, rgb(110, 110, 116));
+}
+
+// Hard-edged: its white blade crosses the white 0 mark, where an edge blended
+// toward the face would show a forked tip.
+void draw_needle(cairo_t* cr, const BitmapInfo&) { hard_edged(cr, draw_needle_body); }
+
+const PictureArt kPictures[] = {{"vsi.dial", draw_dial}, {"vsi.needle", draw_needle}};
+
+}  // namespace
+
+extern const ArtFile art_file_vsi{"vsi", kPictures};
+
+}  // namespace wex::art

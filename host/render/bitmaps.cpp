@@ -1,0 +1,378 @@
+// host/render/bitmaps.cpp — the PE resource walk and the store.
+//
+// Index
+//   [SECTION] Little-endian reads with bounds
+//   [SECTION] PE resources
+//   [SECTION] Decoded pictures
+//   [SECTION] The store
+#include "host/render/bitmaps.h"
+
+#include "host/render/files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace wex {
+namespace {
+
+// [SECTION] Little-endian reads with bounds ----------------------------------------
+
+// A view of untrusted bytes. Every read names what it reads, so a short or
+// damaged file says which field ran off the end.
+class Reader {
+public:
+    Reader(std::span<const uint8_t> data, std::string what) : data_(data), what_(std::move(what)) {}
+
+    size_t size() const { return data_.size(); }
+    const std::string& what() const { return what_; }
+
+    [[noreturn]] void fail(const std::string& reason) const { throw BitmapError(what_ + ": " + reason); }
+
+    void need(size_t offset, size_t length, const char* field) const {
+        if (offset > data_.size() || length > data_.size() - offset) {
+            std::ostringstream s;
+            s << "truncated: " << field << " at offset " << offset << " needs " << length << " bytes, the data has "
+              << data_.size();
+            fail(s.str());
+        }
+    }
+    uint16_t u16(size_t offset, const char* field) const {
+        need(offset, 2, field);
+        return static_cast<uint16_t>(data_[offset] | data_[offset + 1] << 8);
+    }
+    uint32_t u32(size_t offset, const char* field) const {
+        need(offset, 4, field);
+        return static_cast<uint32_t>(data_[offset]) | static_cast<uint32_t>(data_[offset + 1]) << 8 |
+               static_cast<uint32_t>(data_[offset + 2]) << 16 | static_cast<uint32_t>(data_[offset + 3]) << 24;
+    }
+
+private:
+    std::span<const uint8_t> data_;
+    std::string what_;
+};
+
+// [SECTION] PE resources ----------------------------------------------------------------
+
+constexpr uint32_t kResourceTypeBitmap = 2;
+constexpr uint16_t kLanguageEnglishUS = 1033;
+
+struct Section {
+    uint32_t virtual_address, virtual_size, raw_offset, raw_size;
+};
+
+struct ResourceEntry {
+    bool named;
+    uint32_t id;        // when !named
+    std::string name;   // when named
+    bool directory;
+    uint32_t offset;    // relative to the resource directory's start
+};
+
+class PeImage {
+public:
+    explicit PeImage(const Reader& r) : r_(r) {
+        if (r.size() < 64 || r.u16(0, "DOS signature") != 0x5a4d) r.fail("not a Windows module (no MZ signature)");
+        const uint32_t pe = r.u32(0x3c, "PE header offset");
+        if (r.u32(pe, "PE signature") != 0x00004550) r.fail("not a Windows module (no PE signature)");
+        const uint16_t sections = r.u16(pe + 6, "section count");
+        const uint16_t optional_size = r.u16(pe + 20, "optional header size");
+        const size_t opt = size_t{pe} + 24;
+        const uint16_t magic = r.u16(opt, "optional header magic");
+        size_t directories;
+        if (magic == 0x10b) directories = opt + 96;
+        else if (magic == 0x20b) directories = opt + 112;
+        else r.fail("unknown optional header magic " + std::to_string(magic));
+        const uint32_t directory_count = r.u32(directories - 4, "data directory count");
+        if (directories + 8 * std::min<uint32_t>(directory_count, 16) > opt + optional_size)
+            r.fail("data directories run past the optional header");
+        if (directory_count > 2) {
+            resource_rva_ = r.u32(directories + 16, "resource directory address");
+            resource_size_ = r.u32(directories + 20, "resource directory size");
+        }
+        const size_t table = opt + optional_size;
+        for (uint16_t i = 0; i < sections; ++i) {
+            const size_t s = table + 40 * size_t{i};
+            sections_.push_back({r.u32(s + 12, "section address"), r.u32(s + 8, "section size"),
+                                 r.u32(s + 20, "section file offset"), r.u32(s + 16, "section file size")});
+        }
+    }
+
+    bool has_resources() const { return resource_rva_ != 0 && resource_size_ != 0; }
+
+    // File offset of `length` bytes at `rva`, all inside one section's file data.
+    size_t file_offset(uint32_t rva, uint32_t length, const char* field) const {
+        for (const auto& s : sections_) {
+            const uint64_t extent = std::min(s.raw_size, std::max(s.virtual_size, s.raw_size));
+            if (rva >= s.virtual_address && uint64_t{rva} - s.virtual_address + length <= extent) {
+                const size_t at = size_t{s.raw_offset} + (rva - s.virtual_address);
+                r_.need(at, length, field);
+                return at;
+            }
+        }
+        r_.fail(std::string(field) + " lies outside every section (address " + std::to_string(rva) + ")");
+    }
+
+    // The resource directory's bytes in the file.
+    size_t resource_base() const { return file_offset(resource_rva_, resource_size_, "resource directory"); }
+    uint32_t resource_size() const { return resource_size_; }
+
+private:
+    const Reader& r_;
+    std::vector<Section> sections_;
+    uint32_t resource_rva_ = 0, resource_size_ = 0;
+};
+
+// The resource directory as a bounded view: offsets inside it are checked
+// against its size, so a loop or a wild offset cannot leave it.
+class ResourceTree {
+public:
+    ResourceTree(const Reader& r, size_t base, uint32_t size) : r_(r), base_(base), size_(size) {}
+
+    std::vector<ResourceEntry> entries(uint32_t directory) const {
+        check(directory, 16, "resource directory");
+        const uint16_t named = r_.u16(base_ + directory + 12, "resource directory");
+        const uint16_t numbered = r_.u16(base_ + directory + 14, "resource directory");
+        const uint32_t count = uint32_t{named} + numbered;
+        check(directory + 16, 8 * count, "resource directory entries");
+        std::vector<ResourceEntry> out;
+        for (uint32_t i = 0; i < count; ++i) {
+            const size_t e = base_ + directory + 16 + 8 * size_t{i};
+            const uint32_t name = r_.u32(e, "resource entry");
+            const uint32_t target = r_.u32(e + 4, "resource entry");
+            ResourceEntry entry{(name & 0x80000000u) != 0, name & 0xffffu, {}, (target & 0x80000000u) != 0,
+                                target & 0x7fffffffu};
+            if (entry.named) entry.name = read_name(name & 0x7fffffffu);
+            out.push_back(std::move(entry));
+        }
+        return out;
+    }
+
+    // A data entry: the RVA and size of the resource's bytes.
+    std::pair<uint32_t, uint32_t> data(uint32_t offset) const {
+        check(offset, 16, "resource data entry");
+        return {r_.u32(base_ + offset, "resource data entry"), r_.u32(base_ + offset + 4, "resource data entry")};
+    }
+
+private:
+    void check(uint64_t offset, uint64_t length, const char* field) const {
+        if (offset + length > size_)
+            r_.fail(std::string(field) + " at " + std::to_string(offset) + " lies outside the resource directory");
+    }
+
+    std::string read_name(uint32_t offset) const {
+        check(offset, 2, "resource name");
+        const uint16_t length = r_.u16(base_ + offset, "resource name");
+        check(offset + 2, 2ull * length, "resource name");
+        std::string name;
+        for (uint16_t i = 0; i < length; ++i) {
+            const uint16_t c = r_.u16(base_ + offset + 2 + 2 * size_t{i}, "resource name");
+            name += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+        }
+        return name;
+    }
+
+    const Reader& r_;
+    size_t base_;
+    uint32_t size_;
+};
+
+bool is_bitmap_name(const std::string& s) {
+    return s.size() > 4 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isupper(c) || std::isdigit(c) || c == '_'; });
+}
+
+// Pictures and modules are read whole, so only regular files and only up to a
+// size no picture or module of ours comes near: a device or a runaway file is
+// an error, not an endless read.
+constexpr std::uintmax_t kPictureFileLimit = 64 * 1024 * 1024;
+
+std::vector<uint8_t> read_file(const std::filesystem::path& file) {
+    try {
+        const std::string text = read_input_file(file, kPictureFileLimit);
+        std::vector<uint8_t> bytes(text.size());
+        std::memcpy(bytes.data(), text.data(), text.size());
+        return bytes;
+    } catch (const FileError& e) {
+        throw BitmapError(e.what());
+    }
+}
+
+}  // namespace
+
+// [SECTION] Decoded pictures -----------------------------------------------------------
+
+Bitmap bitmap_from(const Dib& dib) {
+    Bitmap b;
+    b.width = dib.width;
+    b.height = dib.height;
+    b.bits_per_pixel = dib.bits_per_pixel;
+    const size_t count = static_cast<size_t>(dib.width) * dib.height;
+    b.pixels.resize(count);
+    auto word = [](const Rgb& c) { return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; };
+    if (dib.bits_per_pixel == 8) {
+        // The palette as words once; the reader has checked every index against it.
+        uint32_t palette[256] = {};
+        for (size_t i = 0; i < dib.palette.size() && i < 256; ++i) palette[i] = word(dib.palette[i]);
+        for (size_t i = 0; i < count; ++i) b.pixels[i] = palette[dib.indices[i]];
+    } else {
+        for (size_t i = 0; i < count; ++i) b.pixels[i] = word(dib.rgb[i]);
+    }
+    return b;
+}
+
+// [SECTION] The store ------------------------------------------------------------------------
+
+std::unique_ptr<BitmapStore> BitmapStore::from_folder(const std::filesystem::path& folder) {
+    auto store = std::make_unique<BitmapStore>();
+    store->origin_ = folder.string();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        throw BitmapError(folder.string() + ": not a folder of bitmaps");
+    static const std::regex hex_anywhere("0[xX]([0-9a-fA-F]{1,8})");
+    static const std::regex hex_stem("[0-9a-fA-F]{4,8}");
+    std::filesystem::directory_iterator it(folder, ec), end;
+    if (ec) throw BitmapError(folder.string() + ": cannot read: " + ec.message());
+    for (; it != end; it.increment(ec)) {
+        if (ec) throw BitmapError(folder.string() + ": cannot read: " + ec.message());
+        const auto& path = it->path();
+        std::string ext = path.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext != ".bmp" || !it->is_regular_file(ec)) continue;
+        const std::string stem = path.stem().string();
+        Entry entry{{path, 0, 0, false, path.string()}, std::nullopt};
+        std::smatch m;
+        if (std::regex_match(stem, m, hex_stem) || std::regex_search(stem, m, hex_anywhere)) {
+            const std::string digits = m.size() > 1 && m[1].matched ? m[1].str() : m[0].str();
+            store->by_id_.emplace(static_cast<int32_t>(std::stoul(digits, nullptr, 16)), entry);
+        } else if (is_bitmap_name(stem)) {
+            store->by_name_.emplace(stem, entry);
+        }
+    }
+    if (store->by_id_.empty() && store->by_name_.empty())
+        throw BitmapError(folder.string() + ": holds no bitmap named by id (0x1108.bmp) or by resource name");
+    return store;
+}
+
+std::unique_ptr<BitmapStore> BitmapStore::from_module(const std::filesystem::path& file) {
+    return from_module_bytes(read_file(file), file.string());
+}
+
+std::unique_ptr<BitmapStore> BitmapStore::from_module_bytes(std::vector<uint8_t> bytes, const std::string& what) {
+    auto store = std::make_unique<BitmapStore>();
+    store->origin_ = what;
+    store->module_bytes_ = std::move(bytes);
+    const Reader r(store->module_bytes_, what);
+    const PeImage pe(r);
+    if (!pe.has_resources()) r.fail("the module carries no resources");
+    const ResourceTree tree(r, pe.resource_base(), pe.resource_size());
+
+    for (const auto& type : tree.entries(0)) {
+        if (type.named || type.id != kResourceTypeBitmap) continue;
+        if (!type.directory) r.fail("the bitmap resource type is not a directory");
+        for (const auto& res : tree.entries(type.offset)) {
+            if (!res.directory) r.fail("bitmap resource " + (res.named ? res.name : std::to_string(res.id)) + " has no language directory");
+            const auto languages = tree.entries(res.offset);
+            // The US English copy when there is one, else the first.
+            const ResourceEntry* pick = nullptr;
+            for (const auto& lang : languages)
+                if (!lang.directory && (!pick || (!lang.named && lang.id == kLanguageEnglishUS))) pick = &lang;
+            if (!pick) continue;
+            const auto [rva, size] = tree.data(pick->offset);
+            const size_t at = pe.file_offset(rva, size, "bitmap resource data");
+            std::ostringstream label;
+            label << what << ": bitmap ";
+            if (res.named) label << res.name;
+            else label << "0x" << std::hex << res.id;
+            Entry entry{{{}, at, size, true, label.str()}, std::nullopt};
+            if (res.named) store->by_name_.emplace(res.name, entry);
+            else store->by_id_.emplace(static_cast<int32_t>(res.id), entry);
+        }
+    }
+    if (store->by_id_.empty() && store->by_name_.empty()) r.fail("the module carries no bitmap resources");
+    return store;
+}
+
+void BitmapStore::add(int32_t id, Bitmap bitmap) {
+    Entry entry;
+    entry.source.what = "bitmap " + std::to_string(id);
+    entry.bitmap = std::move(bitmap);
+    by_id_.insert_or_assign(id, std::move(entry));
+}
+
+const Bitmap* BitmapStore::load(const Entry& entry) const {
+    std::lock_guard lock(mutex_);
+    if (entry.bitmap) return &*entry.bitmap;
+    const Source& s = entry.source;
+    try {
+        if (s.in_module) {
+            entry.bitmap = bitmap_from(decode_dib(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what));
+        } else {
+            const auto bytes = read_file(s.file);
+            entry.bitmap = bitmap_from(decode_bmp_file(bytes, s.what));
+        }
+    } catch (const DibError& e) {
+        // The reader's message already starts with `what`; callers catch the store's own error.
+        throw BitmapError(e.what());
+    }
+    return &*entry.bitmap;
+}
+
+const Bitmap* BitmapStore::get(int32_t id) const {
+    const auto it = by_id_.find(id);
+    return it == by_id_.end() ? nullptr : load(it->second);
+}
+
+const Bitmap* BitmapStore::get(const std::string& name) const {
+    const auto it = by_name_.find(name);
+    return it == by_name_.end() ? nullptr : load(it->second);
+}
+
+BitmapSize BitmapStore::shape(const Entry& entry) const {
+    std::lock_guard lock(mutex_);
+    if (entry.size) return *entry.size;
+    if (entry.bitmap) return *(entry.size = BitmapSize{entry.bitmap->width, entry.bitmap->height, entry.bitmap->bits_per_pixel});
+    const Source& s = entry.source;
+    try {
+        Dib header;
+        if (s.in_module) {
+            header = dib_shape(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what);
+        } else {
+            // The headers are at the front: a file header and at most a 124-byte info header.
+            std::error_code ec;
+            const std::uintmax_t file_size = std::filesystem::file_size(s.file, ec);
+            if (ec) throw BitmapError(s.what + ": cannot read: " + ec.message());
+            std::ifstream in(s.file, std::ios::binary);
+            std::vector<uint8_t> front(14 + 124);
+            in.read(reinterpret_cast<char*>(front.data()), static_cast<std::streamsize>(front.size()));
+            if (in.bad()) throw BitmapError(s.what + ": cannot read");
+            front.resize(static_cast<size_t>(in.gcount()));
+            header = bmp_file_shape(front, static_cast<size_t>(file_size), s.what);
+        }
+        return *(entry.size = BitmapSize{header.width, header.height, header.bits_per_pixel});
+    } catch (const DibError& e) {
+        throw BitmapError(e.what());
+    }
+}
+
+std::optional<BitmapSize> BitmapStore::size(int32_t id) const {
+    const auto it = by_id_.find(id);
+    if (it == by_id_.end()) return std::nullopt;
+    return shape(it->second);
+}
+
+std::vector<int32_t> BitmapStore::ids() const {
+    std::vector<int32_t> out;
+    for (const auto& [id, e] : by_id_) out.push_back(id);
+    return out;
+}
+
+std::vector<std::string> BitmapStore::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, e] : by_name_) out.push_back(name);
+    return out;
+}
+
+}  // namespace wex

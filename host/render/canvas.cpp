@@ -1,0 +1,153 @@
+// host/render/canvas.cpp — PanelCanvas: each gauge's face kept as pixels, only
+// what moved redrawn.
+#include "host/render/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace wex {
+namespace {
+
+// Two frames' items draw the same pixels.
+bool same_drawing(const FrameItem& a, const FrameItem& b) {
+    return a.kind == b.kind && a.image_flags == b.image_flags && a.bitmap == b.bitmap && a.mask == b.mask &&
+           a.x == b.x && a.y == b.y && a.pivot_x == b.pivot_x && a.pivot_y == b.pivot_y && a.angle == b.angle &&
+           a.picture_x == b.picture_x && a.picture_y == b.picture_y && a.centre_x == b.centre_x &&
+           a.centre_y == b.centre_y && a.shift_x == b.shift_x && a.shift_y == b.shift_y &&
+           a.rotation_ccw == b.rotation_ccw && a.text == b.text && a.box_width == b.box_width &&
+           a.box_height == b.box_height && a.text_colour == b.text_colour &&
+           a.background_colour == b.background_colour && a.font_face == b.font_face &&
+           a.font_weight == b.font_weight && a.format_flags == b.format_flags && a.char_count == b.char_count;
+}
+
+// The leading static images of a frame: its face.
+size_t face_items(const Frame& f) {
+    size_t n = 0;
+    while (n < f.items.size() && f.items[n].kind == FrameItem::Kind::StaticImage) ++n;
+    return n;
+}
+
+bool same_items(const Frame& a, const Frame& b, size_t first, size_t last) {
+    if (a.items.size() < last || b.items.size() < last) return false;
+    for (size_t i = first; i < last; ++i)
+        if (!same_drawing(a.items[i], b.items[i])) return false;
+    return true;
+}
+
+bool overlap(const PixelRect& a, const PixelRect& b) {
+    return a.width > 0 && b.width > 0 && a.height > 0 && b.height > 0 && a.x < b.x + b.width && b.x < a.x + a.width &&
+           a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+PanelCanvas::PanelCanvas(const Renderer& renderer, int width, int height, double scale,
+                         const std::function<void(cairo_t*)>& backdrop)
+    : renderer_(renderer), scale_(scale), image_(width, height), backdrop_(width, height) {
+    cairo_t* cr = cairo_create(backdrop_.surface());
+    if (backdrop) backdrop(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(backdrop_.surface());
+    cr_ = cairo_create(image_.surface());
+}
+
+PanelCanvas::~PanelCanvas() { cairo_destroy(cr_); }
+
+int PanelCanvas::add_gauge(double x, double y, double width, double height) {
+    Gauge g{x, y, width, height, {}, {}, false, 0, nullptr, false};
+    // The pixels the gauge's clip can touch.
+    const int x0 = std::clamp(static_cast<int>(std::floor(x * scale_)), 0, image_.width());
+    const int y0 = std::clamp(static_cast<int>(std::floor(y * scale_)), 0, image_.height());
+    const int x1 = std::clamp(static_cast<int>(std::ceil((x + width) * scale_)), 0, image_.width());
+    const int y1 = std::clamp(static_cast<int>(std::ceil((y + height) * scale_)), 0, image_.height());
+    g.pixels = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    for (const Gauge& other : gauges_)
+        if (overlap(other.pixels, g.pixels)) overlapping_ = true;
+    gauges_.push_back(std::move(g));
+    fresh_ = false;
+    return static_cast<int>(gauges_.size()) - 1;
+}
+
+void PanelCanvas::copy(const Image& from, const PixelRect& from_rect, Image& to, const PixelRect& to_rect) const {
+    cairo_surface_flush(from.surface());
+    cairo_surface_flush(to.surface());
+    const unsigned char* src = cairo_image_surface_get_data(from.surface());
+    unsigned char* dst = cairo_image_surface_get_data(to.surface());
+    const int ss = cairo_image_surface_get_stride(from.surface()), ds = cairo_image_surface_get_stride(to.surface());
+    for (int y = 0; y < from_rect.height; ++y)
+        std::memcpy(dst + static_cast<size_t>(to_rect.y + y) * ds + 4 * static_cast<size_t>(to_rect.x),
+                    src + static_cast<size_t>(from_rect.y + y) * ss + 4 * static_cast<size_t>(from_rect.x),
+                    4 * static_cast<size_t>(from_rect.width));
+    cairo_surface_mark_dirty(to.surface());
+}
+
+void PanelCanvas::draw_gauge(Gauge& g, const Frame& frame, bool draw_face, bool keep_face) {
+    cairo_save(cr_);
+    cairo_scale(cr_, scale_, scale_);
+    if (draw_face) {
+        g.face_items = face_items(frame);
+        renderer_.draw_items_at(cr_, frame, 0, g.face_items, g.x, g.y, g.width, g.height);
+        g.face_kept = keep_face && g.pixels.width > 0 && g.pixels.height > 0;
+        if (g.face_kept) {
+            if (!g.face) g.face = std::make_unique<Image>(g.pixels.width, g.pixels.height);
+            cairo_surface_flush(image_.surface());
+            copy(image_, g.pixels, *g.face, {0, 0, g.pixels.width, g.pixels.height});
+        }
+    }
+    renderer_.draw_items_at(cr_, frame, g.face_items, frame.items.size(), g.x, g.y, g.width, g.height);
+    cairo_restore(cr_);
+    g.last = frame;
+    g.drawn = true;
+}
+
+void PanelCanvas::draw_fresh(const std::vector<const Frame*>& frames) {
+    copy(backdrop_, {0, 0, image_.width(), image_.height()}, image_, {0, 0, image_.width(), image_.height()});
+    // The first draw of a canvas keeps no face: a picture drawn once (render
+    // --panel) never needs one, and a gauge drawn again keeps its face then.
+    for (size_t i = 0; i < gauges_.size(); ++i) {
+        gauges_[i].drawn = false;
+        if (i < frames.size() && frames[i]) draw_gauge(gauges_[i], *frames[i], true, drawn_before_);
+    }
+    drawn_before_ = true;
+    dirty_.assign(1, {0, 0, image_.width(), image_.height()});
+    fresh_ = !overlapping_;
+}
+
+void PanelCanvas::draw(const std::vector<const Frame*>& frames) {
+    dirty_.clear();
+    const bool fresh = fresh_;
+    fresh_ = false;  // until this draw is through
+    if (!fresh) {
+        draw_fresh(frames);
+        return;
+    }
+    for (size_t i = 0; i < gauges_.size(); ++i) {
+        Gauge& g = gauges_[i];
+        const Frame* f = i < frames.size() ? frames[i] : nullptr;
+        if (!f) {
+            if (g.drawn) {
+                copy(backdrop_, g.pixels, image_, g.pixels);
+                g.drawn = false;
+                dirty_.push_back(g.pixels);
+            }
+            continue;
+        }
+        if (g.pixels.width <= 0 || g.pixels.height <= 0) continue;  // off the picture
+        const bool face_same = g.drawn && g.face_kept && f->width == g.last.width && f->height == g.last.height &&
+                               face_items(*f) == g.face_items && same_items(*f, g.last, 0, g.face_items);
+        if (face_same && f->items.size() == g.last.items.size() && same_items(*f, g.last, g.face_items, f->items.size()))
+            continue;  // nothing of it moved
+        if (face_same) {
+            copy(*g.face, {0, 0, g.pixels.width, g.pixels.height}, image_, g.pixels);
+            draw_gauge(g, *f, false, true);
+        } else {
+            copy(backdrop_, g.pixels, image_, g.pixels);
+            draw_gauge(g, *f, true, true);
+        }
+        if (g.pixels.width > 0 && g.pixels.height > 0) dirty_.push_back(g.pixels);
+    }
+    fresh_ = true;
+}
+
+}  // namespace wex

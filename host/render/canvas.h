@@ -1,0 +1,86 @@
+// host/render/canvas.h — a window of gauges, redrawn only where it moved.
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "host/render/renderer.h"
+
+namespace wex {
+
+// A rectangle of a picture, in its pixels.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// A panel window drawn frame after frame. Each gauge's leading static images
+// (its face) are drawn once at the gauge's place and scale and kept as pixels;
+// a frame copies them back and draws only the items above them, and a gauge
+// whose moving items are as they were is not touched at all. The pixels are
+// exactly those of drawing every frame afresh: the same calls with the same
+// transform draw everything, the kept pixels are only copied back.
+//
+// Gauges whose rectangles share a pixel cannot keep their faces apart, so a
+// canvas with such gauges draws every frame afresh (still correct, only slower).
+//
+//   PanelCanvas canvas(renderer, 1920, 1060, 1.0, [](cairo_t* cr) { ... window colour ... });
+//   int asi = canvas.add_gauge(20, 20, 230, 230);   // panel units; times the scale on the picture
+//   canvas.draw({&frame_of_asi});                    // one frame per gauge, in add order
+//   for (const PixelRect& r : canvas.dirty()) ...    // repaint only these
+class PanelCanvas {
+public:
+    // A window of width x height pixels. `backdrop` paints what lies under the
+    // gauges (the window's colour, other modules' boxes), in pixels, once.
+    PanelCanvas(const Renderer& renderer, int width, int height, double scale,
+                const std::function<void(cairo_t*)>& backdrop);
+    ~PanelCanvas();
+    PanelCanvas(const PanelCanvas&) = delete;
+    PanelCanvas& operator=(const PanelCanvas&) = delete;
+
+    // A gauge at (x, y, width, height) in panel units; returns its number.
+    int add_gauge(double x, double y, double width, double height);
+
+    // Draws one frame per gauge, in the order they were added (a null frame
+    // leaves its gauge's rectangle as the backdrop). Throws RenderError as
+    // Renderer::draw does; the canvas is then drawn afresh next time.
+    void draw(const std::vector<const Frame*>& frames);
+
+    const Image& image() const { return image_; }
+    // The rectangles the latest draw() changed (the whole window when it drew
+    // afresh), none overlapping; empty when nothing moved.
+    const std::vector<PixelRect>& dirty() const { return dirty_; }
+    // The next draw() draws everything afresh.
+    void invalidate() { fresh_ = false; }
+
+private:
+    struct Gauge {
+        double x, y, width, height;  // panel units
+        PixelRect pixels;            // the pixels it touches
+        Frame last;                  // what it showed
+        bool drawn = false;
+        size_t face_items = 0;       // its leading static images
+        std::unique_ptr<Image> face; // the pixels of its rectangle with the face drawn
+        bool face_kept = false;      // `face` holds the face of `last`
+    };
+
+    void draw_fresh(const std::vector<const Frame*>& frames);
+    void draw_gauge(Gauge& g, const Frame& frame, bool draw_face, bool keep_face);
+    void copy(const Image& from, const PixelRect& from_rect, Image& to, const PixelRect& to_rect) const;
+
+    const Renderer& renderer_;
+    double scale_;
+    Image image_;
+    Image backdrop_;
+    std::vector<Gauge> gauges_;
+    std::vector<PixelRect> dirty_;
+    bool fresh_ = false;
+    bool overlapping_ = false;
+    bool drawn_before_ = false;
+    cairo_t* cr_ = nullptr;
+};
+
+}  // namespace wex

@@ -1,0 +1,126 @@
+// host/render/renderer.h — a Frame into pixels, with Cairo.
+//
+// Index
+//   [SECTION] Renderer: draws frames
+//
+// The renderer applies what the simulator's own renderer does with the numbers a
+// Frame carries: pure black (0,0,0) is not drawn on bitmap elements whose image
+// flags have bit 0x1; moving images and sprites show only where their mask is
+// (1,1,1), and a sprite's window beyond its texture's edge shows the colour of
+// that edge (the texture is drawn padded, so nothing behind it shows through);
+// needles turn about their pivot; strings are lettered in their box with
+// the record's colours and DrawText alignment. Everything is drawn in gauge
+// pixels through the current Cairo matrix, so a gauge scales to whatever size a
+// panel gives it.
+//
+// Rendering is deterministic: the same frame, bitmaps and size give the same
+// bytes, on every run. Fonts are loaded from fixed files with fixed options
+// (grey anti-aliasing, no hinting), never from the desktop's font settings.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "host/render/bitmaps.h"
+#include "host/render/image.h"
+#include "host/runtime/frame.h"
+
+namespace wex {
+
+
+// [SECTION] Renderer ---------------------------------------------------------------------
+
+class Renderer {
+public:
+    explicit Renderer(const BitmapStore& bitmaps);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the frame with its top-left corner at the user-space origin of `cr`,
+    // one unit per gauge pixel, clipped to the gauge's rectangle. Throws
+    // RenderError when a bitmap the frame names is missing or cannot be read.
+    void draw(cairo_t* cr, const Frame& frame) const;
+
+    // Draws the frame scaled into the rectangle (x, y, width, height) of `cr`.
+    void draw_at(cairo_t* cr, const Frame& frame, double x, double y, double width, double height) const;
+    // Only the items [first, last) of the frame, clipped and placed as draw_at
+    // places the whole frame: drawing a frame's items in two such calls gives
+    // the same pixels as drawing them in one.
+    void draw_items_at(cairo_t* cr, const Frame& frame, size_t first, size_t last, double x, double y, double width,
+                       double height) const;
+
+    // The frame alone on a transparent picture, at its own size or scaled to
+    // width x height.
+    Image render(const Frame& frame) const;
+    Image render(const Frame& frame, int width, int height) const;
+
+private:
+    struct SurfaceDeleter {
+        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+    };
+    using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+    enum class Use { Opaque, BlackTransparent, Mask, Cropped };
+
+    // A bitmap as a surface. A see-through picture is cropped to its visible
+    // pixels plus a margin the filter never reaches across, once, when it is
+    // made; (x, y) is where the crop starts in the picture.
+    struct Cut {
+        cairo_surface_t* surface = nullptr;
+        int x = 0, y = 0;
+        int width = 0, height = 0;  // of the whole picture
+    };
+
+    Cut surface(int32_t id, Use use, const Frame& frame, const FrameItem& item) const;
+    Cut see_through(cairo_t* cr, int32_t id, const Frame& frame, const FrameItem& item) const;
+    Cut picture(cairo_t* cr, const FrameItem& item, const Frame& frame) const;
+    void draw_bitmap_at(cairo_t* cr, const Cut& s, double x, double y) const;
+    void draw_range(cairo_t* cr, const Frame& frame, size_t first, size_t last) const;
+    void draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& item) const;
+    void draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& item) const;
+    void draw_string(cairo_t* cr, const FrameItem& item) const;
+
+    const BitmapStore& bitmaps_;
+    struct Cached {
+        Surface surface;
+        Cut cut;
+    };
+    mutable std::map<std::pair<int32_t, Use>, Cached> cache_;
+
+    // A needle's (cropped) picture shrunk once to the size it is drawn at, so
+    // a frame only turns it: turning a picture is cheap, shrinking it while
+    // turning is not. By bitmap, see-through or not, and scale (1/1024ths).
+    struct Shrunk {
+        Surface surface;
+        double sx = 1, sy = 1;
+    };
+    const Shrunk& shrunk(const Cut& cut, int32_t id, bool see_through, double sx, double sy) const;
+    mutable std::map<std::tuple<int32_t, bool, long, long>, Shrunk> shrunk_;
+
+};
+
+// The Windows DrawText flags the string elements use.
+namespace drawtext {
+constexpr uint32_t kCenter = 0x1;
+constexpr uint32_t kRight = 0x2;
+constexpr uint32_t kVCenter = 0x4;
+constexpr uint32_t kBottom = 0x8;
+constexpr uint32_t kSingleLine = 0x20;
+}  // namespace drawtext
+
+// Colours in records are 0x00BBGGRR.
+inline double colour_red(uint32_t c) { return (c & 0xff) / 255.0; }
+inline double colour_green(uint32_t c) { return ((c >> 8) & 0xff) / 255.0; }
+inline double colour_blue(uint32_t c) { return ((c >> 16) & 0xff) / 255.0; }
+
+}  // namespace wex

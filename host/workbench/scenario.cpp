@@ -1,0 +1,576 @@
+// host/workbench/scenario.cpp — reading and playing scenario files.
+#include "host/workbench/scenario.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+
+#include <toml++/toml.h>
+
+#include "host/render/files.h"
+#include "host/runtime/host.h"
+#include "host/simulator/simulator.h"
+
+namespace wex {
+
+ScenarioError::ScenarioError(std::string file, int line, std::string reason)
+    : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + reason),
+      file_(std::move(file)),
+      line_(line),
+      reason_(std::move(reason)) {}
+
+namespace {
+
+// [SECTION] The text before the TOML reader sees it
+
+// TOML is UTF-8 throughout, and outside comments and strings it is ASCII (a
+// byte-order mark aside): its bare keys, numbers and whitespace are. The TOML
+// reader (toml++ 3.3) reaches undefined behaviour (an unreachable branch of
+// its whitespace test) on many other characters there, from U+00A1 on, a
+// mistyped letter included. So both are refused here with their line, before
+// the text reaches it; any character stays welcome in comments and strings.
+void check_text(std::string_view text, const std::string& file) {
+    enum class In { Plain, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+    In in = In::Plain;
+    bool escaped = false;
+    int line = 1;
+    auto quotes_at = [&](size_t i, char q) {
+        size_t n = 0;
+        while (i + n < text.size() && text[i + n] == q) ++n;
+        return n;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        size_t length = 1;
+        uint32_t cp = lead;
+        if (lead >= 0x80) {
+            length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+            bool ok = length != 0 && i + length <= text.size();
+            cp = lead & (0x7F >> length);
+            for (size_t k = 1; ok && k < length; ++k) {
+                const unsigned char b = static_cast<unsigned char>(text[i + k]);
+                ok = (b & 0xC0) == 0x80;
+                cp = cp << 6 | (b & 0x3F);
+            }
+            static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (!ok || cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                throw ScenarioError(file, line, "the file is not UTF-8 text (a damaged or foreign character)");
+        }
+        const bool byte_order_mark = i == 0 && cp == 0xFEFF;
+        if (in == In::Plain && cp >= 0x80 && !byte_order_mark) {
+            std::ostringstream s;
+            s << "unexpected character U+" << std::hex << std::uppercase << std::setw(4) << std::setfill('0') << cp
+              << " (outside comments and strings a scenario is plain ASCII)";
+            throw ScenarioError(file, line, s.str());
+        }
+        size_t step = length;
+        const bool was_escaped = escaped;
+        escaped = false;
+        switch (in) {
+            case In::Plain:
+                if (cp == '#') in = In::Comment;
+                else if (cp == '"' || cp == '\'') {
+                    const size_t n = quotes_at(i, static_cast<char>(cp));
+                    if (n >= 3) {
+                        in = cp == '"' ? In::MultiBasic : In::MultiLiteral;
+                        step = 3;
+                    } else if (n == 2) {
+                        step = 2;  // an empty string
+                    } else {
+                        in = cp == '"' ? In::Basic : In::Literal;
+                    }
+                }
+                break;
+            case In::Comment:
+                if (cp == '\n') in = In::Plain;
+                break;
+            case In::Basic:
+            case In::MultiBasic:
+                if (was_escaped) break;
+                if (cp == '\\') escaped = true;
+                else if (in == In::Basic && (cp == '"' || cp == '\n')) in = In::Plain;
+                else if (in == In::MultiBasic && cp == '"' && quotes_at(i, '"') >= 3) {
+                    in = In::Plain;
+                    step = std::min<size_t>(quotes_at(i, '"'), 5);
+                }
+                break;
+            case In::Literal:
+                if (cp == '\'' || cp == '\n') in = In::Plain;
+                break;
+            case In::MultiLiteral:
+                if (cp == '\'' && quotes_at(i, '\'') >= 3) {
+                    in = In::Plain;
+                    step = std::min<size_t>(quotes_at(i, '\''), 5);
+                }
+                break;
+        }
+        if (cp == '\n') ++line;
+        i += step;
+    }
+}
+
+// The characters the TOML reader's whitespace test cannot take (see above).
+bool troubles_the_toml_reader(uint32_t cp) {
+    return (cp >= 0xA1 && cp <= 0x499) || (cp >= 0x2CFE && cp <= 0x30F7 && cp != 0x3000) || (cp >= 0xFB26 && cp <= 0xFEFE);
+}
+
+// The text as the TOML reader gets it: what check_text() let through, with each
+// character it cannot take turned into '?'. Outside comments and strings none
+// is left; inside, they are text no token, gauge or key name can hold, so only
+// a message quoting such a string shows the difference. Lines stay as they were.
+std::string for_the_toml_reader(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+        uint32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (troubles_the_toml_reader(cp)) out += '?';
+        else out.append(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+std::string seconds_text(double s) {
+    std::ostringstream out;
+    out << s << " s";
+    return out.str();
+}
+
+class Reader {
+public:
+    explicit Reader(std::string file) : file_(std::move(file)) {}
+
+    [[noreturn]] void fail(const toml::node& at, const std::string& reason) const {
+        throw ScenarioError(file_, static_cast<int>(at.source().begin.line), reason);
+    }
+    [[noreturn]] void fail(int line, const std::string& reason) const { throw ScenarioError(file_, line, reason); }
+
+    static int line_of(const toml::node& n) { return static_cast<int>(n.source().begin.line); }
+
+    double number(const toml::node& n, const std::string& what) const {
+        if (auto i = n.as_integer()) return static_cast<double>(i->get());
+        if (auto f = n.as_floating_point()) {
+            if (!std::isfinite(f->get())) fail(n, what + " must be a finite number");
+            return f->get();
+        }
+        fail(n, what + " must be a number");
+    }
+
+    // Every time and duration lies within a simulated day, as --at and --time
+    // do: beyond that a scenario would only run for minutes to show nothing new.
+    double seconds(const toml::node& n, const std::string& what) const {
+        const double s = number(n, what);
+        if (s < 0) fail(n, what + " must be 0 seconds or more");
+        if (s > kScenarioTimeLimit)
+            fail(n, what + " " + seconds_text(s) + " is beyond the " + seconds_text(kScenarioTimeLimit) +
+                        " (one day) a scenario may last");
+        return s;
+    }
+
+    const TokenInfo& token(const toml::node& at, std::string_view key) const {
+        const TokenInfo* t = find_token_spec(key);
+        if (!t) fail(at, "unknown token \"" + std::string(key) + "\"");
+        return *t;
+    }
+
+    double token_value(const TokenInfo& t, const toml::node& n) const {
+        const std::string who = "the value of " + std::string(t.name);
+        if (auto s = n.as_string()) {
+            if (t.number == 24 || t.number == 27 || t.number == 872 || t.number == 873) {
+                if (auto w = parse_nav_frequency(s->get())) return static_cast<double>(*w);
+                fail(n, who + " must be a frequency word or a NAV frequency from \"108.00\" to \"117.95\", not \"" +
+                            s->get() + "\"");
+            }
+            if (t.number == 557) {
+                if (auto seconds = parse_time_of_day(s->get())) return *seconds;
+                fail(n, who + " must be seconds since midnight or a time such as \"10:30\" or \"10:30:15\", not \"" +
+                            s->get() + "\"");
+            }
+            fail(n, who + " must be a number, not \"" + s->get() + "\"");
+        }
+        if (!n.is_integer() && !n.is_floating_point()) fail(n, who + " must be a number");
+        const double v = number(n, who);
+        const std::string problem = token_value_problem(t, v);
+        if (!problem.empty()) fail(n, who + ": " + problem);
+        return v;
+    }
+
+private:
+    std::string file_;
+};
+
+// [navigation]: the world the NAV receivers hear, checked as a whole.
+NavigationSpec read_navigation(const Reader& r, const toml::node& node) {
+    const toml::table* t = node.as_table();
+    if (!t) r.fail(node, "navigation must be a table: [navigation]");
+    NavigationSpec spec;
+    for (const auto& [key, value] : *t) {
+        const std::string k(key.str());
+        if (k == "start") {
+            spec.start = r.seconds(value, "the navigation's start");
+        } else if (k == "aircraft") {
+            const toml::table* a = value.as_table();
+            if (!a) r.fail(value, "aircraft must be a table { east, north } in nautical miles");
+            for (const auto& [ak, av] : *a) {
+                const std::string akey(ak.str());
+                if (akey == "east")
+                    spec.east = r.number(av, "the aircraft's east");
+                else if (akey == "north")
+                    spec.north = r.number(av, "the aircraft's north");
+                else
+                    r.fail(av, "unknown key \"" + akey + "\" in aircraft (expected east, north)");
+            }
+        } else if (k == "station") {
+            const toml::array* list = value.as_array();
+            if (!list) r.fail(value, "station must be a list of [[navigation.station]] tables");
+            for (const toml::node& sn : *list) {
+                const toml::table* st = sn.as_table();
+                if (!st) r.fail(sn, "each station must be a table");
+                NavStation station;
+                bool has_type = false, has_frequency = false, has_east = false, has_north = false, has_course = false,
+                     has_runway = false;
+                for (const auto& [sk, sv] : *st) {
+                    const std::string skey(sk.str());
+                    if (skey == "type") {
+                        auto s = sv.as_string();
+                        const std::string type = s ? s->get() : "";
+                        if (type == "vor")
+                            station.kind = NavStation::Kind::Vor;
+                        else if (type == "ils")
+                            station.kind = NavStation::Kind::Ils;
+                        else if (type == "dme")
+                            station.kind = NavStation::Kind::Dme;
+                        else
+                            r.fail(sv, "a station's type is \"vor\", \"ils\" or \"dme\"");
+                        has_type = true;
+                    } else if (skey == "ident") {
+                        auto s = sv.as_string();
+                        if (!s) r.fail(sv, "a station's ident must be text");
+                        station.ident = s->get();
+                    } else if (skey == "frequency") {
+                        std::optional<uint32_t> word;
+                        if (auto s = sv.as_string()) word = parse_nav_frequency(s->get());
+                        if (!word)
+                            r.fail(sv, "a station's frequency must be a NAV frequency from \"108.00\" to \"117.95\"");
+                        station.frequency = *word;
+                        has_frequency = true;
+                    } else if (skey == "east") {
+                        station.east = r.number(sv, "a station's east");
+                        has_east = true;
+                    } else if (skey == "north") {
+                        station.north = r.number(sv, "a station's north");
+                        has_north = true;
+                    } else if (skey == "elevation") {
+                        station.elevation = r.number(sv, "a station's elevation");
+                    } else if (skey == "course") {
+                        station.course = r.number(sv, "a station's course");
+                        if (station.course < 0 || station.course >= 360)
+                            r.fail(sv, "a station's course must be 0 degrees or more and below 360");
+                        has_course = true;
+                    } else if (skey == "glideslope") {
+                        station.glideslope = r.number(sv, "a station's glideslope");
+                        if (station.glideslope <= 0 || station.glideslope > 10)
+                            r.fail(sv, "a glideslope must be more than 0 and at most 10 degrees");
+                    } else if (skey == "runway") {
+                        station.runway = r.number(sv, "a station's runway");
+                        has_runway = true;
+                        if (station.runway < 0 || station.runway > 5)
+                            r.fail(sv, "a runway is from 0 to 5 nautical miles long");
+                    } else if (skey == "range") {
+                        station.range = r.number(sv, "a station's range");
+                        if (station.range <= 0) r.fail(sv, "a station's range must be more than 0 nautical miles");
+                    } else if (skey == "dme") {
+                        auto b = sv.as_boolean();
+                        if (!b) r.fail(sv, "dme must be true or false");
+                        station.dme = b->get();
+                    } else {
+                        r.fail(sv, "unknown key \"" + skey +
+                                       "\" in a station (expected type, ident, frequency, east, north, elevation, "
+                                       "course, glideslope, runway, range, dme)");
+                    }
+                }
+                if (!has_type || !has_frequency || !has_east || !has_north)
+                    r.fail(sn, "a station needs type, frequency, east and north");
+                if (station.kind == NavStation::Kind::Ils && !has_course)
+                    r.fail(sn, "an ils station needs its localizer's course");
+                if (station.kind != NavStation::Kind::Ils && (has_course || has_runway))
+                    r.fail(sn, "only an ils station has a course and a runway (a VOR's course is the pilot's selector)");
+                spec.stations.push_back(std::move(station));
+            }
+        } else {
+            r.fail(value, "unknown key \"" + k + "\" in navigation (expected start, aircraft, station)");
+        }
+    }
+    return spec;
+}
+
+}  // namespace
+
+Scenario Scenario::load(const std::filesystem::path& path) {
+    std::string text;
+    try {
+        text = read_input_file(path, kScenarioFileLimit);
+    } catch (const FileError& e) {
+        // The reason without the name FileError already leads with.
+        std::string what = e.what();
+        const std::string lead = path.string() + ": ";
+        if (what.rfind(lead, 0) == 0) what.erase(0, lead.size());
+        throw ScenarioError(path.string(), 0, what);
+    }
+    return parse(text, path.string());
+}
+
+Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
+    Reader r(file_name);
+    check_text(text, file_name);
+    const std::string safe = for_the_toml_reader(text);
+    toml::table root;
+    try {
+        root = toml::parse(safe, file_name);
+    } catch (const toml::parse_error& e) {
+        throw ScenarioError(file_name, static_cast<int>(e.source().begin.line), std::string(e.description()));
+    }
+
+    Scenario sc;
+    sc.file_ = file_name;
+    for (const auto& [key, node] : root) {
+        const std::string k(key.str());
+        if (k == "tick_rate") {
+            const double rate = r.number(node, "tick_rate");
+            if (rate <= 0 || rate > 1000) r.fail(node, "tick_rate must be more than 0 and at most 1000");
+            sc.tick_rate_ = rate;
+        } else if (k == "end") {
+            sc.end_ = r.seconds(node, "end");
+        } else if (k == "event") {
+            // read below, in order
+        } else if (k == "navigation") {
+            sc.navigation_ = read_navigation(r, node);
+        } else {
+            r.fail(node, "unknown key \"" + k + "\" (expected tick_rate, end, [navigation] or [[event]])");
+        }
+    }
+
+    // The world starts after the events of its start time and before later ones.
+    const auto add_navigation_event = [&sc] {
+        if (!sc.navigation_) return;
+        Event ev;
+        ev.kind = Event::Kind::Navigation;
+        ev.time = sc.navigation_->start;
+        auto at = std::find_if(sc.events_.begin(), sc.events_.end(), [&](const Event& e) { return e.time > ev.time; });
+        sc.events_.insert(at, ev);
+    };
+
+    const toml::node* events_node = root.get("event");
+    if (!events_node) {
+        add_navigation_event();
+        return sc;
+    }
+    const toml::array* events = events_node->as_array();
+    if (!events) r.fail(*events_node, "\"event\" must be a list of [[event]] tables");
+
+    double previous_time = 0;
+    int previous_line = 0;
+    double held_until = -1;
+    int held_line = 0;
+    for (const toml::node& en : *events) {
+        const toml::table* et = en.as_table();
+        if (!et) r.fail(en, "each event must be a table");
+        Event ev;
+        ev.line = Reader::line_of(en);
+
+        const toml::node* time_node = et->get("time");
+        if (!time_node) r.fail(en, "the event has no time");
+        ev.time = r.seconds(*time_node, "time");
+        ev.line = Reader::line_of(*time_node);
+        if (ev.time < previous_time)
+            r.fail(*time_node, "time goes backwards: " + seconds_text(ev.time) + " after " +
+                                   seconds_text(previous_time) + " (line " + std::to_string(previous_line) + ")");
+
+        int actions = 0;
+        const toml::node* over_node = nullptr;
+        const toml::node* parameter_node = nullptr;
+        for (const auto& [key, node] : *et) {
+            const std::string k(key.str());
+            if (k == "time") continue;
+            if (k == "over") {
+                over_node = &node;
+                continue;
+            }
+            if (k == "parameter") {
+                parameter_node = &node;
+                continue;
+            }
+            if (k == "set" || k == "ramp" || k == "click" || k == "key") ev.line = Reader::line_of(node);
+            if (k == "set" || k == "ramp") {
+                ++actions;
+                ev.kind = k == "set" ? Event::Kind::Set : Event::Kind::Ramp;
+                const toml::table* values = node.as_table();
+                if (!values) r.fail(node, k + " must be a table of token = value");
+                for (const auto& [tk, tv] : *values) {
+                    const TokenInfo& t = r.token(tv, tk.str());
+                    if (ev.kind == Event::Kind::Ramp && t.form != TokenForm::Double)
+                        r.fail(tv, std::string(t.name) + " holds a word or a flag and cannot be ramped");
+                    ev.values.emplace_back(t.number, r.token_value(t, tv));
+                }
+            } else if (k == "click") {
+                ++actions;
+                ev.kind = Event::Kind::Click;
+                const toml::table* c = node.as_table();
+                if (!c) r.fail(node, "click must be a table { gauge, x, y, hold }");
+                bool has_x = false, has_y = false;
+                for (const auto& [ck, cv] : *c) {
+                    const std::string ckey(ck.str());
+                    if (ckey == "gauge") {
+                        auto s = cv.as_string();
+                        if (!s || s->get().empty()) r.fail(cv, "the click's gauge must be a gauge name");
+                        ev.gauge = s->get();
+                    } else if (ckey == "x") {
+                        ev.x = r.number(cv, "x");
+                        has_x = true;
+                    } else if (ckey == "y") {
+                        ev.y = r.number(cv, "y");
+                        has_y = true;
+                    } else if (ckey == "hold") {
+                        ev.hold = r.seconds(cv, "hold");
+                    } else {
+                        r.fail(cv, "unknown key \"" + ckey + "\" in click (expected gauge, x, y, hold)");
+                    }
+                }
+                if (ev.gauge.empty() || !has_x || !has_y) r.fail(node, "a click needs gauge, x and y");
+            } else if (k == "key") {
+                ++actions;
+                ev.kind = Event::Kind::Key;
+                const KeyEventInfo* info = nullptr;
+                if (auto s = node.as_string())
+                    info = find_key_event(std::string_view(s->get()));
+                else if (auto i = node.as_integer(); i && i->get() >= 0 && i->get() <= UINT32_MAX)
+                    info = find_key_event(static_cast<uint32_t>(i->get()));
+                if (!info) {
+                    std::string which;
+                    if (auto s = node.as_string()) which = "\"" + s->get() + "\"";
+                    else if (auto i = node.as_integer()) {
+                        std::ostringstream hex;
+                        if (i->get() >= 0) hex << "0x" << std::hex << i->get();
+                        else hex << i->get();
+                        which = hex.str();
+                    } else which = "(not a name or a number)";
+                    r.fail(node, "unknown key event " + which + " (see 'wexpanel list --events')");
+                }
+                ev.event = info->number;
+            } else {
+                r.fail(node, "unknown key \"" + k + "\" in an event (expected time, set, ramp, over, click, key, parameter)");
+            }
+        }
+        if (actions > 1) r.fail(en, "an event does one thing: set, ramp, click or key");
+
+        if (ev.kind == Event::Kind::Ramp) {
+            if (!over_node) r.fail(en, "a ramp needs over = seconds");
+            ev.over = r.seconds(*over_node, "over");
+        } else if (over_node) {
+            r.fail(*over_node, "over belongs to a ramp");
+        }
+        if (ev.kind == Event::Kind::Key) {
+            if (parameter_node) {
+                auto i = parameter_node->as_integer();
+                if (!i || i->get() < INT32_MIN || i->get() > UINT32_MAX)
+                    r.fail(*parameter_node, "parameter must be a whole number from -2147483648 to 4294967295");
+                ev.parameter = static_cast<uint32_t>(static_cast<int64_t>(i->get()));
+            }
+        } else if (parameter_node) {
+            r.fail(*parameter_node, "parameter belongs to a key event");
+        }
+        if (ev.kind == Event::Kind::Click) {
+            if (ev.time < held_until)
+                r.fail(ev.line, "the button is still held until " + seconds_text(held_until) + " (click of line " +
+                                    std::to_string(held_line) + ")");
+            held_until = ev.time + ev.hold;
+            held_line = ev.line;
+        }
+
+        previous_time = ev.time;
+        previous_line = ev.line;
+        sc.events_.push_back(std::move(ev));
+    }
+    add_navigation_event();
+    return sc;
+}
+
+double Scenario::length() const {
+    double end = end_;
+    for (const Event& e : events_) end = std::max({end, e.time, e.time + e.hold, e.time + e.over});
+    return end;
+}
+
+void Scenario::play(Host& host, double until) const {
+    if (!std::isfinite(until) || until < 0) throw ScenarioError(file_, 0, "play time must be 0 seconds or more");
+    ScenarioPlayer player(host, *this);
+    player.advance_to(until);
+    player.finish();
+}
+
+ScenarioPlayer::ScenarioPlayer(Host& host, const Scenario& scenario) : host_(host), scenario_(scenario) {
+    // Gauges first, so that a wrong name leaves the host untouched.
+    for (const Scenario::Event& e : scenario.events())
+        if (e.kind == Scenario::Event::Kind::Click && !host.has_gauge(e.gauge))
+            throw ScenarioError(scenario.file(), e.line, "the module has no gauge \"" + e.gauge + "\"");
+    if (scenario.tick_rate()) host.set_tick_rate(*scenario.tick_rate());
+    start_ = host.time();
+}
+
+void ScenarioPlayer::advance_to(double t) {
+    const auto& events = scenario_.events();
+    for (; next_ < events.size() && events[next_].time <= t; ++next_) {
+        advance_host_to(start_ + events[next_].time);
+        apply(events[next_]);
+    }
+    advance_host_to(start_ + t);
+}
+
+void ScenarioPlayer::finish() {
+    if (host_.held()) host_.release();
+}
+
+void ScenarioPlayer::advance_host_to(double at) {
+    // A pending release comes first when it falls before `at`.
+    if (releasing_ && release_at_ <= at) {
+        if (release_at_ > host_.time()) host_.advance(release_at_ - host_.time());
+        host_.release();
+        releasing_ = false;
+    }
+    if (at > host_.time()) host_.advance(at - host_.time());
+}
+
+void ScenarioPlayer::apply(const Scenario::Event& e) {
+    using Kind = Scenario::Event::Kind;
+    switch (e.kind) {
+        case Kind::Wait: break;
+        case Kind::Set:
+            for (const auto& [token, value] : e.values) host_.sim().set(token, value);
+            break;
+        case Kind::Ramp:
+            for (const auto& [token, value] : e.values) host_.sim().ramp(token, value, e.over);
+            break;
+        case Kind::Click: {
+            int id = host_.find_instance(e.gauge);
+            if (id < 0) id = host_.add_gauge(e.gauge);
+            host_.press(id, e.x, e.y);
+            releasing_ = true;
+            release_at_ = start_ + e.time + e.hold;
+            break;
+        }
+        case Kind::Key: host_.sim().trigger(e.event, e.parameter, EventSource::Host); break;
+        case Kind::Navigation:
+            host_.sim().set_navigation(std::make_shared<NavigationWorld>(*scenario_.navigation()));
+            host_.sim().navigation()->receive_into(host_.sim());
+            break;
+    }
+}
+
+}  // namespace wex
