@@ -5,21 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace wex {
 namespace {
-
-// Two frames' items draw the same pixels.
-bool same_drawing(const FrameItem& a, const FrameItem& b) {
-    return a.kind == b.kind && a.image_flags == b.image_flags && a.bitmap == b.bitmap && a.mask == b.mask &&
-           a.x == b.x && a.y == b.y && a.pivot_x == b.pivot_x && a.pivot_y == b.pivot_y && a.angle == b.angle &&
-           a.picture_x == b.picture_x && a.picture_y == b.picture_y && a.centre_x == b.centre_x &&
-           a.centre_y == b.centre_y && a.shift_x == b.shift_x && a.shift_y == b.shift_y &&
-           a.rotation_ccw == b.rotation_ccw && a.text == b.text && a.box_width == b.box_width &&
-           a.box_height == b.box_height && a.text_colour == b.text_colour &&
-           a.background_colour == b.background_colour && a.font_face == b.font_face &&
-           a.font_weight == b.font_weight && a.format_flags == b.format_flags && a.char_count == b.char_count;
-}
 
 // The leading static images of a frame: its face.
 size_t face_items(const Frame& f) {
@@ -40,7 +29,24 @@ bool overlap(const PixelRect& a, const PixelRect& b) {
            a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+auto drawn_fields(const FrameItem& i) {
+    return std::tie(i.kind, i.element_index, i.image_flags, i.bitmap, i.mask, i.x, i.y, i.pivot_x, i.pivot_y, i.angle,
+                    i.picture_x, i.picture_y, i.centre_x, i.centre_y, i.shift_x, i.shift_y, i.rotation_ccw, i.icon_frame,
+                    i.text, i.box_width, i.box_height, i.text_colour, i.background_colour, i.highlight_colour,
+                    i.font_face, i.font_weight, i.format_flags, i.char_count);
+}
+
 }  // namespace
+
+bool same_drawing(const FrameItem& a, const FrameItem& b) { return drawn_fields(a) == drawn_fields(b); }
+
+bool same_picture(const Frame& a, const Frame& b) {
+    if (a.gauge != b.gauge || a.width != b.width || a.height != b.height || a.items.size() != b.items.size())
+        return false;
+    for (size_t i = 0; i < a.items.size(); ++i)
+        if (!same_drawing(a.items[i], b.items[i])) return false;
+    return true;
+}
 
 PanelCanvas::PanelCanvas(const Renderer& renderer, int width, int height, double scale,
                          const std::function<void(cairo_t*)>& backdrop)
@@ -134,10 +140,11 @@ void PanelCanvas::draw(const std::vector<const Frame*>& frames) {
             continue;
         }
         if (g.pixels.width <= 0 || g.pixels.height <= 0) continue;  // off the picture
-        const bool face_same = g.drawn && g.face_kept && f->width == g.last.width && f->height == g.last.height &&
+        const bool same_face = g.drawn && f->width == g.last.width && f->height == g.last.height &&
                                face_items(*f) == g.face_items && same_items(*f, g.last, 0, g.face_items);
-        if (face_same && f->items.size() == g.last.items.size() && same_items(*f, g.last, g.face_items, f->items.size()))
-            continue;  // nothing of it moved
+        if (same_face && f->items.size() == g.last.items.size() && same_items(*f, g.last, g.face_items, f->items.size()))
+            continue;  // nothing of it moved: its pixels stand, kept face or not
+        const bool face_same = same_face && g.face_kept;
         if (face_same) {
             copy(*g.face, {0, 0, g.pixels.width, g.pixels.height}, image_, g.pixels);
             draw_gauge(g, *f, false, true);

@@ -11,6 +11,13 @@
 
 namespace wex {
 
+// The one rule for "this gauge's frame changed": two items, or two frames,
+// that carry the same drawn fields draw the same pixels. Every field the
+// runtime fills is compared, the element's place in its chain included, so a
+// change the renderer may come to draw is never missed.
+bool same_drawing(const FrameItem& a, const FrameItem& b);
+bool same_picture(const Frame& a, const Frame& b);
+
 // A rectangle of a picture, in its pixels.
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;

@@ -1,6 +1,8 @@
 // host/render/files.cpp — reading inputs within limits, writing outputs by rename.
 #include "host/render/files.h"
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +121,18 @@ void write_output_file(const fs::path& path, const std::function<void(const fs::
         fs::remove(temp, ignored);
         throw FileError(path.string() + ": cannot put the file in place: " + reason(e));
     }
+}
+
+void write_output_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    write_output_file(path, [&](const fs::path& temp) {
+        std::FILE* f = std::fopen(temp.c_str(), "wb");
+        if (!f) throw FileError(path.string() + ": cannot write: " + reason(errno));
+        const size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
+        const int write_errno = errno;
+        const bool closed = std::fclose(f) == 0;
+        if (written != bytes.size() || !closed)
+            throw FileError(path.string() + ": cannot write: " + reason(written != bytes.size() ? write_errno : errno));
+    });
 }
 
 fs::path make_staging_folder(const fs::path& target) {

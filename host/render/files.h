@@ -16,6 +16,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace wex {
 
@@ -36,6 +37,9 @@ void check_output_path(const std::filesystem::path& path);
 // folder to fill; then renames it into place. On any failure the temporary file
 // is removed and `path` is untouched. Throws FileError (or what `write` throws).
 void write_output_file(const std::filesystem::path& path, const std::function<void(const std::filesystem::path&)>& write);
+
+// The same for bytes already made: the one way every output file is written.
+void write_output_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 // A fresh, empty folder beside `target` for building its contents in (".name.XXXXXX").
 std::filesystem::path make_staging_folder(const std::filesystem::path& target);

@@ -1,6 +1,8 @@
 // host/render/image.cpp — a rendered picture, and its PNG encoder.
 #include "host/render/image.h"
 
+#include "host/render/files.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -120,15 +122,10 @@ std::vector<uint8_t> Image::png(const PngSettings& settings) const {
 }
 
 void Image::write_png(const std::string& path) const {
-    const std::vector<uint8_t> data = png();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw RenderError("cannot write " + path + ": " + std::strerror(errno));
-    const size_t written = std::fwrite(data.data(), 1, data.size(), f);
-    const int write_errno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (written != data.size() || !closed) {
-        std::remove(path.c_str());
-        throw RenderError("cannot write " + path + ": " + std::strerror(written != data.size() ? write_errno : errno));
+    try {
+        write_output_bytes(path, png());
+    } catch (const FileError& e) {
+        throw RenderError(e.what());
     }
 }
 

@@ -48,9 +48,10 @@ public:
     // the colours unpremultiplied as Cairo's own writer does.
     std::vector<uint8_t> png() const;
     std::vector<uint8_t> png(const PngSettings& settings) const;
-    // Writes the PNG to `path` (the file is created or replaced; no folder is
-    // created). Throws RenderError with the reason when the file cannot be
-    // written, and leaves no partial file behind.
+    // Writes the PNG to `path` through the output-file rules (host/render/files.h:
+    // written aside and renamed into place; no folder is created). Throws
+    // RenderError with the reason when the file cannot be written, and leaves
+    // whatever was at `path` as it was.
     void write_png(const std::string& path) const;
 
 private:

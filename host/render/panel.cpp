@@ -9,6 +9,7 @@
 #include "host/render/panel.h"
 
 #include "host/render/files.h"
+#include "host/runtime/host.h"
 
 #include <ini.h>
 
@@ -322,13 +323,7 @@ PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const G
             continue;
         }
         const auto size = gauges.size(p.gauge);
-        if (!size) {
-            std::string hint = "run 'wexpanel list' for the gauges";
-            if (gauges.names)
-                for (const auto& name : gauges.names())
-                    if (lower(name) == lower(p.gauge)) hint = "did you mean \"" + name + "\"?";
-            throw here("no gauge \"" + p.gauge + "\" in WEX (" + hint + ")");
-        }
+        if (!size) throw here(unknown_gauge_message(p.gauge, gauges.names ? gauges.names() : std::vector<std::string>{}));
         double w = size->first, h = size->second;
         if (p.width && p.height) {
             w = *p.width;

@@ -7,6 +7,7 @@
 //   [SECTION] Frames
 #include "host/render/renderer.h"
 
+#include "host/simulator/names.h"
 #include "resources/fonts.h"
 
 #include <algorithm>
@@ -20,11 +21,6 @@
 namespace wex {
 namespace {
 
-std::string hex_id(int32_t id) {
-    std::ostringstream s;
-    s << "0x" << std::hex << id;
-    return s.str();
-}
 
 
 // [SECTION] Fonts ----------------------------------------------------------------------
@@ -95,12 +91,12 @@ Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const F
         throw RenderError(e.what());
     }
     if (!b)
-        throw RenderError(frame.gauge + ": element " + std::to_string(item.element_index) + " needs bitmap " + hex_id(id) +
+        throw RenderError(frame.gauge + ": element " + std::to_string(item.element_index) + " needs bitmap " + hex(static_cast<uint32_t>(id)) +
                           ", which is not among the bitmaps of " + bitmaps_.origin());
 
     const cairo_format_t format = use == Use::Mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
     Surface s(cairo_image_surface_create(format, b->width, b->height));
-    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex_id(id));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
     cairo_surface_flush(s.get());
     unsigned char* data = cairo_image_surface_get_data(s.get());
     const int stride = cairo_image_surface_get_stride(s.get());
@@ -152,7 +148,7 @@ Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const F
         return whole;
     }
     Surface c(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch));
-    if (cairo_surface_status(c.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex_id(id));
+    if (cairo_surface_status(c.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
     cairo_surface_flush(c.get());
     unsigned char* cdata = cairo_image_surface_get_data(c.get());
     const int cstride = cairo_image_surface_get_stride(c.get());
@@ -203,7 +199,7 @@ const Renderer::Shrunk& Renderer::shrunk(const Cut& cut, int32_t id, bool see_th
     const int w = std::max(1, static_cast<int>(std::ceil(cairo_image_surface_get_width(cut.surface) * out.sx)));
     const int h = std::max(1, static_cast<int>(std::ceil(cairo_image_surface_get_height(cut.surface) * out.sy)));
     out.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    if (cairo_surface_status(out.surface.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex_id(id));
+    if (cairo_surface_status(out.surface.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
     cairo_t* cr = cairo_create(out.surface.get());
     cairo_scale(cr, out.sx, out.sy);
     cairo_set_source_surface(cr, cut.surface, 0, 0);

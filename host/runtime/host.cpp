@@ -1,6 +1,8 @@
 // host/runtime/host.cpp — attaching the module, ticks, instances and the mouse.
 #include "host/runtime/host.h"
 
+#include "host/simulator/names.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -65,11 +67,7 @@ bool Host::has_gauge(const std::string& name) const { return find_header(name) !
 
 int Host::add_gauge(const std::string& name) {
     GaugeHeader* header = find_header(name);
-    if (!header) {
-        std::string known;
-        for (const auto& n : gauge_names()) known += (known.empty() ? "" : ", ") + n;
-        throw std::invalid_argument("the module has no gauge \"" + name + "\" (it has: " + known + ")");
-    }
+    if (!header) throw std::invalid_argument(unknown_gauge_message(name, gauge_names()));
     // The instance is laid out before it is registered: a picture that cannot be
     // read throws here, and no half-made instance is left for teardown to meet.
     auto gauge = std::make_unique<GaugeInstance>(header, sizes_);
@@ -268,7 +266,7 @@ void Host::on_key_event(uint32_t event, uint32_t) {
 
 GaugeInfo Host::gauge_info(const std::string& name) const {
     const GaugeHeader* g = find_header(name);
-    if (!g) throw std::invalid_argument("the module has no gauge \"" + name + "\"");
+    if (!g) throw std::invalid_argument(unknown_gauge_message(name, gauge_names()));
     GaugeInfo info;
     info.name = name;
     info.has_gauge_callback = g->gauge_callback != nullptr;
@@ -307,6 +305,12 @@ GaugeInfo Host::probe(const std::string& name) {
     update_instance(id, at(id));
     remove_gauge(id);
     return gauge_info(name);
+}
+
+std::string unknown_gauge_message(const std::string& name, const std::vector<std::string>& names) {
+    const auto near = nearest_name(name, names);
+    return "no gauge \"" + name + "\" in WEX (" +
+           (near ? "did you mean \"" + *near + "\"?" : std::string("run 'wexpanel list' for the gauges")) + ")";
 }
 
 }  // namespace wex

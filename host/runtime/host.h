@@ -76,6 +76,10 @@ struct GaugeInfo {
     std::vector<uint32_t> events_sent; // sorted
 };
 
+// The one wording for a gauge name the module lacks, with the name meant when
+// it is a near miss: no gauge "WEXAirspeeed" in WEX (did you mean "WEXAirspeed"?).
+std::string unknown_gauge_message(const std::string& name, const std::vector<std::string>& names);
+
 class Host : private ServiceObserver {
 public:
     static constexpr double kDefaultTickRate = 18.0;   // updates per second

@@ -1,35 +1,32 @@
 // host/view/painter.h — the panel as the window shows it, repainted where it changed.
 //
-// The painter keeps one picture of the panel at its on-screen size. Each paint
-// compares every gauge's frame with the one it last drew and repaints only the
-// rectangles of the gauges whose frames differ (with whatever overlaps them),
-// so an idle panel costs nothing and a turning knob costs one gauge. A new
-// layout, a reloaded panel or a changed overlay repaints everything. The
-// rectangles repainted are handed back so the window uploads only those.
-//
-// The overlays are drawn into the same picture, over the gauges: click spots
-// (each child rectangle outlined and numbered as `wexpanel click` counts them,
-// with a legend of what each number sends) and element bounds.
+// The panel is drawn through the one pipeline every command uses: the live
+// panel's canvas (host/workbench/live_panel.h) at the window's size, which
+// keeps each gauge's face and redraws only the gauges whose frames changed.
+// The painter adds only the window's overlays: click spots (each child
+// rectangle outlined and numbered as `wexpanel click` counts them, with a
+// legend of what each number sends) and element bounds, drawn over a copy of
+// the canvas where it changed. A new layout, a reloaded panel or a changed
+// overlay repaints everything. The rectangles repainted are handed back so
+// the window uploads only those.
 #pragma once
 
 #include <cairo.h>
 
+#include <memory>
 #include <vector>
 
-#include "host/render/renderer.h"
-#include "host/workbench/overlays.h"
+#include "host/render/canvas.h"
 #include "host/view/session.h"
+#include "host/workbench/overlays.h"
 
 namespace wex::view {
 
 struct Overlays {
     bool click_spots = false;
     bool element_bounds = false;
+    bool any() const { return click_spots || element_bounds; }
     bool operator==(const Overlays&) const = default;
-};
-
-struct PixelRect {
-    int x = 0, y = 0, width = 0, height = 0;
 };
 
 class Painter {
@@ -37,22 +34,24 @@ public:
     explicit Painter(const Renderer& renderer, const BitmapSizes& sizes) : renderer_(renderer), sizes_(sizes) {}
 
     // Brings the picture up to date; returns the rectangles repainted (none
-    // when nothing changed).
+    // when nothing changed). Throws RenderError as the canvas does; the next
+    // paint then starts afresh.
     std::vector<PixelRect> paint(Session& session, const Layout& layout, const Overlays& overlays);
-    const Image* image() const { return image_.get(); }
+    // The picture shown: the canvas itself, or its copy with the overlays.
+    const Image* image() const;
     // Forgets what was drawn, so the next paint repaints everything.
-    void invalidate() { drawn_.clear(); }
+    void invalidate() { canvas_.reset(); }
 
 private:
-    void repaint(Session& session, const PixelRect& r);
+    void draw_overlays(Session& session, const PixelRect& r);
 
     const Renderer& renderer_;
     const BitmapSizes& sizes_;
-    std::unique_ptr<Image> image_;
+    std::unique_ptr<PanelCanvas> canvas_;
+    std::unique_ptr<Image> overlaid_;  // with overlays on: the canvas and the overlays over it
     Layout layout_;
     Overlays overlays_;
     int generation_ = -1;
-    std::vector<Frame> drawn_;
 };
 
 }  // namespace wex::view

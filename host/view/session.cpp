@@ -10,15 +10,6 @@
 
 namespace wex::view {
 
-namespace {
-// The window runs the module's own gauges; another module's placements
-// (drawn as labelled boxes by `wexpanel render`) are passed over here.
-PlacedWindow module_gauges(PlacedWindow w) {
-    std::erase_if(w.gauges, [](const PlacedGauge& g) { return g.foreign; });
-    return w;
-}
-}  // namespace
-
 // [SECTION] Geometry ----------------------------------------------------------------
 
 Layout fit_panel(int panel_w, int panel_h, int area_w, int area_h, std::optional<double> fixed_scale) {
@@ -46,15 +37,6 @@ GaugePoint gauge_at(const PlacedWindow& window, const std::vector<std::pair<int,
 // [SECTION] Session -------------------------------------------------------------------
 
 namespace {
-
-GaugeCatalogue gauges_of(Host& host) {
-    return {[&host](const std::string& name) -> std::optional<std::pair<int, int>> {
-                if (!host.has_gauge(name)) return std::nullopt;
-                const GaugeInfo info = host.gauge_info(name);
-                return std::make_pair(info.width, info.height);
-            },
-            [&host] { return host.gauge_names(); }};
-}
 
 std::string describe(const ScenarioError& e) { return e.what(); }
 
@@ -85,24 +67,9 @@ Session::~Session() {
     host_.reset();
 }
 
-std::unique_ptr<Session::Live> Session::load_panel(Host& host) const {
-    auto live = std::make_unique<Live>();
-    if (!source_.gauge.empty()) {
-        if (!host.has_gauge(source_.gauge))
-            throw PanelError("--gauge " + source_.gauge + ": no such gauge (see 'wexpanel list')");
-        live->panel = parse_panel("[Window00]\ngauge00=WEX!" + source_.gauge + ", 0, 0\n", source_.gauge);
-    } else {
-        live->panel = read_panel(source_.panel);
-    }
-    live->window = module_gauges(place_window(live->panel, find_window(live->panel, source_.window), gauges_of(host)));
-    for (const PlacedGauge& g : live->window.gauges) {
-        const GaugeInfo info = host.gauge_info(g.gauge);
-        if (info.width <= 0 || info.height <= 0 || g.width <= 0 || g.height <= 0)
-            throw PanelError(live->panel.file + ":" + std::to_string(g.placement->line) + ": " + g.gauge +
-                             ": no size known (its background bitmap is missing)");
-        live->native.emplace_back(info.width, info.height);
-    }
-    return live;
+std::unique_ptr<LivePanel> Session::load_panel(Host& host) const {
+    if (!source_.gauge.empty()) return std::make_unique<LivePanel>(LivePanel::single(host, source_.gauge));
+    return std::make_unique<LivePanel>(LivePanel::open(host, source_.panel, source_.window));
 }
 
 void Session::start(std::unique_ptr<Scenario> scenario) {
@@ -110,12 +77,8 @@ void Session::start(std::unique_ptr<Scenario> scenario) {
     // lacks must not leave us without a host.
     auto host = std::make_unique<Host>(&Linkage, &ImportTable, bitmaps_);
     std::unique_ptr<ScenarioPlayer> player;
-    // The placements point into the panel; re-place them against the new host.
-    auto live = std::make_unique<Live>();
-    live->panel = live_->panel;
-    live->window = module_gauges(place_window(live->panel, find_window(live->panel, source_.window), gauges_of(*host)));
-    live->native = live_->native;
-    for (const PlacedGauge& g : live->window.gauges) live->instances.push_back(host->add_gauge(g.gauge));
+    // The same placements, their gauges on the new host.
+    auto live = std::make_unique<LivePanel>(live_->again(*host));
     if (scenario) {
         try {
             player = std::make_unique<ScenarioPlayer>(*host, *scenario);
@@ -128,6 +91,7 @@ void Session::start(std::unique_ptr<Scenario> scenario) {
     scenario_ = std::move(scenario);
     player_ = std::move(player);
     live_ = std::move(live);
+    ours_ = live_->module_instances();
     host_ = std::move(host);
     start_time_ = host_->time();
     time_ = 0;
@@ -137,7 +101,7 @@ void Session::start(std::unique_ptr<Scenario> scenario) {
 
 std::string Session::title() const {
     std::string what = source_.gauge.empty() ? source_.panel : source_.gauge;
-    if (!live_->window.window->title.empty() && source_.gauge.empty()) what += " (" + live_->window.window->title + ")";
+    if (!window().window->title.empty() && source_.gauge.empty()) what += " (" + window().window->title + ")";
     return what;
 }
 
@@ -181,7 +145,8 @@ double Session::time() const { return time_; }
 double Session::length() const { return scenario_ ? scenario_->length() : 0; }
 
 bool Session::reload_panel() {
-    std::unique_ptr<Live> fresh;
+    // A panel that does not read adds nothing to the host: the running one stays.
+    std::unique_ptr<LivePanel> fresh;
     try {
         fresh = load_panel(*host_);
     } catch (const std::exception& e) {
@@ -189,9 +154,9 @@ bool Session::reload_panel() {
         return false;
     }
     release();
-    for (int id : live_->instances) host_->remove_gauge(id);
-    for (const PlacedGauge& g : fresh->window.gauges) fresh->instances.push_back(host_->add_gauge(g.gauge));
+    live_->remove_from(*host_);
     live_ = std::move(fresh);
+    ours_ = live_->module_instances();
     // Bring the new instances' needles to the present at once.
     host_->update();
     error_.clear();
@@ -218,11 +183,12 @@ bool Session::reload_scenario() {
 
 Session::Press Session::press(double px, double py) {
     release();
-    const GaugePoint at = gauge_at(live_->window, live_->native, px, py);
+    const GaugePoint at = gauge_at(window(), native_sizes(), px, py);
     Press p;
-    if (at.gauge < 0) return p;
+    // Another module's box takes the click, as it would in the simulator, and does nothing.
+    if (at.gauge < 0 || instance_of(at.gauge) < 0) return p;
     p.gauge = at.gauge;
-    const ClickResult r = host_->press(live_->instances[static_cast<size_t>(at.gauge)], at.x, at.y);
+    const ClickResult r = host_->press(instance_of(at.gauge), at.x, at.y);
     p.rect = r.rect;
     p.actions = r.actions;
     if (r.hit) pressed_ = p;
@@ -239,17 +205,18 @@ int Session::release() {
 }
 
 Pointer Session::pointer_at(double px, double py) const {
-    const GaugePoint at = gauge_at(live_->window, live_->native, px, py);
-    if (at.gauge < 0) return Pointer::Arrow;
-    return pointer_for(host_->cursor(live_->instances[static_cast<size_t>(at.gauge)], at.x, at.y));
+    const GaugePoint at = gauge_at(window(), native_sizes(), px, py);
+    if (at.gauge < 0 || instance_of(at.gauge) < 0) return Pointer::Arrow;
+    return pointer_for(host_->cursor(instance_of(at.gauge), at.x, at.y));
 }
 
 Session::Hover Session::hover(double px, double py) const {
     Hover h;
-    const GaugePoint at = gauge_at(live_->window, live_->native, px, py);
+    const GaugePoint at = gauge_at(window(), native_sizes(), px, py);
     if (at.gauge < 0) return h;
     h.gauge = at.gauge;
-    const GaugeHeader* g = host_->instance(live_->instances[static_cast<size_t>(at.gauge)]).gauge();
+    if (instance_of(at.gauge) < 0) return h;  // another module's: its name, no help id
+    const GaugeHeader* g = host_->instance(instance_of(at.gauge)).gauge();
     const int hit = hit_child(g, at.x, at.y);
     const auto rects = mouse_rects(g);
     for (const MouseRect* r : rects)

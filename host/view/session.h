@@ -31,7 +31,7 @@
 
 #include "host/render/bitmaps.h"
 #include "host/runtime/host.h"
-#include "host/render/panel.h"
+#include "host/workbench/live_panel.h"
 #include "host/workbench/overlays.h"
 #include "host/workbench/scenario.h"
 
@@ -81,10 +81,15 @@ public:
     ~Session();
 
     Host& host() { return *host_; }
-    const PlacedWindow& window() const { return live_->window; }
-    const std::vector<int>& instances() const { return live_->instances; }
-    // The gauges' own sizes (their background bitmaps), by placed gauge.
-    const std::vector<std::pair<int, int>>& native_sizes() const { return live_->native; }
+    // The panel on the host: the window with every placement (other modules'
+    // gauges included, as boxes), and the canvas it draws through.
+    const LivePanel& panel() const { return *live_; }
+    const PlacedWindow& window() const { return live_->window(); }
+    // Our gauges' instances, in drawing order.
+    const std::vector<int>& instances() const { return ours_; }
+    // The gauges' own sizes (their background bitmaps), by placed gauge; 0x0
+    // for another module's.
+    const std::vector<std::pair<int, int>>& native_sizes() const { return live_->native_sizes(); }
     std::string title() const;
 
     // Transport.
@@ -126,28 +131,24 @@ public:
     };
     Hover hover(double px, double py) const;
 
-    // The frame of each placed gauge now.
-    const Frame& frame(int gauge) { return host_->frame(live_->instances.at(static_cast<size_t>(gauge))); }
+    // The instance of a placed gauge, or -1 for another module's.
+    int instance_of(int gauge) const { return live_->instances().at(static_cast<size_t>(gauge)); }
+    // The frame of one of our placed gauges now (std::out_of_range for another module's).
+    const Frame& frame(int gauge) { return host_->frame(instance_of(gauge)); }
     // Bumps whenever the gauges or their places change (reload, restart), so a
     // painter knows to start over.
     int generation() const { return generation_; }
 
 private:
-    struct Live {
-        Panel panel;
-        PlacedWindow window;
-        std::vector<int> instances;
-        std::vector<std::pair<int, int>> native;
-    };
-
-    std::unique_ptr<Live> load_panel(Host& host) const;  // throws PanelError
+    std::unique_ptr<LivePanel> load_panel(Host& host) const;  // throws PanelError
     void start(std::unique_ptr<Scenario> scenario);      // a fresh host with the present panel
     void play_to(double t);
 
     const BitmapStore& bitmaps_;
     SessionSource source_;
     std::unique_ptr<Host> host_;
-    std::unique_ptr<Live> live_;
+    std::unique_ptr<LivePanel> live_;
+    std::vector<int> ours_;
     std::unique_ptr<Scenario> scenario_;
     std::unique_ptr<ScenarioPlayer> player_;
     double start_time_ = 0;

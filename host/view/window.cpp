@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 #include "host/render/renderer.h"
+#include "host/simulator/names.h"
 #include "host/simulator/simulator.h"
 #include "host/view/imgui_draw_sdl.h"
 #include "host/view/painter.h"
@@ -80,11 +81,6 @@ private:
     std::array<std::unique_ptr<SDL_Cursor, WindowDeleter>, 4> cursors_;
 };
 
-std::string hex(uint32_t v) {
-    std::ostringstream s;
-    s << "0x" << std::hex << v;
-    return s.str();
-}
 
 const char* source_name(EventSource s) {
     switch (s) {
@@ -96,10 +92,9 @@ const char* source_name(EventSource s) {
 }
 
 std::string event_line(const KeyEventRecord& r) {
-    const KeyEventInfo* k = find_key_event(r.event);
     std::ostringstream s;
-    s << std::fixed << std::setprecision(2) << r.time << " key " << hex(r.event) << " " << (k ? k->name : "(unknown)")
-      << " parameter " << r.parameter << " (" << source_name(r.source) << ")";
+    s << std::fixed << std::setprecision(2) << r.time << " key " << key_event_line(r.event, r.parameter) << " ("
+      << source_name(r.source) << ")";
     return s.str();
 }
 

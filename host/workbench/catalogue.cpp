@@ -24,12 +24,14 @@
 #include <set>
 #include <sstream>
 
+#include "host/render/files.h"
 #include "host/runtime/host.h"
 #include "host/render/renderer.h"
 #include "host/workbench/scenario.h"
+#include "host/simulator/names.h"
 #include "host/simulator/simulator.h"
-#include "host/view/painter.h"
-#include "host/view/session.h"
+#include "host/workbench/live_panel.h"
+#include "host/workbench/overlays.h"
 #include "module/linkage.h"
 
 namespace wex {
@@ -41,11 +43,6 @@ namespace {
 constexpr double kPictureScale = 0.5;
 constexpr double kSettleSeconds = 2.0;
 
-std::string hex(uint32_t v) {
-    std::ostringstream s;
-    s << "0x" << std::hex << v;
-    return s.str();
-}
 
 std::vector<uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
 
@@ -200,8 +197,9 @@ std::string page(const GaugeFacts& f, const std::map<int32_t, std::vector<std::s
                 for (const KeyEventRecord& k : r.sent)
                     if (sent[{k.event, k.parameter}]++ == 0) order.emplace_back(k.event, k.parameter);
                 for (size_t n = 0; n < order.size(); ++n) {
-                    p << (n ? "; " : "") << event_text(order[n].first) << " parameter " << order[n].second;
-                    if (const int c = sent[order[n]]; c > 1) p << " x" << c;
+                    const int c = sent[order[n]];
+                    p << (n ? "; " : "")
+                      << key_event_line(order[n].first, order[n].second, c > 1 ? std::optional<int>(c) : std::nullopt, true);
                 }
             }
             p << " |\n";
@@ -258,7 +256,7 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
         for (const auto& n : host.gauge_names())
             if (only.empty() || std::find(only.begin(), only.end(), n) != only.end()) names.push_back(n);
         for (const auto& n : only)
-            if (!host.has_gauge(n)) throw std::invalid_argument("no gauge \"" + n + "\" in the module");
+            if (!host.has_gauge(n)) throw std::invalid_argument("--gauge " + n + ": " + unknown_gauge_message(n, host.gauge_names()));
     }
     const Scenario flight = Scenario::load(moment.flight);
 
@@ -303,12 +301,15 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
         for (int32_t t : f.info.tokens_read) readers[t].push_back(f.name);
     for (const GaugeFacts& f : facts) files.push_back({f.name + ".md", bytes_of(page(f, readers, moment))});
     if (only.empty() && !moment.panel.empty()) {
-        view::Session demo(bitmaps, {moment.panel.string(), "", "", moment.flight.string()});
-        demo.seek(demo.length());
-        view::Painter painter(renderer, bitmaps);
-        const PlacedWindow& w = demo.window();
-        painter.paint(demo, view::fit_panel(w.width, w.height, 0, 0, kPictureScale), {});
-        files.push_back({"demo-panel.png", painter.image()->png()});
+        // The demo panel at the flight's end, as `wexpanel render` and the window draw it.
+        Host host(&Linkage, &ImportTable, bitmaps);
+        const LivePanel demo = LivePanel::open(host, moment.panel.string(), "");
+        ScenarioPlayer player(host, flight);
+        player.advance_to(0);
+        player.advance_to(flight.length());
+        const auto canvas = demo.canvas(renderer, kPictureScale);
+        canvas->draw(demo.frames(host));
+        files.push_back({"demo-panel.png", canvas->image().png()});
     }
     files.push_back({"index.md", bytes_of(index_page(facts))});
     std::sort(files.begin(), files.end(), [](const CatalogueFile& a, const CatalogueFile& b) { return a.name < b.name; });
@@ -355,14 +356,7 @@ int write_catalogue(const std::vector<CatalogueFile>& files, const fs::path& fol
         const fs::path path = folder / f.name;
         if (const auto there = read_file(path); there && *there == f.bytes) continue;
         // Written aside and renamed, so an interrupted run leaves no half page.
-        const fs::path temporary = folder / (f.name + ".part");
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
-            if (!out) throw std::runtime_error("cannot write " + temporary.string());
-        }
-        fs::rename(temporary, path, ec);
-        if (ec) throw std::runtime_error("cannot write " + path.string() + ": " + ec.message());
+        write_output_bytes(path, f.bytes);
         ++written;
     }
     return written;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <tuple>
 
 #include "host/simulator/simulator.h"
 #include "resources/fonts.h"
@@ -12,13 +11,6 @@
 namespace wex {
 
 namespace {
-
-auto fields(const FrameItem& i) {
-    return std::tie(i.kind, i.element_index, i.image_flags, i.bitmap, i.mask, i.x, i.y, i.pivot_x, i.pivot_y, i.angle,
-                    i.picture_x, i.picture_y, i.centre_x, i.centre_y, i.shift_x, i.shift_y, i.rotation_ccw, i.icon_frame,
-                    i.text, i.box_width, i.box_height, i.text_colour, i.background_colour, i.highlight_colour,
-                    i.font_face, i.font_weight, i.format_flags, i.char_count);
-}
 
 // One device pixel in user units, whatever the matrix.
 double device_pixel(cairo_t* cr) {
@@ -148,14 +140,6 @@ std::vector<Box> element_bounds(const Frame& frame, const BitmapSizes& sizes) {
         if (known) boxes.push_back(b);
     }
     return boxes;
-}
-
-bool same_picture(const Frame& a, const Frame& b) {
-    if (a.gauge != b.gauge || a.width != b.width || a.height != b.height || a.items.size() != b.items.size())
-        return false;
-    for (size_t i = 0; i < a.items.size(); ++i)
-        if (fields(a.items[i]) != fields(b.items[i])) return false;
-    return true;
 }
 
 void draw_click_spots(cairo_t* cr, const std::vector<ClickSpot>& spots, bool labels) {

@@ -46,9 +46,6 @@ std::vector<ClickSpot> click_spots(const GaugeHeader* gauge);
 // mask). Elements whose picture is unknown are left out.
 std::vector<Box> element_bounds(const Frame& frame, const BitmapSizes& sizes);
 
-// Frames that draw the same pixels.
-bool same_picture(const Frame& a, const Frame& b);
-
 // Click spots over a gauge drawn in gauge pixels on `cr` (its matrix maps gauge
 // pixels to the device). Outlines are two device pixels wide at any scale;
 // `labels` adds a legend in the gauge's corner: each number with its event or

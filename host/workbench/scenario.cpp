@@ -519,7 +519,7 @@ ScenarioPlayer::ScenarioPlayer(Host& host, const Scenario& scenario) : host_(hos
     // Gauges first, so that a wrong name leaves the host untouched.
     for (const Scenario::Event& e : scenario.events())
         if (e.kind == Scenario::Event::Kind::Click && !host.has_gauge(e.gauge))
-            throw ScenarioError(scenario.file(), e.line, "the module has no gauge \"" + e.gauge + "\"");
+            throw ScenarioError(scenario.file(), e.line, unknown_gauge_message(e.gauge, host.gauge_names()));
     if (scenario.tick_rate()) host.set_tick_rate(*scenario.tick_rate());
     start_ = host.time();
 }

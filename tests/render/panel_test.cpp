@@ -149,7 +149,8 @@ TEST(Panel, UnknownModulesAndGaugesNamedWhenPlaced) {
         const char* line;
         const char* message;
     } cases[] = {
-        {"gauge00=WEX!WEXAirspeeed, 0, 0", "p.cfg:3: gauge00: no gauge \"WEXAirspeeed\" in WEX (run 'wexpanel list' for the gauges)"},
+        {"gauge00=WEX!WEXAirspeeed, 0, 0", "p.cfg:3: gauge00: no gauge \"WEXAirspeeed\" in WEX (did you mean \"WEXAirspeed\"?)"},
+        {"gauge00=WEX!Barometer, 0, 0", "p.cfg:3: gauge00: no gauge \"Barometer\" in WEX (run 'wexpanel list' for the gauges)"},
         {"gauge00=WEX!wexairspeed, 0, 0", "p.cfg:3: gauge00: no gauge \"wexairspeed\" in WEX (did you mean \"WEXAirspeed\"?)"},
     };
     for (const auto& c : cases) {

@@ -3,7 +3,10 @@
 // keeps the last good panel, partial repaints and the file watch.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "host/render/bitmaps.h"
@@ -335,6 +338,46 @@ TEST_F(ViewSession, OtherModulesGaugesDoNotStopThePanel) {
 }
 
 // [SECTION] Painting ------------------------------------------------------------------------
+
+// Another module's gauge shows in the window as the box `wexpanel render`
+// draws for it, pixel for pixel: both go through the one panel pipeline.
+TEST_F(ViewSession, AnotherModulesGaugeShowsInTheWindowAsRenderDrawsIt) {
+    viewtest::save(panel,
+                   "[Window00]\nsize_mm=600,300\ngauge00=WEX!WEXVSI, 0, 0, 200\n"
+                   "gauge01=Cessna!Clock, 220, 20, 160, 120\ngauge02=WEX!WEXAirspeed, 400, 0, 200\n");
+    auto s = open();
+    const Renderer renderer(art());
+    Painter painter(renderer, art());
+    painter.paint(*s, fit_panel(600, 300, 0, 0, 1.0), {});
+    const fs::path png = scratch.dir() / "render.png";
+    ASSERT_EQ(viewtest::run({WEX_WEXPANEL, "render", "--panel", panel.string(), "-o", png.string()}, {},
+                            scratch.dir() / "out.txt", scratch.dir() / "err.txt"),
+              0)
+        << viewtest::slurp(scratch.dir() / "err.txt");
+    cairo_surface_t* rendered = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(rendered), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(rendered), 600);
+    const Image& shown = *painter.image();
+    const unsigned char* data = cairo_image_surface_get_data(rendered);
+    const int stride = cairo_image_surface_get_stride(rendered);
+    int differing = 0, unlike_panel = 0;
+    const uint32_t panel_colour = shown.argb(590, 290);
+    for (int y = 20; y < 140; ++y)
+        for (int x = 220; x < 380; ++x) {
+            uint32_t p;
+            std::memcpy(&p, data + y * stride + 4 * x, 4);  // opaque: premultiplied is plain
+            differing += (p | 0xff000000u) != shown.argb(x, y);
+            unlike_panel += shown.argb(x, y) != panel_colour;
+        }
+    cairo_surface_destroy(rendered);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(unlike_panel, 160 * 120 / 2) << "the box is drawn, not left as the panel's colour";
+    // The box takes a click and does nothing, as in the simulator.
+    EXPECT_EQ(s->press(300, 80).gauge, -1);
+    s->release();
+}
+
+
 
 bool same_pixels(const Image& a, const Image& b) {
     return a.width() == b.width() && a.height() == b.height() && a.bytes() == b.bytes();

@@ -1,0 +1,55 @@
+// host/cli/bench.h — what every command draws with: the pictures, a host with
+// the module attached, a renderer; and the steps commands share on it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/cli/options.h"
+#include "host/render/bitmaps.h"
+#include "host/render/renderer.h"
+#include "host/runtime/host.h"
+#include "host/simulator/simulator.h"
+#include "host/workbench/live_panel.h"
+#include "host/workbench/scenario.h"
+
+namespace wex::cli {
+
+struct Bench {
+    std::unique_ptr<BitmapStore> bitmaps;
+    std::unique_ptr<Host> host;
+    std::unique_ptr<Renderer> renderer;
+};
+
+// The pictures --module or --bitmaps choose (the build's art by default), a
+// host with the module attached, and a renderer over the same pictures.
+Bench open_bench(const Sources& sources);
+
+// An option's number: decimal, or a 32-bit 0x-hex word.
+std::optional<double> parse_number(const std::string& s);
+
+struct Setting {
+    const TokenInfo* token;
+    double value;
+};
+// "airspeed=120", "61=120", "nav1_active_frequency=0x1050".
+Setting parse_setting(const std::string& text);
+// Every --set, in order.
+void apply_settings(Host& host, const std::vector<std::string>& settings);
+
+// An instance of --gauge NAME; a name the module lacks is a UsageError with the name meant.
+int add_gauge(Host& host, const std::string& name);
+// The gauge's latest frame alone, scaled.
+Image render_gauge(Bench& bench, int id, double scale);
+// Writes the picture through the output-file rules and names it on `out`.
+void write_image(const Image& image, const std::string& path, std::ostream& out);
+
+// The window `which` of a panel.cfg on the bench's host; what the reader
+// passed over goes to `err` as notes.
+LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err);
+Scenario load_scenario_file(const std::string& file);
+
+}  // namespace wex::cli

@@ -1,0 +1,73 @@
+// host/cli/options.h — what `wexpanel`'s commands are given, and how they say no.
+//
+// Every command reads one Options, filled by the command-line tree in cli.cpp,
+// and reports a wrong command line as UsageError (exit 2) and failed work as
+// Failure (exit 1); either is one line on stderr.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wex::cli {
+
+// The command line is wrong: exit 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// The work failed: exit 1.
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Sources {
+    std::string module;   // --module WEX.gau
+    std::string bitmaps;  // --bitmaps DIR
+};
+
+struct Options {
+    Sources sources;
+
+    // list
+    bool list_tokens = false, list_events = false;
+    std::string list_gauge;
+
+    // render, click
+    std::string gauge, panel, window, scenario;
+    std::optional<std::string> output;  // -o; given empty is an error, not "the default"
+    std::vector<std::string> settings;
+    double time = 2.0;
+    double scale = 1.0;
+    std::optional<double> at_time;
+    std::string at_point;
+    double hold = 0;
+
+    // play
+    std::string frames;
+    double fps = 10;
+    bool force = false;
+    int jobs = 0;  // 0: one per core
+
+    // view, catalogue
+    std::optional<double> view_scale;
+    std::string shots = ".";
+    double quit_after = 0;
+    bool poll_files = false;
+    bool view_demo = false;
+    std::string catalogue_out, catalogue_check;
+    std::vector<std::string> catalogue_gauges;
+};
+
+// "X,Y" in gauge pixels, for `option`.
+std::pair<double, double> parse_point(const std::string& text, const char* option);
+// UsageError "OPTION V: must lie between LOW and HIGH" unless low <= v <= high.
+void check_range(double v, double low, double high, const char* option);
+// The -o path, or the command's default when -o was not given.
+std::string output_path(const Options& o, const std::string& fallback);
+// --time, --scale and --at, as render, click and play take them.
+void check_common(const Options& o);
+
+}  // namespace wex::cli

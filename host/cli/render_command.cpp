@@ -1,0 +1,93 @@
+// host/cli/render_command.cpp — `wexpanel render`, `click` and `demo`: pictures of a moment.
+#include "host/cli/commands.h"
+
+#include <filesystem>
+#include <map>
+
+#include "host/cli/bench.h"
+#include "host/simulator/names.h"
+
+#ifndef WEX_DEMO_DIR
+#define WEX_DEMO_DIR ""
+#endif
+
+
+namespace wex::cli {
+
+namespace fs = std::filesystem;
+
+int run_render(const Options& o, std::ostream& out, std::ostream& err) {
+    check_common(o);
+    if (o.gauge.empty() == o.panel.empty()) throw UsageError("render: give either --gauge NAME or --panel panel.cfg");
+    if (!o.gauge.empty() && !o.scenario.empty()) throw UsageError("render: --scenario goes with --panel");
+    if (o.at_time && o.scenario.empty()) throw UsageError("render: --at goes with --scenario");
+    if (!o.window.empty() && o.panel.empty()) throw UsageError("render: --window goes with --panel");
+    Bench bench = open_bench(o.sources);
+    Host& host = *bench.host;
+
+    if (!o.gauge.empty()) {
+        const int id = add_gauge(host, o.gauge);
+        apply_settings(host, o.settings);
+        host.advance(o.time);
+        const std::string path = output_path(o, o.gauge + ".png");
+        write_image(render_gauge(bench, id, o.scale), path, out);
+        return kExitOk;
+    }
+
+    const std::string path = output_path(o, "panel.png");
+    LivePanel live = open_panel(host, o.panel, o.window, err);
+    if (!o.scenario.empty()) {
+        const Scenario scenario = load_scenario_file(o.scenario);
+        apply_settings(host, o.settings);
+        scenario.play(host, o.at_time.value_or(scenario.length()));
+    } else {
+        apply_settings(host, o.settings);
+        host.advance(o.time);
+    }
+    const auto canvas = live.canvas(*bench.renderer, o.scale);
+    canvas->draw(live.frames(host));
+    write_image(canvas->image(), path, out);
+    return kExitOk;
+}
+
+int run_click(const Options& o, std::ostream& out, std::ostream&) {
+    check_common(o);
+    check_range(o.hold, 0, 3600, "--hold");
+    const auto [x, y] = parse_point(o.at_point, "--at");
+    Bench bench = open_bench(o.sources);
+    Host& host = *bench.host;
+    const int id = add_gauge(host, o.gauge);
+    apply_settings(host, o.settings);
+    host.advance(o.time);
+
+    const size_t logged = host.sim().key_log().size();
+    const ClickResult r = host.click(id, x, y, o.hold);
+    // Show what the click changed, once the needles have caught up.
+    host.advance(o.time);
+
+    out << o.gauge << " (" << x << "," << y << "): ";
+    if (!r.hit) out << "no mouse rectangle here\n";
+    else out << "rectangle " << r.rect << ", acted " << r.actions << (r.actions == 1 ? " time\n" : " times\n");
+    std::map<std::pair<uint32_t, uint32_t>, int> sent;
+    const auto& log = host.sim().key_log();
+    for (size_t i = logged; i < log.size(); ++i) ++sent[{log[i].event, log[i].parameter}];
+    for (const auto& [ev, count] : sent) {
+        out << "  key event " << key_event_line(ev.first, ev.second, count) << "\n";
+    }
+    if (o.output) write_image(render_gauge(bench, id, o.scale), output_path(o, ""), out);
+    return kExitOk;
+}
+
+int run_demo(const Options& o, std::ostream& out, std::ostream& err) {
+    const fs::path dir = WEX_DEMO_DIR;
+    const fs::path panel = dir / "panel.cfg", flight = dir / "flight.toml";
+    if (dir.empty() || !fs::exists(panel) || !fs::exists(flight))
+        throw Failure("the demo panel is not at " + dir.string() + " (panel.cfg and flight.toml)");
+    Options d = o;
+    d.panel = panel.string();
+    d.scenario = flight.string();
+    if (!d.output) d.output = "demo.png";
+    return run_render(d, out, err);
+}
+
+}  // namespace wex::cli

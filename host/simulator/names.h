@@ -1,0 +1,28 @@
+// host/simulator/names.h — how the simulator's numbers and names are written for
+// people, the same in every command, log and page; and the name a user most
+// likely meant.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wex {
+
+// A word as 0x-hex, lower case: "0x10168".
+std::string hex(uint32_t value);
+
+// A key event as every line names it: "0x10168 airspeed_bug_up parameter 1",
+// or for a Markdown page "`airspeed_bug_up` (0x10168) parameter 1"; an event
+// the catalogue lacks is "(unknown)". A count adds " x10".
+std::string key_event_line(uint32_t event, uint32_t parameter, std::optional<int> count = std::nullopt,
+                           bool markdown = false);
+
+// The name meant, among `candidates`: compared without letter case, the one
+// fewest edits away (a letter added, dropped, changed, or two swapped), when
+// the slip is small beside the name's length; nothing otherwise.
+std::optional<std::string> nearest_name(std::string_view name, const std::vector<std::string>& candidates);
+
+}  // namespace wex
