@@ -12,7 +12,7 @@
 #include "sim/tokens.h"
 
 struct RawNumber {
-    const char* name;  // the name in sim/tokens.h, sim/events.h or resources/ids.h
+    const char* name;  // the name in sim/tokens.h, sim/events.h or elements/bitmap_ids.h
     int64_t named;     // what the name says
     int64_t raw;       // what the simulator and the resources say
 };
