@@ -353,6 +353,14 @@ private:
     int pointer_wx_ = 0, pointer_wy_ = 0;   // in window pixels
     std::string pressed_;
     bool save_window_ = false;
+    bool vsync_ = false;
+    // What a frame cost, milliseconds, smoothed: shown with T.
+    struct Timings {
+        double update = 0, draw = 0, upload = 0, present = 0;
+        int presents = 0;  // in the last second
+    };
+    Timings timings_;
+    bool show_timings_ = false;
 };
 
 void View::open() {
@@ -375,9 +383,14 @@ void View::open() {
     window_.reset(SDL_CreateWindow("wexpanel view", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width + kSideWidth,
                                    std::max(first.height, kMinHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-    renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    // Presents wait for the display's refresh where the driver can; elsewhere
+    // the loop keeps its own 60 Hz deadline.
+    renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer_sdl_) renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
     if (!renderer_sdl_) renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_sdl_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_sdl_.get(), &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     // Shown only now: making a renderer may replace the window underneath (a
     // GL renderer needs a GL window), and nobody should see or find the one
     // that goes.
@@ -469,6 +482,7 @@ void View::key(const SDL_Keysym& k) {
             else save();
             break;
         case SDLK_F5: reload(true, true); break;
+        case SDLK_t: show_timings_ = !show_timings_; break;
         case SDLK_ESCAPE: close("Esc"); break;
         default: break;
     }
@@ -523,9 +537,18 @@ void View::log_events() {
     for (; logged_ < log.size(); ++logged_) say(event_line(log[logged_]));
 }
 
+namespace {
+double seconds_since(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+void smooth(double& average_ms, double seconds) { average_ms += (seconds * 1000 - average_ms) * 0.1; }
+}  // namespace
+
 void View::present() {
     const Layout l = layout();
+    Uint64 started = SDL_GetPerformanceCounter();
     const std::vector<PixelRect> dirty = painter_.paint(session_, l, ui_.overlays);
+    smooth(timings_.draw, seconds_since(started));
     if (!texture_ || texture_w_ != l.width || texture_h_ != l.height) {
         texture_.reset(SDL_CreateTexture(renderer_sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, l.width,
                                          l.height));
@@ -537,6 +560,7 @@ void View::present() {
         return;
     }
     // Only the repainted rectangles go to the texture.
+    started = SDL_GetPerformanceCounter();
     const Image* image = painter_.image();
     const unsigned char* data = cairo_image_surface_get_data(image->surface());
     const int stride = cairo_image_surface_get_stride(image->surface());
@@ -544,6 +568,8 @@ void View::present() {
         const SDL_Rect rect{r.x, r.y, r.width, r.height};
         SDL_UpdateTexture(texture_.get(), &rect, data + static_cast<size_t>(r.y) * stride + static_cast<size_t>(r.x) * 4, stride);
     }
+    smooth(timings_.upload, seconds_since(started));
+    started = SDL_GetPerformanceCounter();
 
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -564,6 +590,16 @@ void View::present() {
         ImGui::End();
         ImGui::PopStyleColor();
     }
+    if (show_timings_) {
+        ImGui::SetNextWindowPos(ImVec2(8, static_cast<float>(h) - 8), 0, ImVec2(0, 1));
+        ImGui::SetNextWindowBgAlpha(0.75f);
+        ImGui::Begin("timings", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
+                         ImGuiWindowFlags_NoFocusOnAppearing);
+        ImGui::Text("update %.2f ms  draw %.2f ms  upload %.2f ms  present %.2f ms  %d presents/s%s", timings_.update,
+                    timings_.draw, timings_.upload, timings_.present, timings_.presents, vsync_ ? " (vsync)" : "");
+        ImGui::End();
+    }
     ImGui::Render();
 
     SDL_SetRenderDrawColor(renderer_sdl_.get(), 24, 25, 28, 255);
@@ -576,6 +612,7 @@ void View::present() {
         save_window(w, h);
     }
     SDL_RenderPresent(renderer_sdl_.get());
+    smooth(timings_.present, seconds_since(started));
 
     if (want_reload) reload(true, true);
     if (want_restart) restart();
@@ -592,25 +629,61 @@ int View::run() {
 
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 started = SDL_GetPerformanceCounter();
+    const auto seconds_at = [&](Uint64 at) { return static_cast<double>(at - started) / static_cast<double>(frequency); };
     Uint64 last = started;
     bool announced = false;
+    // The window draws only when something it shows changed: the simulator
+    // ticked, an event came (the pointer, a key, the side panel), a file was
+    // re-read. Dear ImGui answers an event on the frame after it, so an event
+    // earns a few frames. Idle, the loop sleeps in the event wait; drawing, it
+    // keeps to 60 frames a second (the display's own pace under vsync).
+    constexpr int kFramesPerEvent = 3;
+    constexpr double kIdleWait = 0.25;  // file watch and --quit-after, while nothing moves
+    int owed = kFramesPerEvent;
+    double next_frame = 0;
+    double sim_shown = -1;
+    int presents = 0;
+    double presents_since = 0;
     while (running_) {
+        const double now_s = seconds_at(SDL_GetPerformanceCounter());
+        // How long nothing can change: until the next update while playing,
+        // until the next frame owed, or a while when all rests.
+        double wait = kIdleWait;
+        if (session_.playing()) wait = std::min(wait, 1.0 / (session_.host().tick_rate() * session_.speed()));
+        if (owed > 0 || session_.held()) wait = std::min(wait, std::max(0.0, next_frame - now_s));
+        if (options_.quit_after > 0) wait = std::min(wait, std::max(0.0, options_.quit_after - now_s));
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(kFrameSeconds * 1000))) {
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) {
             handle(e);
             while (running_ && SDL_PollEvent(&e)) handle(e);
+            owed = kFramesPerEvent;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         session_.advance_wall(static_cast<double>(now - last) / frequency);
+        smooth(timings_.update, seconds_since(now));
         last = now;
         for (const fs::path& f : watch_.changed()) {
             const bool is_panel = f == fs::path(options_.source.panel);
             reload(is_panel, !is_panel);
+            owed = kFramesPerEvent;
         }
         // The pointer stays where it is while gauges change under it.
         ImGui::GetIO().ConfigFlags = pointer_in_panel_ ? ImGuiConfigFlags_NoMouseCursorChange : 0;
         log_events();
-        present();
+        const bool ticked = session_.host().time() != sim_shown;
+        const double t_s = seconds_at(now);
+        if ((ticked || owed > 0 || !announced) && (vsync_ || t_s >= next_frame)) {
+            sim_shown = session_.host().time();
+            present();
+            owed = std::max(0, owed - 1);
+            next_frame = t_s + kFrameSeconds;
+            ++presents;
+        }
+        if (t_s - presents_since >= 1) {
+            timings_.presents = presents;
+            presents = 0;
+            presents_since = t_s;
+        }
         refresh_title();
         if (!announced) {
             const Layout l = layout();
@@ -623,8 +696,7 @@ int View::run() {
             say(s.str());
             announced = true;
         }
-        if (options_.quit_after > 0 && static_cast<double>(now - started) / frequency >= options_.quit_after)
-            close("--quit-after");
+        if (options_.quit_after > 0 && seconds_at(now) >= options_.quit_after) close("--quit-after");
     }
     session_.release();
     draw_.reset();
