@@ -35,6 +35,7 @@
 #include "host/render/files.h"
 #include "host/runtime/host.h"
 #include "host/render/panel.h"
+#include "host/render/panel_background.h"
 #include "host/render/canvas.h"
 #include "host/workbench/scenario.h"
 #include "host/simulator/simulator.h"
@@ -264,7 +265,7 @@ GaugeCatalogue catalogue_of(Host& host) {
 
 // Notes go to stderr as they are found: what the panel passes over and which
 // other modules' gauges stand in as boxes.
-LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err) {
+LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err, bool verbose) {
     LivePanel live;
     try {
         live.panel = read_panel(file);
@@ -275,6 +276,7 @@ LivePanel open_panel(Host& host, const std::string& file, const std::string& whi
     }
     for (const auto& n : live.panel.notes) err << "wexpanel: note: " << n << "\n";
     for (const auto& n : live.window.notes) err << "wexpanel: note: " << n << "\n";
+    if (verbose) for (const auto& n : live.panel.details) err << "wexpanel: " << n << "\n";
     for (const auto& g : live.window.gauges) {
         if (g.foreign) {
             live.instances.push_back(-1);
@@ -288,6 +290,7 @@ LivePanel open_panel(Host& host, const std::string& file, const std::string& whi
                           ": no size known (its background bitmap is missing)");
         live.instances.push_back(id);
     }
+    for (const auto& w : layout_warnings(live.window)) err << "wexpanel: note: " << w.text << "\n";
     return live;
 }
 
@@ -340,6 +343,7 @@ std::unique_ptr<PanelCanvas> panel_canvas(const Renderer& renderer, const LivePa
         const uint32_t bg = live.window.background;
         cairo_set_source_rgb(cr, ((bg >> 16) & 0xff) / 255.0, ((bg >> 8) & 0xff) / 255.0, (bg & 0xff) / 255.0);
         cairo_paint(cr);
+        draw_window_picture(cr, live.window, scale);
         cairo_scale(cr, scale, scale);
         for (size_t i = 0; i < live.instances.size(); ++i)
             if (live.instances[i] < 0) draw_foreign_gauge(cr, live.window.gauges[i]);
@@ -399,6 +403,7 @@ struct Options {
     double fps = 10;
     bool force = false;
     int jobs = 0;  // 0: one per core
+    bool verbose = false;
 
     // view, catalogue
     std::optional<double> view_scale;
@@ -496,7 +501,7 @@ int cmd_render(const Options& o, std::ostream& out, std::ostream& err) {
     }
 
     const std::string path = output_path(o, "panel.png");
-    LivePanel live = open_panel(host, o.panel, o.window, err);
+    LivePanel live = open_panel(host, o.panel, o.window, err, o.verbose);
     if (!o.scenario.empty()) {
         const Scenario scenario = load_scenario_file(o.scenario);
         apply_settings(host, o.settings);
@@ -678,7 +683,7 @@ int cmd_play(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.frames.empty()) throw UsageError("--frames: the folder name is empty");
     Bench bench = open_bench(o.sources);
     Host& host = *bench.host;
-    LivePanel live = open_panel(host, o.panel, o.window, err);
+    LivePanel live = open_panel(host, o.panel, o.window, err, o.verbose);
     const Scenario scenario = load_scenario_file(o.scenario);
     apply_settings(host, o.settings);
     ScenarioPlayer player(host, scenario);
@@ -841,6 +846,7 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
     render->add_option("--window", o.window, "Which window of the panel (number, title or ident; default the first visible)");
     render->add_option("--scenario", o.scenario, "Drive the panel from a scenario file");
     render->add_option("--at", o.at_time, "Scenario time to render at, seconds (default the scenario's end)");
+    render->add_flag("--verbose", o.verbose, "Also list what the panel reader passes over (keys it does not know...)");
     add_render_options(render);
 
     auto* click = app.add_subcommand("click", "Click a gauge's knob or button, then render it");
@@ -854,6 +860,7 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
     play->add_option("--panel", o.panel, "The panel.cfg")->required();
     play->add_option("--frames", o.frames, "The folder for frame_00000.png ... (made if missing)")->required();
     play->add_option("--window", o.window, "Which window of the panel");
+    play->add_flag("--verbose", o.verbose, "Also list what the panel reader passes over");
     play->add_option("--fps", o.fps, "Frames per simulated second (default 10)");
     play->add_option("--scale", o.scale, "Scale the pictures (default 1)");
     play->add_flag("--force", o.force, "Replace the frames of a folder that is not empty");

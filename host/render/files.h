@@ -16,6 +16,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace wex {
 
@@ -36,6 +37,11 @@ void check_output_path(const std::filesystem::path& path);
 // folder to fill; then renames it into place. On any failure the temporary file
 // is removed and `path` is untouched. Throws FileError (or what `write` throws).
 void write_output_file(const std::filesystem::path& path, const std::function<void(const std::filesystem::path&)>& write);
+
+// `text` fit to quote in a one-line message: control characters written as
+// escapes ("\r", "\t", "\x1b"), so that what a file holds cannot move the
+// cursor, colour the terminal or split the line. Other bytes are kept.
+std::string printable(std::string_view text);
 
 // A fresh, empty folder beside `target` for building its contents in (".name.XXXXXX").
 std::filesystem::path make_staging_folder(const std::filesystem::path& target);

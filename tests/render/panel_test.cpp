@@ -53,7 +53,7 @@ eyepoint=1,2,3
 
 TEST(Panel, ReadsWindowsAndGaugeLines) {
     const Panel panel = parse_panel(kPanel, "panel.cfg");
-    ASSERT_EQ(panel.windows.size(), 2u);
+    ASSERT_EQ(panel.windows.size(), 3u);  // the two windows, then the virtual cockpit's texture
     const PanelWindow& main = panel.windows[0];
     EXPECT_EQ(main.title, "Main Panel");
     EXPECT_EQ(main.size_w, 1024);
@@ -73,6 +73,13 @@ TEST(Panel, ReadsWindowsAndGaugeLines) {
 
     EXPECT_EQ(panel.windows[1].title, "Radios");
     EXPECT_FALSE(panel.windows[1].visible);
+
+    const PanelWindow& vc = panel.windows[2];
+    EXPECT_TRUE(vc.virtual_cockpit);
+    EXPECT_EQ(vc.number, 1);
+    EXPECT_EQ(vc.title, "Vcockpit01");
+    ASSERT_EQ(vc.gauges.size(), 1u);
+    EXPECT_EQ(vc.gauges[0].module, "Other");
 }
 
 TEST(Panel, SizesFromTheGaugesBackgrounds) {
@@ -119,7 +126,6 @@ TEST(Panel, MalformedInputNamesFileAndLine) {
         {"[Window00]\n\ngauge00=WEX!WEXAirspeed\n", "p.cfg:3: Window00: gauge00: expected \"Module!Gauge, x, y"},
         {"[Window00]\ngauge00=WEXAirspeed, 1, 2\n", "p.cfg:2: Window00: gauge00: \"WEXAirspeed\" is not Module!Gauge"},
         {"[Window00]\ngauge00=WEX!, 1, 2\n", "p.cfg:2: Window00: gauge00: \"WEX!\" is not Module!Gauge"},
-        {"[Window00]\ngauge00=WEX!WEXAirspeed, 1, 2, 3, 4, 5\n", "p.cfg:2: Window00: gauge00: expected"},
         {"[Window00]\ngauge00=WEX!WEXAirspeed, ten, 2\n", "p.cfg:2: Window00: gauge00: x \"ten\" is not a whole number"},
         {"[Window00]\ngauge00=WEX!WEXAirspeed, 1, 2.5\n", "p.cfg:2: Window00: gauge00: y \"2.5\" is not a whole number"},
         {"[Window00]\ngauge00=WEX!WEXAirspeed, 1, 99999999999\n", "p.cfg:2: Window00: gauge00: y"},
