@@ -582,7 +582,7 @@ Panel parse_panel(const std::string& raw, const std::string& file) {
                                                             two_digits(w.number) + ")"));
         panel.windows.push_back(std::move(w));
     }
-    if (panel.windows.empty()) throw PanelError(printable(file) + ": no [WindowNN] or [VcockpitNN] section (nor [VcockpitNN]): nothing to show");
+    if (panel.windows.empty()) throw PanelError(printable(file) + ": no [WindowNN] section (nor [VcockpitNN]): nothing to show");
     return std::move(reading.panel);
 }
 
