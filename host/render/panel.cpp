@@ -282,6 +282,7 @@ struct Reading {
     std::map<std::pair<bool, int>, std::map<int, std::tuple<std::string, std::string, int>>> pictures;
     std::map<std::string, std::pair<size_t, int>> unknown;  // key -> (index in details, lines more)
     std::set<std::string> sections_told;
+    std::set<std::string> misnamed;  // sections nearly named as windows: noted once, as a whole
     std::set<std::pair<bool, int>> keyed;  // windows with a key read
     std::map<std::pair<bool, int>, int> headers;  // where each window's section starts
     int error_line = 0;
@@ -343,6 +344,7 @@ struct Reading {
             return;
         }
         if (s == "window titles" || !sections_told.insert(s).second) return;
+        if (nearly_numbered(s, "window", "Window") || nearly_numbered(s, "vcockpit", "Vcockpit")) misnamed.insert(s);
         if (const auto meant = nearly_numbered(s, "window", "Window")) note("[" + name + "] is not a window section (did you mean [" + *meant + "]?): its lines are not shown");
         else if (const auto vc = nearly_numbered(s, "vcockpit", "Vcockpit")) note("[" + name + "] is not a virtual cockpit section (did you mean [" + *vc + "]?): its lines are not shown");
         else detail("[" + name + "]: a section a flat preview passes over");
@@ -368,7 +370,7 @@ struct Reading {
         if (!which || !windows.count(*which)) {
             // Views, colours, other programs' sections: not ours to show. A
             // gauge line there was meant for a window, though, and is named.
-            if (gauge_key)
+            if (gauge_key && !misnamed.count(s))
                 note(trim(name) + " lies " + (s.empty() ? std::string("before any [WindowNN] section") : "in [" + trim(section) + "]") +
                      ", not in a window: not shown");
             else if (s.empty())
@@ -577,7 +579,7 @@ Panel parse_panel(const std::string& raw, const std::string& file) {
                                                                                   std::to_string(at) + ")"));
         }
         if (w.virtual_cockpit)
-            panel.notes.push_back(located(file, w.line, "[" + w.section + "] is a virtual cockpit texture of " + std::to_string(w.gauges.size()) +
+            panel.notes.push_back(located(file, reading.headers[which], "[" + w.section + "] is a virtual cockpit texture of " + std::to_string(w.gauges.size()) +
                                                             (w.gauges.size() == 1 ? " gauge" : " gauges") + " (preview it with --window VC" +
                                                             two_digits(w.number) + ")"));
         panel.windows.push_back(std::move(w));
