@@ -425,7 +425,7 @@ TEST(Panel, VirtualCockpitTexturesPreviewFlat) {
     EXPECT_EQ(two.width, 256);
     EXPECT_EQ(two.notes, std::vector<std::string>{"p.cfg:11: VCockpit02: the texture is 512x512 pixels; shown in its size_mm units, 256x256"});
     EXPECT_EQ(panel.notes, (std::vector<std::string>{
-                               "p.cfg:5: [Vcockpit01] is a virtual cockpit texture of 2 gauges (preview it with --window VC01)",
+                               "p.cfg:4: [Vcockpit01] is a virtual cockpit texture of 2 gauges (preview it with --window VC01)",
                                "p.cfg:10: [VCockpit02] is a virtual cockpit texture of 1 gauge (preview it with --window VC02)",
                            }));
     // A panel of textures alone previews its first.
