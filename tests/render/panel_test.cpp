@@ -320,6 +320,10 @@ TEST(Panel, NearMissesAreNamedWithTheFormMeant) {
     const Panel other = parse_panel("[Window00]\nsize_mm=600,400\nrange1=2\nstage2=3\n", "p.cfg");
     EXPECT_TRUE(other.notes.empty()) << other.notes.front();
     EXPECT_EQ(other.details.size(), 2u);
+    // One section written twice the same way is read as one, and said.
+    const Panel twice = parse_panel("[Window00]\nsize_mm=600,400\n[Views]\nx=1\n[WINDOW00]\ngauge00=WEX!WEXVSI, 0, 0\n", "p.cfg");
+    EXPECT_EQ(twice.notes, std::vector<std::string>{"p.cfg:5: [WINDOW00] again (first on line 1): its keys are read as one section"});
+    EXPECT_EQ(twice.windows[0].gauges.size(), 1u);
 }
 
 // The same panel whatever the line endings and the encoding it was saved in.
