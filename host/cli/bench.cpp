@@ -138,10 +138,13 @@ Image render_gauge(Bench& bench, int id, double scale) {
 
 // Notes go to stderr as they are found: what the panel passes over and which
 // other modules' gauges stand in as boxes.
-LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err) {
+LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err, bool verbose) {
     try {
         LivePanel live = LivePanel::open(host, file, which);
         for (const auto& n : live.notes()) err << "wexpanel: note: " << n << "\n";
+        if (verbose)
+            for (const auto& n : live.panel().details) err << "wexpanel: " << n << "\n";
+        for (const auto& w : layout_warnings(live.window())) err << "wexpanel: note: " << w.text << "\n";
         return live;
     } catch (const PanelError& e) {
         throw Failure(e.what());

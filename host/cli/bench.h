@@ -48,8 +48,9 @@ Image render_gauge(Bench& bench, int id, double scale);
 void write_image(const Image& image, const std::string& path, std::ostream& out);
 
 // The window `which` of a panel.cfg on the bench's host; what the reader
-// passed over goes to `err` as notes.
-LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err);
+// passed over and the layout's warnings go to `err` as notes, and with
+// `verbose` what it read and did not need.
+LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err, bool verbose);
 Scenario load_scenario_file(const std::string& file);
 
 }  // namespace wex::cli

@@ -49,6 +49,7 @@ const std::vector<Command>& commands() {
              c.add_option("--window", o.window, "Which window of the panel (number, title or ident; default the first visible)");
              c.add_option("--scenario", o.scenario, "Drive the panel from a scenario file");
              c.add_option("--at", o.at_time, "Scenario time to render at, seconds (default the scenario's end)");
+             c.add_flag("--verbose", o.verbose, "Also list what the panel reader passes over (keys it does not know...)");
              add_render_options(c, o);
          },
          run_render},
@@ -66,6 +67,7 @@ const std::vector<Command>& commands() {
              c.add_option("--panel", o.panel, "The panel.cfg")->required();
              c.add_option("--frames", o.frames, "The folder for frame_00000.png ... (made if missing)")->required();
              c.add_option("--window", o.window, "Which window of the panel");
+             c.add_flag("--verbose", o.verbose, "Also list what the panel reader passes over");
              c.add_option("--fps", o.fps, "Frames per simulated second (default 10)");
              c.add_option("--scale", o.scale, "Scale the pictures (default 1)");
              c.add_flag("--force", o.force, "Replace the frames of a folder that is not empty");

@@ -50,6 +50,7 @@ struct Options {
     double fps = 10;
     bool force = false;
     int jobs = 0;  // 0: one per core
+    bool verbose = false;  // render, play: also what the panel reader passes over
 
     // view, catalogue
     std::optional<double> view_scale;

@@ -25,7 +25,7 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.frames.empty()) throw UsageError("--frames: the folder name is empty");
     Bench bench = open_bench(o.sources);
     Host& host = *bench.host;
-    LivePanel live = open_panel(host, o.panel, o.window, err);
+    LivePanel live = open_panel(host, o.panel, o.window, err, o.verbose);
     const Scenario scenario = load_scenario_file(o.scenario);
     apply_settings(host, o.settings);
     ScenarioPlayer player(host, scenario);

@@ -35,7 +35,7 @@ int run_render(const Options& o, std::ostream& out, std::ostream& err) {
     }
 
     const std::string path = output_path(o, "panel.png");
-    LivePanel live = open_panel(host, o.panel, o.window, err);
+    LivePanel live = open_panel(host, o.panel, o.window, err, o.verbose);
     if (!o.scenario.empty()) {
         const Scenario scenario = load_scenario_file(o.scenario);
         apply_settings(host, o.settings);

@@ -243,12 +243,24 @@ std::unique_ptr<BitmapStore> BitmapStore::from_folder(const std::filesystem::pat
         if (ext != ".bmp" || !it->is_regular_file(ec)) continue;
         const std::string stem = path.stem().string();
         Entry entry{{path, 0, 0, false, path.string()}, std::nullopt};
+        // Two files for one picture: which one the folder lists first is
+        // chance, so neither is taken.
+        auto claimed = [&](const Entry& first, const std::string& what) {
+            std::string a = first.source.file.filename().string(), b = path.filename().string();
+            if (b < a) std::swap(a, b);
+            throw BitmapError(printable(folder.string() + ": " + a + " and " + b + " are both " + what + ": keep one of them"));
+        };
         std::smatch m;
         if (std::regex_match(stem, m, hex_stem) || std::regex_search(stem, m, hex_anywhere)) {
             const std::string digits = m.size() > 1 && m[1].matched ? m[1].str() : m[0].str();
-            store->by_id_.emplace(static_cast<int32_t>(std::stoul(digits, nullptr, 16)), entry);
+            const auto id = static_cast<int32_t>(std::stoul(digits, nullptr, 16));
+            if (const auto [at, added] = store->by_id_.emplace(id, entry); !added) {
+                std::ostringstream what;
+                what << "bitmap 0x" << std::hex << id;
+                claimed(at->second, what.str());
+            }
         } else if (is_bitmap_name(stem)) {
-            store->by_name_.emplace(stem, entry);
+            if (const auto [at, added] = store->by_name_.emplace(stem, entry); !added) claimed(at->second, "bitmap " + stem);
         }
     }
     if (store->by_id_.empty() && store->by_name_.empty())

@@ -59,7 +59,7 @@ public:
     // hexadecimal id anywhere in the name as "0x1108" or as the whole stem
     // ("1108.bmp"), or the resource name itself ("BMP_WEX_VOR2.bmp"). Files are
     // decoded when first asked for. Throws BitmapError when the folder cannot be
-    // read or holds no bitmap.
+    // read, holds no bitmap, or holds two files for one id or name.
     static std::unique_ptr<BitmapStore> from_folder(const std::filesystem::path& folder);
 
     // Every RT_BITMAP resource of a PE file (WEX.gau). Throws BitmapError with

@@ -28,12 +28,35 @@ std::string size_text(std::uintmax_t bytes) {
 
 }  // namespace
 
+std::string printable(std::string_view text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7f) {
+            out += ch;
+            continue;
+        }
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                out += "\\x";
+                out += digits[c >> 4];
+                out += digits[c & 15];
+        }
+    }
+    return out;
+}
+
 std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
-    const std::string name = path.string();
+    const std::string name = printable(path.string());
     if (name.empty()) throw FileError("an empty file name");
     // Open first, then look at what was opened: the answer cannot change between
     // the look and the read. O_NONBLOCK keeps a FIFO from holding the open.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw FileError(name + ": cannot open: " + reason(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wex {
@@ -40,6 +41,11 @@ void write_output_file(const std::filesystem::path& path, const std::function<vo
 
 // The same for bytes already made: the one way every output file is written.
 void write_output_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+// `text` fit to quote in a one-line message: control characters written as
+// escapes ("\r", "\t", "\x1b"), so that what a file holds cannot move the
+// cursor, colour the terminal or split the line. Other bytes are kept.
+std::string printable(std::string_view text);
 
 // A fresh, empty folder beside `target` for building its contents in (".name.XXXXXX").
 std::filesystem::path make_staging_folder(const std::filesystem::path& target);

@@ -4,6 +4,7 @@
 //   [SECTION] Panel: windows, placements
 //   [SECTION] Reading panel.cfg
 //   [SECTION] Sizes: placements measured against the gauges' backgrounds
+//   [SECTION] Layout: gauges off their window or over each other
 //
 // The vocabulary runs panel -> window -> gauge placement, as the simulator's own
 // file does:
@@ -12,32 +13,47 @@
 //   Window00=Main Panel
 //
 //   [Window00]
+//   file=panel.bmp            // the window's picture, under the gauges
 //   size_mm=1024,768          // the window's own pixel space
 //   position=7                // screen corner code, kept for reference
 //   visible=1
 //   ident=MAIN_PANEL
 //   background_color=40,42,46 // optional, the panel's paint
-//   gauge00=WEX!WEXAirspeed, 10, 20, 200       // x, y[, w[, h]]
+//   gauge00=WEX!WEXAirspeed, 10, 20, 200       // x, y[, w[, h[, parameters]]]
+//
+//   [Vcockpit01]              // a virtual cockpit texture, previewed flat
+//   size_mm=512,512
+//   pixel_size=512,512
+//   texture=$VC01
+//   gauge00=Other!Radio, 0, 0, 512, 128
 //
 // Keys and section names are case-insensitive. Comments start with ';' or '//'.
-// Keys this reader does not know are the simulator's business and are kept out
-// of the way, not refused. Anything it does read must be right: a bad number,
-// a malformed gauge line or an unknown WEX gauge is a PanelError whose message
-// starts with "file:line:". Real panels mix modules: another module's gauge is
-// placed as a labelled stand-in box, and what the reader passes over (a gauge
-// line outside any window, a title with no window) is kept as a note, so that
-// nothing is dropped without a word.
+// Lines end in LF, CRLF or CR alone; a file saved as UTF-16 is read as such.
+// Keys that mean nothing to a flat preview (window_pos, zorder, [Views]...) are
+// the simulator's business: they are read or passed over, never refused, and
+// a key the reader does not know at all is listed in `details`. Anything it
+// does use must be right: a bad number, a malformed gauge line, an unknown WEX
+// gauge or a window written twice under two spellings is a PanelError whose
+// message starts with "file:line:". Real panels mix modules: another module's
+// gauge is placed as a labelled stand-in box, its parameters kept; what the
+// reader passes over (a gauge line outside any window, a title with no window,
+// a key that only looks like a gauge line) is kept as a note with its line, so
+// that nothing is dropped without a word. Messages quote input with its
+// control characters escaped.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace wex {
+
+struct Bitmap;
 
 class PanelError : public std::runtime_error {
 public:
@@ -54,24 +70,42 @@ struct GaugePlacement {
     std::string gauge;    // e.g. "WEXAirspeed"
     int x = 0, y = 0;
     std::optional<int> width, height;  // as written
+    std::string parameters;  // all after the height, as written (trimmed); other modules' gauges read it
 };
 
 struct PanelWindow {
-    int number = 0;        // 0 for [Window00]
-    int line = 0;          // the first line of the section
-    std::string title;     // from [Window Titles], else "Window00"
+    int number = 0;        // 0 for [Window00] and for [Vcockpit00]
+    bool virtual_cockpit = false;  // a [VcockpitNN] section: a texture of the 3D cockpit
+    std::string section;   // the section's name as written, "Window00"
+    int line = 0;          // the section's first key (its header when it has none)
+    std::string title;     // from [Window Titles], else "Window00" / "Vcockpit01"
     std::optional<int> size_w, size_h;  // size_mm
+    std::optional<int> pixel_w, pixel_h;  // pixel_size: a virtual cockpit's texture size
     int position = 0;
     bool visible = true;
     std::string ident;
     std::optional<uint32_t> background;  // 0x00RRGGBB
+    // The window's picture: `file=`, or the largest of the `file_1024=`-style
+    // variants; as written and its line (0: none). Found relative to the panel's folder.
+    std::string picture;
+    int picture_line = 0;
+    // Read for reference, meaning nothing to a flat preview.
+    std::optional<double> size_ratio;                       // window_size_ratio
+    std::optional<std::pair<double, double>> screen_pos;    // window_pos, fractions of the screen
+    std::optional<std::pair<double, double>> screen_size;   // window_size, fractions of the screen
+    std::optional<int> zorder;
+    std::string type, texture;
     std::vector<GaugePlacement> gauges;  // by gauge number
 };
 
 struct Panel {
     std::string file;                  // as given, for messages
-    std::vector<PanelWindow> windows;  // by window number
+    std::filesystem::path folder;      // where the windows' pictures are looked for
+    std::vector<PanelWindow> windows;  // [WindowNN] by number, then [VcockpitNN] by number
     std::vector<std::string> notes;    // "file:line: ..." for what was passed over
+    // "file:line: ..." for what a user may want to know when asking (--verbose):
+    // keys the reader does not know, once each, and sections a flat preview passes over.
+    std::vector<std::string> details;
 };
 
 // The largest panel file read: far above any real panel, far below a runaway input.
@@ -80,7 +114,8 @@ constexpr std::uintmax_t kPanelFileLimit = 4 * 1024 * 1024;
 // [SECTION] Reading panel.cfg --------------------------------------------------------
 
 Panel read_panel(const std::filesystem::path& file);
-// The same from text already in memory; `file` names it in messages.
+// The same from text already in memory; `file` names it in messages, and its
+// folder is where pictures are looked for.
 Panel parse_panel(const std::string& text, const std::string& file);
 
 // [SECTION] Sizes ---------------------------------------------------------------------
@@ -96,10 +131,12 @@ struct PlacedGauge {
 
 struct PlacedWindow {
     const PanelWindow* window;
-    int width, height;  // size_mm, or the gauges' extent when it is not given
+    int width, height;  // size_mm, else a texture's pixel_size, the picture's size, or the gauges' extent
     uint32_t background;
     std::vector<PlacedGauge> gauges;
-    std::vector<std::string> notes;  // one per other module placed, "file: ..."
+    std::vector<std::string> notes;  // other modules placed, parameters passed over, a picture not drawn
+    std::string file;                // the panel's, for messages
+    std::shared_ptr<const Bitmap> picture;  // the window's picture, decoded; null when none or unreadable
 };
 
 // The size a foreign gauge gets when its line gives none: we cannot know its own.
@@ -119,17 +156,41 @@ struct GaugeCatalogue {
 // as Windows compares file names) must exist: an unknown one is a PanelError
 // with file:line, a near miss in letter case named. Other modules' gauges are
 // placed as foreign, with a note per module. A window larger than
-// kWindowPixelLimit is a PanelError at the window's line.
+// kWindowPixelLimit is a PanelError at the window's line. The window's picture
+// is read here (see panel_background.h); a missing or broken one is a note and
+// the window is drawn without it.
 PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const GaugeCatalogue& gauges);
 // Every window, checked, in order.
 std::vector<PlacedWindow> place_panel(const Panel& panel, const GaugeCatalogue& gauges);
 
-// The window a user means by `which`: its number ("0", "00", "Window00"), its
-// title or its ident (any case); empty = the first visible window. Throws
-// PanelError naming the windows there are.
+// The window a user means by `which`: its number ("0", "00", "Window00"), a
+// virtual cockpit's ("VC01", "Vcockpit01"), its title or its ident (any case);
+// empty = the first visible [WindowNN] (a panel of textures alone: the first
+// texture). Throws PanelError naming the windows there are.
 const PanelWindow& find_window(const Panel& panel, const std::string& which);
 
 // The panel colour when a window names none: a dark cockpit grey.
 constexpr uint32_t kDefaultPanelColour = 0x2a2c30;
+
+// [SECTION] Layout --------------------------------------------------------------------
+
+// A placed gauge that lies partly or wholly off its window, or over another
+// gauge. Gauges stacked on one same rectangle are meant (a face and its
+// overlay, a switch drawn in two halves) and are not a warning; nor is an
+// edge shared or an overlap of less than kLayoutSlack, which rounding makes.
+struct LayoutWarning {
+    enum class Kind { PartlyOutside, Outside, Overlap };
+    Kind kind;
+    size_t gauge;                 // index into PlacedWindow::gauges
+    std::optional<size_t> other;  // Overlap: the first earlier gauge it lies over
+    int line;                     // the gauge's line
+    std::string text;             // "file:line: gauge03 (WEX!WEXVSI) ..."
+};
+
+constexpr double kLayoutSlack = 0.5;  // panel units
+
+// At most one warning per gauge and kind, in gauge order. Overlaps name the
+// first earlier gauge and how many more there are.
+std::vector<LayoutWarning> layout_warnings(const PlacedWindow& window);
 
 }  // namespace wex

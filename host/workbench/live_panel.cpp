@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/render/panel_background.h"
 #include "resources/fonts.h"
 
 namespace wex {
@@ -89,6 +90,7 @@ std::unique_ptr<PanelCanvas> LivePanel::canvas(const Renderer& renderer, int wid
         const uint32_t bg = window_.background;
         cairo_set_source_rgb(cr, ((bg >> 16) & 0xff) / 255.0, ((bg >> 8) & 0xff) / 255.0, (bg & 0xff) / 255.0);
         cairo_paint(cr);
+        draw_window_picture(cr, window_, scale);
         cairo_scale(cr, scale, scale);
         for (size_t i = 0; i < instances_.size(); ++i)
             if (instances_[i] < 0) draw_foreign_gauge(cr, window_.gauges[i]);
