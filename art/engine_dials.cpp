@@ -1,4 +1,4 @@
-// art/engine.cpp — the engine dials' faces: speed, torque, exhaust
+// art/engine_dials.cpp — the engine dials' faces: speed, torque, exhaust
 // gas temperature, oil temperature and oil pressure.
 //
 // Each face is one picture for both variants (the jet dials show the
