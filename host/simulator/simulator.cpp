@@ -38,8 +38,12 @@ uint32_t nav_word(int channel) {
 }
 
 std::string nav_text(uint32_t word) {
-    return "1" + std::to_string((word >> 12) & 0xf) + std::to_string((word >> 8) & 0xf) + "." +
-           std::to_string((word >> 4) & 0xf) + std::to_string(word & 0xf);
+    std::string text = "1";
+    for (const int shift : {12, 8, 4, 0}) {
+        if (shift == 4) text += '.';
+        text += std::to_string((word >> shift) & 0xf);
+    }
+    return text;
 }
 
 std::optional<uint32_t> parse_nav_frequency(std::string_view text) {
@@ -225,14 +229,14 @@ void Simulator::lookup(ModuleVar& var) {
     // The previous field keeps what the record held, in whichever form.
     std::memcpy(&var.previous, reinterpret_cast<const unsigned char*>(&var) + offsetof(ModuleVar, value),
                 sizeof var.previous);
-    const int i = token_row(var.token);
+    const int i = values_.row(var.token);
     if (i < 0) {
         ++unknown_lookups_[var.token];
         var_set_double(var, 0.0);  // a token outside the catalogue reads 0
         return;
     }
     const double v = values_.at_row(i);
-    if (token_catalogue()[static_cast<size_t>(i)].form == TokenForm::Int32)
+    if (values_.info(i).form == TokenForm::Int32)
         var_set_int(var, low_word(v));
     else
         var_set_double(var, v);

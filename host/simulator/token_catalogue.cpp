@@ -97,22 +97,15 @@ bool token_takes_text(const TokenInfo& t) { return t.kind != ValueKind::Number; 
 
 // [SECTION] The token slots ----------------------------------------------------------------
 
-int TokenValues::row(int32_t token) { return token_row(token); }
-
-TokenValues::TokenValues() {
+TokenValues::TokenValues() : catalogue_(kTokens.data()), index_(kTokenIndex.data()), index_size_(kTokenIndex.size()) {
     values_.reserve(kTokens.size());
     for (const auto& t : kTokens) values_.push_back(t.default_value);
 }
 
 double& TokenValues::operator[](int32_t token) {
-    const int i = token_row(token);
+    const int i = row(token);
     if (i < 0) throw std::logic_error("the simulator writes token " + std::to_string(token) + ", which it does not have");
     return values_[static_cast<size_t>(i)];
-}
-
-double TokenValues::get(int32_t token) const {
-    const int i = token_row(token);
-    return i < 0 ? 0.0 : values_[static_cast<size_t>(i)];
 }
 
 // [SECTION] Values as text -----------------------------------------------------------------
