@@ -144,7 +144,7 @@ struct ModuleOnly {
     static void WEX_CALL element_list_value(ElementHeader*, uint32_t) {}
 
     explicit ModuleOnly(Demo& d) {
-        values.assign(kTokenAutothrottleHold + 1, 0.0);
+        values.assign(stand_in::autothrottle_hold + 1, 0.0);
         integer.assign(values.size(), 0);
         for (const TokenInfo& t : token_catalogue()) {
             if (t.number < 0 || t.number >= static_cast<int32_t>(values.size())) continue;

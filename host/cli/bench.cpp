@@ -1,14 +1,12 @@
 // host/cli/bench.cpp — the pictures, the host and the renderer commands share.
 #include "host/cli/bench.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "host/render/files.h"
 #include "module/linkage.h"
-#include "sim/tokens.h"
 
 #ifndef WEX_DEFAULT_BITMAPS
 #define WEX_DEFAULT_BITMAPS ""
@@ -48,29 +46,6 @@ Bench open_bench(const Sources& sources) {
     return b;
 }
 
-std::optional<double> parse_number(const std::string& s) {
-    if (s.empty()) return std::nullopt;
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        // A 32-bit word: one to eight hex digits, nothing else (strtoul would
-        // take a sign or an empty digit string).
-        const std::string digits = s.substr(2);
-        if (digits.empty() || digits.size() > 8 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-            return std::nullopt;
-        return static_cast<double>(std::stoul(digits, nullptr, 16));
-    }
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-bool is_nav_frequency_token(int32_t t) {
-    return t == token::nav1_active_frequency || t == token::nav2_active_frequency || t == token::nav1_standby_frequency ||
-           t == token::nav2_standby_frequency;
-}
-
-// "airspeed=120", "61=120", "nav1_active_frequency=0x1050".
 Setting parse_setting(const std::string& text) {
     const auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
@@ -78,20 +53,11 @@ Setting parse_setting(const std::string& text) {
     const std::string name = text.substr(0, eq);
     const TokenInfo* token = find_token_spec(name);
     if (!token) throw UsageError("--set " + text + ": no token \"" + name + "\" (see 'wexpanel list --tokens')");
-    const std::string written = text.substr(eq + 1);
-    // NAV frequency words also as the frequency reads, "110.50", as scenarios take them.
-    if (is_nav_frequency_token(token->number) && written.find('.') != std::string::npos) {
-        if (auto word = parse_nav_frequency(written)) return {token, static_cast<double>(*word)};
-        throw UsageError("--set " + text + ": \"" + written + "\" is not a NAV frequency from 108.00 to 117.95 in 50 kHz steps");
+    try {
+        return {token, parse_token_value(*token, std::string_view(text).substr(eq + 1))};
+    } catch (const std::invalid_argument& e) {
+        throw UsageError("--set " + text + ": " + e.what());
     }
-    // The time of day also as a clock reads it, "10:30" or "10:30:15".
-    if (token->number == token::time_of_day && written.find(':') != std::string::npos) {
-        if (auto seconds = parse_time_of_day(written)) return {token, *seconds};
-        throw UsageError("--set " + text + ": \"" + written + "\" is not a time of day such as 10:30 or 10:30:15");
-    }
-    const auto value = parse_number(written);
-    if (!value) throw UsageError("--set " + text + ": \"" + written + "\" is not a number");
-    return {token, *value};
 }
 
 void apply_settings(Host& host, const std::vector<std::string>& settings) {

@@ -12,7 +12,9 @@
 #include "host/render/bitmaps.h"
 #include "host/render/renderer.h"
 #include "host/runtime/host.h"
+#include "host/simulator/numbers.h"
 #include "host/simulator/simulator.h"
+#include "host/simulator/token_catalogue.h"
 #include "host/workbench/live_panel.h"
 #include "host/workbench/scenario.h"
 
@@ -28,14 +30,12 @@ struct Bench {
 // host with the module attached, and a renderer over the same pictures.
 Bench open_bench(const Sources& sources);
 
-// An option's number: decimal, or a 32-bit 0x-hex word.
-std::optional<double> parse_number(const std::string& s);
-
 struct Setting {
     const TokenInfo* token;
     double value;
 };
-// "airspeed=120", "61=120", "nav1_active_frequency=0x1050".
+// "airspeed=120", "61=120", "nav1_active_frequency=0x1050" or "=110.50",
+// "time_of_day=10:30": the value as the token's catalogue row reads it.
 Setting parse_setting(const std::string& text);
 // Every --set, in order.
 void apply_settings(Host& host, const std::vector<std::string>& settings);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "host/simulator/numbers.h"
 #include "host/simulator/simulator.h"
 
 namespace wex {
@@ -13,13 +14,6 @@ namespace wex {
 // [SECTION] Element rules -------------------------------------------------------------
 
 namespace {
-
-double wrap360(double a) {
-    a = std::fmod(a, 360.0);
-    if (a < 0) a += 360.0;
-    if (a >= 360.0) a -= 360.0;
-    return a;
-}
 
 double finite_or_zero(double v) { return std::isfinite(v) ? v : 0.0; }
 
@@ -30,7 +24,7 @@ double turn_toward(double shown, double target, double max_step, bool along_scal
     if (!(max_step > 0)) return target;
     double diff = target - shown;
     if (!along_scale) {
-        diff = wrap360(diff);
+        diff = wrap_degrees(diff);
         if (diff > 180.0) diff -= 360.0;
     }
     if (std::abs(diff) <= max_step) return target;

@@ -10,13 +10,13 @@ constexpr int32_t kLegs[2] = {332, 333};
 }  // namespace
 
 void Undercarriage::on_set(int32_t token, double) {
-    if (token == kTokenGearLever) moving_ = true;
+    if (token == stand_in::gear_lever) moving_ = true;
     if (token == kLegs[0] || token == kLegs[1]) moving_ = false;
 }
 
 void Undercarriage::step(TokenValues& values, double dt) {
     if (moving_) {
-        const double target = values[kTokenGearLever] >= 0.5 ? kDownAndLocked : 0.0;
+        const double target = values[stand_in::gear_lever] >= 0.5 ? kDownAndLocked : 0.0;
         const double travel = kDownAndLocked / kGearTravelSeconds * dt;
         bool there = true;
         for (int32_t leg : kLegs) {

@@ -6,8 +6,8 @@
 // its own that stays where a scenario puts it, so a scenario decides when the
 // warning is armed.
 //
-// The gear lever is a stand-in token (the module reads none): gear_lever
-// (10201), 1 down, 0 up, by default down with both legs locked. Putting it
+// The gear lever is a stand-in token (the module reads none): gear_lever,
+// 1 down, 0 up, by default down with both legs locked. Putting it
 // sends both legs toward their end over kGearTravelSeconds; a leg put by hand
 // stays where it is put until the lever is worked again.
 //
@@ -16,14 +16,13 @@
 // a scenario puts them.
 #pragma once
 
+#include "host/simulator/stand_in_tokens.h"
 #include "host/simulator/token_values.h"
 
 #include <cstdint>
 #include <map>
 
 namespace wex {
-
-constexpr int32_t kTokenGearLever = 10201;
 
 class Undercarriage {
 public:

@@ -64,9 +64,9 @@ void Engine::step(TokenValues& values, double dt) {
     const bool fuel = left > 0 || right > 0;
 
     // The switch acts on its edges: a start, or the fuel cut off.
-    const bool on = values[kTokenEngineSwitch] >= 0.5;
+    const bool on = values[stand_in::engine_switch] >= 0.5;
     const bool was_on = previous_switch_ >= 0.5;
-    previous_switch_ = values[kTokenEngineSwitch];
+    previous_switch_ = values[stand_in::engine_switch];
     if (on && !was_on && phase_ == Phase::Off) {
         phase_ = Phase::Cranking;
         engaged_ = true;
@@ -80,8 +80,8 @@ void Engine::step(TokenValues& values, double dt) {
     double& egt = values[token::exhaust_gas_temperature];
     double& oil_temp = values[token::oil_temperature];
     double& oil_pressure = values[token::oil_pressure];
-    const double outside = values[kTokenOutsideAirTemperature];
-    const double lever = std::clamp(values[kTokenPowerLever], 0.0, 1.0);
+    const double outside = values[stand_in::outside_air_temperature];
+    const double lever = std::clamp(values[stand_in::power_lever], 0.0, 1.0);
 
     if (phase_ == Phase::Cranking && rpm >= kLightOffRpm && fuel) phase_ = Phase::Lighting;
 

@@ -14,11 +14,12 @@
 //   - the fuel remaining (386) in units of 3.5 kg, both tanks together, so that
 //     the counter, which shows 3.5 per unit, reads kilograms.
 //
-// Controls, which are the stand-in's own tokens (the module reads none):
-//   - engine_switch (10101): 1 starts the engine (starter, light-off at 12 %,
+// Controls, which are the stand-in's own tokens (stand_in_tokens.def; the
+// module reads none):
+//   - engine_switch: 1 starts the engine (starter, light-off at 12 %,
 //     acceleration to ground idle) and keeps it running; 0 cuts the fuel.
-//   - power_lever (10102): 0 ground idle .. 1 takeoff power.
-//   - outside_air_temperature (10103): degrees Rankine; where a cold engine's
+//   - power_lever: 0 ground idle .. 1 takeoff power.
+//   - outside_air_temperature: degrees Rankine; where a cold engine's
 //     temperatures settle.
 //
 // Until the engine is first started it leaves its dials alone, so values put by
@@ -29,17 +30,13 @@
 // a running engine stops.
 #pragma once
 
+#include "host/simulator/stand_in_tokens.h"
 #include "host/simulator/token_values.h"
 
 #include <cstdint>
 #include <map>
 
 namespace wex {
-
-// The engine's controls, stand-in tokens (see simulator.h: numbers from 10000 on).
-constexpr int32_t kTokenEngineSwitch = 10101;
-constexpr int32_t kTokenPowerLever = 10102;
-constexpr int32_t kTokenOutsideAirTemperature = 10103;
 
 class Engine {
 public:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/simulator/numbers.h"
 #include "host/simulator/simulator.h"
 #include "sim/tokens.h"
 
@@ -17,16 +18,9 @@ constexpr double kFeetPerMile = 6076.12;
 double radians(double d) { return d * kPi / 180; }
 double degrees(double r) { return r * 180 / kPi; }
 
-// 0 .. 360.
-double wrap360(double d) {
-    d = std::fmod(d, 360.0);
-    if (d < 0) d += 360.0;
-    return d >= 360.0 ? d - 360.0 : d;
-}
-
 // -180 .. 180.
 double wrap180(double d) {
-    d = wrap360(d);
+    d = wrap_degrees(d);
     return d > 180 ? d - 360 : d;
 }
 
@@ -66,7 +60,7 @@ const char* station_kind_name(NavStation::Kind kind) {
 double bearing_between(double from_east, double from_north, double to_east, double to_north) {
     const double de = to_east - from_east, dn = to_north - from_north;
     if (de == 0 && dn == 0) return 0;
-    return wrap360(degrees(std::atan2(de, dn)));
+    return wrap_degrees(degrees(std::atan2(de, dn)));
 }
 
 double radio_horizon(double height) {
@@ -106,7 +100,7 @@ Reception receive(const std::vector<NavStation>& stations, uint32_t frequency, d
         r.station = &st;
         const double fraction = miles / range;
         r.signal = std::floor(S::kFullSignal * (1 - fraction * fraction));
-        r.bearing = wrap360(bearing_between(a.east, a.north, st.east, st.north) - a.heading);
+        r.bearing = wrap_degrees(bearing_between(a.east, a.north, st.east, st.north) - a.heading);
         r.glideslope = 0;
         r.glideslope_valid = 0;
         if (st.kind == NavStation::Kind::Vor) {

@@ -1,173 +1,20 @@
-// host/simulator/simulator.cpp — token and key-event catalogues, radio arithmetic, the
-// stand-in simulator's state and effects.
+// host/simulator/simulator.cpp — the key-event catalogue, radio arithmetic, the stand-in
+// simulator's state and effects.
 #include "host/simulator/simulator.h"
 
 #include "host/simulator/navigation.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
+#include "host/simulator/numbers.h"
 #include "host/simulator/radio_tuning.h"
 #include "sim/events.h"
 #include "sim/tokens.h"
 
 namespace wex {
-
-// [SECTION] Token catalogue ----------------------------------------------------------
-
-namespace {
-
-constexpr TokenForm D = TokenForm::Double;
-constexpr TokenForm I = TokenForm::Int32;
-
-const std::vector<TokenInfo> kTokens = {
-    {token::tick_counter, "tick_counter", "counts, 18 per second, 0..65535 round", D, 0},
-    {token::adf_frequency, "adf_frequency", "frequency word: hundreds, tens, units of kHz", I, 0x0345},
-    {token::adf_frequency_extension, "adf_frequency_extension", "frequency word: thousands of kHz (bits 8-11), tenths (bits 0-3)", I, 0},
-    {token::nav1_active_frequency, "nav1_active_frequency", "frequency word, MHz", I, 0x1050},
-    {token::nav2_active_frequency, "nav2_active_frequency", "frequency word, MHz", I, 0x1230},
-    {token::nav1_dme_distance, "nav1_dme_distance", "nautical miles", D, 0},
-    {token::nav2_dme_distance, "nav2_dme_distance", "nautical miles", D, 0},
-    {token::nav1_course_deviation, "nav1_course_deviation", "needle units, +-127 full scale", D, 0},
-    {token::nav1_glideslope_deviation, "nav1_glideslope_deviation", "needle units, +-120 full scale", D, 0},
-    {token::nav1_to_from, "nav1_to_from", "0 off, 1 TO, 2 FROM", I, 0},
-    {token::nav1_glideslope_valid, "nav1_glideslope_valid", "0 no glideslope, 1 valid", D, 0},
-    {token::nav1_course, "nav1_course", "degrees", D, 0},
-    {token::nav1_signal, "nav1_signal", "signal strength, 0 none", D, 0},
-    {token::nav2_course_deviation, "nav2_course_deviation", "needle units, +-127 full scale", D, 0},
-    {token::nav2_to_from, "nav2_to_from", "0 off, 1 TO, 2 FROM", I, 0},
-    {token::nav2_course, "nav2_course", "degrees", D, 0},
-    {token::nav2_signal, "nav2_signal", "signal strength, 0 none", D, 0},
-    {token::nav2_relative_bearing, "nav2_relative_bearing", "degrees clockwise from the nose", D, 0},
-    {token::airspeed, "airspeed", "knots indicated", D, 0},
-    {token::turn_ball, "turn_ball", "+-127 at the tube's ends, positive right", D, 0},
-    {token::turn_rate, "turn_rate", "45 per degree of turn needle", D, 0},
-    {token::gear_warning_speed, "gear_warning_speed", "knots; the undercarriage warning sounds below 152", D, 0},
-    {token::altitude, "altitude", "feet", D, 0},
-    {token::altimeter_setting, "altimeter_setting", "hectopascals", D, 1013.25},
-    {token::pitch, "pitch", "degrees, nose up positive", D, 0},
-    {token::bank, "bank", "degrees, left wing down positive", D, 0},
-    {token::heading, "heading", "degrees magnetic", D, 0},
-    {token::airspeed_bug, "airspeed_bug", "knots", D, 100},
-    {token::fuel_left, "fuel_left", "83886 per percent of a full tank", D, 8388600},
-    {token::fuel_right, "fuel_right", "83886 per percent of a full tank", D, 8388600},
-    {token::air_brake, "air_brake", "0 retracted .. 1 extended", D, 0},
-    {token::flap_lever, "flap_lever", "0 UP, 8192 MID, 16384 DOWN", D, 0},
-    {token::flap_position, "flap_position", "0 up .. 16380 fully down, 91 per indicator degree", D, 0},
-    {token::gear_left, "gear_left", "0 up .. 16383 down and locked", D, 16383},
-    {token::gear_right, "gear_right", "0 up .. 16383 down and locked", D, 16383},
-    {token::readout_lighting, "readout_lighting", "0 off, 1 on", D, 1},
-    {token::load_factor, "load_factor", "624 per g", D, 624},
-    {token::marker_beacon, "marker_beacon", "0 none, 1 outer (blue), 2 middle (amber), 3 inner (white)", D, 0},
-    {token::dme_auxiliary, "dme_auxiliary", "unused by the readouts", D, 0},
-    {token::fuel_remaining, "fuel_remaining", "3.5 kg per unit, both tanks (the counter reads kilograms)", D, 100},
-    {token::nav1_relative_bearing, "nav1_relative_bearing", "degrees clockwise from the nose", D, 0},
-    {token::vertical_speed, "vertical_speed", "feet per second, climb positive", D, 0},
-    {token::time_of_day, "time_of_day", "seconds since midnight", D, 43200},
-    {token::oil_temperature, "oil_temperature", "degrees Rankine", D, 519.67},
-    {token::oil_pressure, "oil_pressure", "pounds per square foot", D, 0},
-    {token::exhaust_gas_temperature, "exhaust_gas_temperature", "degrees Rankine", D, 519.67},
-    {token::engine_rpm, "engine_rpm", "percent", D, 0},
-    {token::engine_torque, "engine_torque", "fraction of rated torque", D, 0},
-    {token::jet_engine_torque, "jet_engine_torque", "dial units, 0..4400", D, 0},
-    {token::fuel_flow, "fuel_flow", "pounds per hour", D, 0},
-    {token::structural_ice, "structural_ice", "0 clear, 1 ice", I, 0},
-    {token::elevator_trim, "elevator_trim", "radians, nose up positive", D, 0},
-    {token::aileron_trim, "aileron_trim", "radians, right wing down positive", D, 0},
-    {token::rudder_trim, "rudder_trim", "radians, nose right positive", D, 0},
-    {token::angle_of_attack, "angle_of_attack", "radians", D, 0},
-    {token::heading_bug, "heading_bug", "degrees", D, 0},
-    {token::nav1_standby_frequency, "nav1_standby_frequency", "frequency word, MHz", I, 0x0800},
-    {token::nav2_standby_frequency, "nav2_standby_frequency", "frequency word, MHz", I, 0x0800},
-    {kTokenThrottle, "throttle", "0 idle .. 1 full (the stand-in's own)", D, 0},
-    {kTokenAutothrottleTarget, "autothrottle_target", "knots, last target received (the stand-in's own)", D, 0},
-    {kTokenAutothrottleHold, "autothrottle_hold", "1 while the captured speed is held (the stand-in's own)", D, 0},
-    // The engine's controls (host/engine.h).
-    {kTokenEngineSwitch, "engine_switch", "1 starts the engine and runs it, 0 cuts the fuel (the stand-in's own)", D, 0},
-    {kTokenPowerLever, "power_lever", "0 ground idle .. 1 takeoff power (the stand-in's own)", D, 0},
-    {kTokenOutsideAirTemperature, "outside_air_temperature", "degrees Rankine (the stand-in's own)", D, 519.67},
-    {kTokenGearLever, "gear_lever", "1 down, 0 up; the legs follow over 6 s (the stand-in's own)", D, 1},
-};
-
-
-}  // namespace
-
-const std::vector<TokenInfo>& token_catalogue() { return kTokens; }
-
-namespace {
-// Token numbers are small: one index entry per number up to the largest.
-std::vector<int16_t> make_token_index() {
-    int32_t largest = 0;
-    for (const TokenInfo& t : kTokens) largest = std::max(largest, t.number);
-    std::vector<int16_t> index(static_cast<size_t>(largest) + 1, -1);
-    for (size_t i = 0; i < kTokens.size(); ++i)
-        if (kTokens[i].number >= 0 && index[static_cast<size_t>(kTokens[i].number)] < 0)
-            index[static_cast<size_t>(kTokens[i].number)] = static_cast<int16_t>(i);
-    return index;
-}
-// After kTokens, in the same file: made when the program starts, in order.
-const std::vector<int16_t> kTokenIndex = make_token_index();
-
-int token_index(int32_t number) {
-    if (number < 0 || static_cast<size_t>(number) >= kTokenIndex.size()) return -1;
-    return kTokenIndex[static_cast<size_t>(number)];
-}
-}  // namespace
-
-int TokenValues::row(int32_t token) { return token_index(token); }
-
-TokenValues::TokenValues() {
-    values_.reserve(kTokens.size());
-    for (const auto& t : kTokens) values_.push_back(t.default_value);
-}
-
-double& TokenValues::operator[](int32_t token) {
-    const int i = token_index(token);
-    if (i < 0) throw std::logic_error("the simulator writes token " + std::to_string(token) + ", which it does not have");
-    return values_[static_cast<size_t>(i)];
-}
-
-double TokenValues::get(int32_t token) const {
-    const int i = token_index(token);
-    return i < 0 ? 0.0 : values_[static_cast<size_t>(i)];
-}
-
-const TokenInfo* find_token(int32_t number) {
-    const int i = token_index(number);
-    return i < 0 ? nullptr : &kTokens[static_cast<size_t>(i)];
-}
-
-const TokenInfo* find_token(std::string_view name) {
-    for (const auto& t : kTokens)
-        if (name == t.name) return &t;
-    return nullptr;
-}
-
-namespace {
-// Decimal or 0x-hex, the whole text.
-std::optional<int64_t> parse_number(std::string_view text) {
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    if (text.empty()) return std::nullopt;
-    int64_t n = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n, base);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return n;
-}
-}  // namespace
-
-const TokenInfo* find_token_spec(std::string_view spec) {
-    if (const TokenInfo* t = find_token(spec)) return t;
-    auto n = parse_number(spec);
-    if (!n || *n < INT32_MIN || *n > INT32_MAX) return nullptr;
-    return find_token(static_cast<int32_t>(*n));
-}
 
 // [SECTION] Radio arithmetic ---------------------------------------------------------
 
@@ -191,8 +38,12 @@ uint32_t nav_word(int channel) {
 }
 
 std::string nav_text(uint32_t word) {
-    return "1" + std::to_string((word >> 12) & 0xf) + std::to_string((word >> 8) & 0xf) + "." +
-           std::to_string((word >> 4) & 0xf) + std::to_string(word & 0xf);
+    std::string text = "1";
+    for (const int shift : {12, 8, 4, 0}) {
+        if (shift == 4) text += '.';
+        text += std::to_string((word >> shift) & 0xf);
+    }
+    return text;
 }
 
 std::optional<uint32_t> parse_nav_frequency(std::string_view text) {
@@ -253,33 +104,9 @@ uint32_t nav_fraction_step(uint32_t word, int direction) {
 
 uint32_t nav_50khz_step(uint32_t word, int direction) { return nav_word(nav_channel(word).value_or(0) + direction); }
 
-AdfFrequency adf_from_words(uint32_t w16, uint32_t w18) {
-    auto digit = [](uint32_t v) { return static_cast<int>(v > 9 ? 0 : v); };
-    AdfFrequency f;
-    f.hundreds = digit((w18 >> 8) & 0xf) * 10 + digit((w16 >> 8) & 0xf);
-    if (f.hundreds < 1 || f.hundreds > 17) f.hundreds = std::clamp(f.hundreds, 1, 17);
-    f.tens = digit((w16 >> 4) & 0xf);
-    f.units = digit(w16 & 0xf);
-    f.tenths = digit(w18 & 0xf);
-    return f;
-}
-
-uint32_t adf_word16(const AdfFrequency& f) {
-    return static_cast<uint32_t>((f.hundreds % 10) << 8 | f.tens << 4 | f.units);
-}
-
-uint32_t adf_word18(const AdfFrequency& f) { return static_cast<uint32_t>((f.hundreds / 10) << 8 | f.tenths); }
-
 // [SECTION] Simulator ----------------------------------------------------------------
 
 namespace {
-double wrap_degrees(double d) {
-    d = std::fmod(d, 360.0);
-    if (d < 0) d += 360.0;
-    if (d >= 360.0) d -= 360.0;
-    return d;
-}
-
 // The flap position the lever commands: the indicator's UP, MID and DOWN marks
 // (0, 60 and 180 degrees) for the lever's three detents, linear between them.
 double flap_target(double lever) {
@@ -326,13 +153,6 @@ int32_t low_word(double v) {
 
 int32_t Simulator::int_value(int32_t token) const { return low_word(value(token)); }
 
-std::string token_value_problem(const TokenInfo& t, double v) {
-    if (!std::isfinite(v)) return "the value must be a finite number";
-    if (t.form == TokenForm::Int32 && (v != std::trunc(v) || v < -2147483648.0 || v > 4294967295.0))
-        return "the value must be a whole number from -2147483648 to 4294967295";
-    return "";
-}
-
 namespace {
 void check_value(const TokenInfo& t, double v) {
     const std::string problem = token_value_problem(t, v);
@@ -365,19 +185,19 @@ void Simulator::set(int32_t token, double v) {
     // An airspeed put by hand trims the throttle to hold it; moving the throttle
     // lets the airspeed follow again.
     if (token == token::airspeed) {
-        put(kTokenThrottle, std::clamp(v / kSpeedAtFullThrottle, 0.0, 1.0));
-        airspeed_model_.settle(value(kTokenThrottle));
+        put(stand_in::throttle, std::clamp(v / kSpeedAtFullThrottle, 0.0, 1.0));
+        airspeed_model_.settle(value(stand_in::throttle));
         speed_driven_ = false;
     }
-    if (token == kTokenThrottle) speed_driven_ = true;
+    if (token == stand_in::throttle) speed_driven_ = true;
     undercarriage_.on_set(token, v);
     // Either overrides the simulator's own speed hold.
-    if (token == token::airspeed || token == kTokenThrottle) release_speed_hold();
+    if (token == token::airspeed || token == stand_in::throttle) release_speed_hold();
 }
 
 void Simulator::release_speed_hold() {
     airspeed_model_.release();
-    put(kTokenAutothrottleHold, 0);
+    put(stand_in::autothrottle_hold, 0);
 }
 
 void Simulator::set(std::string_view spec, double v) {
@@ -409,14 +229,14 @@ void Simulator::lookup(ModuleVar& var) {
     // The previous field keeps what the record held, in whichever form.
     std::memcpy(&var.previous, reinterpret_cast<const unsigned char*>(&var) + offsetof(ModuleVar, value),
                 sizeof var.previous);
-    const int i = token_index(var.token);
+    const int i = values_.row(var.token);
     if (i < 0) {
         ++unknown_lookups_[var.token];
         var_set_double(var, 0.0);  // a token outside the catalogue reads 0
         return;
     }
     const double v = values_.at_row(i);
-    if (kTokens[static_cast<size_t>(i)].form == TokenForm::Int32)
+    if (values_.info(i).form == TokenForm::Int32)
         var_set_int(var, low_word(v));
     else
         var_set_double(var, v);
@@ -460,13 +280,13 @@ struct Simulator::Effects {
         s.put(t, std::clamp(s.value(t) + d, lo, hi));
     }
     static void throttle_step(Simulator& s, double d) {
-        s.put(kTokenThrottle, std::clamp(s.value(kTokenThrottle) + d, 0.0, 1.0));
+        s.put(stand_in::throttle, std::clamp(s.value(stand_in::throttle) + d, 0.0, 1.0));
         // One lever in the cockpit: the engine's power moves with the throttle's
         // steps, so its dials follow an autothrottle's capture.
-        s.ramps_.erase(kTokenPowerLever);
-        s.put(kTokenPowerLever, std::clamp(s.value(kTokenPowerLever) + d, 0.0, 1.0));
+        s.ramps_.erase(stand_in::power_lever);
+        s.put(stand_in::power_lever, std::clamp(s.value(stand_in::power_lever) + d, 0.0, 1.0));
         s.ramps_.erase(token::airspeed);
-        s.ramps_.erase(kTokenThrottle);
+        s.ramps_.erase(stand_in::throttle);
         s.speed_driven_ = true;
         s.release_speed_hold();  // the lever is the pilot's again
     }
@@ -482,7 +302,7 @@ struct Simulator::Effects {
         s.ramps_.erase(token::air_brake);
     }
     static void autothrottle_target(Simulator& s, uint32_t knots) {
-        s.put(kTokenAutothrottleTarget, static_cast<double>(static_cast<int32_t>(knots)));
+        s.put(stand_in::autothrottle_target, static_cast<double>(static_cast<int32_t>(knots)));
         s.release_speed_hold();
     }
     // The speed hold engages on the last target received, or without one on
@@ -492,9 +312,9 @@ struct Simulator::Effects {
             s.release_speed_hold();
             return;
         }
-        const double target = s.value(kTokenAutothrottleTarget);
+        const double target = s.value(stand_in::autothrottle_target);
         s.airspeed_model_.hold(target > 0 ? target : s.value(token::airspeed));
-        s.put(kTokenAutothrottleHold, 1);
+        s.put(stand_in::autothrottle_hold, 1);
         s.ramps_.erase(token::airspeed);
         s.speed_driven_ = true;
     }
@@ -611,7 +431,7 @@ const KeyEventInfo* find_key_event(uint32_t number) {
 const KeyEventInfo* find_key_event(std::string_view name) {
     for (const auto& e : kEvents)
         if (name == e.name) return &e;
-    auto n = parse_number(name);
+    const auto n = parse_whole_number(name);
     if (!n || *n < 0 || *n > UINT32_MAX) return nullptr;
     return find_key_event(static_cast<uint32_t>(*n));
 }
@@ -653,9 +473,9 @@ void Simulator::step_dynamics(double dt) {
     // Airspeed settles toward the level-flight speed of the engine, which
     // follows the throttle (host/airspeed.h).
     if (speed_driven_ && !ramps_.count(token::airspeed)) {
-        double throttle = value(kTokenThrottle);
+        double throttle = value(stand_in::throttle);
         slot(token::airspeed) = airspeed_model_.step(dt, value(token::airspeed), throttle);
-        slot(kTokenThrottle) = throttle;
+        slot(stand_in::throttle) = throttle;
     }
 
     engine_.step(values_, dt);
@@ -667,10 +487,10 @@ void Simulator::step_dynamics(double dt) {
         const double v = r.from + (r.to - r.from) * f;
         slot(it->first) = v;
         if (it->first == token::airspeed) {
-            slot(kTokenThrottle) = std::clamp(v / kSpeedAtFullThrottle, 0.0, 1.0);
-            airspeed_model_.settle(value(kTokenThrottle));
+            slot(stand_in::throttle) = std::clamp(v / kSpeedAtFullThrottle, 0.0, 1.0);
+            airspeed_model_.settle(value(stand_in::throttle));
         }
-        if (it->first == kTokenThrottle) speed_driven_ = true;
+        if (it->first == stand_in::throttle) speed_driven_ = true;
         if (f >= 1.0)
             it = ramps_.erase(it);
         else

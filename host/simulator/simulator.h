@@ -1,15 +1,14 @@
 // host/simulator/simulator.h — the stand-in simulator: its variables, its commands, its clock.
 //
 // Index
-//   [SECTION] Token catalogue
 //   [SECTION] Key-event catalogue
 //   [SECTION] Radio arithmetic (frequency words)
 //   [SECTION] Simulator
 //
 // The module knows the simulator only by numbers: tokens it reads and key events
-// it sends. This file gives every number the module uses a name of our own, a
-// unit and a default, and gives every key event the effect an aircraft would
-// show. Names are lower case with underscores and say what the quantity is
+// it sends. The token catalogue (host/simulator/token_catalogue.h) gives every
+// token a name of our own, a unit and a default; this file gives every key
+// event the effect an aircraft would show. Names are lower case with underscores and say what the quantity is
 // ("nav1_standby_frequency", "heading_bug"); they are what scenarios and the
 // command line use.
 //
@@ -22,7 +21,7 @@
 //   - ADF tokens 16 and 18 are frequency words too: token 16 holds hundreds,
 //     tens and units of kilohertz; token 18 the thousands (bits 8-11) and the
 //     tenths (bits 0-3).
-//   - the engine's and the fuel system's units are in host/engine.h: degrees
+//   - the engine's and the fuel system's units are in host/simulator/engine.h: degrees
 //     Rankine, pounds per square foot and per hour, 8388608 per full tank.
 //
 // Simulated time advances only through advance(); nothing here reads a clock.
@@ -38,6 +37,7 @@
 
 #include "host/simulator/airspeed.h"
 #include "host/simulator/engine.h"
+#include "host/simulator/token_catalogue.h"
 #include "host/simulator/token_values.h"
 #include "host/simulator/airframe.h"
 #include "sim/variable.h"
@@ -45,40 +45,6 @@
 namespace wex {
 
 class NavigationWorld;
-
-// [SECTION] Token catalogue ----------------------------------------------------------
-
-enum class TokenForm {
-    Double,  // the value field holds a double
-    Int32,   // the value field holds a 32-bit integer in its first four bytes
-};
-
-struct TokenInfo {
-    int32_t number;
-    const char* name;
-    const char* unit;
-    TokenForm form;
-    double default_value;
-};
-
-// Every token a gauge of the module reads, in number order; plus, from 10000 on,
-// quantities of the stand-in's own (the throttle lever, the autothrottle's
-// received target) that scenarios may set. Numbers from 10000 on are never
-// delivered to the module by that meaning: they are ours.
-const std::vector<TokenInfo>& token_catalogue();
-const TokenInfo* find_token(int32_t number);
-const TokenInfo* find_token(std::string_view name);
-// A token by name or by decimal / 0x-hex number; null when there is none.
-const TokenInfo* find_token_spec(std::string_view name_or_number);
-
-// What is wrong with giving a token this value ("" when nothing): values must
-// be finite, and an integer token's a whole number in -2^31 .. 2^32-1.
-std::string token_value_problem(const TokenInfo& token, double value);
-
-// Tokens of the stand-in's own.
-constexpr int32_t kTokenThrottle = 10001;            // throttle lever, 0 idle .. 1 full
-constexpr int32_t kTokenAutothrottleTarget = 10002;  // last target speed received, knots
-constexpr int32_t kTokenAutothrottleHold = 10003;    // 1 while holding the captured speed
 
 // [SECTION] Key-event catalogue ------------------------------------------------------
 
@@ -131,19 +97,6 @@ double wrap_time_of_day(double seconds);
 uint32_t nav_whole_step(uint32_t word, int direction);     // +-1 MHz, 117 <-> 108, fraction kept
 uint32_t nav_fraction_step(uint32_t word, int direction);  // +-50 kHz within the MHz, .95 <-> .00
 uint32_t nav_50khz_step(uint32_t word, int direction);     // +-50 kHz across the band, 117.95 <-> 108.00
-
-// ADF: 100.0 to 1799.9 kHz. The hundreds knob moves the hundreds together with
-// the thousands (1 to 17, wrapping); tens, units and tenths each turn their own
-// digit 0..9 round, without carry, as the head's digit knobs do.
-struct AdfFrequency {
-    int hundreds = 3;   // 1..17: hundreds of kHz including the thousands digit
-    int tens = 4;
-    int units = 5;
-    int tenths = 0;
-};
-AdfFrequency adf_from_words(uint32_t word16, uint32_t word18);
-uint32_t adf_word16(const AdfFrequency& f);
-uint32_t adf_word18(const AdfFrequency& f);
 
 // [SECTION] Simulator ----------------------------------------------------------------
 
@@ -206,7 +159,7 @@ public:
     // Whether a ramp is moving the token now.
     bool ramping(int32_t token) const { return ramps_.count(token) != 0; }
 
-    // The navigation world (host/navigation.h) that flies the aircraft and
+    // The navigation world (host/simulator/navigation.h) that flies the aircraft and
     // drives both NAV receivers' tokens at every advance from now on; null
     // removes it, and the receivers' tokens then keep their last values.
     void set_navigation(std::shared_ptr<NavigationWorld> world) { navigation_ = std::move(world); }
@@ -251,7 +204,7 @@ private:
     bool speed_driven_ = false;  // the airspeed follows the throttle
     AirspeedModel airspeed_model_{kSpeedAtFullThrottle, kSpeedTimeConstant};
     void release_speed_hold();
-    Engine engine_;              // the engine and fuel dials, the tanks (host/engine.h)
+    Engine engine_;              // the engine and fuel dials, the tanks (host/simulator/engine.h)
     std::shared_ptr<NavigationWorld> navigation_;
     Undercarriage undercarriage_;
 };

@@ -2,7 +2,7 @@
 //
 // Index
 //   [SECTION] Display, cursors, textures
-//   [SECTION] The variable browser's ranges
+//   [SECTION] The variable browser
 //   [SECTION] The side panel
 //   [SECTION] The loop
 #include "host/view/window.h"
@@ -98,52 +98,91 @@ std::string event_line(const KeyEventRecord& r) {
     return s.str();
 }
 
-// [SECTION] The variable browser's ranges ------------------------------------------------
-
-// Slider ends for a token, from its unit: what a designer would sweep. Tokens
-// whose unit says nothing useful get a drag field instead.
-std::optional<std::pair<double, double>> slider_range(const TokenInfo& t) {
-    struct Range {
-        const char* unit_starts;
-        double low, high;
-    };
-    static const Range ranges[] = {
-        {"feet per second", -100, 100},
-        {"feet", -1000, 50000},
-        {"knots", 0, 500},
-        {"hectopascals", 940, 1050},
-        {"degrees Rankine", 400, 2500},
-        {"degrees, nose up", -90, 90},
-        {"degrees, left wing", -180, 180},
-        {"degrees", 0, 360},
-        {"radians", -1.6, 1.6},
-        {"nautical miles", 0, 200},
-        {"seconds since midnight", 0, 86400},
-        {"percent", 0, 110},
-        {"fraction", 0, 1.5},
-        {"needle units, +-127", -127, 127},
-        {"needle units, +-120", -120, 120},
-        {"dial units, 0..4400", 0, 4400},
-        {"0 up .. 16383", 0, 16383},
-        {"83886 per percent", 0, 8388600},
-        {"pounds per hour", 0, 2000},
-        {"pounds per square foot", 0, 20000},
-        {"624 per g", -2000, 4000},
-        {"45 per degree", -200, 200},
-    };
-    if (t.form != TokenForm::Double) return std::nullopt;
-    for (const Range& r : ranges)
-        if (std::strncmp(t.unit, r.unit_starts, std::strlen(r.unit_starts)) == 0) return std::make_pair(r.low, r.high);
-    return std::nullopt;
-}
-
-// [SECTION] The side panel ----------------------------------------------------------------
+// [SECTION] The variable browser -----------------------------------------------------------
 
 struct Ui {
     Overlays overlays;
     ImGuiTextFilter filter;
     std::string status;
+    // A value being typed (ctrl+click on a slider): its token, the text so
+    // far, and the frame the typing began.
+    int32_t typing = -1;
+    std::array<char, 64> typed{};
+    int typing_from = 0;
 };
+
+// Sets the token to what the text says, as --set and scenarios read it; a
+// mistake goes to the status line and leaves the value as it was.
+void set_from_text(Simulator& sim, const TokenInfo& t, const char* text, Ui& ui) {
+    try {
+        sim.set(t.number, parse_token_value(t, text));
+    } catch (const std::invalid_argument& e) {
+        ui.status = std::string(t.name) + ": " + e.what();
+    }
+}
+
+// The value shown as a slider's whole text (a slider format with no conversion in it).
+std::string slider_text(const TokenInfo& t, double value) {
+    std::string text;
+    for (const char c : format_token_value(t, value)) {
+        text += c;
+        if (c == '%') text += '%';
+    }
+    return text;
+}
+
+// A token's value: a slider over its range, or a text field for the kinds
+// that have none (words); ctrl+click on a slider types a value instead.
+void value_widget(Simulator& sim, const TokenInfo& t, Ui& ui) {
+    const double value = sim.value(t.number);
+    ImGui::SetNextItemWidth(-1);
+    if (ui.typing == t.number) {
+        if (ImGui::GetFrameCount() == ui.typing_from) ImGui::SetKeyboardFocusHere();
+        if (ImGui::InputText("##typed", ui.typed.data(), ui.typed.size(),
+                             ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll)) {
+            set_from_text(sim, t, ui.typed.data(), ui);
+            ui.typing = -1;
+        } else if (!ImGui::IsItemActive() && ImGui::GetFrameCount() > ui.typing_from + 1) {
+            ui.typing = -1;  // Escape, or a click elsewhere
+        }
+        return;
+    }
+    if (!t.has_range()) {
+        std::array<char, 64> text{};
+        const std::string now = token_value_text(t, value);
+        now.copy(text.data(), text.size() - 1);
+        if (ImGui::InputText("##v", text.data(), text.size(), ImGuiInputTextFlags_EnterReturnsTrue))
+            set_from_text(sim, t, text.data(), ui);
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", format_token_value(t, value).c_str());
+        return;
+    }
+    const std::string shown = slider_text(t, value);
+    bool changed = false;
+    double moved = value;
+    if (t.kind == ValueKind::Enumeration) {
+        int index = static_cast<int>(std::clamp(std::round(value), t.low, t.high));
+        changed = ImGui::SliderInt("##v", &index, static_cast<int>(t.low), static_cast<int>(t.high), shown.c_str(),
+                                   ImGuiSliderFlags_NoInput);
+        moved = index;
+    } else {
+        changed = ImGui::SliderScalar("##v", ImGuiDataType_Double, &moved, &t.low, &t.high, shown.c_str(),
+                                      ImGuiSliderFlags_NoInput);
+    }
+    if (ImGui::IsItemHovered() && ImGui::GetIO().KeyCtrl && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        ui.typing = t.number;
+        ui.typing_from = ImGui::GetFrameCount() + 1;
+        ui.typed.fill(0);
+        token_value_text(t, value).copy(ui.typed.data(), ui.typed.size() - 1);
+        return;  // the click types; it does not move the slider
+    }
+    if (changed) {
+        try {
+            sim.set(t.number, moved);
+        } catch (const std::invalid_argument& e) {
+            ui.status = std::string(t.name) + ": " + e.what();
+        }
+    }
+}
 
 void variable_browser(Session& session, Ui& ui) {
     ui.filter.Draw("filter##tokens", 200);
@@ -166,35 +205,15 @@ void variable_browser(Session& session, Ui& ui) {
         ImGui::TextUnformatted(t.name);
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("token %d: %s", t.number, t.unit);
         ImGui::TableNextColumn();
-        ImGui::SetNextItemWidth(-1);
-        bool changed = false;
-        double value = sim.value(t.number);
-        if (t.form == TokenForm::Int32) {
-            int64_t v = static_cast<int64_t>(value);
-            const bool word = std::strstr(t.unit, "frequency word") != nullptr;
-            changed = ImGui::InputScalar("##v", ImGuiDataType_S64, &v, nullptr, nullptr, word ? "%llX" : "%lld",
-                                         (word ? ImGuiInputTextFlags_CharsHexadecimal : 0) |
-                                             ImGuiInputTextFlags_EnterReturnsTrue);
-            value = static_cast<double>(v);
-        } else if (const auto range = slider_range(t)) {
-            changed = ImGui::SliderScalar("##v", ImGuiDataType_Double, &value, &range->first, &range->second, "%.2f");
-        } else {
-            const float speed = static_cast<float>(std::max(0.01, std::abs(value) / 200));
-            changed = ImGui::DragScalar("##v", ImGuiDataType_Double, &value, speed, nullptr, nullptr, "%.3f");
-        }
-        if (changed) {
-            try {
-                sim.set(t.number, value);
-            } catch (const std::invalid_argument& e) {
-                ui.status = std::string(t.name) + ": " + e.what();
-            }
-        }
+        value_widget(sim, t, ui);
         ImGui::TableNextColumn();
         ImGui::TextDisabled("%s", t.unit);
         ImGui::PopID();
     }
     ImGui::EndTable();
 }
+
+// [SECTION] The side panel ----------------------------------------------------------------
 
 void key_log(Session& session) {
     const auto& log = session.host().sim().key_log();

@@ -1,4 +1,13 @@
 // host/workbench/scenario.cpp — reading and playing scenario files.
+//
+// Index
+//   [SECTION] The text before the TOML reader sees it
+//   [SECTION] Numbers, times and token values
+//   [SECTION] [navigation]
+//   [SECTION] The file as a whole
+//   [SECTION] Events
+//   (then Scenario::parse, which reads the file, its header and its events in
+//   that order, and the player)
 #include "host/workbench/scenario.h"
 
 #include <algorithm>
@@ -137,6 +146,8 @@ std::string for_the_toml_reader(std::string_view text) {
     return out;
 }
 
+// [SECTION] Numbers, times and token values
+
 std::string seconds_text(double s) {
     std::ostringstream out;
     out << s << " s";
@@ -183,17 +194,13 @@ public:
     double token_value(const TokenInfo& t, const toml::node& n) const {
         const std::string who = "the value of " + std::string(t.name);
         if (auto s = n.as_string()) {
-            if (t.number == 24 || t.number == 27 || t.number == 872 || t.number == 873) {
-                if (auto w = parse_nav_frequency(s->get())) return static_cast<double>(*w);
-                fail(n, who + " must be a frequency word or a NAV frequency from \"108.00\" to \"117.95\", not \"" +
-                            s->get() + "\"");
+            // Text for the tokens that read it (a frequency, a time, a name), as --set takes it.
+            if (!token_takes_text(t)) fail(n, who + " must be a number, not \"" + s->get() + "\"");
+            try {
+                return parse_token_value(t, s->get());
+            } catch (const std::invalid_argument& e) {
+                fail(n, who + ": " + e.what());
             }
-            if (t.number == 557) {
-                if (auto seconds = parse_time_of_day(s->get())) return *seconds;
-                fail(n, who + " must be seconds since midnight or a time such as \"10:30\" or \"10:30:15\", not \"" +
-                            s->get() + "\"");
-            }
-            fail(n, who + " must be a number, not \"" + s->get() + "\"");
         }
         if (!n.is_integer() && !n.is_floating_point()) fail(n, who + " must be a number");
         const double v = number(n, who);
@@ -205,6 +212,80 @@ public:
 private:
     std::string file_;
 };
+
+// [SECTION] [navigation]
+
+// One [[navigation.station]], checked as a whole.
+NavStation read_station(const Reader& r, const toml::node& sn) {
+    const toml::table* st = sn.as_table();
+    if (!st) r.fail(sn, "each station must be a table");
+    NavStation station;
+    bool has_type = false, has_frequency = false, has_east = false, has_north = false, has_course = false,
+         has_runway = false;
+    for (const auto& [sk, sv] : *st) {
+        const std::string skey(sk.str());
+        if (skey == "type") {
+            auto s = sv.as_string();
+            const std::string type = s ? s->get() : "";
+            if (type == "vor")
+                station.kind = NavStation::Kind::Vor;
+            else if (type == "ils")
+                station.kind = NavStation::Kind::Ils;
+            else if (type == "dme")
+                station.kind = NavStation::Kind::Dme;
+            else
+                r.fail(sv, "a station's type is \"vor\", \"ils\" or \"dme\"");
+            has_type = true;
+        } else if (skey == "ident") {
+            auto s = sv.as_string();
+            if (!s) r.fail(sv, "a station's ident must be text");
+            station.ident = s->get();
+        } else if (skey == "frequency") {
+            std::optional<uint32_t> word;
+            if (auto s = sv.as_string()) word = parse_nav_frequency(s->get());
+            if (!word) r.fail(sv, "a station's frequency must be a NAV frequency from \"108.00\" to \"117.95\"");
+            station.frequency = *word;
+            has_frequency = true;
+        } else if (skey == "east") {
+            station.east = r.number(sv, "a station's east");
+            has_east = true;
+        } else if (skey == "north") {
+            station.north = r.number(sv, "a station's north");
+            has_north = true;
+        } else if (skey == "elevation") {
+            station.elevation = r.number(sv, "a station's elevation");
+        } else if (skey == "course") {
+            station.course = r.number(sv, "a station's course");
+            if (station.course < 0 || station.course >= 360)
+                r.fail(sv, "a station's course must be 0 degrees or more and below 360");
+            has_course = true;
+        } else if (skey == "glideslope") {
+            station.glideslope = r.number(sv, "a station's glideslope");
+            if (station.glideslope <= 0 || station.glideslope > 10)
+                r.fail(sv, "a glideslope must be more than 0 and at most 10 degrees");
+        } else if (skey == "runway") {
+            station.runway = r.number(sv, "a station's runway");
+            has_runway = true;
+            if (station.runway < 0 || station.runway > 5) r.fail(sv, "a runway is from 0 to 5 nautical miles long");
+        } else if (skey == "range") {
+            station.range = r.number(sv, "a station's range");
+            if (station.range <= 0) r.fail(sv, "a station's range must be more than 0 nautical miles");
+        } else if (skey == "dme") {
+            auto b = sv.as_boolean();
+            if (!b) r.fail(sv, "dme must be true or false");
+            station.dme = b->get();
+        } else {
+            r.fail(sv, "unknown key \"" + skey +
+                           "\" in a station (expected type, ident, frequency, east, north, elevation, "
+                           "course, glideslope, runway, range, dme)");
+        }
+    }
+    if (!has_type || !has_frequency || !has_east || !has_north) r.fail(sn, "a station needs type, frequency, east and north");
+    if (station.kind == NavStation::Kind::Ils && !has_course) r.fail(sn, "an ils station needs its localizer's course");
+    if (station.kind != NavStation::Kind::Ils && (has_course || has_runway))
+        r.fail(sn, "only an ils station has a course and a runway (a VOR's course is the pilot's selector)");
+    return station;
+}
 
 // [navigation]: the world the NAV receivers hear, checked as a whole.
 NavigationSpec read_navigation(const Reader& r, const toml::node& node) {
@@ -230,85 +311,252 @@ NavigationSpec read_navigation(const Reader& r, const toml::node& node) {
         } else if (k == "station") {
             const toml::array* list = value.as_array();
             if (!list) r.fail(value, "station must be a list of [[navigation.station]] tables");
-            for (const toml::node& sn : *list) {
-                const toml::table* st = sn.as_table();
-                if (!st) r.fail(sn, "each station must be a table");
-                NavStation station;
-                bool has_type = false, has_frequency = false, has_east = false, has_north = false, has_course = false,
-                     has_runway = false;
-                for (const auto& [sk, sv] : *st) {
-                    const std::string skey(sk.str());
-                    if (skey == "type") {
-                        auto s = sv.as_string();
-                        const std::string type = s ? s->get() : "";
-                        if (type == "vor")
-                            station.kind = NavStation::Kind::Vor;
-                        else if (type == "ils")
-                            station.kind = NavStation::Kind::Ils;
-                        else if (type == "dme")
-                            station.kind = NavStation::Kind::Dme;
-                        else
-                            r.fail(sv, "a station's type is \"vor\", \"ils\" or \"dme\"");
-                        has_type = true;
-                    } else if (skey == "ident") {
-                        auto s = sv.as_string();
-                        if (!s) r.fail(sv, "a station's ident must be text");
-                        station.ident = s->get();
-                    } else if (skey == "frequency") {
-                        std::optional<uint32_t> word;
-                        if (auto s = sv.as_string()) word = parse_nav_frequency(s->get());
-                        if (!word)
-                            r.fail(sv, "a station's frequency must be a NAV frequency from \"108.00\" to \"117.95\"");
-                        station.frequency = *word;
-                        has_frequency = true;
-                    } else if (skey == "east") {
-                        station.east = r.number(sv, "a station's east");
-                        has_east = true;
-                    } else if (skey == "north") {
-                        station.north = r.number(sv, "a station's north");
-                        has_north = true;
-                    } else if (skey == "elevation") {
-                        station.elevation = r.number(sv, "a station's elevation");
-                    } else if (skey == "course") {
-                        station.course = r.number(sv, "a station's course");
-                        if (station.course < 0 || station.course >= 360)
-                            r.fail(sv, "a station's course must be 0 degrees or more and below 360");
-                        has_course = true;
-                    } else if (skey == "glideslope") {
-                        station.glideslope = r.number(sv, "a station's glideslope");
-                        if (station.glideslope <= 0 || station.glideslope > 10)
-                            r.fail(sv, "a glideslope must be more than 0 and at most 10 degrees");
-                    } else if (skey == "runway") {
-                        station.runway = r.number(sv, "a station's runway");
-                        has_runway = true;
-                        if (station.runway < 0 || station.runway > 5)
-                            r.fail(sv, "a runway is from 0 to 5 nautical miles long");
-                    } else if (skey == "range") {
-                        station.range = r.number(sv, "a station's range");
-                        if (station.range <= 0) r.fail(sv, "a station's range must be more than 0 nautical miles");
-                    } else if (skey == "dme") {
-                        auto b = sv.as_boolean();
-                        if (!b) r.fail(sv, "dme must be true or false");
-                        station.dme = b->get();
-                    } else {
-                        r.fail(sv, "unknown key \"" + skey +
-                                       "\" in a station (expected type, ident, frequency, east, north, elevation, "
-                                       "course, glideslope, runway, range, dme)");
-                    }
-                }
-                if (!has_type || !has_frequency || !has_east || !has_north)
-                    r.fail(sn, "a station needs type, frequency, east and north");
-                if (station.kind == NavStation::Kind::Ils && !has_course)
-                    r.fail(sn, "an ils station needs its localizer's course");
-                if (station.kind != NavStation::Kind::Ils && (has_course || has_runway))
-                    r.fail(sn, "only an ils station has a course and a runway (a VOR's course is the pilot's selector)");
-                spec.stations.push_back(std::move(station));
-            }
+            for (const toml::node& sn : *list) spec.stations.push_back(read_station(r, sn));
         } else {
             r.fail(value, "unknown key \"" + k + "\" in navigation (expected start, aircraft, station)");
         }
     }
     return spec;
+}
+
+// [SECTION] The file as a whole
+
+// The text as a TOML table, once check_text() has let it through.
+toml::table read_toml(std::string_view text, const std::string& file) {
+    check_text(text, file);
+    const std::string safe = for_the_toml_reader(text);
+    try {
+        return toml::parse(safe, file);
+    } catch (const toml::parse_error& e) {
+        throw ScenarioError(file, static_cast<int>(e.source().begin.line), std::string(e.description()));
+    }
+}
+
+// What the top-level keys say, in the file's order ([[event]] aside).
+struct Header {
+    std::optional<double> tick_rate;
+    double end = 0;
+    std::optional<NavigationSpec> navigation;
+};
+
+Header read_header(const Reader& r, const toml::table& root) {
+    Header h;
+    for (const auto& [key, node] : root) {
+        const std::string k(key.str());
+        if (k == "tick_rate") {
+            const double rate = r.number(node, "tick_rate");
+            if (rate <= 0 || rate > 1000) r.fail(node, "tick_rate must be more than 0 and at most 1000");
+            h.tick_rate = rate;
+        } else if (k == "end") {
+            h.end = r.seconds(node, "end");
+        } else if (k == "event") {
+            // read by read_events, in order
+        } else if (k == "navigation") {
+            h.navigation = read_navigation(r, node);
+        } else {
+            r.fail(node, "unknown key \"" + k + "\" (expected tick_rate, end, [navigation] or [[event]])");
+        }
+    }
+    return h;
+}
+
+// [SECTION] Events
+
+using Event = Scenario::Event;
+
+// set = { ... } or ramp = { ... }: token = value, each checked.
+void read_values(const Reader& r, const std::string& k, const toml::node& node, Event& ev) {
+    ev.kind = k == "set" ? Event::Kind::Set : Event::Kind::Ramp;
+    const toml::table* values = node.as_table();
+    if (!values) r.fail(node, k + " must be a table of token = value");
+    for (const auto& [tk, tv] : *values) {
+        const TokenInfo& t = r.token(tv, tk.str());
+        if (ev.kind == Event::Kind::Ramp && t.form != TokenForm::Double)
+            r.fail(tv, std::string(t.name) + " holds a word or a flag and cannot be ramped");
+        ev.values.emplace_back(t.number, r.token_value(t, tv));
+    }
+}
+
+// click = { gauge, x, y, hold }.
+void read_click(const Reader& r, const toml::node& node, Event& ev) {
+    ev.kind = Event::Kind::Click;
+    const toml::table* c = node.as_table();
+    if (!c) r.fail(node, "click must be a table { gauge, x, y, hold }");
+    bool has_x = false, has_y = false;
+    for (const auto& [ck, cv] : *c) {
+        const std::string ckey(ck.str());
+        if (ckey == "gauge") {
+            auto s = cv.as_string();
+            if (!s || s->get().empty()) r.fail(cv, "the click's gauge must be a gauge name");
+            ev.gauge = s->get();
+        } else if (ckey == "x") {
+            ev.x = r.number(cv, "x");
+            has_x = true;
+        } else if (ckey == "y") {
+            ev.y = r.number(cv, "y");
+            has_y = true;
+        } else if (ckey == "hold") {
+            ev.hold = r.seconds(cv, "hold");
+        } else {
+            r.fail(cv, "unknown key \"" + ckey + "\" in click (expected gauge, x, y, hold)");
+        }
+    }
+    if (ev.gauge.empty() || !has_x || !has_y) r.fail(node, "a click needs gauge, x and y");
+}
+
+// key = "name" or a number.
+void read_key(const Reader& r, const toml::node& node, Event& ev) {
+    ev.kind = Event::Kind::Key;
+    const KeyEventInfo* info = nullptr;
+    if (auto s = node.as_string())
+        info = find_key_event(std::string_view(s->get()));
+    else if (auto i = node.as_integer(); i && i->get() >= 0 && i->get() <= UINT32_MAX)
+        info = find_key_event(static_cast<uint32_t>(i->get()));
+    if (!info) {
+        std::string which;
+        if (auto s = node.as_string()) which = "\"" + s->get() + "\"";
+        else if (auto i = node.as_integer()) {
+            std::ostringstream hex;
+            if (i->get() >= 0) hex << "0x" << std::hex << i->get();
+            else hex << i->get();
+            which = hex.str();
+        } else which = "(not a name or a number)";
+        r.fail(node, "unknown key event " + which + " (see 'wexpanel list --events')");
+    }
+    ev.event = info->number;
+}
+
+// The keys that go with an action rather than being one.
+struct Modifiers {
+    const toml::node* over = nullptr;       // a ramp's
+    const toml::node* parameter = nullptr;  // a key event's
+};
+
+// The event's one action (set, ramp, click or key), and its modifiers.
+Modifiers read_action(const Reader& r, const toml::node& en, const toml::table& et, Event& ev) {
+    Modifiers m;
+    int actions = 0;
+    for (const auto& [key, node] : et) {
+        const std::string k(key.str());
+        if (k == "time") continue;
+        if (k == "over") {
+            m.over = &node;
+            continue;
+        }
+        if (k == "parameter") {
+            m.parameter = &node;
+            continue;
+        }
+        if (k == "set" || k == "ramp" || k == "click" || k == "key") {
+            ev.line = Reader::line_of(node);
+            ++actions;
+        }
+        if (k == "set" || k == "ramp") read_values(r, k, node, ev);
+        else if (k == "click") read_click(r, node, ev);
+        else if (k == "key") read_key(r, node, ev);
+        else r.fail(node, "unknown key \"" + k + "\" in an event (expected time, set, ramp, over, click, key, parameter)");
+    }
+    if (actions > 1) r.fail(en, "an event does one thing: set, ramp, click or key");
+    return m;
+}
+
+// over = seconds, with a ramp and only there.
+void read_over(const Reader& r, const toml::node& en, const toml::node* over, Event& ev) {
+    if (ev.kind == Event::Kind::Ramp) {
+        if (!over) r.fail(en, "a ramp needs over = seconds");
+        ev.over = r.seconds(*over, "over");
+    } else if (over) {
+        r.fail(*over, "over belongs to a ramp");
+    }
+}
+
+// parameter = a 32-bit word, with a key event and only there.
+void read_parameter(const Reader& r, const toml::node* parameter, Event& ev) {
+    if (ev.kind == Event::Kind::Key) {
+        if (parameter) {
+            auto i = parameter->as_integer();
+            if (!i || i->get() < INT32_MIN || i->get() > UINT32_MAX)
+                r.fail(*parameter, "parameter must be a whole number from -2147483648 to 4294967295");
+            ev.parameter = static_cast<uint32_t>(static_cast<int64_t>(i->get()));
+        }
+    } else if (parameter) {
+        r.fail(*parameter, "parameter belongs to a key event");
+    }
+}
+
+// What the events before this one leave for it: time runs forward, and no
+// click starts while the button is still held.
+class EventOrder {
+public:
+    explicit EventOrder(const Reader& r) : r_(r) {}
+
+    void check_time(const toml::node& time_node, const Event& ev) const {
+        if (ev.time < previous_time_)
+            r_.fail(time_node, "time goes backwards: " + seconds_text(ev.time) + " after " + seconds_text(previous_time_) +
+                                   " (line " + std::to_string(previous_line_) + ")");
+    }
+
+    void check_hold(const Event& ev) {
+        if (ev.kind != Event::Kind::Click) return;
+        if (ev.time < held_until_)
+            r_.fail(ev.line, "the button is still held until " + seconds_text(held_until_) + " (click of line " +
+                                 std::to_string(held_line_) + ")");
+        held_until_ = ev.time + ev.hold;
+        held_line_ = ev.line;
+    }
+
+    void passed(const Event& ev) {
+        previous_time_ = ev.time;
+        previous_line_ = ev.line;
+    }
+
+private:
+    const Reader& r_;
+    double previous_time_ = 0;
+    int previous_line_ = 0;
+    double held_until_ = -1;
+    int held_line_ = 0;
+};
+
+// One [[event]]: its time, its action and their order with what came before.
+Event read_event(const Reader& r, const toml::node& en, EventOrder& order) {
+    const toml::table* et = en.as_table();
+    if (!et) r.fail(en, "each event must be a table");
+    Event ev;
+    ev.line = Reader::line_of(en);
+
+    const toml::node* time_node = et->get("time");
+    if (!time_node) r.fail(en, "the event has no time");
+    ev.time = r.seconds(*time_node, "time");
+    ev.line = Reader::line_of(*time_node);
+    order.check_time(*time_node, ev);
+
+    const Modifiers m = read_action(r, en, *et, ev);
+    read_over(r, en, m.over, ev);
+    read_parameter(r, m.parameter, ev);
+    order.check_hold(ev);
+    order.passed(ev);
+    return ev;
+}
+
+std::vector<Event> read_events(const Reader& r, const toml::table& root) {
+    std::vector<Event> events;
+    const toml::node* events_node = root.get("event");
+    if (!events_node) return events;
+    const toml::array* list = events_node->as_array();
+    if (!list) r.fail(*events_node, "\"event\" must be a list of [[event]] tables");
+    EventOrder order(r);
+    for (const toml::node& en : *list) events.push_back(read_event(r, en, order));
+    return events;
+}
+
+// The world starts after the events of its start time and before later ones.
+void add_navigation_event(std::vector<Event>& events, double start) {
+    Event ev;
+    ev.kind = Event::Kind::Navigation;
+    ev.time = start;
+    auto at = std::find_if(events.begin(), events.end(), [&](const Event& e) { return e.time > ev.time; });
+    events.insert(at, ev);
 }
 
 }  // namespace
@@ -328,177 +576,17 @@ Scenario Scenario::load(const std::filesystem::path& path) {
 }
 
 Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
-    Reader r(file_name);
-    check_text(text, file_name);
-    const std::string safe = for_the_toml_reader(text);
-    toml::table root;
-    try {
-        root = toml::parse(safe, file_name);
-    } catch (const toml::parse_error& e) {
-        throw ScenarioError(file_name, static_cast<int>(e.source().begin.line), std::string(e.description()));
-    }
+    const Reader r(file_name);
+    const toml::table root = read_toml(text, file_name);
+    Header header = read_header(r, root);
 
     Scenario sc;
     sc.file_ = file_name;
-    for (const auto& [key, node] : root) {
-        const std::string k(key.str());
-        if (k == "tick_rate") {
-            const double rate = r.number(node, "tick_rate");
-            if (rate <= 0 || rate > 1000) r.fail(node, "tick_rate must be more than 0 and at most 1000");
-            sc.tick_rate_ = rate;
-        } else if (k == "end") {
-            sc.end_ = r.seconds(node, "end");
-        } else if (k == "event") {
-            // read below, in order
-        } else if (k == "navigation") {
-            sc.navigation_ = read_navigation(r, node);
-        } else {
-            r.fail(node, "unknown key \"" + k + "\" (expected tick_rate, end, [navigation] or [[event]])");
-        }
-    }
-
-    // The world starts after the events of its start time and before later ones.
-    const auto add_navigation_event = [&sc] {
-        if (!sc.navigation_) return;
-        Event ev;
-        ev.kind = Event::Kind::Navigation;
-        ev.time = sc.navigation_->start;
-        auto at = std::find_if(sc.events_.begin(), sc.events_.end(), [&](const Event& e) { return e.time > ev.time; });
-        sc.events_.insert(at, ev);
-    };
-
-    const toml::node* events_node = root.get("event");
-    if (!events_node) {
-        add_navigation_event();
-        return sc;
-    }
-    const toml::array* events = events_node->as_array();
-    if (!events) r.fail(*events_node, "\"event\" must be a list of [[event]] tables");
-
-    double previous_time = 0;
-    int previous_line = 0;
-    double held_until = -1;
-    int held_line = 0;
-    for (const toml::node& en : *events) {
-        const toml::table* et = en.as_table();
-        if (!et) r.fail(en, "each event must be a table");
-        Event ev;
-        ev.line = Reader::line_of(en);
-
-        const toml::node* time_node = et->get("time");
-        if (!time_node) r.fail(en, "the event has no time");
-        ev.time = r.seconds(*time_node, "time");
-        ev.line = Reader::line_of(*time_node);
-        if (ev.time < previous_time)
-            r.fail(*time_node, "time goes backwards: " + seconds_text(ev.time) + " after " +
-                                   seconds_text(previous_time) + " (line " + std::to_string(previous_line) + ")");
-
-        int actions = 0;
-        const toml::node* over_node = nullptr;
-        const toml::node* parameter_node = nullptr;
-        for (const auto& [key, node] : *et) {
-            const std::string k(key.str());
-            if (k == "time") continue;
-            if (k == "over") {
-                over_node = &node;
-                continue;
-            }
-            if (k == "parameter") {
-                parameter_node = &node;
-                continue;
-            }
-            if (k == "set" || k == "ramp" || k == "click" || k == "key") ev.line = Reader::line_of(node);
-            if (k == "set" || k == "ramp") {
-                ++actions;
-                ev.kind = k == "set" ? Event::Kind::Set : Event::Kind::Ramp;
-                const toml::table* values = node.as_table();
-                if (!values) r.fail(node, k + " must be a table of token = value");
-                for (const auto& [tk, tv] : *values) {
-                    const TokenInfo& t = r.token(tv, tk.str());
-                    if (ev.kind == Event::Kind::Ramp && t.form != TokenForm::Double)
-                        r.fail(tv, std::string(t.name) + " holds a word or a flag and cannot be ramped");
-                    ev.values.emplace_back(t.number, r.token_value(t, tv));
-                }
-            } else if (k == "click") {
-                ++actions;
-                ev.kind = Event::Kind::Click;
-                const toml::table* c = node.as_table();
-                if (!c) r.fail(node, "click must be a table { gauge, x, y, hold }");
-                bool has_x = false, has_y = false;
-                for (const auto& [ck, cv] : *c) {
-                    const std::string ckey(ck.str());
-                    if (ckey == "gauge") {
-                        auto s = cv.as_string();
-                        if (!s || s->get().empty()) r.fail(cv, "the click's gauge must be a gauge name");
-                        ev.gauge = s->get();
-                    } else if (ckey == "x") {
-                        ev.x = r.number(cv, "x");
-                        has_x = true;
-                    } else if (ckey == "y") {
-                        ev.y = r.number(cv, "y");
-                        has_y = true;
-                    } else if (ckey == "hold") {
-                        ev.hold = r.seconds(cv, "hold");
-                    } else {
-                        r.fail(cv, "unknown key \"" + ckey + "\" in click (expected gauge, x, y, hold)");
-                    }
-                }
-                if (ev.gauge.empty() || !has_x || !has_y) r.fail(node, "a click needs gauge, x and y");
-            } else if (k == "key") {
-                ++actions;
-                ev.kind = Event::Kind::Key;
-                const KeyEventInfo* info = nullptr;
-                if (auto s = node.as_string())
-                    info = find_key_event(std::string_view(s->get()));
-                else if (auto i = node.as_integer(); i && i->get() >= 0 && i->get() <= UINT32_MAX)
-                    info = find_key_event(static_cast<uint32_t>(i->get()));
-                if (!info) {
-                    std::string which;
-                    if (auto s = node.as_string()) which = "\"" + s->get() + "\"";
-                    else if (auto i = node.as_integer()) {
-                        std::ostringstream hex;
-                        if (i->get() >= 0) hex << "0x" << std::hex << i->get();
-                        else hex << i->get();
-                        which = hex.str();
-                    } else which = "(not a name or a number)";
-                    r.fail(node, "unknown key event " + which + " (see 'wexpanel list --events')");
-                }
-                ev.event = info->number;
-            } else {
-                r.fail(node, "unknown key \"" + k + "\" in an event (expected time, set, ramp, over, click, key, parameter)");
-            }
-        }
-        if (actions > 1) r.fail(en, "an event does one thing: set, ramp, click or key");
-
-        if (ev.kind == Event::Kind::Ramp) {
-            if (!over_node) r.fail(en, "a ramp needs over = seconds");
-            ev.over = r.seconds(*over_node, "over");
-        } else if (over_node) {
-            r.fail(*over_node, "over belongs to a ramp");
-        }
-        if (ev.kind == Event::Kind::Key) {
-            if (parameter_node) {
-                auto i = parameter_node->as_integer();
-                if (!i || i->get() < INT32_MIN || i->get() > UINT32_MAX)
-                    r.fail(*parameter_node, "parameter must be a whole number from -2147483648 to 4294967295");
-                ev.parameter = static_cast<uint32_t>(static_cast<int64_t>(i->get()));
-            }
-        } else if (parameter_node) {
-            r.fail(*parameter_node, "parameter belongs to a key event");
-        }
-        if (ev.kind == Event::Kind::Click) {
-            if (ev.time < held_until)
-                r.fail(ev.line, "the button is still held until " + seconds_text(held_until) + " (click of line " +
-                                    std::to_string(held_line) + ")");
-            held_until = ev.time + ev.hold;
-            held_line = ev.line;
-        }
-
-        previous_time = ev.time;
-        previous_line = ev.line;
-        sc.events_.push_back(std::move(ev));
-    }
-    add_navigation_event();
+    sc.tick_rate_ = header.tick_rate;
+    sc.end_ = header.end;
+    sc.navigation_ = std::move(header.navigation);
+    sc.events_ = read_events(r, root);
+    if (sc.navigation_) add_navigation_event(sc.events_, sc.navigation_->start);
     return sc;
 }
 

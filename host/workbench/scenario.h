@@ -45,8 +45,11 @@
 //
 // Tokens are named as the simulator's catalogue names them, or by number. A
 // value is a number; integer tokens (frequency words, flags) take whole numbers,
-// 0x-hex welcome, the NAV frequency tokens also take "108.00" .. "117.95", and
-// time_of_day also takes "10:30" or "10:30:15".
+// 0x-hex welcome. A token whose value also reads as text takes that text as a
+// string, the way --set takes it (parse_token_value, host/simulator/
+// token_catalogue.h): the NAV frequency tokens "108.00" .. "117.95", the ADF's
+// words "1345.5", time_of_day "10:30" or "10:30:15", an enumeration its names
+// ("TO", "outer").
 // Events come in time order (equal times in file order). A click goes to the
 // first instance of its gauge on the host, which is added when there is none;
 // a hold keeps the button down for that long (repeating rectangles repeat), and

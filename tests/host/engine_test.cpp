@@ -28,7 +28,7 @@ protected:
     wex::Simulator sim;
 
     void SetUp() override {
-        sim.set(wex::kTokenOutsideAirTemperature, kOutside);
+        sim.set(wex::stand_in::outside_air_temperature, kOutside);
         sim.set(token::exhaust_gas_temperature, kOutside);
         sim.set(token::oil_temperature, kOutside);
     }
@@ -38,7 +38,7 @@ protected:
     }
 
     void start_and_settle() {
-        sim.set(wex::kTokenEngineSwitch, 1);
+        sim.set(wex::stand_in::engine_switch, 1);
         run(30);
         ASSERT_EQ(sim.engine().phase(), Phase::Running);
     }
@@ -61,7 +61,7 @@ TEST_F(EngineModel, UntilTheFirstStartHandSetDialsStay) {
 }
 
 TEST_F(EngineModel, StartFromColdLightsAtTwelvePercentAndRunsUpToIdle) {
-    sim.set(wex::kTokenEngineSwitch, 1);
+    sim.set(wex::stand_in::engine_switch, 1);
     std::vector<Phase> phases = {sim.engine().phase()};
     double last_rpm = 0, peak_egt = 0, light_off_rpm = -1;
     for (int i = 0; i < 20 * 18; ++i) {
@@ -104,7 +104,7 @@ TEST_F(EngineModel, PowerLeverSetsSpeedTorqueTemperatureAndFlow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lever);
-        sim.set(wex::kTokenPowerLever, c.lever);
+        sim.set(wex::stand_in::power_lever, c.lever);
         run(30);
         EXPECT_NEAR(sim.value(token::engine_rpm), c.rpm, 0.1);
         EXPECT_NEAR(sim.value(token::engine_torque), c.torque, 0.005);
@@ -112,7 +112,7 @@ TEST_F(EngineModel, PowerLeverSetsSpeedTorqueTemperatureAndFlow) {
         EXPECT_DOUBLE_EQ(sim.value(token::jet_engine_torque), sim.value(token::engine_torque) * 4400);
     }
     // Takeoff power is hotter than idle, and both lie on the EGT face's scale.
-    sim.set(wex::kTokenPowerLever, 1);
+    sim.set(wex::stand_in::power_lever, 1);
     run(30);
     const double hot = egt_reading(sim.value(token::exhaust_gas_temperature));
     EXPECT_GT(hot, 6);
@@ -121,7 +121,7 @@ TEST_F(EngineModel, PowerLeverSetsSpeedTorqueTemperatureAndFlow) {
 
 TEST_F(EngineModel, CuttingTheFuelSpoolsTheEngineDown) {
     start_and_settle();
-    sim.set(wex::kTokenEngineSwitch, 0);
+    sim.set(wex::stand_in::engine_switch, 0);
     sim.advance(kTick);
     EXPECT_EQ(sim.engine().phase(), Phase::Off);
     EXPECT_EQ(sim.value(token::fuel_flow), 0);
@@ -131,7 +131,7 @@ TEST_F(EngineModel, CuttingTheFuelSpoolsTheEngineDown) {
     EXPECT_LT(oil_psi(sim.value(token::oil_pressure)), 0.1);
     EXPECT_LT(sim.value(token::exhaust_gas_temperature), Engine::kIdleEgt - 200);
     // Started again, it runs again.
-    sim.set(wex::kTokenEngineSwitch, 1);
+    sim.set(wex::stand_in::engine_switch, 1);
     run(25);
     EXPECT_EQ(sim.engine().phase(), Phase::Running);
 }
@@ -155,7 +155,7 @@ TEST_F(EngineModel, TanksBurnAtTheFuelFlowAndTheRemainingReadsTheirKilograms) {
 
 TEST_F(EngineModel, ADryTankLeavesTheOtherToFeedAndBothDryStopTheEngine) {
     start_and_settle();
-    sim.set(wex::kTokenPowerLever, 1);
+    sim.set(wex::stand_in::power_lever, 1);
     run(20);
     const double flow = sim.value(token::fuel_flow);
     const double per_second = flow * Engine::kKgPerPound / 3600 * Engine::kFullTankUnits / Engine::kFullTankKg;
@@ -174,9 +174,9 @@ TEST_F(EngineModel, ADryTankLeavesTheOtherToFeedAndBothDryStopTheEngine) {
     run(60);
     EXPECT_LT(sim.value(token::engine_rpm), 1);
     // With the tanks dry a start cranks but never lights.
-    sim.set(wex::kTokenEngineSwitch, 0);
+    sim.set(wex::stand_in::engine_switch, 0);
     sim.advance(kTick);
-    sim.set(wex::kTokenEngineSwitch, 1);
+    sim.set(wex::stand_in::engine_switch, 1);
     run(20);
     EXPECT_EQ(sim.engine().phase(), Phase::Cranking);
     EXPECT_EQ(sim.value(token::fuel_flow), 0);
