@@ -48,27 +48,13 @@ constexpr Colour kDialBlack = rgb(20, 20, 22);
 // Minute m (0..59) as a direction clockwise from +x.
 double minute_angle(double m) { return 270 + m * 6; }
 
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
-
-void circle(cairo_t* cr, Point c, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, c.x, c.y, r, 0, 2 * kPi);
-}
-
 // The square case, lit from the upper left, with a bevelled rim.
 void draw_case(cairo_t* cr, const BitmapInfo& info) {
     const double w = info.width, h = info.height;
     cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, w, h);
     cairo_pattern_add_color_stop_rgb(light, 0, kCaseLight.r, kCaseLight.g, kCaseLight.b);
     cairo_pattern_add_color_stop_rgb(light, 1, kCaseDark.r, kCaseDark.g, kCaseDark.b);
-    rounded_rect(cr, 1, 1, w - 2, h - 2, 44);
+    rounded_box_path(cr, 1, 1, w - 2, h - 2, 44);
     cairo_set_source(cr, light);
     cairo_fill(cr);
     cairo_pattern_destroy(light);
@@ -77,7 +63,7 @@ void draw_case(cairo_t* cr, const BitmapInfo& info) {
     cairo_pattern_t* front = cairo_pattern_create_linear(0, 0, w, h);
     cairo_pattern_add_color_stop_rgb(front, 0, 0.17, 0.17, 0.18);
     cairo_pattern_add_color_stop_rgb(front, 1, 0.09, 0.09, 0.10);
-    rounded_rect(cr, 10, 10, w - 20, h - 20, 36);
+    rounded_box_path(cr, 10, 10, w - 20, h - 20, 36);
     cairo_set_source(cr, front);
     cairo_fill(cr);
     cairo_pattern_destroy(front);
