@@ -32,6 +32,7 @@
 
 #include "host/render/bitmaps.h"
 #include "host/workbench/catalogue.h"
+#include "host/workbench/jet_readings.h"
 #include "host/render/files.h"
 #include "host/runtime/host.h"
 #include "host/render/panel.h"
@@ -462,6 +463,7 @@ int cmd_list(const Options& o, std::ostream& out) {
         out << name << "  " << size.str() << " pixels, help id " << hex(info.help_id) << ", " << info.elements
             << " elements, " << info.children << " mouse rectangles" << (info.has_gauge_callback ? ", gauge callback" : "")
             << "\n";
+        if (const std::string jet = jet_readings_line(name); !jet.empty()) out << jet << "\n";
         out << "tokens read:\n";
         for (int32_t t : info.tokens_read) {
             const TokenInfo* ti = find_token(t);
