@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "art/annunciators.h"
 #include "art/art.h"
 #include "art/draw.h"
 
@@ -21,12 +22,11 @@ constexpr double kTurn = 2 * std::numbers::pi;
 constexpr Colour kMount = rgb(26, 26, 28);
 constexpr Colour kFrame = rgb(176, 176, 178);
 constexpr Colour kFrameShade = rgb(120, 120, 124);
-constexpr Colour kButtonFace = rgb(50, 50, 50);
 constexpr double kFaceX = 24, kFaceY = 24, kFaceW = 147, kFaceH = 148;
-constexpr Colour kGreenLit = rgb(70, 255, 110);
-constexpr Colour kGreenDark = rgb(22, 72, 34);
-constexpr Colour kOrangeLit = rgb(255, 150, 30);
-constexpr Colour kOrangeDark = rgb(88, 52, 16);
+constexpr Colour kGreenLit = kButtonGreenLit;
+constexpr Colour kGreenDark = kButtonGreenDark;
+constexpr Colour kOrangeLit = kButtonOrangeLit;
+constexpr Colour kOrangeDark = kButtonOrangeDark;
 
 // The button without legends, and a faint line parting the face's two halves.
 void button_body(cairo_t* cr, const BitmapInfo& info) {
