@@ -140,20 +140,14 @@ void draw_flow(cairo_t* cr, const BitmapInfo& info) {
     cairo_fill(cr);
 }
 
-// Only the pointer's outer part: its pivot is the bitmap's left edge, on the
-// hub; hard-edged, as it crosses the white marks' inner ends.
+// Only the pointer's outer part, the dials' tapered blade from the hub's rim
+// out: its pivot is the bitmap's left edge, on the hub; hard-edged, as it
+// crosses the white marks' inner ends.
 void draw_flow_needle(cairo_t* cr, const BitmapInfo& info) {
     hard_edged(cr, [&](cairo_t* layer) {
         const double y = needle_offset(fuel_flow_needle).y;
-        const double tip = info.width - 3;
-        set_colour(layer, kPureWhite);
-        cairo_move_to(layer, 30, y - 4.5);
-        cairo_line_to(layer, tip - 16, y - 3.5);
-        cairo_line_to(layer, tip, y);
-        cairo_line_to(layer, tip - 16, y + 3.5);
-        cairo_line_to(layer, 30, y + 4.5);
-        cairo_close_path(layer);
-        cairo_fill(layer);
+        constexpr double kFromHub = 30;
+        pointer_right(layer, {kFromHub, y}, info.width - 3 - kFromHub, 10, 0, kPureWhite);
     });
 }
 
