@@ -31,7 +31,8 @@ constexpr double kMinuteDots = 156;
 constexpr double kHourReach = 100;
 constexpr double kMinuteReach = 155;
 constexpr double kSecondsReach = 160;
-constexpr double kChronoMinutesReach = 136;
+constexpr double kChronoMinutesReach = 158;
+constexpr double kCapRadius = 12.5;  // over the hubs of every hand
 
 // The controls, as the mouse rectangles place them.
 constexpr Point kStartStopKnob{465, 54};
@@ -206,7 +207,11 @@ void draw_chrono_seconds_hand(cairo_t* target, const BitmapInfo&) {
         cairo_fill(cr);
         circle(cr, {p.x, p.y + 17}, 5);
         cairo_fill(cr);
-        circle(cr, p, 6);
+        // The cap over all four hands' hubs, the top hand's own: dark with a
+        // bright rim and pin, so the hands part at the centre.
+        hub(cr, p, kCapRadius, rgb(58, 58, 62));
+        circle(cr, p, 2.5);
+        set_colour(cr, rgb(200, 200, 204));
         cairo_fill(cr);
     });
 }
@@ -215,8 +220,10 @@ void draw_chrono_minutes_hand(cairo_t* target, const BitmapInfo&) {
     const Point p = needle_offset(clock_chrono_minutes_hand);
     keyed(target, kDialBlack, [&](cairo_t* cr) {
         // One outline round an arrow and its hollow hub, open between them, so
-        // the time hands show through the whole of it.
-        const double hub = 11, shaft = 4, head = 11, head_base = 108;
+        // the time hands show through the whole of it. The head lies on the
+        // minute track, beyond the numerals, and the shaft is narrow enough to
+        // pass between the 12's digits when the hand is parked.
+        const double hub = 11, shaft = 1.5, head = 9, head_base = 136;
         const double join = std::sqrt(hub * hub - shaft * shaft);  // where the shaft meets the hub
         cairo_new_path(cr);
         cairo_move_to(cr, p.x - shaft, p.y - join);
