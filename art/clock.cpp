@@ -31,7 +31,7 @@ constexpr double kMinuteDots = 156;
 constexpr double kHourReach = 100;
 constexpr double kMinuteReach = 155;
 constexpr double kSecondsReach = 160;
-constexpr double kChronoMinutesReach = 158;
+constexpr double kChronoMinutesReach = 106;
 constexpr double kCapRadius = 12.5;  // over the hubs of every hand
 
 // The controls, as the mouse rectangles place them.
@@ -220,10 +220,9 @@ void draw_chrono_minutes_hand(cairo_t* target, const BitmapInfo&) {
     const Point p = needle_offset(clock_chrono_minutes_hand);
     keyed(target, kDialBlack, [&](cairo_t* cr) {
         // One outline round an arrow and its hollow hub, open between them, so
-        // the time hands show through the whole of it. The head lies on the
-        // minute track, beyond the numerals, and the shaft is narrow enough to
-        // pass between the 12's digits when the hand is parked.
-        const double hub = 11, shaft = 1.5, head = 9, head_base = 136;
+        // the time hands show through the whole of it. It stops short of the
+        // numerals, so parked at 12 it leaves the 12 in view.
+        const double hub = 11, shaft = 4, head = 11, head_base = 84;
         const double join = std::sqrt(hub * hub - shaft * shaft);  // where the shaft meets the hub
         cairo_new_path(cr);
         cairo_move_to(cr, p.x - shaft, p.y - join);
