@@ -249,19 +249,22 @@ void draw_card(cairo_t* cr, const BitmapInfo&) {
         for (int d = 0; d < 360; d += 5) {
             const double a = d - 90;  // 0 degrees at the top
             const bool ten = d % 10 == 0;
-            radial_tick(l, c, a, kCardOuter - 1, ten ? 11 : 6, ten ? 2.4 : 1.6, kWhite);
+            radial_tick(l, c, a, kCardOuter - 1, ten ? 8 : 5, ten ? 2.4 : 1.6, kWhite);
         }
+        // Lettering as large as the band inside the ticks holds, so it still
+        // reads at half size.
+        constexpr double kLetters = 22, kNumbers = 20;
         const struct {
             int heading;
             const char* text;
             double size;
-        } labels[] = {{0, "N", 19},   {30, "3", 16},  {60, "6", 16},  {90, "E", 19},  {120, "12", 16},
-                      {150, "15", 16}, {180, "S", 19}, {210, "21", 16}, {240, "24", 16}, {270, "W", 19},
-                      {300, "30", 16}, {330, "33", 16}};
+        } labels[] = {{0, "N", kLetters},     {30, "3", kNumbers},  {60, "6", kNumbers},   {90, "E", kLetters},
+                      {120, "12", kNumbers},  {150, "15", kNumbers}, {180, "S", kLetters}, {210, "21", kNumbers},
+                      {240, "24", kNumbers},  {270, "W", kLetters},  {300, "30", kNumbers}, {330, "33", kNumbers}};
         set_colour(l, kWhite);
         for (const auto& lab : labels) {
             use_font(l, Face::SansBold, lab.size);
-            const Point at = polar(c, 90.5, lab.heading - 90.0);
+            const Point at = polar(c, 91.5, lab.heading - 90.0);
             text_rotated(l, at, lab.heading, lab.text);
         }
     });
