@@ -33,9 +33,9 @@ struct JetDial {
 
 const std::vector<JetDial>& jet_dials() {
     static const std::vector<JetDial> dials = {
-        {"JETRPM", "WEXRPM", "%", rpm_needle, rpm_table, jet_rpm_table,
+        {"JETRPM", "WEXRPM", "percent", rpm_needle, rpm_table, jet_rpm_table,
          {{0, "0"}, {20, "20"}, {40, "40"}, {60, "60"}, {80, "80"}, {100, "100"}, {110, "110"}}},
-        {"JETTorque", "WEXTorque", "%", torque_needle, torque_table, jet_torque_table,
+        {"JETTorque", "WEXTorque", "percent", torque_needle, torque_table, jet_torque_table,
          {{0, "0"}, {20, "20"}, {40, "40"}, {60, "60"}, {80, "80"}, {100, "100"}, {120, "120"}}},
         {"JETEGT", "WEXEGT", "\u00b0C x 100", egt_needle, egt_table, jet_egt_table,
          {{2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {6.5, "6.5"}, {7, "7"}, {7.7, "7.7"}, {8, "8"}, {9, "9"}}},
@@ -143,7 +143,7 @@ std::string jet_readings_line(std::string_view gauge) {
     const std::optional<JetFace> face = jet_face(gauge);
     if (!face) return "";
     std::ostringstream line;
-    line << "on " << face->counterpart << "'s face (" << face->unit << "), printed mark -> reading:";
+    line << "reads on " << face->counterpart << "'s face (" << face->unit << "), printed mark->reading:";
     for (const JetReading& r : face->readings) line << " " << r.printed << "->" << reading_text(r.jet);
     return line.str();
 }
