@@ -128,19 +128,22 @@ void paint_pointer(cairo_t* cr, const BitmapInfo& info) {
     set_colour(cr, rgb(96, 96, 100));
     cairo_stroke(cr);
 
-    // MACH along both edges of the window, reading outward.
+    // MACH along both edges of the window: the leading edge's reads outward,
+    // the trailing edge's inward, so wherever the pointer stands over the scale
+    // (from the right round the bottom to the left) one of them reads upright.
     use_font(cr, Face::SansBold, 11);
     set_colour(cr, kWhite);
     for (int side = -1; side <= 1; side += 2) {
         const double edge = side * (kWindowHalfAngle + 7);
-        text_rotated(cr, polar(p, (kWindowInner + kDiskRadius) / 2, edge), edge, "MACH");
+        text_rotated(cr, polar(p, (kWindowInner + kDiskRadius) / 2, edge), edge + (side > 0 ? 180 : 0), "MACH");
     }
 
-    // The pointer: a white blade from the disk's edge to the mark ring, a hair
-    // line across the window so the Mach figure under it stays legible, and a
-    // counterweight tail over the disk.
-    pointer_right(cr, {p.x + kDiskRadius - 3, p.y}, 178 - (kDiskRadius - 3), 10, 0, kPureWhite);
-    cairo_rectangle(cr, p.x, p.y - 1.25, kDiskRadius, 2.5);
+    // The pointer: a slim white blade from the disk's edge to the mark ring, so
+    // the numeral it reads stays in view beside it; a hair line across the
+    // window, fine enough that a Mach figure's point under it still shows; and
+    // a counterweight tail over the disk.
+    pointer_right(cr, {p.x + kDiskRadius - 3, p.y}, 178 - (kDiskRadius - 3), 6, 0, kPureWhite);
+    cairo_rectangle(cr, p.x, p.y - 0.75, kDiskRadius, 1.5);
     set_colour(cr, kPureWhite);
     cairo_fill(cr);
     cairo_new_path(cr);

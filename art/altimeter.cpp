@@ -95,7 +95,7 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     // Tens and units never move: a white box lettered 00, right of the pointer's
     // hub with room to spare, level with the drums' middle.
     const double mid = thousand.y + thousand.h / 2;
-    const Window zeros{c.x + 16, thousand.y, 38, thousand.h};
+    const Window zeros{c.x + 14, thousand.y, 46, thousand.h};
     set_colour(cr, kFrame);
     rounded_box_path(cr, zeros.x - 3, zeros.y - 3, zeros.w + 6, zeros.h + 6, 4);
     cairo_fill(cr);
@@ -103,7 +103,7 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     cairo_rectangle(cr, zeros.x, zeros.y, zeros.w, zeros.h);
     cairo_fill(cr);
     set_colour(cr, kInk);
-    use_font(cr, Face::SansBold, 27);
+    use_font(cr, Face::SansBold, 26);
     text_centred(cr, {zeros.x + zeros.w / 2, mid}, "00");
 
     // The barometric window: the string element paints the box itself.
@@ -178,11 +178,18 @@ void paint_pointer(cairo_t* cr, const BitmapInfo&) {
     cairo_arc(cr, p.x, p.y + 62, 3.5, 0, std::numbers::pi);
     cairo_fill(cr);
     // A dark edge keeps the arrow legible where it crosses the white numerals.
+    // Over the counter, out to kFineShaft from the pivot, the shaft is a hair
+    // line, so the fixed 00 and the drums stay readable as it passes them.
+    constexpr double kFineShaft = 66;
     cairo_move_to(cr, p.x, 1);
     cairo_line_to(cr, p.x + 6.5, 34);
     cairo_line_to(cr, p.x + 2.5, 34);
-    cairo_line_to(cr, p.x + 2.5, p.y);
-    cairo_line_to(cr, p.x - 2.5, p.y);
+    cairo_line_to(cr, p.x + 2.5, p.y - kFineShaft);
+    cairo_line_to(cr, p.x + 1, p.y - kFineShaft + 6);
+    cairo_line_to(cr, p.x + 1, p.y);
+    cairo_line_to(cr, p.x - 1, p.y);
+    cairo_line_to(cr, p.x - 1, p.y - kFineShaft + 6);
+    cairo_line_to(cr, p.x - 2.5, p.y - kFineShaft);
     cairo_line_to(cr, p.x - 2.5, 34);
     cairo_line_to(cr, p.x - 6.5, 34);
     cairo_close_path(cr);

@@ -21,23 +21,38 @@ constexpr Colour kEmptyFace = rgb(64, 64, 66);
 
 // The kit's key cap with its face in `face`, and the caption's lines centred
 // one above the other on the face.
+// An engraved caption has a dark edge `engraving` px wide round each letter.
 void key(cairo_t* cr, const BitmapInfo& info, Colour face, Colour letters, const std::vector<std::string>& caption,
-         double size) {
+         double size, double engraving = 0) {
     key_cap(cr, info.width, info.height, face);
     const Point middle = key_face_centre(info.width, info.height);
 
     use_font(cr, Face::SansBold, size);
-    set_colour(cr, letters);
     const double line = size * 1.15;
     const double top = middle.y - line * (caption.size() - 1) / 2;
-    for (size_t i = 0; i < caption.size(); ++i) text_centred(cr, {middle.x, top + line * i}, caption[i]);
+    for (size_t i = 0; i < caption.size(); ++i) {
+        const Point at{middle.x, top + line * i};
+        if (engraving > 0) {
+            cairo_text_extents_t e;
+            cairo_text_extents(cr, caption[i].c_str(), &e);
+            cairo_new_path(cr);
+            cairo_move_to(cr, at.x - e.x_bearing - e.width / 2, at.y - e.y_bearing - e.height / 2);
+            cairo_text_path(cr, caption[i].c_str());
+            cairo_set_line_width(cr, 2 * engraving);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            set_colour(cr, mix(face, kInk, kMarkerEngraving));
+            cairo_stroke(cr);
+        }
+        set_colour(cr, letters);
+        text_centred(cr, at, caption[i]);
+    }
 }
 
 void draw_empty(cairo_t* cr, const BitmapInfo& info) { key(cr, info, kEmptyFace, kEmptyFace, {}, 10); }
 
 template <int Frame>
 void draw_marker(cairo_t* cr, const BitmapInfo& info) {
-    key(cr, info, kMarkerLamps[Frame].face, kMarkerLamps[Frame].letters, {"MARKER"}, 29);
+    key(cr, info, kMarkerLamps[Frame].face, kMarkerLamps[Frame].letters, {"MARKER"}, 29, 3);
 }
 
 template <const LampColours& Lamp>

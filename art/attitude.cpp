@@ -80,6 +80,8 @@ void draw_case(cairo_t* cr, const BitmapInfo& info) {
 // rows are plain sky and plain ground: the renderer repeats a sprite's edge
 // beyond it, so at the ends of the pitch travel the window still reads.
 constexpr double kPlainEnd = 12;
+constexpr double kLabelBeside = 15;  // a label's middle off its line
+constexpr double kLabelIn = 12;      // and in from the line's end
 
 void draw_sphere(cairo_t* cr, const BitmapInfo& info) {
     const double w = info.width, h = info.height, horizon = h / 2;
@@ -103,7 +105,7 @@ void draw_sphere(cairo_t* cr, const BitmapInfo& info) {
     cairo_fill(cr);
 
     const double per_unit = attitude_sphere.y_scale;
-    use_font(cr, Face::SansBold, 17);
+    use_font(cr, Face::SansBold, 16);
     for (int pitch = -80; pitch <= 80; pitch += 5) {
         if (pitch == 0) continue;
         const double y = horizon - per_unit * pitch;
@@ -112,9 +114,12 @@ void draw_sphere(cairo_t* cr, const BitmapInfo& info) {
         cairo_rectangle(cr, w / 2 - half, y - 1.25, 2 * half, 2.5);
         cairo_fill(cr);
         if (labelled) {
+            // Under each end of its line, on the horizon's side: clear of the
+            // wing bars when the line lies on them, and inside the window's rim.
             const std::string text = std::to_string(std::abs(pitch));
-            text_centred(cr, {w / 2 - half - 20, y}, text);
-            text_centred(cr, {w / 2 + half + 20, y}, text);
+            const double below = pitch > 0 ? kLabelBeside : -kLabelBeside;
+            text_centred(cr, {w / 2 - half + kLabelIn, y + below}, text);
+            text_centred(cr, {w / 2 + half - kLabelIn, y + below}, text);
         }
     }
 }

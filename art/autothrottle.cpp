@@ -14,6 +14,9 @@ namespace {
 
 Rect spot(int child) { return rect_of(autothrottle_mouse[3 + child]); }
 
+// Legends with capitals 10 px tall, legible at half size.
+constexpr double kLegendSize = 14;
+
 // The grey bar at the AT button's right end: the light's 4 x 13 frame with a
 // pixel of bar showing all round.
 Rect light_bar() {
@@ -29,7 +32,7 @@ void draw_head(cairo_t* cr, const BitmapInfo& info) {
     const Rect at = spot(9).grown(-1.5);
     push_button(cr, at, "", 0);
     const Rect bar = light_bar();
-    legend(cr, {(at.x + bar.x) / 2, at.centre().y}, "AT", 15);
+    legend(cr, {(at.x + bar.x) / 2, at.centre().y}, "AT", 15);  // on the button itself
     cairo_rectangle(cr, bar.x, bar.y, bar.w, bar.h);
     set_colour(cr, rgb(128, 128, 128));
     cairo_fill(cr);
@@ -39,7 +42,7 @@ void draw_head(cairo_t* cr, const BitmapInfo& info) {
     const Point knob_centre{(down.x + up.right()) / 2, (down.y + down.bottom()) / 2};
     const double knob_radius = std::min(up.right() - down.x, down.h) / 2 - 4;
     pointer_knob(cr, knob_centre, knob_radius, 270);
-    legend(cr, {knob_centre.x, down.bottom() + 8}, "SPD", 10);
+    legend(cr, {knob_centre.x, down.bottom() + 9}, "SPD", kLegendSize);
 
     // The two windows and the set button (child 8) between them.
     for (const StringElement* s : {&autothrottle_target_window, &autothrottle_preset_window})
@@ -55,7 +58,10 @@ void draw_head(cairo_t* cr, const BitmapInfo& info) {
     set_colour(cr, kLegend);
     cairo_fill(cr);
 
-    legend(cr, {w / 2, h - 11}, "AUTO - THROTTLE", 10.5);
+    // As large as the plate's width allows, up to the other legends' size.
+    use_font(cr, Face::SansBold, kLegendSize);
+    const double across = text_size(cr, "AUTO - THROTTLE").x;
+    legend(cr, {w / 2, h - 11}, "AUTO - THROTTLE", std::min(kLegendSize, kLegendSize * (w - 16) / across));
 }
 
 const PictureArt kPictures[] = {{"autothrottle.head", draw_head}};

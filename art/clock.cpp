@@ -31,7 +31,8 @@ constexpr double kMinuteDots = 156;
 constexpr double kHourReach = 100;
 constexpr double kMinuteReach = 155;
 constexpr double kSecondsReach = 160;
-constexpr double kChronoMinutesReach = 136;
+constexpr double kChronoMinutesReach = 106;
+constexpr double kCapRadius = 12.5;  // over the hubs of every hand
 
 // The controls, as the mouse rectangles place them.
 constexpr Point kStartStopKnob{465, 54};
@@ -48,27 +49,13 @@ constexpr Colour kDialBlack = rgb(20, 20, 22);
 // Minute m (0..59) as a direction clockwise from +x.
 double minute_angle(double m) { return 270 + m * 6; }
 
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
-
-void circle(cairo_t* cr, Point c, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, c.x, c.y, r, 0, 2 * kPi);
-}
-
 // The square case, lit from the upper left, with a bevelled rim.
 void draw_case(cairo_t* cr, const BitmapInfo& info) {
     const double w = info.width, h = info.height;
     cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, w, h);
     cairo_pattern_add_color_stop_rgb(light, 0, kCaseLight.r, kCaseLight.g, kCaseLight.b);
     cairo_pattern_add_color_stop_rgb(light, 1, kCaseDark.r, kCaseDark.g, kCaseDark.b);
-    rounded_rect(cr, 1, 1, w - 2, h - 2, 44);
+    rounded_box_path(cr, 1, 1, w - 2, h - 2, 44);
     cairo_set_source(cr, light);
     cairo_fill(cr);
     cairo_pattern_destroy(light);
@@ -77,7 +64,7 @@ void draw_case(cairo_t* cr, const BitmapInfo& info) {
     cairo_pattern_t* front = cairo_pattern_create_linear(0, 0, w, h);
     cairo_pattern_add_color_stop_rgb(front, 0, 0.17, 0.17, 0.18);
     cairo_pattern_add_color_stop_rgb(front, 1, 0.09, 0.09, 0.10);
-    rounded_rect(cr, 10, 10, w - 20, h - 20, 36);
+    rounded_box_path(cr, 10, 10, w - 20, h - 20, 36);
     cairo_set_source(cr, front);
     cairo_fill(cr);
     cairo_pattern_destroy(front);
@@ -220,7 +207,11 @@ void draw_chrono_seconds_hand(cairo_t* target, const BitmapInfo&) {
         cairo_fill(cr);
         circle(cr, {p.x, p.y + 17}, 5);
         cairo_fill(cr);
-        circle(cr, p, 6);
+        // The cap over all four hands' hubs, the top hand's own: dark with a
+        // bright rim and pin, so the hands part at the centre.
+        hub(cr, p, kCapRadius, rgb(58, 58, 62));
+        circle(cr, p, 2.5);
+        set_colour(cr, rgb(200, 200, 204));
         cairo_fill(cr);
     });
 }
@@ -229,8 +220,9 @@ void draw_chrono_minutes_hand(cairo_t* target, const BitmapInfo&) {
     const Point p = needle_offset(clock_chrono_minutes_hand);
     keyed(target, kDialBlack, [&](cairo_t* cr) {
         // One outline round an arrow and its hollow hub, open between them, so
-        // the time hands show through the whole of it.
-        const double hub = 11, shaft = 4, head = 11, head_base = 108;
+        // the time hands show through the whole of it. It stops short of the
+        // numerals, so parked at 12 it leaves the 12 in view.
+        const double hub = 11, shaft = 4, head = 11, head_base = 84;
         const double join = std::sqrt(hub * hub - shaft * shaft);  // where the shaft meets the hub
         cairo_new_path(cr);
         cairo_move_to(cr, p.x - shaft, p.y - join);

@@ -121,7 +121,7 @@ void rim_triangle(cairo_t* cr, Point centre, double angle, double outer, double 
 
 void dial_face(cairo_t* cr, Point centre, double radius, Colour c) {
     cairo_new_path(cr);
-    cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * M_PI);
+    circle(cr, centre, radius);
     set_colour(cr, c);
     cairo_fill(cr);
 }
@@ -157,11 +157,7 @@ void round_bezel(cairo_t* cr, Point centre, double outer, double inner) {
 
 void square_case(cairo_t* cr, double x, double y, double w, double h, double corner) {
     cairo_new_path(cr);
-    cairo_arc(cr, x + w - corner, y + corner, corner, radians(-90), 0);
-    cairo_arc(cr, x + w - corner, y + h - corner, corner, 0, radians(90));
-    cairo_arc(cr, x + corner, y + h - corner, corner, radians(90), radians(180));
-    cairo_arc(cr, x + corner, y + corner, corner, radians(180), radians(270));
-    cairo_close_path(cr);
+    rounded_box_path(cr, x, y, w, h, corner);
     set_colour(cr, rgb(22, 22, 24));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 2);
@@ -177,6 +173,11 @@ void rounded_box_path(cairo_t* cr, double x, double y, double w, double h, doubl
     cairo_arc(cr, x + r, y + h - r, r, q, 2 * q);
     cairo_arc(cr, x + r, y + r, r, 2 * q, 3 * q);
     cairo_close_path(cr);
+}
+
+void circle(cairo_t* cr, Point centre, double radius) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * M_PI);
 }
 
 namespace {

@@ -158,6 +158,8 @@ void square_case(cairo_t* cr, double x, double y, double w, double h, double cor
 // A rectangle with rounded corners, as a new sub-path of the current path
 // (fill or stroke it).
 void rounded_box_path(cairo_t* cr, double x, double y, double w, double h, double r);
+// A circle, as a new sub-path of the current path (fill or stroke it).
+void circle(cairo_t* cr, Point centre, double radius);
 // A square lamp key or push button filling its w x h bitmap: a dark mounting
 // square, a light grey rounded frame standing out of it, and a face in `face`
 // kKeyFaceInset px in from the top left (key_face_centre() is its middle).

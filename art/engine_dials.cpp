@@ -104,14 +104,22 @@ void draw_torque(cairo_t* cr, const BitmapInfo& info) {
 void draw_egt(cairo_t* cr, const BitmapInfo& info) {
     Dial dial(cr, egt_needle, egt_table, kRadii);
     plate_and_face(cr, info, dial);
+    // The operating range from 650 to 700, caution to the limit at 770, and
+    // beyond it red.
+    dial.band(6.5, 7, kBand, kGreen);
+    dial.band(7, 7.7, kBand, kAmber);
+    dial.band(7.7, 9, kBand, kRed);
     dial.ticks(readings_every(2, 9, 0.5), kMinorLength, kMinorWidth);
-    dial.ticks({6.5, 7.7}, kMediumLength, kMediumWidth);
+    // Where the scale opens out, every ten degrees.
+    dial.ticks(readings_every(6.5, 7.7, 0.1), kMinorLength - 4, kMinorWidth - 1);
+    dial.ticks({6.5}, kMediumLength, kMediumWidth);
+    dial.ticks({7.7}, kMajorLength, kMajorWidth, kRed);
     dial.ticks(readings_every(2, 9, 1), kMajorLength, kMajorWidth);
     dial.numerals(labels_every(2, 9, 1), Face::SansBold, 38);
     // The two marks between whole hundreds that the scale names, lettered small
-    // and further in, clear of the whole numbers beside them.
-    for (const DialLabel& l : {DialLabel{6.5, "6.5"}, DialLabel{7.7, "7.7"}})
-        numeral(cr, dial.pivot(), dial.angle(l.reading), kCommonNumerals - 42, l.text, Face::SansBold, 22, kWhite);
+    // beside their rays, so the needle on the mark leaves them in view.
+    dial.numeral_beside({6.5, "6.5"}, +1, kNeedleWidth, Face::SansBold, 24);
+    dial.numeral_beside({7.7, "7.7"}, -1, kNeedleWidth, Face::SansBold, 24);
     caption(cr, dial, 62, "EGT", 32);
     caption(cr, dial, 98, "\u00b0C x 100", 24);
 }
@@ -123,7 +131,7 @@ void draw_oil_temp(cairo_t* cr, const BitmapInfo& info) {
     dial.band(0, 40, kBand, kAmber);
     dial.band(40, 100, kBand, kGreen);
     dial.band(100, 150, kBand, kRed);
-    dial.ticks(readings_every(-50, 150, 10), kMinorLength, kMinorWidth);
+    dial.ticks(readings_every(-50, 150, 5), kMinorLength, kMinorWidth);
     dial.ticks(readings_every(-25, 125, 50), kMediumLength, kMediumWidth);
     dial.ticks(readings_every(-50, 150, 50), kMajorLength, kMajorWidth);
     dial.numerals({{-50, "\u221250"}, {0, "0"}, {50, "50"}, {100, "100"}, {150, "150"}}, Face::SansBold, 36);

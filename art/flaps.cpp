@@ -45,7 +45,7 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     text_centred(cr, {c.x - 120, c.y}, "FLAPS");
 }
 
-// A broad white pointer to the right with a counterweight.
+// A white pointer to the right, the dials' tapered blade, with a counterweight.
 void paint_needle(cairo_t* cr) {
     const Point p = needle_offset(flaps_needle);
     set_colour(cr, rgb(70, 70, 74));
@@ -54,15 +54,8 @@ void paint_needle(cairo_t* cr) {
     cairo_fill(cr);
     cairo_rectangle(cr, p.x - 44, p.y - 7, 44, 14);
     cairo_fill(cr);
-    set_colour(cr, kPureWhite);
-    cairo_new_path(cr);
-    cairo_move_to(cr, p.x, p.y - 9);
-    cairo_line_to(cr, p.x + kNeedleTip - 22, p.y - 5);
-    cairo_line_to(cr, p.x + kNeedleTip, p.y);
-    cairo_line_to(cr, p.x + kNeedleTip - 22, p.y + 5);
-    cairo_line_to(cr, p.x, p.y + 9);
-    cairo_close_path(cr);
-    cairo_fill(cr);
+    // The dials' tapered blade.
+    pointer_right(cr, p, kNeedleTip, 14, 0, kPureWhite);
     hub(cr, p, 17, rgb(90, 90, 96));
     hub(cr, p, 6, rgb(140, 140, 146));
 }

@@ -1,9 +1,9 @@
 // art/fuel.cpp — the fuel quantity face with its two vertical scales,
 // the fuel flow face with the fuel-remaining window, and their needles.
 //
-// The quantity needles turn about the face's centre while their scales stand
-// upright, one on each side: a reading's mark sits where the needle, at the
-// angle its table gives for that reading, crosses the scale's line. The flow
+// The quantity needles turn about the face's centre, each over a scale on the
+// circle its tip sweeps, one on each half of the face: a reading's mark sits
+// where the needle points for it, by its table. The flow
 // needle is only a tip on an arm; the scale lies on the circle the tip sweeps.
 #include <cmath>
 #include <string>
@@ -20,46 +20,53 @@ constexpr double kFaceRadius = 207;
 
 // [SECTION] Fuel quantity
 
-// Where the needle at `angle` from `pivot` crosses the vertical line x.
-Point on_vertical(Point pivot, double angle, double x) {
-    const double a = radians(angle);
-    return {x, pivot.y + (x - pivot.x) * std::tan(a)};
+// Each needle's tip sweeps a circle about the hub, through its table's two
+// points; its scale lies on that circle, on its own half of the face. The marks
+// stand from the spine inward, across the table points, and the tip stops on
+// them short of the spine; the numerals stand outside it, where no needle passes.
+constexpr double kQuantitySpine = 130;      // the scales' outer line
+constexpr double kQuantityMajor = 24, kQuantityMinor = 12;
+constexpr double kQuantityTip = 127;        // the needle's reach from the pivot
+constexpr double kQuantityNumeralGap = 9;   // numerals' ink off the spine
+constexpr double kQuantityLowFuel = 3;      // kg x 10: the end lettered red
+
+// The angle of a quantity in kg x 10 on one needle's scale.
+double quantity_angle(const DialScale& scale, bool counts_from_full, double kg10) {
+    const double percent = kg10 / kScaleTop * 100;
+    return scale.angle(counts_from_full ? 100 - percent : percent);
 }
 
 void draw_quantity_scale(cairo_t* cr, const Needle& needle, std::span<const NonlinearityEntry> table,
-                         bool counts_from_full, double side, const char* letter) {
+                         bool counts_from_full, const char* letter) {
     const Point c = needle_pivot(needle);
     const DialScale scale(c, table);
-    const double x = table[0].x;  // both entries of a quantity table lie on the scale's line
-    auto at = [&](double kg10) {
-        const double percent = kg10 / kScaleTop * 100;
-        return on_vertical(c, scale.angle(counts_from_full ? 100 - percent : percent), x);
-    };
-    const Point bottom = at(0), top = at(kScaleTop);
+    auto at = [&](double kg10) { return quantity_angle(scale, counts_from_full, kg10); };
+    const double a_empty = at(0), a_full = at(kScaleTop);
+    const double a0 = std::min(a_empty, a_full), a1 = std::max(a_empty, a_full);
 
-    // The scale's spine, on the far side of the marks from the hub.
-    set_colour(cr, kWhite);
-    cairo_rectangle(cr, x + side * 1.5 - 2, top.y - 2, 4, bottom.y - top.y + 4);
-    cairo_fill(cr);
-    for (int v = 0; v <= 30; ++v) {
-        const Point p = at(v);
-        const double length = v % 5 == 0 ? 26 : 12;
-        const double width = v % 5 == 0 ? 4.5 : 2.5;
-        // Marks run from the spine toward the hub.
-        cairo_rectangle(cr, side > 0 ? x - length : x, p.y - width / 2, length, width);
-        cairo_fill(cr);
-        if (v % 5 == 0) {
-            use_font(cr, Face::SansBold, 24);
-            text_centred(cr, {x + side * 30, p.y}, std::to_string(v));
-        }
+    // The spine, its low-fuel end red.
+    arc_band(cr, c, kQuantitySpine - 4, kQuantitySpine, a0 - 0.8, a1 + 0.8, kWhite);
+    const double a_low = at(kQuantityLowFuel);
+    arc_band(cr, c, kQuantitySpine - 4, kQuantitySpine + 1, std::min(a_empty, a_low) - 0.8,
+             std::max(a_empty, a_low) + (a_low > a_empty ? 0 : 0.8), kRed);
+    for (int v = 0; v <= kScaleTop; ++v) {
+        const bool major = v % 5 == 0;
+        radial_tick(cr, c, at(v), kQuantitySpine - 2, major ? kQuantityMajor : kQuantityMinor, major ? 4.5 : 2.5,
+                    v <= kQuantityLowFuel && !major ? kRed : kWhite);
     }
-    // The low-fuel end in red.
-    set_colour(cr, kRed);
-    cairo_rectangle(cr, x + side * 1.5 - 2, at(3).y, 4, bottom.y - at(3).y + 2);
-    cairo_fill(cr);
+    use_font(cr, Face::SansBold, 26);
     set_colour(cr, kWhite);
+    for (int v = 0; v <= kScaleTop; v += 5) {
+        const std::string text = std::to_string(v);
+        const double a = at(v);
+        // Outside the spine: the ink box's nearest corner kept off it.
+        const Point ink = text_size(cr, text);
+        const double lean = std::abs(std::cos(radians(a))) * ink.x / 2 + std::abs(std::sin(radians(a))) * ink.y / 2;
+        text_centred(cr, polar(c, kQuantitySpine + kQuantityNumeralGap + lean, a), text);
+    }
+    // The tank's letter beyond the full end.
     use_font(cr, Face::SansBold, 40);
-    text_centred(cr, {x + side * 34, top.y - 42}, letter);
+    text_centred(cr, polar(c, kQuantitySpine + 42, a_full + (a_full < a_empty ? -13 : 13)), letter);
 }
 
 void draw_quantity(cairo_t* cr, const BitmapInfo& info) {
@@ -67,26 +74,25 @@ void draw_quantity(cairo_t* cr, const BitmapInfo& info) {
     screwed_plate(cr, info.width, info.height);
     round_bezel(cr, c, kFaceRadius + kBezelWidth, kFaceRadius);
     dial_face(cr, c, kFaceRadius, kFace);
-    // The scales' lines stand left and right of the hub; lettering outside them.
-    draw_quantity_scale(cr, fuel_left_needle, fuel_left_table, false, -1, "P");
-    draw_quantity_scale(cr, fuel_right_needle, fuel_right_table, true, +1, "S");
+    draw_quantity_scale(cr, fuel_left_needle, fuel_left_table, false, "P");
+    draw_quantity_scale(cr, fuel_right_needle, fuel_right_table, true, "S");
+    // The captions in the open column above and below the hub, between the
+    // two needles' sweeps.
     set_colour(cr, kWhite);
     use_font(cr, Face::SansBold, 30);
-    text_centred(cr, {c.x, c.y - 118}, "FUEL");
+    text_centred(cr, {c.x, c.y - 108}, "FUEL");
     use_font(cr, Face::SansBold, 24);
-    text_centred(cr, {c.x, c.y - 84}, "QTY");
+    text_centred(cr, {c.x, c.y - 76}, "QTY");
     use_font(cr, Face::SansBold, 22);
-    text_centred(cr, {c.x, c.y + 96}, "kg x 10");
+    text_centred(cr, {c.x, c.y + 108}, "kg x 10");
 }
 
-// The quantity needle: a dark hub on the pivot and a white pointer to the right
-// whose tip crosses the scale's line wherever the needle stands. Hard-edged: the
-// blade crosses the white marks.
-void draw_quantity_needle(cairo_t* cr, const BitmapInfo& info) {
+// The quantity needle: a tapered white blade from the hub to its scale's
+// marks, on a dark hub with a cap. Hard-edged: the blade crosses the white marks.
+void draw_quantity_needle(cairo_t* cr, const BitmapInfo&) {
     hard_edged(cr, [&](cairo_t* layer) {
         const Point p = needle_offset(fuel_left_needle);
-        const double tip = info.width - p.x - 6;
-        pointer_right(layer, {p.x + 14, p.y}, tip - 14, 9, 0, kPureWhite);
+        pointer_right(layer, p, kQuantityTip, 9, 0, kPureWhite);
         hub(layer, p, 20, rgb(46, 46, 50));
         hub(layer, p, 6, rgb(104, 104, 110));
     });
@@ -134,20 +140,14 @@ void draw_flow(cairo_t* cr, const BitmapInfo& info) {
     cairo_fill(cr);
 }
 
-// Only the pointer's outer part: its pivot is the bitmap's left edge, on the
-// hub; hard-edged, as it crosses the white marks' inner ends.
+// Only the pointer's outer part, the dials' tapered blade from the hub's rim
+// out: its pivot is the bitmap's left edge, on the hub; hard-edged, as it
+// crosses the white marks' inner ends.
 void draw_flow_needle(cairo_t* cr, const BitmapInfo& info) {
     hard_edged(cr, [&](cairo_t* layer) {
         const double y = needle_offset(fuel_flow_needle).y;
-        const double tip = info.width - 3;
-        set_colour(layer, kPureWhite);
-        cairo_move_to(layer, 30, y - 4.5);
-        cairo_line_to(layer, tip - 16, y - 3.5);
-        cairo_line_to(layer, tip, y);
-        cairo_line_to(layer, tip - 16, y + 3.5);
-        cairo_line_to(layer, 30, y + 4.5);
-        cairo_close_path(layer);
-        cairo_fill(layer);
+        constexpr double kFromHub = 30;
+        pointer_right(layer, {kFromHub, y}, info.width - 3 - kFromHub, 10, 0, kPureWhite);
     });
 }
 

@@ -18,15 +18,6 @@ Rect bounds(Rect a, Rect b) {
     return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
 }
 
-void rounded_rect(cairo_t* cr, Rect r, double corner) {
-    cairo_new_path(cr);
-    cairo_arc(cr, r.right() - corner, r.y + corner, corner, radians(-90), 0);
-    cairo_arc(cr, r.right() - corner, r.bottom() - corner, corner, 0, radians(90));
-    cairo_arc(cr, r.x + corner, r.bottom() - corner, corner, radians(90), radians(180));
-    cairo_arc(cr, r.x + corner, r.y + corner, corner, radians(180), radians(270));
-    cairo_close_path(cr);
-}
-
 namespace {
 
 // A quarter-turn panel fastener: a domed head with a cross slot.
@@ -49,7 +40,7 @@ void fastener(cairo_t* cr, Point c, double radius) {
 
 void faceplate(cairo_t* cr, double width, double height, double corner, double inset, double fastener_radius) {
     const Rect plate{1, 1, width - 2, height - 2};
-    rounded_rect(cr, plate, corner);
+    rounded_box_path(cr, plate.x, plate.y, plate.w, plate.h, corner);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, height);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.235, 0.247, 0.27);
     cairo_pattern_add_color_stop_rgb(p, 1, 0.17, 0.18, 0.20);
@@ -60,7 +51,8 @@ void faceplate(cairo_t* cr, double width, double height, double corner, double i
     cairo_set_line_width(cr, 2);
     set_colour(cr, rgb(92, 96, 102));
     cairo_stroke(cr);
-    rounded_rect(cr, plate.grown(-2.5), std::max(1.0, corner - 2));
+    const Rect lip = plate.grown(-2.5);
+    rounded_box_path(cr, lip.x, lip.y, lip.w, lip.h, std::max(1.0, corner - 2));
     cairo_set_line_width(cr, 1);
     set_colour(cr, rgb(30, 31, 34));
     cairo_stroke(cr);
@@ -73,14 +65,15 @@ void faceplate(cairo_t* cr, double width, double height, double corner, double i
 
 void display_window(cairo_t* cr, Rect glass, double frame) {
     // The frame: a bevel, dark above and lit below, as a recess is.
-    rounded_rect(cr, glass.grown(frame), frame + 2);
+    const Rect bevel = glass.grown(frame);
+    rounded_box_path(cr, bevel.x, bevel.y, bevel.w, bevel.h, frame + 2);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, glass.y - frame, 0, glass.bottom() + frame);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.09, 0.095, 0.10);
     cairo_pattern_add_color_stop_rgb(p, 1, 0.40, 0.42, 0.45);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    rounded_rect(cr, glass, 3);
+    rounded_box_path(cr, glass.x, glass.y, glass.w, glass.h, 3);
     set_colour(cr, kGlass);
     cairo_fill(cr);
 }
@@ -126,10 +119,11 @@ void toggle_switch(cairo_t* cr, Point c, double size, bool up) {
 }
 
 void push_button(cairo_t* cr, Rect r, const std::string& text, double text_size) {
-    rounded_rect(cr, r.grown(1.5), 3.5);
+    const Rect rim = r.grown(1.5);
+    rounded_box_path(cr, rim.x, rim.y, rim.w, rim.h, 3.5);
     set_colour(cr, rgb(24, 25, 27));
     cairo_fill(cr);
-    rounded_rect(cr, r, 2.5);
+    rounded_box_path(cr, r.x, r.y, r.w, r.h, 2.5);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, r.y, 0, r.bottom());
     cairo_pattern_add_color_stop_rgb(p, 0, 0.30, 0.31, 0.33);
     cairo_pattern_add_color_stop_rgb(p, 1, 0.16, 0.165, 0.18);

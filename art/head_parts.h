@@ -43,8 +43,6 @@ constexpr Colour kPlateDark = rgb(36, 38, 42);
 constexpr Colour kLegend = rgb(232, 232, 226);   // white panel lettering
 constexpr Colour kGlass = rgb(7, 7, 8);          // a display window, just off pure black
 
-void rounded_rect(cairo_t* cr, Rect r, double corner);
-
 // The whole bitmap as a faceplate: rounded, lit from above, with a fastener
 // in each corner `inset` pixels in.
 void faceplate(cairo_t* cr, double width, double height, double corner, double inset, double fastener_radius);

@@ -45,12 +45,6 @@ Point gauge_centre() { return {double(kHsiCentreX), double(kHsiCentreY)}; }
 Point offset_of(const ElementHeader& h) { return {double(h.offset_x), double(h.offset_y)}; }
 Point position_of(const ElementHeader& h) { return {double(h.position_x), double(h.position_y)}; }
 
-void fill_circle(cairo_t* cr, Point c, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, c.x, c.y, r, 0, kTurn);
-    cairo_fill(cr);
-}
-
 void ring(cairo_t* cr, Point c, double inner, double outer) {
     cairo_new_path(cr);
     cairo_arc(cr, c.x, c.y, outer, 0, kTurn);
@@ -59,22 +53,13 @@ void ring(cairo_t* cr, Point c, double inner, double outer) {
     cairo_fill(cr);
 }
 
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kTurn / 4, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kTurn / 4);
-    cairo_arc(cr, x + r, y + h - r, r, kTurn / 4, kTurn / 2);
-    cairo_arc(cr, x + r, y + r, r, kTurn / 2, 3 * kTurn / 4);
-    cairo_close_path(cr);
-}
-
 // A readout window: a recessed black box with a thin lit rim.
 void window(cairo_t* cr, double x, double y, double w, double h) {
     set_colour(cr, kCaseEdge);
-    rounded_rect(cr, x - 3, y - 3, w + 6, h + 6, 4);
+    rounded_box_path(cr, x - 3, y - 3, w + 6, h + 6, 4);
     cairo_fill(cr);
     set_colour(cr, kWindow);
-    rounded_rect(cr, x - 1, y - 1, w + 2, h + 2, 3);
+    rounded_box_path(cr, x - 1, y - 1, w + 2, h + 2, 3);
     cairo_fill(cr);
 }
 
@@ -152,17 +137,18 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
     const Point c = gauge_centre();
     // The case fills the bitmap; its corners are the panel's.
     set_colour(cr, kCaseEdge);
-    rounded_rect(cr, 0, 0, info.width, info.height, 26);
+    rounded_box_path(cr, 0, 0, info.width, info.height, 26);
     cairo_fill(cr);
     set_colour(cr, kCase);
-    rounded_rect(cr, 3, 3, info.width - 6, info.height - 6, 23);
+    rounded_box_path(cr, 3, 3, info.width - 6, info.height - 6, 23);
     cairo_fill(cr);
 
     // The bezel round the card's opening, and the opening itself in the card's
     // shade so that nothing seen between card and disc shows the panel.
     round_bezel(cr, c, kBezelOuter, kOpeningRadius);
     set_colour(cr, kRingDisc);
-    fill_circle(cr, c, kOpeningRadius);
+    circle(cr, c, kOpeningRadius);
+    cairo_fill(cr);
 
     // Lubber marks top and bottom, index marks every 45 degrees between.
     set_colour(cr, kHsiYellow);
@@ -193,7 +179,8 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
            tenths.header.position_x + tenths.box_width - miles.header.position_x, miles.box_height);
     window(cr, course.header.position_x, course.header.position_y, course.box_width, course.box_height);
     set_colour(cr, kOrange);
-    fill_circle(cr, {131, 91}, 2.6);  // the decimal point between miles and tenths
+    circle(cr, {131, 91}, 2.6);  // the decimal point between miles and tenths
+    cairo_fill(cr);
     set_colour(cr, kWhite);
     use_font(cr, Face::SansBold, 15);
     text_centred(cr, {miles.header.position_x + 47.5, miles.header.position_y + miles.box_height + 17.0}, "MILES");
@@ -230,7 +217,8 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
     // Wells under the knobs.
     for (const Needle* k : {&hsi_heading_knob, &hsi_course_knob}) {
         set_colour(cr, rgb(20, 20, 22));
-        fill_circle(cr, position_of(k->header), 28.5);
+        circle(cr, position_of(k->header), 28.5);
+        cairo_fill(cr);
     }
 
     // The pointers' legends: VOR 2 at the lower left, VOR at the lower right.
@@ -247,7 +235,8 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
     // The middle lies under the course ring's disc: see-through, as the
     // instrument's picture is laid out.
     set_colour(cr, kTransparentPaint);
-    fill_circle(cr, c, kFaceHole);
+    circle(cr, c, kFaceHole);
+    cairo_fill(cr);
 }
 
 // [SECTION] Compass card -----------------------------------------------------------------
@@ -260,19 +249,22 @@ void draw_card(cairo_t* cr, const BitmapInfo&) {
         for (int d = 0; d < 360; d += 5) {
             const double a = d - 90;  // 0 degrees at the top
             const bool ten = d % 10 == 0;
-            radial_tick(l, c, a, kCardOuter - 1, ten ? 11 : 6, ten ? 2.4 : 1.6, kWhite);
+            radial_tick(l, c, a, kCardOuter - 1, ten ? 8 : 5, ten ? 2.4 : 1.6, kWhite);
         }
+        // Lettering as large as the band inside the ticks holds, so it still
+        // reads at half size.
+        constexpr double kLetters = 22, kNumbers = 20;
         const struct {
             int heading;
             const char* text;
             double size;
-        } labels[] = {{0, "N", 19},   {30, "3", 16},  {60, "6", 16},  {90, "E", 19},  {120, "12", 16},
-                      {150, "15", 16}, {180, "S", 19}, {210, "21", 16}, {240, "24", 16}, {270, "W", 19},
-                      {300, "30", 16}, {330, "33", 16}};
+        } labels[] = {{0, "N", kLetters},     {30, "3", kNumbers},  {60, "6", kNumbers},   {90, "E", kLetters},
+                      {120, "12", kNumbers},  {150, "15", kNumbers}, {180, "S", kLetters}, {210, "21", kNumbers},
+                      {240, "24", kNumbers},  {270, "W", kLetters},  {300, "30", kNumbers}, {330, "33", kNumbers}};
         set_colour(l, kWhite);
         for (const auto& lab : labels) {
             use_font(l, Face::SansBold, lab.size);
-            const Point at = polar(c, 90.5, lab.heading - 90.0);
+            const Point at = polar(c, 91.5, lab.heading - 90.0);
             text_rotated(l, at, lab.heading, lab.text);
         }
     });
@@ -284,7 +276,8 @@ void draw_course_ring(cairo_t* cr, const BitmapInfo&) {
     const Point c = offset_of(hsi_course_ring.header);
     keyed(cr, kCardRing, [&](cairo_t* l) {
         set_colour(l, kRingDisc);
-        fill_circle(l, c, kRingDiscRadius);
+        circle(l, c, kRingDiscRadius);
+        cairo_fill(l);
         // The deviation scale: a faint band, four dots each side, a centre ring.
         set_colour(l, rgb(34, 34, 37));
         cairo_rectangle(l, c.x - 75, c.y - 7, 150, 14);
@@ -292,7 +285,10 @@ void draw_course_ring(cairo_t* cr, const BitmapInfo&) {
         const double full = kHsiToFromAway * kHsiDeviationPixels;  // 71 px
         set_colour(l, kWhite);
         for (int side = -1; side <= 1; side += 2)
-            for (int i = 1; i <= 4; ++i) fill_circle(l, {c.x + side * full * i / 4, c.y}, 3.4);
+            for (int i = 1; i <= 4; ++i) {
+                circle(l, {c.x + side * full * i / 4, c.y}, 3.4);
+                cairo_fill(l);
+            }
         cairo_new_path(l);
         cairo_arc(l, c.x, c.y, 7, 0, kTurn);
         cairo_set_line_width(l, 2);
@@ -452,7 +448,8 @@ void draw_aircraft(cairo_t* cr, const BitmapInfo&) {
         cairo_fill(l);
         cairo_rectangle(l, c.x - 7, c.y + 13, 14, 3);  // tail
         cairo_fill(l);
-        fill_circle(l, {c.x, c.y - 14}, 2);
+        circle(l, {c.x, c.y - 14}, 2);
+        cairo_fill(l);
     });
 }
 
@@ -462,10 +459,10 @@ void draw_flag(cairo_t* cr, const BitmapInfo& info, const char* word) {
     const double w = info.width, h = info.height;
     keyed(cr, kCase, [&](cairo_t* l) {
         set_colour(l, kFlagRed);
-        rounded_rect(l, 0.5, 0.5, w - 1, h - 1, 2);
+        rounded_box_path(l, 0.5, 0.5, w - 1, h - 1, 2);
         cairo_fill(l);
         cairo_save(l);
-        rounded_rect(l, 0.5, 0.5, w - 1, h - 1, 2);
+        rounded_box_path(l, 0.5, 0.5, w - 1, h - 1, 2);
         cairo_clip(l);
         set_colour(l, kWhite);
         for (double y0 : {0.0, h - 22}) {

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "art/annunciators.h"
 #include "art/art.h"
 #include "art/draw.h"
 
@@ -21,34 +22,24 @@ constexpr double kTurn = 2 * std::numbers::pi;
 constexpr Colour kMount = rgb(26, 26, 28);
 constexpr Colour kFrame = rgb(176, 176, 178);
 constexpr Colour kFrameShade = rgb(120, 120, 124);
-constexpr Colour kButtonFace = rgb(50, 50, 50);
 constexpr double kFaceX = 24, kFaceY = 24, kFaceW = 147, kFaceH = 148;
-constexpr Colour kGreenLit = rgb(70, 255, 110);
-constexpr Colour kGreenDark = rgb(22, 72, 34);
-constexpr Colour kOrangeLit = rgb(255, 150, 30);
-constexpr Colour kOrangeDark = rgb(88, 52, 16);
-
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kTurn / 4, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kTurn / 4);
-    cairo_arc(cr, x + r, y + h - r, r, kTurn / 4, kTurn / 2);
-    cairo_arc(cr, x + r, y + r, r, kTurn / 2, 3 * kTurn / 4);
-    cairo_close_path(cr);
-}
+constexpr Colour kGreenLit = kButtonGreenLit;
+constexpr Colour kGreenDark = kButtonGreenDark;
+constexpr Colour kOrangeLit = kButtonOrangeLit;
+constexpr Colour kOrangeDark = kButtonOrangeDark;
 
 // The button without legends, and a faint line parting the face's two halves.
 void button_body(cairo_t* cr, const BitmapInfo& info) {
     const double w = info.width, h = info.height;
     set_colour(cr, kMount);
     cairo_paint(cr);
-    rounded_rect(cr, 7, 7, w - 12, h - 12, 20);
+    rounded_box_path(cr, 7, 7, w - 12, h - 12, 20);
     set_colour(cr, kFrameShade);
     cairo_fill(cr);
-    rounded_rect(cr, 5, 5, w - 12, h - 12, 20);
+    rounded_box_path(cr, 5, 5, w - 12, h - 12, 20);
     set_colour(cr, kFrame);
     cairo_fill(cr);
-    rounded_rect(cr, kFaceX, kFaceY, kFaceW, kFaceH, 10);
+    rounded_box_path(cr, kFaceX, kFaceY, kFaceW, kFaceH, 10);
     set_colour(cr, kButtonFace);
     cairo_fill(cr);
     set_colour(cr, rgb(36, 36, 38));

@@ -36,11 +36,6 @@ constexpr Colour kChromeLight = rgb(214, 214, 218);
 constexpr Colour kChromeDark = rgb(92, 92, 98);
 
 
-void circle(cairo_t* cr, Point c, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, c.x, c.y, r, 0, 2 * kPi);
-}
-
 // A chrome surface between two radii, lit from the upper left.
 void chrome_disc(cairo_t* cr, Point c, double r, bool lit_from_above) {
     cairo_pattern_t* p = cairo_pattern_create_linear(c.x - r, c.y - r, c.x + r, c.y + r);

@@ -39,11 +39,6 @@ Point button_centre(int k) {
     return {b.x + b.width / 2.0, b.y + b.height / 2.0};
 }
 
-void circle(cairo_t* cr, Point c, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, c.x, c.y, r, 0, 2 * std::numbers::pi);
-}
-
 // A ring of dots, larger at the quarter points.
 void dot_ring(cairo_t* cr, Point c, double radius, int dots, double r_small, double r_large, Colour colour) {
     set_colour(cr, colour);

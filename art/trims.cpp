@@ -53,7 +53,7 @@ void draw_oxy(cairo_t* cr, const BitmapInfo&) {
     arc_band(cr, c, kCommonMarkOuter - 26, kCommonMarkOuter, dial.angle(0) - 22, dial.angle(0), kRed);
     dial.ticks({0.125, 0.375, 0.625, 0.875}, 16, 3.5);
     dial.ticks({0.0, 0.25, 0.5, 0.75, 1.0}, 30, 6);
-    dial.numerals({{0.25, "\u00bc"}, {0.5, "\u00bd"}, {0.75, "\u00be"}}, Face::SansBold, 40);
+    dial.numerals({{0, "E"}, {0.25, "\u00bc"}, {0.5, "\u00bd"}, {0.75, "\u00be"}}, Face::SansBold, 40);
     // F beside its stroke, where the needle at rest leaves it legible.
     dial.numeral_beside({1, "F"}, -1, 10, Face::SansBold, 40);
 
@@ -74,6 +74,8 @@ struct TrimFace {
     const char* caption;
     Point caption_at;   // from the pivot
     double off_side;    // +1: OFF beyond the positive end, -1 the negative
+    const char* negative;  // the legends at the scale's ends, as the
+    const char* positive;  // variable's sign reads (right wing down, ...)
 };
 
 void draw_trim(cairo_t* cr, const TrimFace& t) {
@@ -96,6 +98,8 @@ void draw_trim(cairo_t* cr, const TrimFace& t) {
     dial.ticks(heavy, 34, 7);
     dial.ticks({off}, 14, 3, kAmber);
     dial.numerals({{off, "OFF"}}, Face::SansBold, 22, kAmber);
+    // Which way each end trims, inside its heavy stroke.
+    dial.numerals({{-t.range, t.negative}, {t.range, t.positive}}, Face::SansBold, 24);
 
     set_colour(cr, kWhite);
     use_font(cr, Face::SansBold, 40);
@@ -105,12 +109,15 @@ void draw_trim(cairo_t* cr, const TrimFace& t) {
 // Ten degrees of trim in the module's radians.
 constexpr double kTenDegrees = 10 * kTrimPi / 180;
 
-void draw_aileron(cairo_t* cr, const BitmapInfo&) { draw_trim(cr, {&aileron_needle, kTenDegrees, "AIL", {0, 80}, +1}); }
+void draw_aileron(cairo_t* cr, const BitmapInfo&) {
+    draw_trim(cr, {&aileron_needle, kTenDegrees, "AIL", {0, 80}, +1, "L", "R"});
+}
+// Nose right turns the needle clockwise from six o'clock, toward the left.
 void draw_rudder(cairo_t* cr, const BitmapInfo&) {
-    draw_trim(cr, {&rudder_needle, kTenDegrees, "RUDDER", {0, -80}, -1});
+    draw_trim(cr, {&rudder_needle, kTenDegrees, "RUDDER", {0, -80}, -1, "L", "R"});
 }
 void draw_elevator(cairo_t* cr, const BitmapInfo&) {
-    draw_trim(cr, {&elevator_needle, 2 * kTenDegrees, "ELEV", {-80, 0}, +1});
+    draw_trim(cr, {&elevator_needle, 2 * kTenDegrees, "ELEV", {-80, 0}, +1, "NOSE DN", "NOSE UP"});
 }
 
 const PictureArt kPictures[] = {

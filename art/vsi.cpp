@@ -3,7 +3,6 @@
 // Every mark is placed through the needle's own table, seen from the needle's
 // pivot, so the needle meets the mark for each reading; the scale is spread
 // out near 0, where a pilot reads it most.
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -38,16 +37,24 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
 
     std::vector<DialLabel> labels;
     for (int side = -1; side <= 1; side += 2)
-        for (const DialLabel& l : {DialLabel{0.5, ".5"}, {1, "1"}, {2, "2"}, {4, "4"}, {6, "6"}})
+        for (const DialLabel& l : {DialLabel{0.5, ".5"}, {1, "1"}, {2, "2"}, {4, "4"}})
             labels.push_back({side * l.reading, l.text});
     dial.numerals(labels, Face::SansBold, 34);
     dial.numerals({{0, "0"}}, Face::SansBold, 38);
+    // The two 6 marks meet near 3 o'clock: one 6 between them names both.
+    {
+        const double a = (dial.angle(6) + dial.angle(-6) + 360) / 2;
+        use_font(cr, Face::SansBold, 34);
+        set_colour(cr, kWhite);
+        text_centred(cr, polar(c, numeral_radius(cr, "6", a, dial.ring_inner(), kNumeralClearance), a), "6");
+    }
 
+    // The captions right of the hub, beyond the counterweight's reach.
     set_colour(cr, kWhite);
     use_font(cr, Face::SansBold, 24);
-    text_centred(cr, {c.x + 48, c.y - 60}, "x1000");
+    text_centred(cr, {c.x + 58, c.y - 76}, "x1000");
     use_font(cr, Face::SansBold, 21);
-    text_centred(cr, {c.x + 48, c.y + 60}, "FT / MIN");
+    text_centred(cr, {c.x + 58, c.y + 76}, "FT / MIN");
 
     // UP and DN with arrows, beside the 0 where climb and descent part.
     use_font(cr, Face::SansBold, 19);
@@ -70,20 +77,23 @@ void draw_needle_body(cairo_t* cr) {
     // side, joined by a short arm.
     const Colour body = rgb(62, 62, 66);
     const Colour rim = rgb(96, 96, 102);
-    const double weight_x = p.x - 92;
+    // The counterweight stays within kWeightReach of the pivot, clear of the
+    // captions whichever way the needle points.
+    constexpr double kWeightReach = 58, kWeight = 14;
+    const double weight_x = p.x - (kWeightReach - kWeight);
     set_colour(cr, rim);
-    cairo_arc(cr, weight_x, p.y, 27, 0, 2 * std::numbers::pi);
+    circle(cr, {weight_x, p.y}, kWeight);
     cairo_fill(cr);
-    cairo_rectangle(cr, weight_x, p.y - 10, p.x - weight_x, 20);
+    cairo_rectangle(cr, weight_x, p.y - 7, p.x - weight_x, 14);
     cairo_fill(cr);
-    cairo_arc(cr, p.x, p.y, 23, 0, 2 * std::numbers::pi);
+    circle(cr, p, 21);
     cairo_fill(cr);
     set_colour(cr, body);
-    cairo_arc(cr, weight_x, p.y, 25, 0, 2 * std::numbers::pi);
+    circle(cr, {weight_x, p.y}, kWeight - 2);
     cairo_fill(cr);
-    cairo_rectangle(cr, weight_x, p.y - 8, p.x - weight_x, 16);
+    cairo_rectangle(cr, weight_x, p.y - 5, p.x - weight_x, 10);
     cairo_fill(cr);
-    cairo_arc(cr, p.x, p.y, 21, 0, 2 * std::numbers::pi);
+    circle(cr, p, 19);
     cairo_fill(cr);
 
     // The white blade reaches the middle of the marks' band.

@@ -27,14 +27,11 @@ StaticImage jet_egt_background = static_image({.bitmap = wex::kBmpJetEgtBackgrou
                                                .flags = kImageTransparent,
                                                .link = JetEgtChain::link<jet_egt_background>(&jet_egt_gauge)});
 
-Needle jet_egt_needle = needle({.bitmap = wex::kBmpJetEgtNeedle,
-                                .position = kEngineDialCentre,
-                                .pivot = kEngineNeedlePivot,
-                                .token = token::exhaust_gas_temperature,
-                                .table = table(jet_egt_table),
-                                .flags = kImageNeedle,
-                                .callback = jet_egt_needle_value,
-                                .link = JetEgtChain::link<jet_egt_needle>(&jet_egt_gauge)});
+Needle jet_egt_needle = dial_needle({.bitmap = wex::kBmpJetEgtNeedle,
+                                     .token = token::exhaust_gas_temperature,
+                                     .table = table(jet_egt_table),
+                                     .callback = jet_egt_needle_value,
+                                     .link = JetEgtChain::link<jet_egt_needle>(&jet_egt_gauge)});
 
 // [SECTION] Mouse rectangles
 

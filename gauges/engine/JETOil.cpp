@@ -23,14 +23,11 @@ StaticImage jet_oil_background = static_image({.bitmap = wex::kBmpJetOilBackgrou
                                                .flags = kImageTransparent,
                                                .link = JetOilChain::link<jet_oil_background>(&jet_oil_gauge)});
 
-Needle jet_oil_needle = needle({.bitmap = wex::kBmpJetOilNeedle,
-                                .position = kEngineDialCentre,
-                                .pivot = kEngineNeedlePivot,
-                                .token = token::oil_pressure,
-                                .table = table(jet_oil_table),
-                                .flags = kImageNeedle,
-                                .callback = jet_oil_pressure_needle_value,
-                                .link = JetOilChain::link<jet_oil_needle>(&jet_oil_gauge)});
+Needle jet_oil_needle = dial_needle({.bitmap = wex::kBmpJetOilNeedle,
+                                     .token = token::oil_pressure,
+                                     .table = table(jet_oil_table),
+                                     .callback = jet_oil_pressure_needle_value,
+                                     .link = JetOilChain::link<jet_oil_needle>(&jet_oil_gauge)});
 
 // [SECTION] Mouse rectangles
 

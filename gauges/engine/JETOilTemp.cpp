@@ -27,14 +27,11 @@ StaticImage jet_oil_temp_background =
                   .flags = kImageTransparent,
                   .link = JetOilTempChain::link<jet_oil_temp_background>(&jet_oil_temp_gauge)});
 
-Needle jet_oil_temp_needle = needle({.bitmap = wex::kBmpJetOilTempNeedle,
-                                     .position = kEngineDialCentre,
-                                     .pivot = kEngineNeedlePivot,
-                                     .token = token::oil_temperature,
-                                     .table = table(jet_oil_temp_table),
-                                     .flags = kImageNeedle,
-                                     .callback = jet_oil_temp_needle_value,
-                                     .link = JetOilTempChain::link<jet_oil_temp_needle>(&jet_oil_temp_gauge)});
+Needle jet_oil_temp_needle = dial_needle({.bitmap = wex::kBmpJetOilTempNeedle,
+                                          .token = token::oil_temperature,
+                                          .table = table(jet_oil_temp_table),
+                                          .callback = jet_oil_temp_needle_value,
+                                          .link = JetOilTempChain::link<jet_oil_temp_needle>(&jet_oil_temp_gauge)});
 
 // [SECTION] Mouse rectangles
 

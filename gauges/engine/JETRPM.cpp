@@ -22,14 +22,11 @@ StaticImage jet_rpm_background = static_image({.bitmap = wex::kBmpJetRpmBackgrou
                                                .flags = kImageTransparent,
                                                .link = JetRpmChain::link<jet_rpm_background>(&jet_rpm_gauge)});
 
-Needle jet_rpm_needle = needle({.bitmap = wex::kBmpJetRpmNeedle,
-                                .position = kEngineDialCentre,
-                                .pivot = kEngineNeedlePivot,
-                                .token = token::engine_rpm,
-                                .table = table(jet_rpm_table),
-                                .flags = kImageNeedle,
-                                .callback = jet_rpm_needle_value,
-                                .link = JetRpmChain::link<jet_rpm_needle>(&jet_rpm_gauge)});
+Needle jet_rpm_needle = dial_needle({.bitmap = wex::kBmpJetRpmNeedle,
+                                     .token = token::engine_rpm,
+                                     .table = table(jet_rpm_table),
+                                     .callback = jet_rpm_needle_value,
+                                     .link = JetRpmChain::link<jet_rpm_needle>(&jet_rpm_gauge)});
 
 // [SECTION] Mouse rectangles
 

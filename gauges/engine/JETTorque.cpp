@@ -23,14 +23,11 @@ StaticImage jet_torque_background =
                   .flags = kImageTransparent,
                   .link = JetTorqueChain::link<jet_torque_background>(&jet_torque_gauge)});
 
-Needle jet_torque_needle = needle({.bitmap = wex::kBmpJetTorqueNeedle,
-                                   .position = kEngineDialCentre,
-                                   .pivot = kEngineNeedlePivot,
-                                   .token = token::jet_engine_torque,
-                                   .table = table(jet_torque_table),
-                                   .flags = kImageNeedle,
-                                   .callback = jet_torque_needle_value,
-                                   .link = JetTorqueChain::link<jet_torque_needle>(&jet_torque_gauge)});
+Needle jet_torque_needle = dial_needle({.bitmap = wex::kBmpJetTorqueNeedle,
+                                        .token = token::jet_engine_torque,
+                                        .table = table(jet_torque_table),
+                                        .callback = jet_torque_needle_value,
+                                        .link = JetTorqueChain::link<jet_torque_needle>(&jet_torque_gauge)});
 
 // [SECTION] Mouse rectangles
 

@@ -28,14 +28,11 @@ StaticImage egt_background = static_image({.bitmap = wex::kBmpEgtBackground,
                                            .flags = kImageTransparent,
                                            .link = EgtChain::link<egt_background>(&egt_gauge)});
 
-Needle egt_needle = needle({.bitmap = wex::kBmpEgtNeedle,
-                            .position = kEngineDialCentre,
-                            .pivot = kEngineNeedlePivot,
-                            .token = token::exhaust_gas_temperature,
-                            .table = table(egt_table),
-                            .flags = kImageNeedle,
-                            .callback = egt_needle_value,
-                            .link = EgtChain::link<egt_needle>(&egt_gauge)});
+Needle egt_needle = dial_needle({.bitmap = wex::kBmpEgtNeedle,
+                                 .token = token::exhaust_gas_temperature,
+                                 .table = table(egt_table),
+                                 .callback = egt_needle_value,
+                                 .link = EgtChain::link<egt_needle>(&egt_gauge)});
 
 // [SECTION] Mouse rectangles
 

@@ -25,14 +25,11 @@ StaticImage oil_background = static_image({.bitmap = wex::kBmpOilBackground,
                                            .flags = kImageTransparent,
                                            .link = OilChain::link<oil_background>(&oil_gauge)});
 
-Needle oil_needle = needle({.bitmap = wex::kBmpOilNeedle,
-                            .position = kEngineDialCentre,
-                            .pivot = kEngineNeedlePivot,
-                            .token = token::oil_pressure,
-                            .table = table(oil_table),
-                            .flags = kImageNeedle,
-                            .callback = oil_pressure_needle_value,
-                            .link = OilChain::link<oil_needle>(&oil_gauge)});
+Needle oil_needle = dial_needle({.bitmap = wex::kBmpOilNeedle,
+                                 .token = token::oil_pressure,
+                                 .table = table(oil_table),
+                                 .callback = oil_pressure_needle_value,
+                                 .link = OilChain::link<oil_needle>(&oil_gauge)});
 
 // [SECTION] Mouse rectangles
 

@@ -26,14 +26,11 @@ StaticImage oil_temp_background = static_image({.bitmap = wex::kBmpOilTempBackgr
                                                 .flags = kImageTransparent,
                                                 .link = OilTempChain::link<oil_temp_background>(&oil_temp_gauge)});
 
-Needle oil_temp_needle = needle({.bitmap = wex::kBmpOilTempNeedle,
-                                 .position = kEngineDialCentre,
-                                 .pivot = kEngineNeedlePivot,
-                                 .token = token::oil_temperature,
-                                 .table = table(oil_temp_table),
-                                 .flags = kImageNeedle,
-                                 .callback = oil_temp_needle_value,
-                                 .link = OilTempChain::link<oil_temp_needle>(&oil_temp_gauge)});
+Needle oil_temp_needle = dial_needle({.bitmap = wex::kBmpOilTempNeedle,
+                                      .token = token::oil_temperature,
+                                      .table = table(oil_temp_table),
+                                      .callback = oil_temp_needle_value,
+                                      .link = OilTempChain::link<oil_temp_needle>(&oil_temp_gauge)});
 
 // [SECTION] Mouse rectangles
 

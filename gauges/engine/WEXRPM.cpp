@@ -22,14 +22,11 @@ StaticImage rpm_background = static_image({.bitmap = wex::kBmpRpmBackground,
                                            .flags = kImageTransparent,
                                            .link = RpmChain::link<rpm_background>(&rpm_gauge)});
 
-Needle rpm_needle = needle({.bitmap = wex::kBmpRpmNeedle,
-                            .position = kEngineDialCentre,
-                            .pivot = kEngineNeedlePivot,
-                            .token = token::engine_rpm,
-                            .table = table(rpm_table),
-                            .flags = kImageNeedle,
-                            .callback = rpm_needle_value,
-                            .link = RpmChain::link<rpm_needle>(&rpm_gauge)});
+Needle rpm_needle = dial_needle({.bitmap = wex::kBmpRpmNeedle,
+                                 .token = token::engine_rpm,
+                                 .table = table(rpm_table),
+                                 .callback = rpm_needle_value,
+                                 .link = RpmChain::link<rpm_needle>(&rpm_gauge)});
 
 // [SECTION] Mouse rectangles
 

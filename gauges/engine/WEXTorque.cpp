@@ -22,14 +22,11 @@ StaticImage torque_background = static_image({.bitmap = wex::kBmpTorqueBackgroun
                                               .flags = kImageTransparent,
                                               .link = TorqueChain::link<torque_background>(&torque_gauge)});
 
-Needle torque_needle = needle({.bitmap = wex::kBmpTorqueNeedle,
-                               .position = kEngineDialCentre,
-                               .pivot = kEngineNeedlePivot,
-                               .token = token::engine_torque,
-                               .table = table(torque_table),
-                               .flags = kImageNeedle,
-                               .callback = torque_needle_value,
-                               .link = TorqueChain::link<torque_needle>(&torque_gauge)});
+Needle torque_needle = dial_needle({.bitmap = wex::kBmpTorqueNeedle,
+                                    .token = token::engine_torque,
+                                    .table = table(torque_table),
+                                    .callback = torque_needle_value,
+                                    .link = TorqueChain::link<torque_needle>(&torque_gauge)});
 
 // [SECTION] Mouse rectangles
 

@@ -17,9 +17,9 @@
 #include "sim/variable.h"
 
 // [SECTION] The engine dials' common layout
-
-constexpr Point kEngineDialCentre{221, 221};   // the needle's position on every face
-constexpr Point kEngineNeedlePivot{199, 199};  // the pivot in the common needle bitmap
+//
+// Each needle is the common dial needle (elements/build.h, dial_needle): its
+// picture's pivot (199,199) turns about the face's centre (221,221).
 
 // Readings the unit conversions rest on.
 constexpr double kRankineAtFreezing = 492;  // 491.67 rounded, as the dials take it

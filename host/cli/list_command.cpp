@@ -6,6 +6,7 @@
 
 #include "host/cli/bench.h"
 #include "host/simulator/names.h"
+#include "host/workbench/jet_readings.h"
 
 namespace wex::cli {
 
@@ -48,6 +49,7 @@ int run_list(const Options& o, std::ostream& out, std::ostream&) {
         out << name << "  " << size.str() << " pixels, help id " << hex(info.help_id) << ", " << info.elements
             << " elements, " << info.children << " mouse rectangles" << (info.has_gauge_callback ? ", gauge callback" : "")
             << "\n";
+        if (const std::string jet = jet_readings_line(name); !jet.empty()) out << jet << "\n";
         out << "tokens read:\n";
         for (int32_t t : info.tokens_read) {
             const TokenInfo* ti = find_token(t);

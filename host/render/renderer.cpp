@@ -49,6 +49,10 @@ FontChoice choose_font(const std::string& face, int weight, const std::string& t
     return {bold ? fonts::Face::SansBold : fonts::Face::Sans, false};
 }
 
+bool is_fourteen_segment(fonts::Face face) {
+    return face == fonts::Face::FourteenSegment || face == fonts::Face::FourteenSegmentBold;
+}
+
 void set_font(cairo_t* cr, cairo_font_face_t* face, double size) { fonts::use(cr, face, size); }
 
 void set_colour(cairo_t* cr, uint32_t c, double alpha = 1.0) {
@@ -317,6 +321,14 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
     if (eight.x_advance > 0) size = std::min(size, 100.0 * 0.94 * bw / (cells * eight.x_advance));
     set_font(cr, face, size);
     cairo_text_extents(cr, "8", &eight);
+    // A segment display's blank is a dark cell as wide as a digit. The face's
+    // space is narrower, so a leading space would shift the lit cells off their
+    // ghosts; its "!" is the digit-wide blank (checked, for a substituted face).
+    if (choice.seven_segment) {
+        cairo_text_extents_t blank;
+        cairo_text_extents(cr, "!", &blank);
+        if (blank.width == 0 && blank.x_advance == eight.x_advance) std::replace(text.begin(), text.end(), ' ', '!');
+    }
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);
 
@@ -329,9 +341,21 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
     else if (item.format_flags & drawtext::kBottom) baseline = by + bh - (eight.height + eight.y_bearing);
 
     if (choice.seven_segment) {
-        // A real segment display shows its unlit segments faintly.
+        // A real segment display shows its unlit segments faintly: every
+        // digit-wide cell all lit ("8", or "~" with the fourteen-segment
+        // diagonals), every other mark (a point, a colon) as itself, so each
+        // ghost cell lies under its lit one.
+        cairo_text_extents_t tilde;
+        cairo_text_extents(cr, "~", &tilde);
+        const bool fourteen = is_fourteen_segment(choice.face) && tilde.x_advance == eight.x_advance;
+        const char all_lit = fourteen ? '~' : '8';
         std::string ghost;
-        for (char c : text) ghost += (c == '.' || c == ':') ? c : '8';
+        for (char c : text) {
+            const char one[2] = {c, '\0'};
+            cairo_text_extents_t cell;
+            cairo_text_extents(cr, one, &cell);
+            ghost += cell.x_advance == eight.x_advance ? all_lit : c;
+        }
         set_colour(cr, item.text_colour, 0.12);
         cairo_move_to(cr, x, baseline);
         cairo_show_text(cr, ghost.c_str());

@@ -27,6 +27,7 @@
 #include "host/render/files.h"
 #include "host/runtime/host.h"
 #include "host/render/renderer.h"
+#include "host/workbench/jet_readings.h"
 #include "host/workbench/scenario.h"
 #include "host/simulator/names.h"
 #include "host/simulator/simulator.h"
@@ -149,6 +150,7 @@ std::string page(const GaugeFacts& f, const std::map<int32_t, std::vector<std::s
     p << "At rest: every token at its default, after " << kSettleSeconds << " s. During the flight: `panels/demo/"
       << moment.flight.filename().string() << "` played on this gauge alone up to " << when.str()
       << " s. Pictures at half size.\n\n";
+    p << jet_readings_markdown(f.name);
 
     p << "## Tokens read\n\n";
     if (f.element_tokens.empty() && f.code_tokens.empty()) p << "None.\n\n";

@@ -67,7 +67,7 @@ TEST_F(AirframePicture, MarkerLampInItsExactColours) {
         Rgb8 face, letters;
     };
     const Case cases[] = {
-        {0, {50, 50, 50}, {128, 128, 128}},   {1, {0, 0, 255}, {128, 255, 255}},
+        {0, {50, 50, 50}, {128, 128, 128}},   {1, {24, 84, 236}, {128, 255, 255}},  // a lamp's blue
         {2, {163, 80, 5}, {255, 128, 64}},    {3, {178, 178, 178}, {255, 255, 0}},
         {7, {50, 50, 50}, {128, 128, 128}},   // a state it does not know: dark
     };
