@@ -156,4 +156,11 @@ Scenario load_scenario_file(const std::string& file) {
     }
 }
 
+void note_if_past_end(const Scenario& scenario, double at, std::ostream& err) {
+    const double end = scenario.length();
+    if (at <= end) return;
+    err << "wexpanel: note: --at " << at << " s lies past the end of " << scenario.file() << " (" << end
+        << " s): nothing happens after it, time only runs on\n";
+}
+
 }  // namespace wex::cli

@@ -51,5 +51,8 @@ void write_image(const Image& image, const std::string& path, std::ostream& out)
 // passed over goes to `err` as notes.
 LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err);
 Scenario load_scenario_file(const std::string& file);
+// A note on `err` when `at` lies past the scenario's last event: the picture
+// then shows the scenario's end, held.
+void note_if_past_end(const Scenario& scenario, double at, std::ostream& err);
 
 }  // namespace wex::cli

@@ -38,6 +38,7 @@ int run_render(const Options& o, std::ostream& out, std::ostream& err) {
     LivePanel live = open_panel(host, o.panel, o.window, err);
     if (!o.scenario.empty()) {
         const Scenario scenario = load_scenario_file(o.scenario);
+        if (o.at_time) note_if_past_end(scenario, *o.at_time, err);
         apply_settings(host, o.settings);
         scenario.play(host, o.at_time.value_or(scenario.length()));
     } else {

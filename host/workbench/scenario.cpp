@@ -313,6 +313,11 @@ NavigationSpec read_navigation(const Reader& r, const toml::node& node) {
 
 }  // namespace
 
+std::string toml_reader_text(std::string_view text, const std::string& file) {
+    check_text(text, file);
+    return for_the_toml_reader(text);
+}
+
 Scenario Scenario::load(const std::filesystem::path& path) {
     std::string text;
     try {
