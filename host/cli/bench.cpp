@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "host/render/files.h"
+#include "host/simulator/names.h"
 #include "module/linkage.h"
 #include "sim/tokens.h"
 
@@ -77,7 +78,10 @@ Setting parse_setting(const std::string& text) {
         throw UsageError("--set " + text + ": expected TOKEN=VALUE (a token name or number, see 'wexpanel list --tokens')");
     const std::string name = text.substr(0, eq);
     const TokenInfo* token = find_token_spec(name);
-    if (!token) throw UsageError("--set " + text + ": no token \"" + name + "\" (see 'wexpanel list --tokens')");
+    if (!token) {
+        const std::string near = near_token_hint(name);
+        throw UsageError("--set " + text + ": no token \"" + name + "\"" + (near.empty() ? " (see 'wexpanel list --tokens')" : near));
+    }
     const std::string written = text.substr(eq + 1);
     // NAV frequency words also as the frequency reads, "110.50", as scenarios take them.
     if (is_nav_frequency_token(token->number) && written.find('.') != std::string::npos) {

@@ -6,6 +6,7 @@
 
 #include "host/cli/bench.h"
 #include "host/simulator/names.h"
+#include "host/workbench/overlays.h"
 
 #ifndef WEX_DEMO_DIR
 #define WEX_DEMO_DIR ""
@@ -60,6 +61,11 @@ int run_click(const Options& o, std::ostream& out, std::ostream&) {
     const int id = add_gauge(host, o.gauge);
     apply_settings(host, o.settings);
     host.advance(o.time);
+
+    // A click that would hit nothing is said as the failure it is, before it is made.
+    const GaugeInstance& gauge = host.instance(id);
+    if (const std::string miss = click_miss(gauge.gauge(), o.gauge, x, y, gauge.width(), gauge.height()); !miss.empty())
+        throw Failure("click at " + miss + "; nothing was sent");
 
     const size_t logged = host.sim().key_log().size();
     const ClickResult r = host.click(id, x, y, o.hold);
