@@ -60,11 +60,13 @@ const std::vector<Command>& commands() {
              add_render_options(c, o);
          },
          run_click},
-        {"play", "Play a scenario on a panel, writing a PNG per frame",
+        {"play", "Play a scenario on a panel, writing a PNG per frame or an animated WebP clip",
          [](CLI::App& c, Options& o) {
              c.add_option("--scenario", o.scenario, "The scenario file")->required();
              c.add_option("--panel", o.panel, "The panel.cfg")->required();
-             c.add_option("--frames", o.frames, "The folder for frame_00000.png ... (made if missing)")->required();
+             c.add_option("--frames", o.frames, "The folder for frame_00000.png ... (made if missing)");
+             c.add_option("--clip", o.clip, "Also or instead, one animated WebP of the frames (FILE.webp)");
+             c.add_option("--quality", o.quality, "A lossy clip at this quality, 0 to 100 (default lossless)");
              c.add_option("--window", o.window, "Which window of the panel");
              c.add_option("--fps", o.fps, "Frames per simulated second (default 10)");
              c.add_option("--scale", o.scale, "Scale the pictures (default 1)");
