@@ -2,6 +2,7 @@
 // times of a scenario, compared with approved ones (goldens), or made anew.
 #include "host/cli/commands.h"
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -121,7 +122,7 @@ int run_check(const Options& o, std::ostream& out, std::ostream& err) {
                     there = read_input_file(golden, kPictureFileLimit);
                 } catch (const FileError&) {
                 }
-                if (there.size() != png.size() || !std::equal(png.begin(), png.end(), there.begin())) {
+                if (there.size() != png.size() || std::memcmp(there.data(), png.data(), png.size()) != 0) {
                     write_output_bytes(golden, png);
                     out << golden.string() << "\n";
                     ++written;
