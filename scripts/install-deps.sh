@@ -16,6 +16,8 @@ packages=(
   libgtest-dev googletest
   # The art generator and the renderer
   libcairo2-dev libpng-dev libfreetype-dev libfontconfig-dev libimagequant-dev
+  # play's clips: libwebp with its animation encoder and decoder (libwebpmux, libwebpdemux)
+  libwebp-dev
   # Benchmarks (scripts/bench.sh): Google Benchmark, and callgrind for instruction counts
   libbenchmark-dev valgrind
   # The host's configuration and command line

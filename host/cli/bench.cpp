@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "host/render/files.h"
+#include "host/simulator/names.h"
 #include "module/linkage.h"
 
 #ifndef WEX_DEFAULT_BITMAPS
@@ -52,7 +53,10 @@ Setting parse_setting(const std::string& text) {
         throw UsageError("--set " + text + ": expected TOKEN=VALUE (a token name or number, see 'wexpanel list --tokens')");
     const std::string name = text.substr(0, eq);
     const TokenInfo* token = find_token_spec(name);
-    if (!token) throw UsageError("--set " + text + ": no token \"" + name + "\" (see 'wexpanel list --tokens')");
+    if (!token) {
+        const std::string near = near_token_hint(name);
+        throw UsageError("--set " + text + ": no token \"" + name + "\"" + (near.empty() ? " (see 'wexpanel list --tokens')" : near));
+    }
     try {
         return {token, parse_token_value(*token, std::string_view(text).substr(eq + 1))};
     } catch (const std::invalid_argument& e) {
@@ -123,6 +127,13 @@ Scenario load_scenario_file(const std::string& file) {
     } catch (const ScenarioError& e) {
         throw Failure(e.what());
     }
+}
+
+void note_if_past_end(const Scenario& scenario, double at, std::ostream& err) {
+    const double end = scenario.length();
+    if (at <= end) return;
+    err << "wexpanel: note: --at " << at << " s lies past the end of " << scenario.file() << " (" << end
+        << " s): nothing happens after it, time only runs on\n";
 }
 
 }  // namespace wex::cli

@@ -52,5 +52,8 @@ void write_image(const Image& image, const std::string& path, std::ostream& out)
 // `verbose` what it read and did not need.
 LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err, bool verbose);
 Scenario load_scenario_file(const std::string& file);
+// A note on `err` when `at` lies past the scenario's last event: the picture
+// then shows the scenario's end, held.
+void note_if_past_end(const Scenario& scenario, double at, std::ostream& err);
 
 }  // namespace wex::cli

@@ -61,11 +61,13 @@ const std::vector<Command>& commands() {
              add_render_options(c, o);
          },
          run_click},
-        {"play", "Play a scenario on a panel, writing a PNG per frame",
+        {"play", "Play a scenario on a panel, writing a PNG per frame or an animated WebP clip",
          [](CLI::App& c, Options& o) {
              c.add_option("--scenario", o.scenario, "The scenario file")->required();
              c.add_option("--panel", o.panel, "The panel.cfg")->required();
-             c.add_option("--frames", o.frames, "The folder for frame_00000.png ... (made if missing)")->required();
+             c.add_option("--frames", o.frames, "The folder for frame_00000.png ... (made if missing)");
+             c.add_option("--clip", o.clip, "Also or instead, one animated WebP of the frames (FILE.webp)");
+             c.add_option("--quality", o.quality, "A lossy clip at this quality, 0 to 100 (default lossless)");
              c.add_option("--window", o.window, "Which window of the panel");
              c.add_flag("--verbose", o.verbose, "Also list what the panel reader passes over");
              c.add_option("--fps", o.fps, "Frames per simulated second (default 10)");
@@ -95,6 +97,19 @@ const std::vector<Command>& commands() {
              c.add_flag("--poll", o.poll_files, "Watch the files by polling their times instead of inotify");
          },
          run_view},
+        {"check", "Compare a panel's pictures at times of a scenario with approved ones (goldens)",
+         [](CLI::App& c, Options& o) {
+             c.add_option("folder", o.check_folder, "A goldens folder with its check.toml: re-run the check it describes");
+             c.add_option("--panel", o.panel, "The panel.cfg");
+             c.add_option("--window", o.window, "Which window of the panel (number, title or ident)");
+             c.add_option("--scenario", o.scenario, "The scenario that drives it");
+             c.add_option("--at", o.check_times, "Scenario times to compare at, seconds: T[,T...]");
+             c.add_option("--golden", o.golden, "The folder of golden pictures, <window>-<time>.png");
+             c.add_option("--tolerance", o.tolerance, "CHANNEL[,PIXELS]: how far a channel may differ, and how many pixels may differ more (default exact)");
+             c.add_option("--scale", o.scale, "Scale the pictures (default 1)");
+             c.add_flag("--update", o.update, "Write or refresh the goldens (and a check.toml) instead of comparing");
+         },
+         run_check},
         {"catalogue", "Write the gauge catalogue: a Markdown page per gauge and an index",
          [](CLI::App& c, Options& o) {
              c.add_option("-o,--output", o.catalogue_out, "The folder to write (docs/gauges/)");

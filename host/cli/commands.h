@@ -17,5 +17,6 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err);
 int run_demo(const Options& o, std::ostream& out, std::ostream& err);
 int run_view(const Options& o, std::ostream& out, std::ostream& err);
 int run_catalogue(const Options& o, std::ostream& out, std::ostream& err);
+int run_check(const Options& o, std::ostream& out, std::ostream& err);
 
 }  // namespace wex::cli

@@ -28,8 +28,8 @@ void Progress::show(int done) {
 }
 
 FramePool::FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs,
-                     const std::filesystem::path& folder)
-    : folder_(folder) {
+                     const std::filesystem::path& folder, Sink sink)
+    : folder_(folder), sink_(std::move(sink)) {
     for (int i = 0; i < jobs; ++i) {
         auto w = std::make_unique<Worker>();
         w->renderer = std::make_unique<Renderer>(bitmaps);
@@ -46,7 +46,12 @@ void FramePool::submit(int index, const std::vector<const Frame*>& frames) {
     job.frames.reserve(frames.size());
     for (const Frame* f : frames) job.frames.push_back(*f);
     std::unique_lock lock(mutex_);
-    space_.wait(lock, [&] { return failure_ || queue_.size() < 2 * workers_.size(); });
+    // Room in the queue, and (with a sink) not too far ahead of the frame the
+    // sink waits for, so that few drawn frames wait for it.
+    const size_t ahead = 4 * workers_.size();
+    space_.wait(lock, [&] {
+        return failure_ || (queue_.size() < 2 * workers_.size() && (!sink_ || static_cast<size_t>(index - next_to_sink_) < ahead));
+    });
     if (failure_) std::rethrow_exception(failure_);
     queue_.push_back(std::move(job));
     ready_.notify_one();
@@ -73,10 +78,13 @@ void FramePool::run(Worker& w) {
             frames.clear();
             for (const Frame& f : job.frames) frames.push_back(&f);
             w.canvas->draw(frames);
-            std::ostringstream name;
-            name << "frame_" << std::setw(5) << std::setfill('0') << job.index << ".png";
-            w.canvas->image().write_png((folder_ / name.str()).string());
-            ++written_;
+            if (!folder_.empty()) {
+                std::ostringstream name;
+                name << "frame_" << std::setw(5) << std::setfill('0') << job.index << ".png";
+                w.canvas->image().write_png((folder_ / name.str()).string());
+            }
+            if (sink_) deliver(job.index, pixels_of(w.canvas->image()));
+            else ++written_;
         } catch (...) {
             std::lock_guard lock(mutex_);
             if (!failure_) failure_ = std::current_exception();
@@ -85,6 +93,31 @@ void FramePool::run(Worker& w) {
             return;
         }
     }
+}
+
+void FramePool::deliver(int index, Pixels frame) {
+    std::unique_lock lock(mutex_);
+    waiting_.emplace(index, std::move(frame));
+    if (sinking_) return;  // the worker handing frames over takes this one too
+    sinking_ = true;
+    try {
+        for (auto it = waiting_.find(next_to_sink_); it != waiting_.end(); it = waiting_.find(next_to_sink_)) {
+            const Pixels next = std::move(it->second);
+            const int at = next_to_sink_;
+            waiting_.erase(it);
+            lock.unlock();
+            sink_(at, next);
+            lock.lock();
+            ++next_to_sink_;
+            ++written_;
+            space_.notify_all();
+        }
+    } catch (...) {
+        if (!lock.owns_lock()) lock.lock();
+        sinking_ = false;
+        throw;
+    }
+    sinking_ = false;
 }
 
 void FramePool::stop() {

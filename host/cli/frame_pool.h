@@ -7,6 +7,8 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "host/render/canvas.h"
+#include "host/render/compare.h"
 #include "host/workbench/live_panel.h"
 
 namespace wex::cli {
@@ -40,9 +43,17 @@ private:
 // simulation runs on, in order, in the caller's thread. Each worker has its
 // own renderer and canvas; a canvas draws any frame to the same pixels
 // whatever it drew before, so the files are those of drawing them one by one.
+//
+// Each frame goes to `folder` as frame_NNNNN.png (unless the folder is empty)
+// and to `sink` (when there is one) strictly in index order, whichever worker
+// drew it: a worker that finishes the frame the sink waits for hands it over,
+// with any later ones already waiting, while the others draw on. At most a
+// few frames per worker wait, so memory stays bounded however long the run.
 class FramePool {
 public:
-    FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs, const std::filesystem::path& folder);
+    using Sink = std::function<void(int index, const Pixels& frame)>;
+    FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs, const std::filesystem::path& folder,
+              Sink sink = nullptr);
     ~FramePool();
 
     // Queues frame `index` (copies of the gauges' frames); waits while the
@@ -65,8 +76,14 @@ private:
 
     void run(Worker& w);
     void stop();
+    // Hands frames to the sink in order; called by the worker that drew `index`.
+    void deliver(int index, Pixels frame);
 
     std::filesystem::path folder_;
+    Sink sink_;
+    std::map<int, Pixels> waiting_;  // drawn, not yet handed to the sink
+    int next_to_sink_ = 0;
+    bool sinking_ = false;           // a worker is handing frames over
     std::vector<std::unique_ptr<Worker>> workers_;
     std::mutex mutex_;
     std::condition_variable ready_, space_;

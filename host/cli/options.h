@@ -52,6 +52,15 @@ struct Options {
     int jobs = 0;  // 0: one per core
     bool verbose = false;  // render, play: also what the panel reader passes over
 
+    // play --clip
+    std::string clip;
+    std::optional<int> quality;  // lossy clip at this quality (0..100); lossless without
+
+    // check
+    std::string check_folder;  // check DIR: the goldens folder with its manifest
+    std::string golden, check_times, tolerance;
+    bool update = false;
+
     // view, catalogue
     std::optional<double> view_scale;
     std::string shots = ".";

@@ -1,6 +1,7 @@
 // host/cli/play_command.cpp — `wexpanel play`: a scenario into a folder of frames.
 #include "host/cli/commands.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <regex>
@@ -8,6 +9,7 @@
 
 #include "host/cli/bench.h"
 #include "host/cli/frame_pool.h"
+#include "host/render/clip.h"
 #include "host/render/files.h"
 
 
@@ -17,12 +19,37 @@ namespace fs = std::filesystem;
 
 const std::regex kFrameName("frame_[0-9]{5}\\.png");
 
+namespace {
+
+// The clip's file: checked before any work, so that a wrong name costs nothing.
+void check_clip_path(const Options& o) {
+    if (o.clip.empty()) return;
+    std::string ext = fs::path(o.clip).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".webp")
+        throw UsageError("--clip " + o.clip + ": a clip is an animated WebP; give a name ending in .webp");
+    try {
+        check_output_path(o.clip);
+    } catch (const FileError& e) {
+        throw Failure(e.what());
+    }
+}
+
+std::string size_text(size_t bytes) {
+    return bytes >= 10 * 1024 * 1024 ? std::to_string(bytes / (1024 * 1024)) + " MiB" : std::to_string((bytes + 1023) / 1024) + " KiB";
+}
+
+}  // namespace
+
 int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     check_common(o);
     check_range(o.fps, 1, 60, "--fps");
     if (o.jobs != 0) check_range(o.jobs, 1, 256, "--jobs");
     const int jobs = o.jobs != 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (o.frames.empty()) throw UsageError("--frames: the folder name is empty");
+    if (o.frames.empty() && o.clip.empty()) throw UsageError("play: give --frames DIR, --clip FILE.webp, or both");
+    if (o.quality && o.clip.empty()) throw UsageError("--quality goes with --clip");
+    if (o.quality) check_range(*o.quality, 0, 100, "--quality");
+    check_clip_path(o);
     Bench bench = open_bench(o.sources);
     Host& host = *bench.host;
     LivePanel live = open_panel(host, o.panel, o.window, err, o.verbose);
@@ -32,14 +59,18 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
 
     // The folder asked for: made if missing (its parent must exist); one that
     // already holds files is refused, unless --force, when its old frames go.
+    const bool to_folder = !o.frames.empty();
     const fs::path target(o.frames);
     std::error_code ec;
-    const bool exists = fs::exists(fs::symlink_status(target, ec));
-    if (exists && !fs::is_directory(target, ec)) throw Failure(o.frames + ": exists and is not a folder");
-    if (exists && !fs::is_empty(target, ec) && !o.force)
-        throw Failure(o.frames + ": the folder is not empty (give --force to replace the frames in it)");
-    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!fs::is_directory(parent, ec)) throw Failure("cannot make the frames folder " + o.frames + ": " + parent.string() + " does not exist");
+    const bool exists = to_folder && fs::exists(fs::symlink_status(target, ec));
+    if (to_folder) {
+        if (exists && !fs::is_directory(target, ec)) throw Failure(o.frames + ": exists and is not a folder");
+        if (exists && !fs::is_empty(target, ec) && !o.force)
+            throw Failure(o.frames + ": the folder is not empty (give --force to replace the frames in it)");
+        const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        if (!fs::is_directory(parent, ec))
+            throw Failure("cannot make the frames folder " + o.frames + ": " + parent.string() + " does not exist");
+    }
 
     const double duration = scenario.length();
     // Bounded: a scenario lasts at most two days of simulated time (a day's
@@ -50,16 +81,29 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
 
     // Frames are made in a staging folder beside the target and moved in only
     // when all of them are there: a failure halfway leaves no partial sequence.
+    // The clip is encoded as the frames come, in order, and written once whole.
     fs::path staging;
-    try {
-        staging = make_staging_folder(target);
-    } catch (const FileError& e) {
-        throw Failure(e.what());
+    if (to_folder) {
+        try {
+            staging = make_staging_folder(target);
+        } catch (const FileError& e) {
+            throw Failure(e.what());
+        }
+    }
+    std::unique_ptr<ClipWriter> clip;
+    FramePool::Sink sink;
+    if (!o.clip.empty()) {
+        const ClipSettings settings{o.fps, o.quality};
+        sink = [&clip, settings](int, const Pixels& frame) {
+            if (!clip) clip = std::make_unique<ClipWriter>(frame.width, frame.height, settings);
+            clip->add(frame);
+        };
     }
     Progress progress(err, frames);
+    size_t clip_bytes = 0;
     try {
         {
-            FramePool pool(*bench.bitmaps, live, o.scale, jobs, staging);
+            FramePool pool(*bench.bitmaps, live, o.scale, jobs, staging, sink);
             for (int i = 0; i < frames; ++i) {
                 player.advance_to(i / o.fps);
                 pool.submit(i, live.frames(host));
@@ -69,9 +113,14 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
             progress.show(frames);
         }
         player.finish();
-        if (!exists) {
+        if (clip) {
+            const std::vector<uint8_t> bytes = clip->finish();
+            clip_bytes = bytes.size();
+            write_output_bytes(o.clip, bytes);
+        }
+        if (to_folder && !exists) {
             fs::rename(staging, target);
-        } else {
+        } else if (to_folder) {
             for (const auto& entry : fs::directory_iterator(target))
                 if (std::regex_match(entry.path().filename().string(), kFrameName)) fs::remove(entry.path());
             for (const auto& entry : fs::directory_iterator(staging)) fs::rename(entry.path(), target / entry.path().filename());
@@ -81,14 +130,19 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
         progress.abandon();
         // (the pool has stopped its workers by now: it is gone with its scope)
         std::error_code ignored;
-        fs::remove_all(staging, ignored);
+        if (to_folder) fs::remove_all(staging, ignored);
         try {
             throw;
         } catch (const fs::filesystem_error& e) {
             throw Failure(o.frames + ": " + e.code().message());
+        } catch (const FileError& e) {
+            throw Failure(e.what());
+        } catch (const RenderError& e) {
+            throw Failure((o.clip.empty() ? o.frames : o.clip) + ": " + e.what());
         }
     }
-    out << frames << " frames in " << o.frames << "\n";
+    if (to_folder) out << frames << " frames in " << o.frames << "\n";
+    if (clip) out << frames << " frames in " << o.clip << " (" << size_text(clip_bytes) << ")\n";
     return kExitOk;
 }
 

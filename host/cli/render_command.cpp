@@ -6,6 +6,7 @@
 
 #include "host/cli/bench.h"
 #include "host/simulator/names.h"
+#include "host/workbench/overlays.h"
 
 #ifndef WEX_DEMO_DIR
 #define WEX_DEMO_DIR ""
@@ -38,6 +39,7 @@ int run_render(const Options& o, std::ostream& out, std::ostream& err) {
     LivePanel live = open_panel(host, o.panel, o.window, err, o.verbose);
     if (!o.scenario.empty()) {
         const Scenario scenario = load_scenario_file(o.scenario);
+        if (o.at_time) note_if_past_end(scenario, *o.at_time, err);
         apply_settings(host, o.settings);
         scenario.play(host, o.at_time.value_or(scenario.length()));
     } else {
@@ -59,6 +61,11 @@ int run_click(const Options& o, std::ostream& out, std::ostream&) {
     const int id = add_gauge(host, o.gauge);
     apply_settings(host, o.settings);
     host.advance(o.time);
+
+    // A click that would hit nothing is said as the failure it is, before it is made.
+    const GaugeInstance& gauge = host.instance(id);
+    if (const std::string miss = click_miss(gauge.gauge(), o.gauge, x, y, gauge.width(), gauge.height()); !miss.empty())
+        throw Failure("click at " + miss + "; nothing was sent");
 
     const size_t logged = host.sim().key_log().size();
     const ClickResult r = host.click(id, x, y, o.hold);

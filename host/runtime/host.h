@@ -96,6 +96,9 @@ public:
     // The module's gauge names, in Linkage order.
     std::vector<std::string> gauge_names() const;
     bool has_gauge(const std::string& name) const;
+    // The module's record of a gauge (its elements and mouse rectangles), or
+    // nullptr when it has none of that name.
+    const GaugeHeader* gauge_header(const std::string& name) const { return find_header(name); }
 
     // A new instance of a gauge; runs its callback's phases 0 to 3. Throws
     // std::invalid_argument for a name the module does not have.

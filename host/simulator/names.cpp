@@ -65,4 +65,31 @@ std::optional<std::string> nearest_name(std::string_view name, const std::vector
     return best;
 }
 
+namespace {
+
+std::string hint(std::string_view name, const std::vector<std::string>& names) {
+    const auto near = nearest_name(name, names);
+    return near ? " (did you mean \"" + *near + "\"?)" : "";
+}
+
+}  // namespace
+
+std::string near_token_hint(std::string_view name) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const TokenInfo& t : token_catalogue()) n.emplace_back(t.name);
+        return n;
+    }();
+    return hint(name, names);
+}
+
+std::string near_key_event_hint(std::string_view name) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const KeyEventInfo& e : key_event_catalogue()) n.emplace_back(e.name);
+        return n;
+    }();
+    return hint(name, names);
+}
+
 }  // namespace wex

@@ -25,4 +25,9 @@ std::string key_event_line(uint32_t event, uint32_t parameter, std::optional<int
 // the slip is small beside the name's length; nothing otherwise.
 std::optional<std::string> nearest_name(std::string_view name, const std::vector<std::string>& candidates);
 
+// " (did you mean \"airspeed\"?)" when `name` is a near miss of a token's name
+// (of a key event's name), else "": for the end of an "unknown token" message.
+std::string near_token_hint(std::string_view name);
+std::string near_key_event_hint(std::string_view name);
+
 }  // namespace wex

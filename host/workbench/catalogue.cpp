@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 
+#include "host/render/compare.h"
 #include "host/render/files.h"
 #include "host/runtime/host.h"
 #include "host/render/renderer.h"
@@ -328,6 +329,18 @@ std::optional<std::vector<uint8_t>> read_file(const fs::path& p) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Pages are the same when their bytes are; pictures when their pixels are
+// (the comparison `wexpanel check` makes), whatever the PNG encoder did.
+bool same_content(const std::string& name, const std::vector<uint8_t>& there, const std::vector<uint8_t>& made) {
+    if (there == made) return true;
+    if (fs::path(name).extension() != ".png") return false;
+    try {
+        return compare_pictures(decode_png(there, name), decode_png(made, name)).matches;
+    } catch (const RenderError&) {
+        return false;  // a damaged picture there is stale
+    }
+}
+
 }  // namespace
 
 CatalogueDifference compare_catalogue(const std::vector<CatalogueFile>& files, const fs::path& folder) {
@@ -337,7 +350,7 @@ CatalogueDifference compare_catalogue(const std::vector<CatalogueFile>& files, c
         made.insert(f.name);
         const auto there = read_file(folder / f.name);
         if (!there) d.missing.push_back(f.name);
-        else if (*there != f.bytes) d.stale.push_back(f.name);
+        else if (!same_content(f.name, *there, f.bytes)) d.stale.push_back(f.name);
     }
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -356,7 +369,7 @@ int write_catalogue(const std::vector<CatalogueFile>& files, const fs::path& fol
     int written = 0;
     for (const CatalogueFile& f : files) {
         const fs::path path = folder / f.name;
-        if (const auto there = read_file(path); there && *there == f.bytes) continue;
+        if (const auto there = read_file(path); there && same_content(f.name, *there, f.bytes)) continue;
         // Written aside and renamed, so an interrupted run leaves no half page.
         write_output_bytes(path, f.bytes);
         ++written;

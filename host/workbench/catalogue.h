@@ -11,8 +11,10 @@
 // it sends. Everything is found by running the module, so a new gauge or a
 // changed one needs only the command run again.
 //
-// Generation is deterministic: the same build writes the same bytes, which is
-// what the staleness check compares.
+// Generation is deterministic: the same build writes the same bytes. The
+// staleness check compares pages byte for byte and pictures pixel for pixel
+// (host/render/compare.h, as `wexpanel check` does), so a picture encoded
+// differently but showing the same is current.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +46,7 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
                                           const std::vector<std::string>& only = {});
 
 struct CatalogueDifference {
-    std::vector<std::string> stale;    // there, with other bytes
+    std::vector<std::string> stale;    // there, with other bytes (a page) or other pixels (a picture)
     std::vector<std::string> missing;  // not there
     std::vector<std::string> extra;    // there, .md or .png, and not generated
     bool empty() const { return stale.empty() && missing.empty() && extra.empty(); }

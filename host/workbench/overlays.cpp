@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <sstream>
 
 #include "host/simulator/simulator.h"
 #include "resources/fonts.h"
@@ -91,6 +92,32 @@ std::vector<ClickSpot> click_spots(const GaugeHeader* gauge) {
         spots.push_back(std::move(s));
     }
     return spots;
+}
+
+std::string click_miss(const GaugeHeader* gauge, const std::string& name, double x, double y, int width, int height) {
+    if (hit_child(gauge, x, y) >= 0) return "";
+    std::ostringstream s;
+    s << x << "," << y;
+    if (width > 0 && height > 0 && (x < 0 || y < 0 || x >= width || y >= height)) {
+        s << " lies outside " << name << " (" << width << "x" << height << " pixels)";
+        return s.str();
+    }
+    s << " hits no mouse rectangle of " << name;
+    const auto spots = click_spots(gauge);
+    const ClickSpot* nearest = nullptr;
+    double best = 0;
+    for (const ClickSpot& c : spots) {
+        const double dx = std::max({c.box.x - x, 0.0, x - (c.box.x + c.box.width)});
+        const double dy = std::max({c.box.y - y, 0.0, y - (c.box.y + c.box.height)});
+        const double d = dx * dx + dy * dy;
+        if (!nearest || d < best) nearest = &c, best = d;
+    }
+    if (nearest)
+        s << " (the nearest is rectangle " << nearest->rect << " at " << nearest->box.x << "," << nearest->box.y << ", "
+          << nearest->box.width << "x" << nearest->box.height << ")";
+    else
+        s << " (it has none)";
+    return s.str();
 }
 
 namespace {

@@ -41,6 +41,12 @@ struct ClickSpot {
 
 std::vector<ClickSpot> click_spots(const GaugeHeader* gauge);
 
+// Why a click at (x, y) on gauge `name` would do nothing, or "" when it hits
+// one of its rectangles: "57,400 hits no mouse rectangle of WEXAirspeed (the
+// nearest is rectangle 4 at 60,380, 40x40)", or, when the gauge's size is
+// known (width, height > 0), "500,10 lies outside WEXAirspeed (466x466 pixels)".
+std::string click_miss(const GaugeHeader* gauge, const std::string& name, double x, double y, int width, int height);
+
 // Where each element of a frame draws, in gauge pixels (a needle: the box of
 // its turned picture; a string: its text box; moving images and sprites: their
 // mask). Elements whose picture is unknown are left out.

@@ -22,7 +22,9 @@
 
 #include "host/render/files.h"
 #include "host/runtime/host.h"
+#include "host/simulator/names.h"
 #include "host/simulator/simulator.h"
+#include "host/workbench/overlays.h"
 
 namespace wex {
 
@@ -187,7 +189,7 @@ public:
 
     const TokenInfo& token(const toml::node& at, std::string_view key) const {
         const TokenInfo* t = find_token_spec(key);
-        if (!t) fail(at, "unknown token \"" + std::string(key) + "\"");
+        if (!t) fail(at, "unknown token \"" + std::string(key) + "\"" + near_token_hint(key));
         return *t;
     }
 
@@ -415,13 +417,12 @@ void read_key(const Reader& r, const toml::node& node, Event& ev) {
     if (!info) {
         std::string which;
         if (auto s = node.as_string()) which = "\"" + s->get() + "\"";
-        else if (auto i = node.as_integer()) {
-            std::ostringstream hex;
-            if (i->get() >= 0) hex << "0x" << std::hex << i->get();
-            else hex << i->get();
-            which = hex.str();
-        } else which = "(not a name or a number)";
-        r.fail(node, "unknown key event " + which + " (see 'wexpanel list --events')");
+        else if (auto i = node.as_integer())
+            which = i->get() >= 0 && i->get() <= UINT32_MAX ? hex(static_cast<uint32_t>(i->get())) : std::to_string(i->get());
+        else which = "(not a name or a number)";
+        const auto s = node.as_string();
+        const std::string near = s ? near_key_event_hint(s->get()) : "";
+        r.fail(node, "unknown key event " + which + (near.empty() ? " (see 'wexpanel list --events')" : near));
     }
     ev.event = info->number;
 }
@@ -561,6 +562,11 @@ void add_navigation_event(std::vector<Event>& events, double start) {
 
 }  // namespace
 
+std::string toml_reader_text(std::string_view text, const std::string& file) {
+    check_text(text, file);
+    return for_the_toml_reader(text);
+}
+
 Scenario Scenario::load(const std::filesystem::path& path) {
     std::string text;
     try {
@@ -603,11 +609,41 @@ void Scenario::play(Host& host, double until) const {
     player.finish();
 }
 
+namespace {
+
+// Why a click on the gauge `name` of the host would do nothing, or "".
+std::string click_miss(const Host& host, const std::string& name, double x, double y) {
+    const GaugeHeader* g = host.gauge_header(name);
+    if (hit_child(g, x, y) >= 0) return "";
+    int width = 0, height = 0;
+    if (const int id = host.find_instance(name); id >= 0) {
+        width = host.instance(id).width();
+        height = host.instance(id).height();
+    } else {
+        try {
+            const GaugeInfo info = host.gauge_info(name);
+            width = info.width;
+            height = info.height;
+        } catch (const std::exception&) {
+            // A picture that does not read: the rectangles alone tell, and
+            // adding the gauge says what is wrong with the picture.
+        }
+    }
+    return wex::click_miss(g, name, x, y, width, height);
+}
+
+}  // namespace
+
 ScenarioPlayer::ScenarioPlayer(Host& host, const Scenario& scenario) : host_(host), scenario_(scenario) {
-    // Gauges first, so that a wrong name leaves the host untouched.
-    for (const Scenario::Event& e : scenario.events())
-        if (e.kind == Scenario::Event::Kind::Click && !host.has_gauge(e.gauge))
+    // Gauges first, so that a wrong name, or a click that would do nothing,
+    // leaves the host untouched.
+    for (const Scenario::Event& e : scenario.events()) {
+        if (e.kind != Scenario::Event::Kind::Click) continue;
+        if (!host.has_gauge(e.gauge))
             throw ScenarioError(scenario.file(), e.line, unknown_gauge_message(e.gauge, host.gauge_names()));
+        if (const std::string miss = click_miss(host, e.gauge, e.x, e.y); !miss.empty())
+            throw ScenarioError(scenario.file(), e.line, "the click at " + miss);
+    }
     if (scenario.tick_rate()) host.set_tick_rate(*scenario.tick_rate());
     start_ = host.time();
 }

@@ -95,6 +95,13 @@ private:
     std::string reason_;
 };
 
+// TOML text as the TOML reader may safely be given it: refused with
+// ScenarioError "file:line: reason" when it is not UTF-8 or has a character
+// outside ASCII outside comments and strings; the characters the reader
+// cannot take inside strings turned into '?'. For other TOML files the
+// workbench reads (a goldens folder's manifest).
+std::string toml_reader_text(std::string_view text, const std::string& file);
+
 class Scenario {
 public:
     struct Event {

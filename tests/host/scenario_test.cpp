@@ -202,6 +202,55 @@ TEST_F(Scenarios, UnknownGaugeLeavesTheHostUntouched) {
     EXPECT_DOUBLE_EQ(host.tick_rate(), 18);
 }
 
+// A click that would do nothing is refused with its line before anything is
+// played; so are names that are near misses, with the name meant.
+TEST_F(Scenarios, LinesThatWouldDoNothingAreNamed) {
+    const BadCase cases[] = {
+        {"between two rectangles", "[[event]]\ntime = 1\nclick = { gauge = \"FixMouse\", x = 35, y = 15 }\n", 3,
+         "the click at 35,15 hits no mouse rectangle of FixMouse (the nearest is rectangle 3 at 10,10, 20x20)"},
+        {"below them", "[[event]]\ntime = 1\nclick = { gauge = \"FixMouse\", x = 45, y = 31 }\n", 3,
+         "the click at 45,31 hits no mouse rectangle of FixMouse (the nearest is rectangle 4 at 40,10, 20x20)"},
+        {"outside the gauge", "[[event]]\ntime = 0\nset = { heading = 45 }\n[[event]]\ntime = 1\n"
+         "click = { gauge = \"FixMouse\", x = -1, y = 15 }\n", 6, "the click at -1,15 lies outside FixMouse ("},
+        {"a later click", "[[event]]\ntime = 1\nclick = { gauge = \"FixMouse\", x = 15, y = 15 }\n[[event]]\ntime = 2\n"
+         "click = { gauge = \"FixMouse\", x = 30, y = 15 }\n", 6, "the click at 30,15 hits no mouse rectangle"},
+    };
+    for (const auto& c : cases) {
+        const auto sc = wex::Scenario::parse(c.text, "clicks.toml");
+        try {
+            sc.play(host);
+            ADD_FAILURE() << c.what << ": played";
+        } catch (const wex::ScenarioError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.what << ": " << e.what();
+            EXPECT_EQ(e.reason().rfind(c.reason_has, 0), 0u) << c.what << ": " << e.what();
+        }
+        EXPECT_DOUBLE_EQ(host.sim().value(81), 0) << c.what;
+        EXPECT_DOUBLE_EQ(host.time(), 0) << c.what;
+        EXPECT_EQ(host.instances().size(), 0u) << c.what;
+        EXPECT_EQ(fixture::handler_a_calls, 0) << c.what;
+    }
+    // The edges of a rectangle: its left and top edge hit, its right and bottom do not.
+    wex::Scenario::parse("[[event]]\ntime = 1\nclick = { gauge = \"FixMouse\", x = 10, y = 10 }\n", "edge.toml").play(host);
+    EXPECT_EQ(fixture::handler_a_calls, 1);
+    EXPECT_THROW(wex::Scenario::parse("[[event]]\ntime = 1\nclick = { gauge = \"FixMouse\", x = 30, y = 29 }\n", "edge.toml").play(host),
+                 wex::ScenarioError);
+
+    const BadCase names[] = {
+        {"token", "[[event]]\ntime = 0\nset = { altitud = 1 }\n", 3, "unknown token \"altitud\" (did you mean \"altitude\"?)"},
+        {"key event", "[[event]]\ntime = 0\nkey = \"nav2_swp\"\n", 3, "unknown key event \"nav2_swp\" (did you mean \"nav2_swap\"?)"},
+        {"nothing near", "[[event]]\ntime = 0\nkey = \"eject\"\n", 3, "unknown key event \"eject\" (see 'wexpanel list --events')"},
+    };
+    for (const auto& c : names) {
+        try {
+            wex::Scenario::parse(c.text, "names.toml");
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const wex::ScenarioError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.what;
+            EXPECT_EQ(e.reason(), c.reason_has) << c.what;
+        }
+    }
+}
+
 TEST_F(Scenarios, LoadsFilesAndNamesAMissingOne) {
     const auto dir = std::filesystem::temp_directory_path() / ("wex_scenario_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

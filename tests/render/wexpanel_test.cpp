@@ -201,9 +201,17 @@ TEST_F(Wexpanel, ClickSendsTheKnobsEventsThenRenders) {
     EXPECT_NE(held.out.find("key event 0x10169"), std::string::npos) << held.out;
     EXPECT_EQ(held.out.find("acted 1 time"), std::string::npos) << held.out;  // repeats while held
 
-    const Outcome gap = run({"click", "--gauge", "WEXAirspeed", "--at", "57,400"});
-    ASSERT_EQ(gap.code, 0) << gap.err;
-    EXPECT_NE(gap.out.find("no mouse rectangle here"), std::string::npos) << gap.out;
+    // A click that hits nothing fails, naming the rectangle nearest, and sends nothing.
+    const Outcome gap = run({"click", "--gauge", "WEXAirspeed", "--at", "57,400", "-o", "gap.png"});
+    EXPECT_EQ(gap.code, 1) << gap.err;
+    EXPECT_EQ(gap.err,
+              "wexpanel: click at 57,400 hits no mouse rectangle of WEXAirspeed (the nearest is rectangle 3 at 0,375, "
+              "55x60); nothing was sent\n");
+    EXPECT_EQ(gap.out, "");
+    EXPECT_FALSE(fs::exists(dir / "gap.png"));
+    const Outcome outside = run({"click", "--gauge", "WEXAirspeed", "--at", "600,400"});
+    EXPECT_EQ(outside.code, 1) << outside.err;
+    EXPECT_EQ(outside.err, "wexpanel: click at 600,400 lies outside WEXAirspeed (466x466 pixels); nothing was sent\n");
 }
 
 TEST_F(Wexpanel, HelpOnEveryCommand) {
