@@ -44,6 +44,9 @@ public:
 
 private:
     void draw_overlays(Session& session, const PixelRect& r);
+    // After a layout edit: moves the canvas's gauges that moved; false when
+    // the canvas must be made anew (another module's box moved).
+    bool follow_layout(const Session& session);
 
     const Renderer& renderer_;
     const BitmapSizes& sizes_;
@@ -52,6 +55,7 @@ private:
     Layout layout_;
     Overlays overlays_;
     int generation_ = -1;
+    std::vector<Box> places_;  // each placed gauge where the canvas has it
 };
 
 }  // namespace wex::view

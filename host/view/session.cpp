@@ -164,6 +164,23 @@ bool Session::reload_panel() {
     return true;
 }
 
+bool Session::apply_panel(const Panel& edited) {
+    if (!source_.gauge.empty()) return false;
+    try {
+        release();
+        if (!live_->relayout(*host_, edited)) {
+            ours_ = live_->module_instances();
+            host_->update();
+            ++generation_;
+        }
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+    error_.clear();
+    return true;
+}
+
 bool Session::reload_scenario() {
     if (source_.scenario.empty()) return false;
     std::unique_ptr<Scenario> fresh;

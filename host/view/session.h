@@ -111,6 +111,10 @@ public:
     bool reload_scenario();
     const std::string& error() const { return error_; }
     const SessionSource& source() const { return source_; }
+    // An edited layout of the same file (the designer's editor): the gauges
+    // that stay keep running as they were. False (error() says why) when it
+    // cannot be placed; the layout shown stays.
+    bool apply_panel(const Panel& edited);
 
     // The mouse, at a panel point. press() returns the gauge and rectangle hit.
     struct Press {

@@ -10,6 +10,9 @@
 #include "host/render/bitmaps.h"
 #include "host/render/files.h"
 #include "host/render/panel_writer.h"
+#include "host/render/renderer.h"
+#include "host/view/painter.h"
+#include "host/view/session.h"
 #include "host/runtime/host.h"
 #include "host/view/editor.h"
 #include "host/workbench/live_panel.h"
@@ -317,6 +320,47 @@ TEST(Editor, UndoAfterASaveAddsBackTheLineItRemoved) {
     EXPECT_FALSE(e.save());
     EXPECT_NE(e.error().find("changed on disk"), std::string::npos) << e.error();
     EXPECT_EQ(viewtest::slurp(f.file), "[Window00]\ngauge00=WEX!WEXVSI, 0, 0\n");
+}
+
+// [SECTION] The edited layout on screen ---------------------------------------------------------
+
+TEST(EditedLayout, AMoveRepaintsOnlyWhereTheGaugeWasAndIsAndMatchesAFreshPicture) {
+    Fixture f(
+        "[Window00]\n"
+        "size_mm=900,500\n"
+        "gauge00=WEX!WEXAirspeed, 0, 0, 200\n"
+        "gauge01=WEX!WEXAltimeter, 400, 0, 200\n"
+        "gauge02=Other!Box, 0, 300, 100\n");
+    Session session(art(), {f.file.string(), "", "", ""});
+    const Renderer renderer(art());
+    Painter painter(renderer, art());
+    const Layout layout = fit_panel(900, 500, 0, 0, 1.0);
+    session.host().sim().set("airspeed", 150);
+    painter.paint(session, layout, {});
+    painter.paint(session, layout, {});
+    const int instance = session.instance_of(1);
+    const int generation = session.generation();
+
+    Editor e = f.editor();
+    ASSERT_TRUE(e.press(450, 50, 6));
+    e.drag(450 + 37, 50 + 41, {}, 0);  // the altimeter to 437,41
+    e.release();
+    ASSERT_TRUE(session.apply_panel(e.panel()));
+    EXPECT_EQ(session.instance_of(1), instance) << "the moved gauge keeps running as it was";
+    EXPECT_EQ(session.generation(), generation);
+    const std::vector<PixelRect> dirty = painter.paint(session, layout, {});
+    EXPECT_EQ(dirty, (std::vector<PixelRect>{{400, 0, 237, 241}}));  // where it was and is, merged
+
+    Painter fresh(renderer, art());
+    fresh.paint(session, layout, {});
+    EXPECT_EQ(painter.image()->bytes(), fresh.image()->bytes());
+
+    // Adding a gauge makes the canvas anew, with the new one drawn.
+    e.add("WEXVSI", 700, 300);
+    ASSERT_TRUE(session.apply_panel(e.panel()));
+    EXPECT_NE(session.generation(), generation);
+    EXPECT_EQ(session.instances().size(), 3u);
+    EXPECT_EQ(painter.paint(session, layout, {}), (std::vector<PixelRect>{{0, 0, 900, 500}}));
 }
 
 TEST(LayoutProblems, AGaugeOutsideItsWindowAndOverlapsAreFlaggedButAStackIsNot) {
