@@ -99,7 +99,7 @@ void Painter::draw_overlays(Session& session, const PixelRect& r) {
         cairo_translate(cr, g.x, g.y);
         cairo_scale(cr, g.width / native.first, g.height / native.second);
         if (overlays_.element_bounds) draw_element_bounds(cr, element_bounds(session.host().frame(id), sizes_));
-        if (overlays_.click_spots) draw_click_spots(cr, click_spots(session.host().instance(id).gauge()), true);
+        if (overlays_.click_spots) draw_click_spots(cr, click_spots(session.host().instance(id).gauge()), false);
         cairo_restore(cr);
     }
     cairo_destroy(cr);

@@ -193,9 +193,22 @@ bool Session::reload_scenario() {
         error_ = e.what();
         return false;
     }
+    // The designer stays where they were in the flight: the new scenario is
+    // played from its start up to the same time.
+    const double at = time_;
     start(std::move(fresh));
+    play_to(at);
     error_.clear();
     return true;
+}
+
+bool Session::switch_window(const std::string& which) {
+    if (source_.panel.empty()) return false;
+    const std::string was = source_.window;
+    source_.window = which;
+    if (reload_panel()) return true;
+    source_.window = was;
+    return false;
 }
 
 Session::Press Session::press(double px, double py) {
