@@ -12,6 +12,9 @@
 #include "host/render/panel_writer.h"
 #include "host/render/renderer.h"
 #include "host/view/painter.h"
+#include "host/view/recorder.h"
+#include "host/simulator/simulator.h"
+#include "host/workbench/scenario.h"
 #include "host/view/session.h"
 #include "host/runtime/host.h"
 #include "host/view/editor.h"
@@ -380,6 +383,41 @@ TEST(LayoutProblems, AGaugeOutsideItsWindowAndOverlapsAreFlaggedButAStackIsNot) 
     EXPECT_EQ(problems[0].message, "p.cfg:5: gauge02 (WEXMarker) lies partly outside the window (1000x500)");
     EXPECT_EQ(problems[1].gauges, (std::vector<int>{0, 1}));
     EXPECT_EQ(problems[1].message, "p.cfg:4: gauge01 (WEXAltimeter) overlaps gauge00 (WEXAirspeed) (line 3)");
+}
+
+// [SECTION] Recording -------------------------------------------------------------------------
+
+TEST(Recorder, ClicksHoldsAndValuesBecomeScenarioEventsAtTheirExactTimes) {
+    Recorder r;
+    const double t0 = 1.0 / 3;  // a time no short decimal writes exactly
+    r.set(0.25, find_token("airspeed")->number, 123.456);
+    r.press(t0, "WEXAirspeed", 87.5, 405);
+    r.release(t0 + 1.2);
+    r.set(2, find_token("nav1_standby_frequency")->number, 0x1090);
+    r.press(3, "WEXHSI", 10, 20);  // still held when the recording stops
+    r.stop(3.5);
+    const std::string text = r.toml();
+    EXPECT_NE(text.find("set = { nav1_standby_frequency = 0x1090 }"), std::string::npos) << text;
+    const Scenario s = Scenario::parse(text, "rec.toml");
+    ASSERT_EQ(s.events().size(), 4u) << text;
+    using Kind = Scenario::Event::Kind;
+    const auto& e = s.events();
+    EXPECT_EQ(e[0].kind, Kind::Set);
+    EXPECT_EQ(e[0].values, (std::vector<std::pair<int32_t, double>>{{find_token("airspeed")->number, 123.456}}));
+    EXPECT_EQ(e[1].kind, Kind::Click);
+    EXPECT_EQ(e[1].time, t0);  // to the last bit
+    EXPECT_EQ(e[1].gauge, "WEXAirspeed");
+    EXPECT_EQ(e[1].x, 87.5);
+    EXPECT_EQ(e[1].hold, (t0 + 1.2) - t0);
+    EXPECT_EQ(e[2].values[0].second, 0x1090);
+    EXPECT_EQ(e[3].hold, 0.5);
+    EXPECT_EQ(s.length(), 3.5);
+
+    Scratch scratch("recorder");
+    const fs::path file = scratch.dir() / "rec.toml";
+    r.write(file);
+    EXPECT_EQ(viewtest::slurp(file), text);
+    EXPECT_THROW(r.write(scratch.dir()), FileError);  // a folder is not overwritten
 }
 
 }  // namespace
