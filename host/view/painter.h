@@ -4,8 +4,8 @@
 // panel's canvas (host/workbench/live_panel.h) at the window's size, which
 // keeps each gauge's face and redraws only the gauges whose frames changed.
 // The painter adds only the window's overlays: click spots (each child
-// rectangle outlined and numbered as `wexpanel click` counts them, with a
-// legend of what each number sends) and element bounds, drawn over a copy of
+// rectangle outlined and numbered as `wexpanel click` counts them; the legend
+// of what each number sends goes beside the panel) and element bounds, drawn over a copy of
 // the canvas where it changed. A new layout, a reloaded panel or a changed
 // overlay repaints everything. The rectangles repainted are handed back so
 // the window uploads only those.

@@ -74,4 +74,17 @@ TEST(ViewWindow, TheLoopRunsOnTheDummyDriverAndClosesWhenAsked) {
     EXPECT_NE(b.out.find("(waiting for the file to be mended)"), std::string::npos) << b.out;
 }
 
+TEST(ViewWindow, APanelBrokenAtTheStartIsShownOnceMended) {
+    Scratch s("mended");
+    const fs::path panel = s.write("panel.cfg", "[Window00]\ngauge00=WEX!WEXAirspeeed, 0, 0\n");
+    viewtest::Child view({WEX_WEXPANEL, "view", "--panel", panel.string(), "--quit-after", "60"},
+                         {{"SDL_VIDEODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, s.dir() / "out", s.dir() / "err");
+    ASSERT_TRUE(viewtest::wait_for([&] { return view.out().find("(waiting for the file to be mended)") != std::string::npos; }, 30))
+        << view.out() << view.err();
+    EXPECT_FALSE(view.poll().has_value()) << "it did not wait";
+    viewtest::save(panel, "[Window00]\nsize_mm=700,466\ngauge00=WEX!WEXAirspeed, 0, 0\n");
+    EXPECT_TRUE(viewtest::wait_for([&] { return view.out().find("view: " + panel.string() + " (Window00), panel 700x466") != std::string::npos; }, 30))
+        << view.out() << view.err();
+}
+
 }  // namespace
