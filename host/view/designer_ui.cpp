@@ -134,7 +134,8 @@ void edit_section(Editor& e, Session& session, std::string& palette_drag) {
             char label[96];
             std::snprintf(label, sizeof label, "%-18s %dx%d", name.c_str(), info.width, info.height);
             ImGui::Selectable(label, palette_drag == name);
-            if (ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) palette_drag = name;
+            // Held down, it is being dragged: released over the panel, it is added there.
+            if (ImGui::IsItemActive()) palette_drag = name;
         }
         ImGui::TreePop();
     }

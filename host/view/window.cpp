@@ -851,7 +851,7 @@ void View::mouse_moved(const SDL_MouseMotionEvent& m) {
     const ImGuiIO& io = ImGui::GetIO();
     double px = 0, py = 0;
     const bool on_panel = in_panel(m.x, m.y, px, py);
-    pointer_in_panel_ = on_panel && !io.WantCaptureMouse;
+    pointer_in_panel_ = on_panel && (!io.WantCaptureMouse || !ui_.palette_drag.empty());
     pointer_x_ = px, pointer_y_ = py;
     pointer_wx_ = m.x, pointer_wy_ = m.y;
     if (panning_) {
@@ -936,7 +936,7 @@ void View::designer_frame(const Layout& l) {
     const Screen screen{l, ImGui::GetBackgroundDrawList()};
     draw_problem_outlines(screen, session_->window(), ui_.problems);
     if (ui_.editor) draw_edit_overlay(screen, *ui_.editor);
-    if (!ui_.palette_drag.empty()) {
+    if (!ui_.palette_drag.empty() && pointer_in_panel_) {
         const GaugeInfo info = session_->host().gauge_info(ui_.palette_drag);
         screen.draw->AddRect(screen.at(pointer_x_ - info.width / 2.0, pointer_y_ - info.height / 2.0),
                              screen.at(pointer_x_ + info.width / 2.0, pointer_y_ + info.height / 2.0), IM_COL32(90, 200, 255, 200), 0,
