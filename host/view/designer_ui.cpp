@@ -88,20 +88,6 @@ void draw_problem_outlines(const Screen& s, const PlacedWindow& w, const std::ve
         }
 }
 
-void draw_spot_numbers(const Screen& s, const PlacedGauge& g, const std::pair<int, int>& native, const std::vector<ClickSpot>& spots) {
-    if (native.first <= 0 || native.second <= 0) return;
-    const double kx = g.width / native.first, ky = g.height / native.second;
-    for (const ClickSpot& spot : spots) {
-        const ImVec2 at = s.at(g.x + (spot.box.x + spot.box.width / 2) * kx, g.y + (spot.box.y + spot.box.height / 2) * ky);
-        char n[8];
-        std::snprintf(n, sizeof n, "%d", spot.rect);
-        const ImVec2 size = ImGui::CalcTextSize(n);
-        s.draw->AddRectFilled(ImVec2(at.x - size.x / 2 - 3, at.y - size.y / 2 - 1), ImVec2(at.x + size.x / 2 + 3, at.y + size.y / 2 + 1),
-                              IM_COL32(0, 0, 0, 190), 3);
-        s.draw->AddText(ImVec2(at.x - size.x / 2, at.y - size.y / 2), spot.acts ? IM_COL32(255, 230, 80, 255) : IM_COL32(160, 160, 160, 255), n);
-    }
-}
-
 // [SECTION] Side-panel sections ---------------------------------------------------------------
 
 void edit_section(Editor& e, Session& session, std::string& palette_drag) {
@@ -154,7 +140,7 @@ void spot_legend(const std::vector<ClickSpot>& spots, const std::string& gauge) 
         ImGui::BulletText("%d  %s%s", s.rect, s.label.c_str(), s.repeats ? " (repeats while held)" : "");
 }
 
-void inspector_section(Session& session, int gauge) {
+void inspector_section(Session& session, int gauge, const SpotsSent& sent) {
     const PlacedWindow& w = session.window();
     if (gauge < 0 || gauge >= static_cast<int>(w.gauges.size())) {
         ImGui::TextDisabled("click a gauge (or I over it) to inspect it");
@@ -183,9 +169,11 @@ void inspector_section(Session& session, int gauge) {
         ImGui::TreePop();
     }
     if (ImGui::TreeNodeEx("Click spots", ImGuiTreeNodeFlags_DefaultOpen)) {
-        for (const ClickSpot& s : click_spots(host.instance(id).gauge()))
+        for (const ClickSpot& s : click_spots(host.instance(id).gauge())) {
             ImGui::BulletText("%d  %s%s%s", s.rect, s.label.c_str(), s.event ? (" " + hex(s.event)).c_str() : "",
                               s.repeats ? ", repeats while held" : "");
+            if (const auto it = sent.find({gauge, s.rect}); it != sent.end()) ImGui::TextDisabled("     last click sent: %s", it->second.c_str());
+        }
         ImGui::TreePop();
     }
     if (ImGui::TreeNode("Elements")) {

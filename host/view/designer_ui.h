@@ -56,15 +56,15 @@ struct Screen {
 void draw_edit_overlay(const Screen& s, const Editor& e);
 // Red outlines of the gauges a layout problem names.
 void draw_problem_outlines(const Screen& s, const PlacedWindow& w, const std::vector<LayoutProblem>& problems);
-// Numbers over each click spot of one gauge, and nothing else over the dial.
-void draw_spot_numbers(const Screen& s, const PlacedGauge& g, const std::pair<int, int>& native, const std::vector<ClickSpot>& spots);
 
 // The edit section: mode, grid, undo/redo, the selected line, the palette.
 // `palette_drag` is set to a gauge name while one is dragged out of the palette.
 void edit_section(Editor& e, Session& session, std::string& palette_drag);
 void problems_section(const std::vector<LayoutProblem>& problems);
+// What each spot (placed gauge, rectangle) sent when it was last clicked.
+using SpotsSent = std::map<std::pair<int, int>, std::string>;
 // The inspector of one placed gauge.
-void inspector_section(Session& session, int gauge);
+void inspector_section(Session& session, int gauge, const SpotsSent& sent);
 // The legend of the click spots of one gauge, beside the panel.
 void spot_legend(const std::vector<ClickSpot>& spots, const std::string& gauge);
 void watch_section(Session& session, TokenHistory& history, bool scrubbing);

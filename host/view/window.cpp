@@ -156,6 +156,7 @@ struct Ui {
     int inspected = -1;  // the placed gauge the inspector shows
     int switch_to = -1;  // a window of the panel.cfg asked for
     TokenHistory history;
+    SpotsSent spot_sent;
     bool help = false;
     bool side_shown = true;
     float side_width = 460;
@@ -311,7 +312,7 @@ void side_panel(Session& session, Ui& ui, int x, int height, bool& reload, bool&
     if (!ui.editor && ui.overlays.click_spots && ui.inspected >= 0 && session.instance_of(ui.inspected) >= 0)
         spot_legend(click_spots(session.host().instance(session.instance_of(ui.inspected)).gauge()),
                     session.window().gauges[static_cast<size_t>(ui.inspected)].gauge);
-    if (ImGui::CollapsingHeader("Inspector", ImGuiTreeNodeFlags_DefaultOpen)) inspector_section(session, ui.inspected);
+    if (ImGui::CollapsingHeader("Inspector", ImGuiTreeNodeFlags_DefaultOpen)) inspector_section(session, ui.inspected, ui.spot_sent);
     if (ImGui::CollapsingHeader("Watch", ImGuiTreeNodeFlags_DefaultOpen))
         watch_section(session, ui.history, session.has_scenario() && !session.playing());
     if (ImGui::CollapsingHeader("Variables", ImGuiTreeNodeFlags_DefaultOpen)) variable_browser(session, ui);
@@ -449,6 +450,8 @@ private:
     double pointer_x_ = 0, pointer_y_ = 0;  // in panel pixels
     int pointer_wx_ = 0, pointer_wy_ = 0;   // in window pixels
     std::string pressed_;
+    std::pair<int, int> pressed_spot_{-1, -1};  // placed gauge, rectangle
+    size_t pressed_log_ = 0;                    // the key log's length before the press
     bool save_window_ = false;
     // Zoom and pan.
     std::optional<double> zoom_;
@@ -707,8 +710,12 @@ void View::stop_recording() {
 void View::zoom_at(int x, int y, double factor) {
     const Layout l = layout();
     const int pw = session_->window().width, ph = session_->window().height;
-    // No larger than a canvas the window can hold.
-    const double largest = std::sqrt(static_cast<double>(kImagePixelLimit) / 4 / (static_cast<double>(pw) * ph));
+    // No larger than a canvas and a texture the window can hold.
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_sdl_.get(), &info);
+    const int side = info.max_texture_width > 0 ? std::min(info.max_texture_width, 8192) : 8192;
+    const double largest = std::min({std::sqrt(static_cast<double>(kImagePixelLimit) / 4 / (static_cast<double>(pw) * ph)),
+                                     static_cast<double>(side) / pw, static_cast<double>(side) / ph});
     const double scale = std::clamp(l.scale * factor, 0.05, std::min(16.0, largest));
     // The panel point under the pointer stays under it.
     const double px = (x - l.origin_x) / l.scale, py = (y - l.origin_y) / l.scale;
@@ -811,11 +818,14 @@ void View::mouse_down(const SDL_MouseButtonEvent& b) {
     if (!on_panel) return;
     const GaugePoint at = gauge_at(session_->window(), session_->native_sizes(), px, py);
     if (at.gauge >= 0) ui_.inspected = at.gauge;
+    const size_t logged_before = session_->host().sim().key_log().size();
     if (const Session::Press p = session_->press(px, py); p.rect >= 0) {
         const std::string& name = session_->window().gauges[static_cast<size_t>(p.gauge)].gauge;
         pressed_ = name + " rectangle " + std::to_string(p.rect);
         say("press " + pressed_ + " (acted " + std::to_string(p.actions) + ")");
         if (recorder_) recorder_->press(session_->time(), name, at.x, at.y);
+        pressed_spot_ = {p.gauge, p.rect};
+        pressed_log_ = logged_before;
     }
 }
 
@@ -843,6 +853,16 @@ void View::mouse_up(const SDL_MouseButtonEvent& b) {
     if (pressed_.empty()) return;
     const int actions = session_->release();
     if (recorder_) recorder_->release(session_->time());
+    // What the spot sent, for the inspector: seen here, not probed (a probe
+    // would click the gauge again).
+    const auto& log = session_->host().sim().key_log();
+    std::string sent;
+    for (size_t i = std::min(pressed_log_, log.size()); i < log.size(); ++i)
+        if (log[i].source == EventSource::Mouse || log[i].source == EventSource::Module) {
+            const std::string one = key_event_line(log[i].event, log[i].parameter);
+            if (sent.find(one) == std::string::npos) sent += (sent.empty() ? "" : "; ") + one;
+        }
+    ui_.spot_sent[pressed_spot_] = sent.empty() ? "nothing" : sent;
     say("release " + pressed_ + " after " + std::to_string(actions) + (actions == 1 ? " action" : " actions"));
     pressed_.clear();
 }
@@ -1132,11 +1152,6 @@ int View::run() {
                 continue;
             }
         }
-        if (!began) {
-            began = true;
-            if (options_.edit) set_editing(true);
-            if (!options_.record.empty()) start_recording();
-        }
         session_->advance_wall(static_cast<double>(now - last) / frequency);
         last = now;
         for (const fs::path& f : watch_.changed()) {
@@ -1150,6 +1165,12 @@ int View::run() {
         present();
         refresh_title();
         if (!announced_) announce();
+        // Once the layout is announced (scripts read it from the first line).
+        if (!began) {
+            began = true;
+            if (options_.edit) set_editing(true);
+            if (!options_.record.empty()) start_recording();
+        }
         if (options_.quit_after > 0 && static_cast<double>(now - started) / frequency >= options_.quit_after)
             close("--quit-after");
     }
