@@ -21,7 +21,9 @@ std::vector<LayoutProblem> layout_problems(const Panel& panel, const PlacedWindo
     auto name = [](const PlacedGauge& g) { return g.placement->key + " (" + g.gauge + ")"; };
     for (size_t i = 0; i < gauges.size(); ++i) {
         const PlacedGauge& g = gauges[i];
-        if (g.x < 0 || g.y < 0 || g.x + g.width > window.width || g.y + g.height > window.height)
+        // Half a pixel over is the rounding of a size kept in proportion, not a gauge cut off.
+        constexpr double kSlack = 0.5;
+        if (g.x < -kSlack || g.y < -kSlack || g.x + g.width > window.width + kSlack || g.y + g.height > window.height + kSlack)
             out.push_back({{static_cast<int>(i)}, where(g) + name(g) + " lies partly outside the window (" +
                                                       std::to_string(window.width) + "x" + std::to_string(window.height) + ")"});
     }

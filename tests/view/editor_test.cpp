@@ -374,7 +374,8 @@ TEST(LayoutProblems, AGaugeOutsideItsWindowAndOverlapsAreFlaggedButAStackIsNot) 
         "gauge01=WEX!WEXAltimeter, 150, 0, 200\n"    // overlaps gauge00
         "gauge02=WEX!WEXMarker, 900, 400, 200\n"     // partly outside
         "gauge03=WEX!WEXHSISel, 500, 0, 100\n"
-        "gauge04=WEX!WEXVORTacan, 500, 0, 100\n";   // a stack of the same rectangle
+        "gauge04=WEX!WEXVORTacan, 500, 0, 100\n"    // a stack of the same rectangle
+        "gauge05=WEX!WEXTurn, 250, 255, 240\n";     // 245.2 high: a fifth of a pixel over is rounding
     const Panel panel = parse_panel(text, "p.cfg");
     const PlacedWindow placed = place_window(panel, panel.windows[0], catalogue_of(host()));
     const auto problems = layout_problems(panel, placed);
