@@ -46,8 +46,9 @@ namespace {
 
 constexpr int kSmallest = 8;  // panel pixels: a gauge resized no smaller
 
-PanelWindow* find_number(Panel& panel, int number) {
-    for (PanelWindow& w : panel.windows)
+template <typename P>
+auto find_number(P& panel, int number) -> decltype(&panel.windows.front()) {
+    for (auto& w : panel.windows)
         if (w.number == number) return &w;
     return nullptr;
 }
@@ -78,7 +79,7 @@ Editor Editor::open(const std::string& path, int window, GaugeCatalogue gauges) 
 }
 
 PanelWindow& Editor::edited_window() { return *find_number(edited_, window_); }
-const PanelWindow& Editor::window() const { return *find_number(const_cast<Panel&>(edited_), window_); }
+const PanelWindow& Editor::window() const { return *find_number(edited_, window_); }
 
 void Editor::replace() {
     placed_ = place_window(edited_, window(), gauges_);
@@ -91,7 +92,7 @@ std::pair<int, int> Editor::native(const GaugePlacement& p) const {
 }
 
 bool Editor::dirty() const {
-    const PanelWindow* before = find_number(const_cast<Panel&>(read_), window_);
+    const PanelWindow* before = find_number(read_, window_);
     const auto& now = window().gauges;
     if (!before || before->gauges.size() != now.size() || on_disk_ != text_) return true;
     for (size_t i = 0; i < now.size(); ++i)

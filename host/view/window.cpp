@@ -406,6 +406,7 @@ private:
     void zoom_at(int x, int y, double factor);
     void reload(bool panel, bool scenario);
     void panel_changed();
+    void reload_asked();
     void restart();
     void save();
     void save_window(int w, int h);
@@ -559,6 +560,21 @@ void View::panel_changed() {
     if (conflict_.empty())
         say("the panel changed on disk during unsaved edits: K keeps the edits (the next save writes over it), T takes the file");
     conflict_ = now;
+}
+
+// F5 or the Reload button: unsaved edits are not thrown away unasked.
+void View::reload_asked() {
+    if (editor_ && editor_->dirty() && !options_.source.panel.empty()) {
+        try {
+            conflict_ = read_input_file(options_.source.panel, kPanelFileLimit);
+            say("reload asked during unsaved edits: K keeps the edits, T takes the file");
+        } catch (const FileError& e) {
+            say(std::string("error: ") + e.what());
+        }
+        if (!options_.source.scenario.empty()) reload(false, true);
+        return;
+    }
+    reload(true, true);
 }
 
 void View::settle_conflict(bool keep_edits) {
@@ -793,7 +809,7 @@ void View::key(const SDL_Keysym& k) {
             if (shift) save_window_ = true;
             else save();
             break;
-        case SDLK_F5: reload(true, true); break;
+        case SDLK_F5: reload_asked(); break;
         case SDLK_ESCAPE: close("Esc"); break;
         default: break;
     }
@@ -991,8 +1007,9 @@ void View::designer_frame(const Layout& l) {
     help_window(ui_.help);
     if (!conflict_.empty()) {
         ImGui::SetNextWindowPos(ImVec2(static_cast<float>(area_width()) / 2, 80), ImGuiCond_Always, ImVec2(0.5f, 0));
-        ImGui::Begin("The panel changed on disk", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
-        ImGui::TextWrapped("%s was changed by someone else while you have unsaved edits.", options_.source.panel.c_str());
+        ImGui::Begin("Unsaved edits", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+        ImGui::TextWrapped("%s on disk is not what your unsaved edits started from, or a reload was asked.",
+                           options_.source.panel.c_str());
         if (ImGui::Button("Keep my edits (K)")) settle_conflict(true);
         ImGui::SameLine();
         if (!conflict_.empty() && ImGui::Button("Take the file (T)")) settle_conflict(false);
@@ -1083,7 +1100,7 @@ void View::present() {
     }
     SDL_RenderPresent(renderer_sdl_.get());
 
-    if (want_reload) reload(true, true);
+    if (want_reload) reload_asked();
     if (want_restart) restart();
     if (want_save) save();
 }
