@@ -38,7 +38,13 @@ std::string token_display(const TokenInfo& t, double value) {
     char buffer[64];
     if (t.form == TokenForm::Int32) {
         const auto v = static_cast<int64_t>(value);
-        if (std::strstr(t.unit, "frequency word")) return nav_text(static_cast<uint32_t>(v)) + " (" + hex(static_cast<uint32_t>(v)) + ")";
+        const auto word = static_cast<uint32_t>(v);
+        // A NAV word: "113.90 MHz"; the ADF's digits, hex as written, in kHz.
+        if (std::strstr(t.unit, "frequency word, MHz")) return nav_text(word) + " MHz (" + hex(word) + ")";
+        if (std::strstr(t.unit, "frequency word")) {
+            std::snprintf(buffer, sizeof buffer, "%X (%s)", word & 0xffff, t.unit + std::strlen("frequency word: "));
+            return buffer;
+        }
         std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(v));
         return std::string(buffer) + " " + t.unit;
     }
@@ -211,8 +217,9 @@ void watch_section(Session& session, TokenHistory& history, bool scrubbing) {
             const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
             char overlay[64];
             std::snprintf(overlay, sizeof overlay, "%.4g .. %.4g", *lo, *hi);
+            ImGui::SetNextItemWidth(-1);
             ImGui::PlotLines("##plot", values.data(), static_cast<int>(values.size()), 0, overlay, FLT_MAX, FLT_MAX,
-                             ImVec2(-1, 50));
+                             ImVec2(0, 50));
         }
         ImGui::PopID();
     }
