@@ -1092,7 +1092,11 @@ void View::present() {
     SDL_SetRenderDrawColor(renderer_sdl_.get(), 24, 25, 28, 255);
     SDL_RenderClear(renderer_sdl_.get());
     const SDL_Rect target{static_cast<int>(std::lround(l.origin_x)), static_cast<int>(std::lround(l.origin_y)), l.width, l.height};
+    // Zoomed in or panned, the panel stays out from under the side panel.
+    const SDL_Rect area{0, 0, area_width(), h};
+    SDL_RenderSetClipRect(renderer_sdl_.get(), &area);
     SDL_RenderCopy(renderer_sdl_.get(), texture_.get(), nullptr, &target);
+    SDL_RenderSetClipRect(renderer_sdl_.get(), nullptr);
     draw_->draw(ImGui::GetDrawData());
     if (save_window_) {
         save_window_ = false;
