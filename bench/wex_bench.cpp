@@ -314,6 +314,7 @@ Faces* faces = nullptr;
 NeedleFrames* needles = nullptr;
 std::unique_ptr<PanelCanvas> canvas;
 std::unique_ptr<Image> panel_image;
+std::unique_ptr<PanelCanvas> drag_canvas;
 bool flip = false;
 
 std::vector<Case> cases() {
@@ -355,6 +356,27 @@ std::vector<Case> cases() {
                    [] {
                        flip = !flip;
                        canvas->draw(flip ? needles->pb : needles->pa);
+                   }});
+    // A layout edit dragging one gauge (the VSI) a pixel at a time: the canvas
+    // moves it and repaints where it was and is, against making the canvas anew.
+    out.push_back({"edit_drag_move", 4,
+                   [] {
+                       if (drag_canvas) return;
+                       drag_canvas = canvas_of(demo(), *demo().renderer);
+                       drag_canvas->draw(demo().frames());
+                       drag_canvas->draw(demo().frames());
+                   },
+                   [] {
+                       flip = !flip;
+                       const Placed& g = demo().gauges[5];
+                       drag_canvas->move_gauge(5, g.x + (flip ? 1 : 0), g.y, g.width, g.height);
+                       drag_canvas->draw(demo().frames());
+                   }});
+    out.push_back({"edit_drag_remake", 1, [] {},
+                   [] {
+                       auto c = canvas_of(demo(), *demo().renderer);
+                       c->draw(demo().frames());
+                       benchmark::DoNotOptimize(c->image().argb(0, 0));
                    }});
     out.push_back({"render_one_shot", 1, [] {},
                    [] {

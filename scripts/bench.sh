@@ -63,6 +63,7 @@ counts() {
       printf "   needles-only frame / full frame:     %6.1f %% (target <= 15 %%)\n", 100 * per["render_needles_only"] / per["render_full"]
       printf "   one-shot render / plain Cairo faces: %6.2f  (target <= 1.3)\n", per["render_one_shot"] / per["faces_plain_cairo"]
       printf "   PNG encode, libpng defaults / ours:  %6.2f\n", per["png_encode_libpng_defaults"] / per["png_encode"]
+      printf "   edit drag frame / canvas made anew:  %6.1f %%\n", 100 * per["edit_drag_move"] / per["edit_drag_remake"]
     }'
   echo ""
   echo "== PNG size of the demo panel by encoder setting"

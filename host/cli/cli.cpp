@@ -95,6 +95,8 @@ const std::vector<Command>& commands() {
              c.add_option("--shots", o.shots, "The folder S saves pictures to (default the current one)");
              c.add_option("--quit-after", o.quit_after, "Close after this many seconds (for scripts)");
              c.add_flag("--poll", o.poll_files, "Watch the files by polling their times instead of inotify");
+             c.add_flag("--edit", o.view_edit, "Start in edit mode: move, resize, add and remove gauges; Ctrl+S saves");
+             c.add_option("--record", o.view_record, "Record clicks and values set into this scenario file");
          },
          run_view},
         {"check", "Compare a panel's pictures at times of a scenario with approved ones (goldens)",

@@ -67,6 +67,8 @@ struct Options {
     double quit_after = 0;
     bool poll_files = false;
     bool view_demo = false;
+    bool view_edit = false;
+    std::string view_record;
     std::string catalogue_out, catalogue_check;
     std::vector<std::string> catalogue_gauges;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "host/cli/bench.h"
+#include "host/render/files.h"
 #include "host/view/window.h"
 
 #ifndef WEX_DEMO_DIR
@@ -24,6 +25,14 @@ int run_view(const Options& given, std::ostream& out, std::ostream&) {
     }
     if (o.gauge.empty() == o.panel.empty()) throw UsageError("view: give either --gauge NAME or --panel panel.cfg (or --demo)");
     if (!o.window.empty() && o.panel.empty()) throw UsageError("view: --window goes with --panel");
+    if (o.view_edit && o.panel.empty()) throw UsageError("view: --edit goes with --panel (or --demo)");
+    if (!o.view_record.empty()) {
+        try {
+            check_output_path(o.view_record);
+        } catch (const FileError& e) {
+            throw UsageError(std::string("view: --record ") + e.what());
+        }
+    }
     if (o.view_scale) check_range(*o.view_scale, 0.05, 8, "--scale");
     check_range(o.quit_after, 0, 86400, "--quit-after");
     if (const std::string problem = view::display_problem(); !problem.empty()) throw Failure(problem);
@@ -35,6 +44,8 @@ int run_view(const Options& given, std::ostream& out, std::ostream&) {
     v.shots = o.shots;
     v.quit_after = o.quit_after;
     v.poll_files = o.poll_files;
+    v.edit = o.view_edit;
+    v.record = o.view_record;
     return view::run_view(v, *bench.bitmaps, out);
 }
 

@@ -122,12 +122,15 @@ void PanelCanvas::draw_fresh(const std::vector<const Frame*>& frames) {
 
 void PanelCanvas::draw(const std::vector<const Frame*>& frames) {
     dirty_.clear();
+    std::vector<PixelRect> left = std::move(left_);
+    left_.clear();
     const bool fresh = fresh_;
     fresh_ = false;  // until this draw is through
     if (!fresh) {
         draw_fresh(frames);
         return;
     }
+    for (const PixelRect& r : left) add_dirty(r);
     for (size_t i = 0; i < gauges_.size(); ++i) {
         Gauge& g = gauges_[i];
         const Frame* f = i < frames.size() ? frames[i] : nullptr;
@@ -152,9 +155,50 @@ void PanelCanvas::draw(const std::vector<const Frame*>& frames) {
             copy(backdrop_, g.pixels, image_, g.pixels);
             draw_gauge(g, *f, true, true);
         }
-        if (g.pixels.width > 0 && g.pixels.height > 0) dirty_.push_back(g.pixels);
+        if (g.pixels.width > 0 && g.pixels.height > 0) add_dirty(g.pixels);
     }
     fresh_ = true;
+}
+
+// A rectangle into the dirty list, merged with those it overlaps (a moved
+// gauge's old and new places), so that the list stays free of overlaps.
+void PanelCanvas::add_dirty(PixelRect r) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < dirty_.size(); ++i)
+            if (overlap(dirty_[i], r)) {
+                const PixelRect& d = dirty_[i];
+                const int x0 = std::min(d.x, r.x), y0 = std::min(d.y, r.y);
+                const int x1 = std::max(d.x + d.width, r.x + r.width), y1 = std::max(d.y + d.height, r.y + r.height);
+                r = {x0, y0, x1 - x0, y1 - y0};
+                dirty_.erase(dirty_.begin() + static_cast<long>(i));
+                merged = true;
+                break;
+            }
+    }
+    dirty_.push_back(r);
+}
+
+void PanelCanvas::move_gauge(int index, double x, double y, double width, double height) {
+    Gauge& g = gauges_.at(static_cast<size_t>(index));
+    if (g.drawn && g.pixels.width > 0 && g.pixels.height > 0) {
+        copy(backdrop_, g.pixels, image_, g.pixels);
+        left_.push_back(g.pixels);
+    }
+    g.x = x, g.y = y, g.width = width, g.height = height;
+    const int x0 = std::clamp(static_cast<int>(std::floor(x * scale_)), 0, image_.width());
+    const int y0 = std::clamp(static_cast<int>(std::floor(y * scale_)), 0, image_.height());
+    const int x1 = std::clamp(static_cast<int>(std::ceil((x + width) * scale_)), 0, image_.width());
+    const int y1 = std::clamp(static_cast<int>(std::ceil((y + height) * scale_)), 0, image_.height());
+    g.pixels = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    // Its face was drawn at the old place: drawn again at the new one.
+    g.drawn = false;
+    g.face_kept = false;
+    overlapping_ = false;
+    for (size_t i = 0; i < gauges_.size(); ++i)
+        for (size_t j = i + 1; j < gauges_.size(); ++j)
+            if (overlap(gauges_[i].pixels, gauges_[j].pixels)) overlapping_ = true;
+    if (overlapping_) fresh_ = false;
 }
 
 }  // namespace wex

@@ -50,6 +50,10 @@ public:
 
     // A gauge at (x, y, width, height) in panel units; returns its number.
     int add_gauge(double x, double y, double width, double height);
+    // Gauge `index` put at a new place or size (a layout edit): the next draw
+    // restores the backdrop where it was and draws it where it is, and
+    // touches no other gauge unless gauges overlap.
+    void move_gauge(int index, double x, double y, double width, double height);
 
     // Draws one frame per gauge, in the order they were added (a null frame
     // leaves its gauge's rectangle as the backdrop). Throws RenderError as
@@ -77,6 +81,7 @@ private:
     void draw_fresh(const std::vector<const Frame*>& frames);
     void draw_gauge(Gauge& g, const Frame& frame, bool draw_face, bool keep_face);
     void copy(const Image& from, const PixelRect& from_rect, Image& to, const PixelRect& to_rect) const;
+    void add_dirty(PixelRect r);
 
     const Renderer& renderer_;
     double scale_;
@@ -84,6 +89,7 @@ private:
     Image backdrop_;
     std::vector<Gauge> gauges_;
     std::vector<PixelRect> dirty_;
+    std::vector<PixelRect> left_;  // where moved gauges were, for the next draw's dirty list
     bool fresh_ = false;
     bool overlapping_ = false;
     bool drawn_before_ = false;

@@ -6,10 +6,41 @@
 
 namespace wex::view {
 
+namespace {
+
+std::vector<Box> places_of(const PlacedWindow& w) {
+    std::vector<Box> out;
+    for (const PlacedGauge& g : w.gauges) out.push_back({g.x, g.y, g.width, g.height});
+    return out;
+}
+
+bool same_box(const Box& a, const Box& b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
+
+}  // namespace
+
+bool Painter::follow_layout(const Session& session) {
+    const auto& gauges = session.window().gauges;
+    if (gauges.size() != places_.size()) return false;
+    int index = 0;  // the canvas counts our gauges only
+    for (size_t i = 0; i < gauges.size(); ++i) {
+        const PlacedGauge& g = gauges[i];
+        const bool ours = session.instance_of(static_cast<int>(i)) >= 0;
+        if (!same_box(places_[i], {g.x, g.y, g.width, g.height})) {
+            if (!ours) return false;  // painted into the backdrop
+            canvas_->move_gauge(index, g.x, g.y, g.width, g.height);
+            places_[i] = {g.x, g.y, g.width, g.height};
+        }
+        if (ours) ++index;
+    }
+    return true;
+}
+
 std::vector<PixelRect> Painter::paint(Session& session, const Layout& layout, const Overlays& overlays) {
-    const bool fresh = !canvas_ || canvas_->image().width() != layout.width || canvas_->image().height() != layout.height ||
-                       layout.scale != layout_.scale || overlays != overlays_ || session.generation() != generation_;
+    bool fresh = !canvas_ || canvas_->image().width() != layout.width || canvas_->image().height() != layout.height ||
+                 layout.scale != layout_.scale || overlays != overlays_ || session.generation() != generation_;
+    if (!fresh) fresh = !follow_layout(session);
     if (fresh) {
+        places_ = places_of(session.window());
         canvas_.reset();
         canvas_ = session.panel().canvas(renderer_, layout.width, layout.height, layout.scale);
         layout_ = layout;
@@ -68,7 +99,7 @@ void Painter::draw_overlays(Session& session, const PixelRect& r) {
         cairo_translate(cr, g.x, g.y);
         cairo_scale(cr, g.width / native.first, g.height / native.second);
         if (overlays_.element_bounds) draw_element_bounds(cr, element_bounds(session.host().frame(id), sizes_));
-        if (overlays_.click_spots) draw_click_spots(cr, click_spots(session.host().instance(id).gauge()), true);
+        if (overlays_.click_spots) draw_click_spots(cr, click_spots(session.host().instance(id).gauge()), false);
         cairo_restore(cr);
     }
     cairo_destroy(cr);

@@ -4,8 +4,8 @@
 // panel's canvas (host/workbench/live_panel.h) at the window's size, which
 // keeps each gauge's face and redraws only the gauges whose frames changed.
 // The painter adds only the window's overlays: click spots (each child
-// rectangle outlined and numbered as `wexpanel click` counts them, with a
-// legend of what each number sends) and element bounds, drawn over a copy of
+// rectangle outlined and numbered as `wexpanel click` counts them; the legend
+// of what each number sends goes beside the panel) and element bounds, drawn over a copy of
 // the canvas where it changed. A new layout, a reloaded panel or a changed
 // overlay repaints everything. The rectangles repainted are handed back so
 // the window uploads only those.
@@ -44,6 +44,9 @@ public:
 
 private:
     void draw_overlays(Session& session, const PixelRect& r);
+    // After a layout edit: moves the canvas's gauges that moved; false when
+    // the canvas must be made anew (another module's box moved).
+    bool follow_layout(const Session& session);
 
     const Renderer& renderer_;
     const BitmapSizes& sizes_;
@@ -52,6 +55,7 @@ private:
     Layout layout_;
     Overlays overlays_;
     int generation_ = -1;
+    std::vector<Box> places_;  // each placed gauge where the canvas has it
 };
 
 }  // namespace wex::view

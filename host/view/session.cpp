@@ -164,6 +164,23 @@ bool Session::reload_panel() {
     return true;
 }
 
+bool Session::apply_panel(const Panel& edited) {
+    if (!source_.gauge.empty()) return false;
+    try {
+        release();
+        if (!live_->relayout(*host_, edited)) {
+            ours_ = live_->module_instances();
+            host_->update();
+            ++generation_;
+        }
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+    error_.clear();
+    return true;
+}
+
 bool Session::reload_scenario() {
     if (source_.scenario.empty()) return false;
     std::unique_ptr<Scenario> fresh;
@@ -176,9 +193,22 @@ bool Session::reload_scenario() {
         error_ = e.what();
         return false;
     }
+    // The designer stays where they were in the flight: the new scenario is
+    // played from its start up to the same time.
+    const double at = time_;
     start(std::move(fresh));
+    play_to(at);
     error_.clear();
     return true;
+}
+
+bool Session::switch_window(const std::string& which) {
+    if (source_.panel.empty()) return false;
+    const std::string was = source_.window;
+    source_.window = which;
+    if (reload_panel()) return true;
+    source_.window = was;
+    return false;
 }
 
 Session::Press Session::press(double px, double py) {

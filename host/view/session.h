@@ -21,7 +21,7 @@
 // does not have changes nothing: the last good panel stays on screen, running,
 // and error() says why as "file:line: reason". A good panel replaces the
 // gauges and keeps the simulator (a knob set by hand stays set); a good
-// scenario restarts from its beginning.
+// scenario plays again from its beginning up to the time the session was at.
 #pragma once
 
 #include <memory>
@@ -111,6 +111,12 @@ public:
     bool reload_scenario();
     const std::string& error() const { return error_; }
     const SessionSource& source() const { return source_; }
+    // An edited layout of the same file (the designer's editor): the gauges
+    // that stay keep running as they were. False (error() says why) when it
+    // cannot be placed; the layout shown stays.
+    bool apply_panel(const Panel& edited);
+    // Another window of the panel.cfg (as --window takes it), read afresh.
+    bool switch_window(const std::string& which);
 
     // The mouse, at a panel point. press() returns the gauge and rectangle hit.
     struct Press {

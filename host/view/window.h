@@ -6,9 +6,14 @@
 // log. The mouse goes through the host's mouse rules; the pointer takes the
 // shape the rectangle under it names and the help id shows as a tooltip.
 //
-// Keys: Space pause/play, '.' one update, R restart, O click spots, B element
-// bounds, S save a PNG of the panel as shown (Shift+S: the whole window), F5
-// reload, Esc quit.
+// Keys: Space pause/play (held while dragging: pan), '.' one update, R restart,
+// O click spots, B element bounds, I inspect, S save a PNG of the panel as
+// shown (Shift+S: the whole window), F5 reload, wheel zoom, 1 1:1, 0 fit, Tab
+// the side panel, F1 or ? the keys, Esc quit. E edit mode: drag, resize,
+// arrows, Delete, G grid, Ctrl+Z/Ctrl+Y, Ctrl+S save panel.cfg.
+//
+// A panel.cfg that does not load at the start opens the window with its error
+// and waits for the file to be mended (closing before then is a failure).
 //
 // What the window does is also written, one line each, to `out`: the layout
 // once it shows ("view: ..."), every key event, presses and releases, pointer
@@ -30,6 +35,8 @@ struct ViewOptions {
     std::string shots = ".";         // where S writes its pictures
     double quit_after = 0;           // > 0: close after this many wall-clock seconds
     bool poll_files = false;         // watch by modification times, not inotify
+    bool edit = false;               // start in edit mode
+    std::string record;              // record the session into this scenario file
 };
 
 // The reason the window cannot open here, or "" when it can: a display (X11
@@ -37,7 +44,8 @@ struct ViewOptions {
 std::string display_problem();
 
 // Runs the window until it is closed. Throws std::runtime_error when it cannot
-// start (no display, a panel that does not load).
+// start (no display, a gauge or scenario that does not load) or closes before
+// a broken panel was mended.
 int run_view(const ViewOptions& options, const BitmapStore& bitmaps, std::ostream& out);
 
 }  // namespace wex::view

@@ -29,6 +29,46 @@ LivePanel LivePanel::single(Host& host, const std::string& gauge) {
 
 LivePanel LivePanel::again(Host& host) const { return place(host, std::make_unique<Panel>(*panel_), which_); }
 
+bool LivePanel::relayout(Host& host, const Panel& edited) {
+    auto panel = std::make_unique<Panel>(edited);
+    PlacedWindow window = place_window(*panel, find_window(*panel, std::to_string(window_.window->number)), catalogue_of(host));
+    std::vector<int> instances;
+    std::vector<std::pair<int, int>> native;
+    std::vector<bool> kept(instances_.size(), false);
+    for (const PlacedGauge& g : window.gauges) {
+        int id = -1;
+        std::pair<int, int> size{0, 0};
+        if (!g.foreign) {
+            const GaugeInfo info = host.gauge_info(g.gauge);
+            if (g.width <= 0 || g.height <= 0 || info.width <= 0 || info.height <= 0) {
+                for (size_t i = 0; i < instances.size(); ++i)
+                    if (instances[i] >= 0 && std::find(instances_.begin(), instances_.end(), instances[i]) == instances_.end())
+                        host.remove_gauge(instances[i]);
+                throw PanelError(panel->file + ":" + std::to_string(g.placement->line) + ": " + g.gauge +
+                                 ": no size known (its background bitmap is missing)");
+            }
+            size = {info.width, info.height};
+            for (size_t i = 0; i < instances_.size() && id < 0; ++i)
+                if (!kept[i] && instances_[i] >= 0 && window_.gauges[i].placement->key == g.placement->key &&
+                    window_.gauges[i].gauge == g.gauge) {
+                    kept[i] = true;
+                    id = instances_[i];
+                }
+            if (id < 0) id = host.add_gauge(g.gauge);
+        }
+        instances.push_back(id);
+        native.push_back(size);
+    }
+    bool same = instances == instances_;
+    for (size_t i = 0; i < instances_.size(); ++i)
+        if (!kept[i] && instances_[i] >= 0) host.remove_gauge(instances_[i]), same = false;
+    panel_ = std::move(panel);
+    window_ = std::move(window);
+    instances_ = std::move(instances);
+    native_ = std::move(native);
+    return same;
+}
+
 LivePanel LivePanel::place(Host& host, std::unique_ptr<Panel> panel, const std::string& which) {
     LivePanel live;
     live.panel_ = std::move(panel);

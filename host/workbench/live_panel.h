@@ -41,6 +41,12 @@ public:
     static LivePanel single(Host& host, const std::string& gauge);
     // The same panel placed anew, its gauges added to `host` (a fresh one).
     LivePanel again(Host& host) const;
+    // The same window of an edited panel, on the host it is on: each gauge
+    // whose key and name stay keeps its instance (needles where they were),
+    // new ones are added and gone ones removed. True when the instances are
+    // the same as before (only places and sizes changed). Throws PanelError
+    // as open() does, the panel unchanged.
+    bool relayout(Host& host, const Panel& edited);
 
     const Panel& panel() const { return *panel_; }
     const PlacedWindow& window() const { return window_; }

@@ -308,8 +308,14 @@ TEST_F(ViewSession, ABrokenScenarioKeepsTheOneThatPlays) {
     viewtest::save(flight, "[[event]]\ntime = 0\nset = { heading = 180 }\n");
     ASSERT_TRUE(s->reload_scenario()) << s->error();
     EXPECT_TRUE(s->error().empty());
-    EXPECT_DOUBLE_EQ(s->time(), 0);  // a new scenario plays from its start
+    // A new scenario plays from its start up to where the session was.
+    EXPECT_NEAR(s->time(), 0.5, 1e-9);
     EXPECT_DOUBLE_EQ(s->host().sim().value("heading"), 180);
+    // Re-simulated, not just relabelled: an event before that time has happened.
+    viewtest::save(flight, "[[event]]\ntime = 0.25\nset = { heading = 270 }\n");
+    ASSERT_TRUE(s->reload_scenario()) << s->error();
+    EXPECT_NEAR(s->time(), 0.5, 1e-9);
+    EXPECT_DOUBLE_EQ(s->host().sim().value("heading"), 270);
 }
 
 TEST_F(ViewSession, TheFirstLoadFailsLoudlyWithFileAndLine) {

@@ -64,11 +64,27 @@ TEST(ViewWindow, TheLoopRunsOnTheDummyDriverAndClosesWhenAsked) {
     const Outcome r = view(s, {"--panel", panel.string(), "--quit-after", "0.5"}, {{"SDL_VIDEODRIVER", "dummy"}});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("view: " + panel.string() + " (Window00), panel 700x466 at 0,0 scale"), std::string::npos) << r.out;
-    // A panel that does not load stops it before any window, with file and line.
+    // A panel that does not load opens the window with the error and waits
+    // for it to be mended; closed before then, the failure stands, with file and line.
     const fs::path bad = s.write("bad.cfg", "[Window00]\ngauge00=WEX!WEXAirspeeed, 0, 0\n");
-    const Outcome b = view(s, {"--panel", bad.string()}, {{"SDL_VIDEODRIVER", "dummy"}});
+    const Outcome b = view(s, {"--panel", bad.string(), "--quit-after", "0.5"}, {{"SDL_VIDEODRIVER", "dummy"}});
     EXPECT_EQ(b.code, 1);
     EXPECT_EQ(b.err.rfind("wexpanel: " + bad.string() + ":2: ", 0), 0u) << b.err;
+    EXPECT_NE(b.out.find("error: " + bad.string() + ":2: "), std::string::npos) << b.out;
+    EXPECT_NE(b.out.find("(waiting for the file to be mended)"), std::string::npos) << b.out;
+}
+
+TEST(ViewWindow, APanelBrokenAtTheStartIsShownOnceMended) {
+    Scratch s("mended");
+    const fs::path panel = s.write("panel.cfg", "[Window00]\ngauge00=WEX!WEXAirspeeed, 0, 0\n");
+    viewtest::Child view({WEX_WEXPANEL, "view", "--panel", panel.string(), "--quit-after", "60"},
+                         {{"SDL_VIDEODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, s.dir() / "out", s.dir() / "err");
+    ASSERT_TRUE(viewtest::wait_for([&] { return view.out().find("(waiting for the file to be mended)") != std::string::npos; }, 30))
+        << view.out() << view.err();
+    EXPECT_FALSE(view.poll().has_value()) << "it did not wait";
+    viewtest::save(panel, "[Window00]\nsize_mm=700,466\ngauge00=WEX!WEXAirspeed, 0, 0\n");
+    EXPECT_TRUE(viewtest::wait_for([&] { return view.out().find("view: " + panel.string() + " (Window00), panel 700x466") != std::string::npos; }, 30))
+        << view.out() << view.err();
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 
 #include "host/render/bitmaps.h"
 #include "host/render/renderer.h"
+#include "host/simulator/names.h"
 #include "host/simulator/simulator.h"
 #include "host/view/painter.h"
 #include "host/view/session.h"
+#include "host/workbench/scenario.h"
 #include "support.h"
 
 namespace {
@@ -158,10 +160,12 @@ protected:
         return out;
     }
 
-    void start() {
+    void start(const std::vector<std::string>& more = {}) {
+        std::vector<std::string> argv = {WEX_WEXPANEL, "view", "--panel", panel.string(), "--scale", "1", "--shots",
+                                         (scratch.dir() / "shots").string()};
+        argv.insert(argv.end(), more.begin(), more.end());
         view = std::make_unique<Child>(
-            std::vector<std::string>{WEX_WEXPANEL, "view", "--panel", panel.string(), "--scale", "1", "--shots",
-                                     (scratch.dir() / "shots").string()},
+            argv,
             std::map<std::string, std::optional<std::string>>{{"DISPLAY", xvfb->display()},
                                                               {"WAYLAND_DISPLAY", std::nullopt},
                                                               {"SDL_VIDEODRIVER", std::nullopt},
@@ -317,6 +321,129 @@ TEST_F(ViewOnX, RewritingThePanelShowsTheGoodOneAndKeepsItWhenTheNextIsBroken) {
     Image mended(1, 1);
     shot(&mended);
     EXPECT_EQ(mended.width(), 466);
+}
+
+// [SECTION] The designer's tools ------------------------------------------------------
+
+// The airspeed indicator in a file written elsewhere: a comment, CRLF endings,
+// another module's gauge, a key the workbench does not know.
+const char* kDesignerPanel =
+    "// made on another machine\r\n"
+    "[Window00]\r\n"
+    "size_mm=700,500\r\n"
+    "zoom=1     ; not ours\r\n"
+    "gauge00=WEX!WEXAirspeed,   0,  0   // the speed\r\n"
+    "gauge01=Other!Clock,     550, 10, 120\r\n";
+
+// The file with line `n` (from 1) replaced.
+std::string with_line(const std::string& text, size_t n, const std::string& line) {
+    size_t at = 0;
+    for (size_t i = 1; i < n; ++i) at = text.find('\n', at) + 1;
+    return text.substr(0, at) + line + text.substr(text.find('\n', at) + 1);
+}
+
+TEST_F(ViewOnX, DraggingAGaugeInEditModeAndSavingChangesOnlyItsLine) {
+    viewtest::save(panel, kDesignerPanel);
+    start({"--edit"});
+    ASSERT_TRUE(said("edit mode", kSeenSeconds)) << view->out();
+    size_t from = view->out().size();
+    xdo({"mousemove", "--window", window, "200", "200"});
+    xdo({"mousedown", "1"});
+    ASSERT_TRUE(said("select gauge00=WEX!WEXAirspeed, 0, 0", kSeenSeconds, from)) << view->out();
+    for (int step = 1; step <= 4; ++step)
+        xdo({"mousemove", "--window", window, std::to_string(200 + 10 * step), std::to_string(200 + 15 * step)});
+    xdo({"mouseup", "1"});
+    ASSERT_TRUE(said("edit: gauge00=WEX!WEXAirspeed, 40, 60\n", kSeenSeconds, from)) << view->out();
+    // The clicks went to the layout, not to the gauge.
+    EXPECT_EQ(count_in(" key ", from), 0) << view->out();
+    EXPECT_EQ(viewtest::slurp(panel), kDesignerPanel) << "written before Ctrl+S";
+
+    from = view->out().size();
+    xdo({"key", "--window", window, "ctrl+s"});
+    ASSERT_TRUE(said("saved panel " + panel.string(), kSeenSeconds, from)) << view->out();
+    EXPECT_EQ(viewtest::slurp(panel), with_line(kDesignerPanel, 5, "gauge00=WEX!WEXAirspeed,  40, 60   // the speed\r\n"));
+    // Our own save is not taken for someone else's: two nudges later, no reload.
+    xdo({"key", "--window", window, "Right"});
+    ASSERT_TRUE(said("edit: gauge00=WEX!WEXAirspeed, 41, 60\n", kSeenSeconds, from)) << view->out();
+    xdo({"key", "--window", window, "shift+Down"});
+    ASSERT_TRUE(said("edit: gauge00=WEX!WEXAirspeed, 41, 70\n", kSeenSeconds, from)) << view->out();
+    EXPECT_EQ(count_in("reloaded", from) + count_in("changed on disk", from), 0) << view->out();
+    // Undone twice, the file's line again: nothing left unsaved.
+    xdo({"key", "--window", window, "ctrl+z"});
+    xdo({"key", "--window", window, "ctrl+z"});
+    ASSERT_TRUE(wait_for([&] { return count_in("edit: undo", from) == 2; }, kSeenSeconds)) << view->out();
+    EXPECT_TRUE(wait_for([&] { return xdo({"getwindowname", window}).find(" *") == std::string::npos; }, kSeenSeconds));
+}
+
+TEST_F(ViewOnX, AnOutsideChangeDuringUnsavedEditsAsksWhichToKeep) {
+    viewtest::save(panel, kDesignerPanel);
+    start({"--edit"});
+    ASSERT_TRUE(said("edit mode", kSeenSeconds)) << view->out();
+    auto nudge = [&](size_t from) {
+        xdo({"mousemove", "--window", window, "200", "200"});
+        xdo({"click", "1"});
+        ASSERT_TRUE(said("select gauge00", kSeenSeconds, from)) << view->out();
+        xdo({"key", "--window", window, "Right"});
+        ASSERT_TRUE(said("edit: gauge00=WEX!WEXAirspeed, 1, 0\n", kSeenSeconds, from)) << view->out();
+    };
+    size_t from = view->out().size();
+    nudge(from);
+    // Someone else moves the clock: asked, and T takes their file.
+    const std::string theirs = with_line(kDesignerPanel, 6, "gauge01=Other!Clock,     500, 10, 120\r\n");
+    viewtest::save(panel, theirs);
+    ASSERT_TRUE(said("the panel changed on disk during unsaved edits", kSeenSeconds, from)) << view->out();
+    xdo({"key", "--window", window, "t"});
+    ASSERT_TRUE(said("took the file", kSeenSeconds, from)) << view->out();
+    ASSERT_TRUE(said("reloaded " + panel.string(), kSeenSeconds, from)) << view->out();
+    EXPECT_EQ(viewtest::slurp(panel), theirs);
+
+    // Again, and K keeps ours: the save then writes over theirs.
+    from = view->out().size();
+    nudge(from);
+    viewtest::save(panel, kDesignerPanel);
+    ASSERT_TRUE(said("the panel changed on disk during unsaved edits", kSeenSeconds, from)) << view->out();
+    xdo({"key", "--window", window, "k"});
+    ASSERT_TRUE(said("kept the edits", kSeenSeconds, from)) << view->out();
+    xdo({"key", "--window", window, "ctrl+s"});
+    ASSERT_TRUE(said("saved panel " + panel.string(), kSeenSeconds, from)) << view->out();
+    EXPECT_EQ(viewtest::slurp(panel), with_line(theirs, 5, "gauge00=WEX!WEXAirspeed,   1,  0   // the speed\r\n"));
+}
+
+TEST_F(ViewOnX, ThreeRecordedKnobClicksPlayBackAsTheSameKeyEventsAtTheSameTimes) {
+    const fs::path recording = scratch.dir() / "clicks.toml";
+    start({"--record", recording.string()});
+    ASSERT_TRUE(said("recording to " + recording.string(), kSeenSeconds)) << view->out();
+    xdo({"mousemove", "--window", window, std::to_string(kBugUpX), std::to_string(kBugUpY)});
+    for (int i = 1; i <= 3; ++i) {
+        xdo({"click", "1"});
+        ASSERT_TRUE(wait_for([&] { return count_in("release WEXAirspeed rectangle 4", 0) == i; }, kSeenSeconds)) << view->out();
+    }
+    xdo({"keydown", "--window", window, "Escape"});
+    xdo({"keyup", "Escape"}, false);
+    ASSERT_TRUE(said("recorded 3 events to " + recording.string(), kSeenSeconds)) << view->out();
+    ASSERT_EQ(view->wait(kSeenSeconds), std::optional<int>(0)) << view->err();
+    const std::string out = view->out();
+    view.reset();
+
+    // The live session's key events, as it logged them.
+    std::vector<std::string> live;
+    const std::regex line("([0-9.]+ key [^\n]*) \\(\\w+\\)\n");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+        live.push_back((*it)[1]);
+    ASSERT_GE(live.size(), 3u) << out;
+
+    // Played back: the same events at the same times, in the same words.
+    const Scenario scenario = Scenario::load(recording);
+    EXPECT_EQ(scenario.events().size(), 3u);
+    view::Session played(art(), {panel.string(), "", "", recording.string()});
+    played.seek(scenario.length());
+    std::vector<std::string> again;
+    for (const KeyEventRecord& r : played.host().sim().key_log()) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.2f", r.time);
+        again.push_back(std::string(time) + " key " + key_event_line(r.event, r.parameter));
+    }
+    EXPECT_EQ(again, live) << viewtest::slurp(recording);
 }
 
 }  // namespace

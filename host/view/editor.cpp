@@ -1,0 +1,304 @@
+// host/view/editor.cpp — layout edits with undo, snapping, and the save.
+#include "host/view/editor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "host/render/files.h"
+#include "host/render/panel_writer.h"
+
+namespace wex::view {
+
+// [SECTION] Layout problems -----------------------------------------------------------
+
+std::vector<LayoutProblem> layout_problems(const Panel&, const PlacedWindow& window) {
+    // The one rule `render` and `play` note (host/render/panel.h), here as outlines.
+    std::vector<LayoutProblem> out;
+    for (const LayoutWarning& w : layout_warnings(window)) {
+        LayoutProblem p{{static_cast<int>(w.gauge)}, w.text};
+        if (w.other) p.gauges.insert(p.gauges.begin(), static_cast<int>(*w.other));
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+// [SECTION] Editor ----------------------------------------------------------------------
+
+namespace {
+
+constexpr int kSmallest = 8;  // panel pixels: a gauge resized no smaller
+
+template <typename P>
+auto find_number(P& panel, int number) -> decltype(&panel.windows.front()) {
+    for (auto& w : panel.windows)
+        if (w.number == number) return &w;
+    return nullptr;
+}
+
+// The nearest target to any of `edges` within `reach`: the shift that puts it there.
+std::optional<std::pair<double, double>> nearest(const std::vector<double>& edges, const std::vector<double>& targets,
+                                                 double reach) {
+    std::optional<std::pair<double, double>> best;  // shift, target
+    for (double e : edges)
+        for (double t : targets)
+            if (std::abs(t - e) <= reach && (!best || std::abs(t - e) < std::abs(best->first))) best = std::make_pair(t - e, t);
+    return best;
+}
+
+}  // namespace
+
+Editor::Editor(std::string path, std::string text, Panel read, int window, GaugeCatalogue gauges)
+    : path_(std::move(path)), text_(std::move(text)), on_disk_(text_), read_(std::move(read)), edited_(read_),
+      window_(window), gauges_(std::move(gauges)) {
+    if (!find_number(edited_, window_)) throw PanelError(path_ + ": no window " + std::to_string(window_));
+    replace();
+}
+
+Editor Editor::open(const std::string& path, int window, GaugeCatalogue gauges) {
+    std::string text = read_input_file(path, kPanelFileLimit);
+    Panel read = parse_panel(text, path);
+    return Editor(path, std::move(text), std::move(read), window, std::move(gauges));
+}
+
+PanelWindow& Editor::edited_window() { return *find_number(edited_, window_); }
+const PanelWindow& Editor::window() const { return *find_number(edited_, window_); }
+
+void Editor::replace() {
+    placed_ = place_window(edited_, window(), gauges_);
+    if (selected_ >= static_cast<int>(placed_.gauges.size())) selected_ = -1;
+}
+
+std::pair<int, int> Editor::native(const GaugePlacement& p) const {
+    if (const auto s = gauges_.size ? gauges_.size(p.gauge) : std::nullopt; s && p.module == "WEX") return *s;
+    return {kForeignGaugeSize, kForeignGaugeSize};
+}
+
+bool Editor::dirty() const {
+    const PanelWindow* before = find_number(read_, window_);
+    const auto& now = window().gauges;
+    if (!before || before->gauges.size() != now.size() || on_disk_ != text_) return true;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].line != before->gauges[i].line || !same_placement(now[i], before->gauges[i])) return true;
+    return false;
+}
+
+void Editor::select(int index) { selected_ = index >= 0 && index < static_cast<int>(placed_.gauges.size()) ? index : -1; }
+
+int Editor::gauge_at(double px, double py) const {
+    for (size_t i = placed_.gauges.size(); i-- > 0;) {
+        const PlacedGauge& g = placed_.gauges[i];
+        if (px >= g.x && py >= g.y && px < g.x + g.width && py < g.y + g.height) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool Editor::on_handle(double px, double py, double reach) const {
+    if (selected_ < 0) return false;
+    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(selected_)];
+    return std::abs(px - (g.x + g.width)) <= reach && std::abs(py - (g.y + g.height)) <= reach;
+}
+
+void Editor::push_undo() {
+    undo_.push_back({window().gauges, selected_});
+    redo_.clear();
+}
+
+bool Editor::press(double px, double py, double reach) {
+    guides_.clear();
+    if (on_handle(px, py, reach)) {
+        grab_ = Grab::Resize;
+    } else {
+        selected_ = gauge_at(px, py);
+        if (selected_ < 0) {
+            grab_ = Grab::None;
+            return false;
+        }
+        grab_ = Grab::Move;
+    }
+    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(selected_)];
+    grabbed_ = window().gauges[static_cast<size_t>(selected_)];
+    grab_x_ = px, grab_y_ = py;
+    grab_w_ = g.width, grab_h_ = g.height;
+    before_drag_ = {window().gauges, selected_};
+    return true;
+}
+
+void Editor::drag(double px, double py, DragKeys keys, double snap) {
+    if (grab_ == Grab::None || selected_ < 0) return;
+    guides_.clear();
+    const bool snapping = !keys.no_snap && snap > 0;
+    // What the other gauges and the window offer to snap to.
+    std::vector<double> xs = {0, placed_.width / 2.0, static_cast<double>(placed_.width)};
+    std::vector<double> ys = {0, placed_.height / 2.0, static_cast<double>(placed_.height)};
+    for (size_t i = 0; i < placed_.gauges.size(); ++i) {
+        if (static_cast<int>(i) == selected_) continue;
+        const PlacedGauge& o = placed_.gauges[i];
+        xs.insert(xs.end(), {o.x, o.x + o.width / 2, o.x + o.width});
+        ys.insert(ys.end(), {o.y, o.y + o.height / 2, o.y + o.height});
+    }
+    auto on_grid = [&](double v) { return std::round(v / grid_size) * grid_size; };
+    // Snaps `edges` (moving together) to the targets or the grid; the shift.
+    auto snapped = [&](const std::vector<double>& edges, std::vector<double> targets, bool vertical) {
+        if (!snapping) return 0.0;
+        if (grid && grid_size > 0)
+            for (double e : edges) targets.push_back(on_grid(e));
+        const auto best = nearest(edges, targets, snap);
+        if (!best) return 0.0;
+        guides_.push_back({vertical, best->second});
+        return best->first;
+    };
+
+    GaugePlacement p = grabbed_;
+    if (grab_ == Grab::Move) {
+        double x = grabbed_.x + (px - grab_x_), y = grabbed_.y + (py - grab_y_);
+        x += snapped({x, x + grab_w_ / 2, x + grab_w_}, xs, true);
+        y += snapped({y, y + grab_h_ / 2, y + grab_h_}, ys, false);
+        p.x = static_cast<int>(std::lround(x));
+        p.y = static_cast<int>(std::lround(y));
+    } else {
+        const double aspect = grab_h_ / grab_w_;
+        double w = std::max<double>(kSmallest, grab_w_ + (px - grab_x_));
+        w += snapped({grabbed_.x + w}, xs, true);
+        w = std::max<double>(kSmallest, w);
+        if (keys.free) {
+            double h = std::max<double>(kSmallest, grab_h_ + (py - grab_y_));
+            h += snapped({grabbed_.y + h}, ys, false);
+            p.width = static_cast<int>(std::lround(w));
+            p.height = static_cast<int>(std::lround(std::max<double>(kSmallest, h)));
+        } else {
+            // The proportions kept: a line with no height keeps none.
+            p.width = static_cast<int>(std::lround(w));
+            if (grabbed_.width && grabbed_.height) p.height = std::max(1, static_cast<int>(std::lround(w * aspect)));
+            else p.height.reset();
+        }
+    }
+    edited_window().gauges[static_cast<size_t>(selected_)] = p;
+    replace();
+}
+
+void Editor::release() {
+    if (grab_ == Grab::None) return;
+    grab_ = Grab::None;
+    guides_.clear();
+    const auto& now = window().gauges[static_cast<size_t>(selected_)];
+    const auto& was = before_drag_.gauges[static_cast<size_t>(selected_)];
+    if (!same_placement(now, was)) {
+        undo_.push_back(before_drag_);
+        redo_.clear();
+    }
+}
+
+void Editor::nudge(int dx, int dy) {
+    if (selected_ < 0 || dragging()) return;
+    push_undo();
+    GaugePlacement& p = edited_window().gauges[static_cast<size_t>(selected_)];
+    p.x += dx;
+    p.y += dy;
+    replace();
+}
+
+void Editor::remove_selected() {
+    if (selected_ < 0 || dragging()) return;
+    push_undo();
+    auto& gauges = edited_window().gauges;
+    gauges.erase(gauges.begin() + selected_);
+    selected_ = -1;
+    replace();
+}
+
+int Editor::add(const std::string& gauge, double px, double py) {
+    if (dragging()) return -1;
+    auto& gauges = edited_window().gauges;
+    int highest = -1;
+    std::vector<bool> used(1000, false);
+    for (const GaugePlacement& g : gauges) {
+        highest = std::max(highest, g.number);
+        if (g.number >= 0 && g.number < 1000) used[static_cast<size_t>(g.number)] = true;
+    }
+    // After the highest, so the new gauge draws on top; the first gap when full.
+    int number = highest + 1;
+    if (number > 999) number = static_cast<int>(std::find(used.begin(), used.end(), false) - used.begin());
+    if (number > 999) {
+        error_ = window().title + " has gauges 00 to 999 already";
+        return -1;
+    }
+    push_undo();
+    GaugePlacement p;
+    // The key in the case this window's gauge keys are written in.
+    std::string prefix = "gauge";
+    for (const GaugePlacement& g : gauges)
+        if (g.key.size() > 5) {
+            prefix = g.key.substr(0, 5);
+            break;
+        }
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", number);
+    p.key = prefix + digits;
+    p.number = number;
+    p.module = "WEX";
+    p.gauge = gauge;
+    const auto [w, h] = native(p);
+    p.x = static_cast<int>(std::lround(px - w / 2.0));
+    p.y = static_cast<int>(std::lround(py - h / 2.0));
+    const auto at = std::upper_bound(gauges.begin(), gauges.end(), number, [](int n, const auto& g) { return n < g.number; });
+    selected_ = static_cast<int>(at - gauges.begin());
+    gauges.insert(at, p);
+    replace();
+    return selected_;
+}
+
+bool Editor::undo() {
+    if (undo_.empty() || dragging()) return false;
+    redo_.push_back({window().gauges, selected_});
+    edited_window().gauges = undo_.back().gauges;
+    selected_ = undo_.back().selected;
+    undo_.pop_back();
+    replace();
+    return true;
+}
+
+bool Editor::redo() {
+    if (redo_.empty() || dragging()) return false;
+    undo_.push_back({window().gauges, selected_});
+    edited_window().gauges = redo_.back().gauges;
+    selected_ = redo_.back().selected;
+    redo_.pop_back();
+    replace();
+    return true;
+}
+
+std::string Editor::line_of(int index) const {
+    if (index < 0 || index >= static_cast<int>(window().gauges.size())) return "";
+    const GaugePlacement& p = window().gauges[static_cast<size_t>(index)];
+    return p.key + "=" + placement_value(p);
+}
+
+bool Editor::save() {
+    try {
+        const std::string written = save_panel(path_, on_disk_, text_, read_, edited_);
+        text_ = on_disk_ = written;
+        read_ = parse_panel(written, path_);
+        edited_ = read_;
+        // Undo and redo carry on from the file as it is now: each placement
+        // takes the line its key has there (none for a gauge no longer in it).
+        std::map<std::string, int> lines;
+        for (const GaugePlacement& g : window().gauges) lines[g.key] = g.line;
+        for (auto* stack : {&undo_, &redo_})
+            for (State& s : *stack)
+                for (GaugePlacement& g : s.gauges) {
+                    const auto it = lines.find(g.key);
+                    g.line = it == lines.end() ? 0 : it->second;
+                }
+        replace();
+        error_.clear();
+        return true;
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+}
+
+}  // namespace wex::view

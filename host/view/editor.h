@@ -1,0 +1,151 @@
+// host/view/editor.h — the panel designer's layout editing, without a window.
+//
+// Index
+//   [SECTION] Layout problems (one rule, kept apart)
+//   [SECTION] Editor
+//
+// The editor holds the panel.cfg as read (its text and the Panel parsed from
+// it) and an edited copy of one window's gauge placements. Every edit works on
+// the placements in their written form — x, y and the optional width and
+// height — so that what is saved keeps each line's form: a move changes only
+// x and y, a resize keeping proportions writes the width alone where the line
+// had no height, a free resize writes both. Sizes on screen are settled by the
+// reader's own rule (place_window).
+//
+// Coordinates are panel pixels throughout. The window turns screen pixels into
+// them and passes the snap distance in panel pixels too.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/render/panel.h"
+
+namespace wex::view {
+
+// [SECTION] Layout problems -----------------------------------------------------------
+//
+// A gauge lying partly outside its window, and gauges overlapping (other than a
+// stack of the same rectangle, which is meant), by the rule of layout_warnings()
+// that `render` and `play` note. The window shows these as outlines and
+// side-panel lines.
+struct LayoutProblem {
+    std::vector<int> gauges;  // indices into PlacedWindow::gauges
+    std::string message;      // "file:line: ..."
+};
+std::vector<LayoutProblem> layout_problems(const Panel& panel, const PlacedWindow& window);
+
+// [SECTION] Editor ----------------------------------------------------------------------
+
+// A line the dragged gauge snapped to, for the window to draw.
+struct SnapGuide {
+    bool vertical = true;  // x = at (else y = at)
+    double at = 0;
+};
+
+struct DragKeys {
+    bool free = false;     // Shift: a resize changes width and height apart
+    bool no_snap = false;  // Alt
+};
+
+class Editor {
+public:
+    // `text` is the file's contents, `read` parsed from it; edits go to the
+    // window numbered `window`. Throws PanelError as place_window does.
+    Editor(std::string path, std::string text, Panel read, int window, GaugeCatalogue gauges);
+    // Reads `path` and parses it. Throws PanelError / FileError.
+    static Editor open(const std::string& path, int window, GaugeCatalogue gauges);
+    // placed() points into the panel: moved, never copied.
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+    Editor(Editor&&) = default;
+    Editor& operator=(Editor&&) = default;
+
+    const std::string& path() const { return path_; }
+    // The panel as edited (every window; only the edited one changes).
+    const Panel& panel() const { return edited_; }
+    const PanelWindow& window() const;
+    // The edited window placed: sizes settled, in drawing order.
+    const PlacedWindow& placed() const { return placed_; }
+    bool dirty() const;
+
+    // Selection: an index into placed().gauges, or -1.
+    int selected() const { return selected_; }
+    void select(int index);
+    // The top-most gauge at a point, or -1.
+    int gauge_at(double px, double py) const;
+    // Whether the point is on the selected gauge's resize handle (its lower
+    // right corner, within `reach` panel pixels).
+    bool on_handle(double px, double py, double reach) const;
+
+    // A drag: press (selects and grabs the gauge, or its handle), move, release.
+    // `snap` is the snap distance in panel pixels. Returns false when the press
+    // hit nothing (the selection is cleared).
+    bool press(double px, double py, double reach);
+    void drag(double px, double py, DragKeys keys, double snap);
+    void release();
+    bool dragging() const { return grab_ != Grab::None; }
+    bool resizing() const { return grab_ == Grab::Resize; }
+    const std::vector<SnapGuide>& guides() const { return guides_; }
+
+    void nudge(int dx, int dy);
+    void remove_selected();
+    // Adds `gauge` (of this module) centred on a panel point with the next free
+    // gauge number; selects it and returns its index.
+    int add(const std::string& gauge, double px, double py);
+
+    bool undo();
+    bool redo();
+    bool can_undo() const { return !undo_.empty(); }
+    bool can_redo() const { return !redo_.empty(); }
+
+    // The grid moves snap to, when on.
+    bool grid = false;
+    int grid_size = 10;
+
+    // The selected gauge's line as it will be written ("" when none selected).
+    std::string line_of(int index) const;
+
+    // Writes the file; true when written. On refusal or failure, error() says
+    // why and nothing changed on disk. The saved text becomes the new base.
+    bool save();
+    const std::string& error() const { return error_; }
+    // The text last read or written: what the file should hold.
+    const std::string& text() const { return text_; }
+    // Someone changed the file: keep the edits (the next save writes over
+    // their change) with `on_disk` as what the file now holds.
+    void keep_over(const std::string& on_disk) { on_disk_ = on_disk; }
+
+private:
+    enum class Grab { None, Move, Resize };
+    struct State {
+        std::vector<GaugePlacement> gauges;
+        int selected;
+    };
+    PanelWindow& edited_window();
+    void push_undo();
+    void replace();  // settles placed_ after a change
+    std::pair<int, int> native(const GaugePlacement& p) const;
+
+    std::string path_;
+    std::string text_;     // what the edits start from
+    std::string on_disk_;  // what the file must hold for a save
+    Panel read_;
+    Panel edited_;
+    int window_;
+    GaugeCatalogue gauges_;
+    PlacedWindow placed_{};
+    int selected_ = -1;
+    std::vector<State> undo_, redo_;
+    std::string error_;
+
+    Grab grab_ = Grab::None;
+    GaugePlacement grabbed_;          // as it was at the press
+    double grab_x_ = 0, grab_y_ = 0;  // where the press was
+    double grab_w_ = 0, grab_h_ = 0;  // its size on screen at the press
+    State before_drag_{};
+    std::vector<SnapGuide> guides_;
+};
+
+}  // namespace wex::view
