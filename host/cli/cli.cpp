@@ -827,7 +827,15 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
     list->add_flag("--tokens", o.list_tokens, "List the simulator's tokens (for --set)");
     list->add_flag("--events", o.list_events, "List the simulator's key events");
 
+    // How hard the PNG encoder works, for every picture the run writes.
+    set_default_png_level(PngSettings::kFastest);
+    auto add_png_level = [](CLI::App* c) {
+        c->add_option_function<int>("--png-level", [](const int& level) { set_default_png_level(level); },
+                                    "PNG compression: 1 fastest (default) to 9 smallest files")
+            ->check(CLI::Range(PngSettings::kFastest, PngSettings::kSmallest));
+    };
     auto add_render_options = [&](CLI::App* c) {
+        add_png_level(c);
         c->add_option("--set", o.settings, "Set a token before rendering: TOKEN=VALUE (name or number; repeatable)")
             ->allow_extra_args(false);
         c->add_option("--time", o.time, "Simulated seconds to run first, so needles settle (default 2)");
@@ -860,7 +868,9 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
     play->add_option("--jobs", o.jobs, "Frames drawn and written at once (default: one per core)");
     play->add_option("--set", o.settings, "Set a token at the start: TOKEN=VALUE (repeatable)")->allow_extra_args(false);
 
+    add_png_level(play);
     auto* demo = app.add_subcommand("demo", "Render the demo panel under the demo flight");
+    add_png_level(demo);
     demo->add_option("-o,--output", o.output, "The PNG file to write (default demo.png)");
     demo->add_option("--at", o.at_time, "Flight time to show, seconds (default the flight's end)");
     demo->add_option("--scale", o.scale, "Scale the picture (default 1)");
