@@ -16,6 +16,8 @@ packages=(
   libgtest-dev googletest
   # The art generator and the renderer
   libcairo2-dev libpng-dev libfreetype-dev libfontconfig-dev libimagequant-dev
+  # The PNG writer's deflate encoders: ISA-L's igzip, libdeflate and zlib
+  libisal-dev libdeflate-dev zlib1g-dev
   # Benchmarks (scripts/bench.sh): Google Benchmark, and callgrind for instruction counts
   libbenchmark-dev valgrind
   # The host's configuration and command line
