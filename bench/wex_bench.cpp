@@ -491,8 +491,23 @@ int layers() {
 }  // namespace
 }  // namespace wex
 
+namespace wex {
+namespace {
+// The simulator's values after 60 s of the demo flight, for the module's
+// 32-bit count (bench/module_count.cpp): "token value integer" a line.
+int print_values() {
+    Demo& d = demo();
+    for (const TokenInfo& t : token_catalogue())
+        if (t.number >= 0 && t.number <= kTokenAutothrottleHold)
+            std::printf("%d %.17g %d\n", t.number, d.host->sim().value(t.number), t.form == TokenForm::Int32 ? 1 : 0);
+    return 0;
+}
+}  // namespace
+}  // namespace wex
+
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--layers") == 0) return wex::layers();
+    if (argc >= 2 && std::strcmp(argv[1], "--values") == 0) return wex::print_values();
     if (argc >= 2 && std::strcmp(argv[1], "--counts") == 0) return wex::counts(argc >= 3 ? argv[2] : "");
     wex::register_timings();
     benchmark::Initialize(&argc, argv);

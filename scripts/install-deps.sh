@@ -20,6 +20,8 @@ packages=(
   libisal-dev libdeflate-dev zlib1g-dev
   # Benchmarks (scripts/bench.sh): Google Benchmark, and callgrind for instruction counts
   libbenchmark-dev valgrind
+  # ... and the module's 32-bit x86 count (g++ -m32)
+  g++-multilib
   # The host's configuration and command line
   libtomlplusplus-dev nlohmann-json3-dev libinih-dev libcli11-dev
   # The live window (wexpanel view): SDL2 and Dear ImGui with its SDL2 backend
