@@ -10,10 +10,12 @@
 // It does what the bench's module_update case does with the host's
 // instances: every gauge's callback phases, header routines and element
 // callbacks from a flat list, lookup_var one table read, values held. The
-// elements' own variables are filled once before, as the host leaves them.
+// elements' own variables are filled once before, as the host leaves them,
+// and each string element is given its text buffer.
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
+#include <deque>
 #include <set>
 #include <vector>
 
@@ -38,6 +40,8 @@ int32_t WEX_CALL trigger(uint32_t, uint32_t) { return 1; }
 void WEX_CALL element_list(ElementHeader*) {}
 void WEX_CALL element_list_value(ElementHeader*, uint32_t) {}
 
+std::deque<std::vector<char>> texts;
+
 struct Call {
     ValueCallback callback;
     ElementHeader* element;
@@ -59,10 +63,15 @@ void walk(ElementHeader* const* list, std::set<ElementHeader*>& seen, Gauge& g) 
                 lookup(&reinterpret_cast<Needle*>(e)->var);
                 add(reinterpret_cast<Needle*>(e)->callback);
                 break;
-            case kString:
-                for (ModuleVar& v : reinterpret_cast<StringElement*>(e)->vars) lookup(&v);
-                add(reinterpret_cast<StringElement*>(e)->callback);
+            case kString: {
+                auto* s = reinterpret_cast<StringElement*>(e);
+                for (ModuleVar& v : s->vars) lookup(&v);
+                // The text buffer the simulator places: the character count and a zero.
+                texts.emplace_back(static_cast<size_t>(s->char_count > 0 ? s->char_count : 0) + 1, '\0');
+                s->text = texts.back().data();
+                add(s->callback);
                 break;
+            }
             case kSlider:
                 lookup(&reinterpret_cast<Slider*>(e)->x_var);
                 lookup(&reinterpret_cast<Slider*>(e)->y_var);

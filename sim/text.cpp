@@ -48,6 +48,12 @@ int keepable(const char* format) {
     return n;
 }
 
+// The kept text and its zero into the buffer.
+int copy_kept(const Memo& m, char* buffer) {
+    std::memcpy(buffer, m.text, static_cast<size_t>(m.length) + 1);
+    return m.length;
+}
+
 bool matches(const Memo& m, const char* buffer, int32_t count, const char* format, const int32_t* args, int kind) {
     if (m.buffer != buffer || m.count != count || m.kind != kind) return false;
     if ((m.args[0] ^ args[0]) | (m.args[1] ^ args[1]) | (m.args[2] ^ args[2]) | (m.args[3] ^ args[3])) return false;
@@ -69,6 +75,7 @@ void keep(Memo& m, const char* buffer, int32_t count, const char* format, int fo
     for (int i = 0; i < 4; ++i) m.args[i] = args[i];
     std::memcpy(m.format, format, static_cast<size_t>(format_length) + 1);
     std::memcpy(m.text, text, static_cast<size_t>(length));
+    m.text[length] = '\0';
     m.length = length;
 }
 
@@ -78,11 +85,7 @@ int write_text_to(char* buffer, int32_t count, const char* format, int32_t a, in
     if (buffer == nullptr || count < 0) return 0;
     const int32_t args[4] = {a, b, 0, 0};
     Memo& m = slot(buffer);
-    if (format != nullptr && matches(m, buffer, count, format, args, 1)) {
-        std::memcpy(buffer, m.text, static_cast<size_t>(m.length));
-        buffer[m.length] = '\0';
-        return m.length;
-    }
+    if (format != nullptr && matches(m, buffer, count, format, args, 1)) return copy_kept(m, buffer);
     char scratch[kWsprintfMax + 1];
     scratch[0] = '\0';
     wsprintfA(scratch, format, a, b);
@@ -103,11 +106,7 @@ int write_digits_to(char* buffer, int32_t count, const char* format, const uint3
     int32_t key[4] = {-1, -1, -1, -1};
     for (int i = 0; i < n; ++i) key[i] = static_cast<int32_t>(digits[i]);
     Memo& m = slot(buffer);
-    if (matches(m, buffer, count, format, key, 2 + n)) {
-        std::memcpy(buffer, m.text, static_cast<size_t>(m.length));
-        buffer[m.length] = '\0';
-        return m.length;
-    }
+    if (matches(m, buffer, count, format, key, 2 + n)) return copy_kept(m, buffer);
     // The format with each unreadable digit's "%d" replaced by a '-', and the
     // readable digits gathered in order for the conversions that are left.
     char shaped[64];
