@@ -302,7 +302,8 @@ struct NeedleFrames {
 };
 
 // The PNG encoders measured against each other; "png_zlib_3" is what the
-// project wrote before (zlib level 3 through libpng, no row filter).
+// project wrote before (zlib level 3 through libpng, no row filter). libdeflate
+// at 12 (--png-level 9) is left out of the counts: about 15 G instructions.
 struct PngChoice {
     const char* name;
     PngSettings settings;
@@ -312,8 +313,7 @@ std::vector<PngChoice> png_choices() {
             {"png_zlib_6", {Deflater::Zlib, 6}},           {"png_isal_0", {Deflater::Isal, 0}},
             {"png_isal_1", {Deflater::Isal, 1}},           {"png_isal_2", {Deflater::Isal, 2}},
             {"png_isal_3", {Deflater::Isal, 3}},           {"png_libdeflate_1", {Deflater::Libdeflate, 1}},
-            {"png_libdeflate_3", {Deflater::Libdeflate, 3}}, {"png_libdeflate_6", {Deflater::Libdeflate, 6}},
-            {"png_libdeflate_12", {Deflater::Libdeflate, 12}}};
+            {"png_libdeflate_3", {Deflater::Libdeflate, 3}}, {"png_libdeflate_6", {Deflater::Libdeflate, 6}}};
 }
 
 struct Case {

@@ -15,7 +15,9 @@ namespace {
 
 constexpr int kFormatMax = 24;  // longer formats are formatted every time
 constexpr int kTextMax = 32;    // so are longer texts
-constexpr int kSlots = 128;     // buffers, by address
+constexpr int kSlotBits = 9;
+constexpr uint32_t kSlots = 1u << kSlotBits;  // buffers, by address
+constexpr uint32_t kProbes = 4;
 
 struct Memo {
     const char* buffer = nullptr;
@@ -35,9 +37,17 @@ Memo memos[kSlots];
 thread_local Memo memos[kSlots];
 #endif
 
+// A buffer's slot: by its address, the next few slots tried in turn, so
+// buffers whose addresses meet still keep a slot each; when all are taken
+// by other buffers, the first is given over.
 Memo& slot(const char* buffer) {
-    const auto a = reinterpret_cast<uintptr_t>(buffer);
-    return memos[(a >> 3 ^ a >> 10) % kSlots];
+    const auto a = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(buffer));
+    const uint32_t first = (a * 0x9e3779b1u) >> (32 - kSlotBits);
+    for (uint32_t i = 0; i < kProbes; ++i) {
+        Memo& m = memos[(first + i) & (kSlots - 1)];
+        if (m.buffer == buffer || m.buffer == nullptr) return m;
+    }
+    return memos[first];
 }
 
 // The format's length when it can be kept, else -1.
