@@ -301,6 +301,21 @@ struct NeedleFrames {
     }
 };
 
+// The PNG encoders measured against each other; "png_zlib_3" is what the
+// project wrote before (zlib level 3 through libpng, no row filter). libdeflate
+// at 12 (--png-level 9) is left out of the counts: about 15 G instructions.
+struct PngChoice {
+    const char* name;
+    PngSettings settings;
+};
+std::vector<PngChoice> png_choices() {
+    return {{"png_zlib_3", {Deflater::Zlib, 3}},           {"png_zlib_1", {Deflater::Zlib, 1}},
+            {"png_zlib_6", {Deflater::Zlib, 6}},           {"png_isal_0", {Deflater::Isal, 0}},
+            {"png_isal_1", {Deflater::Isal, 1}},           {"png_isal_2", {Deflater::Isal, 2}},
+            {"png_isal_3", {Deflater::Isal, 3}},           {"png_libdeflate_1", {Deflater::Libdeflate, 1}},
+            {"png_libdeflate_3", {Deflater::Libdeflate, 3}}, {"png_libdeflate_6", {Deflater::Libdeflate, 6}}};
+}
+
 struct Case {
     const char* name;
     int runs;  // per count under callgrind
@@ -313,9 +328,12 @@ ModuleOnly* module = nullptr;
 Faces* faces = nullptr;
 NeedleFrames* needles = nullptr;
 std::unique_ptr<PanelCanvas> canvas;
+std::unique_ptr<PanelCanvas> window_canvas;  // at the live window's scale
 std::unique_ptr<Image> panel_image;
 std::unique_ptr<PanelCanvas> drag_canvas;
 bool flip = false;
+// The scale of the demo panel in the live window (1920x1060 on a smaller screen).
+constexpr double kWindowScale = 0.51;
 
 std::vector<Case> cases() {
     auto full_canvas = [] {
@@ -378,6 +396,31 @@ std::vector<Case> cases() {
                        c->draw(demo().frames());
                        benchmark::DoNotOptimize(c->image().argb(0, 0));
                    }});
+    // The same two at the scale the live window draws the demo panel at.
+    auto window = [] {
+        if (!window_canvas) window_canvas = canvas_of(demo(), *demo().renderer, kWindowScale);
+        if (!needles) needles = new NeedleFrames(demo());
+    };
+    out.push_back({"render_full_0.51", 2,
+                   [window] {
+                       window();
+                       window_canvas->invalidate();
+                       window_canvas->draw(demo().frames());
+                   },
+                   [] {
+                       window_canvas->invalidate();
+                       window_canvas->draw(demo().frames());
+                   }});
+    out.push_back({"render_needles_only_0.51", 4,
+                   [window] {
+                       window();
+                       window_canvas->invalidate();
+                       window_canvas->draw(needles->pa);
+                   },
+                   [] {
+                       flip = !flip;
+                       window_canvas->draw(flip ? needles->pb : needles->pa);
+                   }});
     out.push_back({"render_one_shot", 1, [] {},
                    [] {
                        // As `render --panel` draws: new pictures, a new renderer, one frame.
@@ -404,7 +447,9 @@ std::vector<Case> cases() {
         cairo_destroy(cr);
     };
     out.push_back({"png_encode", 2, picture, encode(PngSettings{})});
-    out.push_back({"png_encode_libpng_defaults", 1, picture, encode(PngSettings{6, 0xf8})});
+    // Every deflater at a few levels, on the same picture, for the choice.
+    for (const PngChoice& c : png_choices())
+        out.push_back({c.name, 1, picture, encode(c.settings)});
     return out;
 }
 
@@ -439,9 +484,11 @@ int counts(const std::string& only) {
     if (only.empty() || only == "png_sizes") {
         for (auto& c : cases())
             if (std::string(c.name) == "png_encode") c.setup();
-        const PngSettings settings[] = {{3, 0x08}, {6, 0xf8}, {1, 0x08}, {6, 0x08}, {9, 0xf8}};
-        for (const PngSettings& s : settings)
-            std::printf("png level %d filters 0x%02x: %zu bytes\n", s.level, s.filters, panel_image->png(s).size());
+        std::printf("png %-22s %zu bytes\n", "png_encode", panel_image->png(PngSettings{}).size());
+        for (const PngChoice& c : png_choices())
+            std::printf("png %-22s %zu bytes\n", c.name, panel_image->png(c.settings).size());
+        for (int level = PngSettings::kFastest; level <= PngSettings::kSmallest; ++level)
+            std::printf("png --png-level %d %13zu bytes\n", level, panel_image->png(PngSettings::at_level(level)).size());
     }
     return 0;
 }
@@ -466,8 +513,23 @@ int layers() {
 }  // namespace
 }  // namespace wex
 
+namespace wex {
+namespace {
+// The simulator's values after 60 s of the demo flight, for the module's
+// 32-bit count (bench/module_count.cpp): "token value integer" a line.
+int print_values() {
+    Demo& d = demo();
+    for (const TokenInfo& t : token_catalogue())
+        if (t.number >= 0 && t.number <= stand_in::autothrottle_hold)
+            std::printf("%d %.17g %d\n", t.number, d.host->sim().value(t.number), t.form == TokenForm::Int32 ? 1 : 0);
+    return 0;
+}
+}  // namespace
+}  // namespace wex
+
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--layers") == 0) return wex::layers();
+    if (argc >= 2 && std::strcmp(argv[1], "--values") == 0) return wex::print_values();
     if (argc >= 2 && std::strcmp(argv[1], "--counts") == 0) return wex::counts(argc >= 3 ? argv[2] : "");
     wex::register_timings();
     benchmark::Initialize(&argc, argv);

@@ -40,6 +40,28 @@ play() {
   rm -rf "$out"
 }
 
+# The module alone, built for 32-bit x86 with the module's own sources and
+# counted under callgrind: the 64-bit host is not the only word size that counts.
+module32() {
+  local dir=$1 objs=() sources=() f
+  "$bench" --values >"$dir/values"
+  mkdir -p "$dir/m32"
+  sources=(module/linkage.cpp sim/services.cpp sim/convert.cpp sim/text.cpp sim/wsprintf.cpp gauges/*/*.cpp bench/module_count.cpp)
+  for f in "${sources[@]}"; do objs+=("$dir/m32/$(echo "$f" | tr / _).o"); done
+  # The win32 preset's flags for the module: Release, no exceptions or RTTI,
+  # and no position-independent code (a DLL's code is not).
+  for f in "${sources[@]}"; do echo "$f $dir/m32/$(echo "$f" | tr / _).o"; done |
+    xargs -P "$build_jobs" -n 2 sh -c 'g++ -m32 -std=c++20 -O3 -DNDEBUG -fno-exceptions -fno-rtti -fno-pie -I. -c "$0" -o "$1"' &&
+    g++ -m32 -no-pie -o "$dir/module_count" "${objs[@]}" || {
+    echo "   not built: the 32-bit compiler is missing (g++-multilib, scripts/install-deps.sh)"; return; }
+  valgrind --tool=callgrind --callgrind-out-file="$dir/m32.%p" "$dir/module_count" "$dir/values" >/dev/null 2>&1
+  for f in "$dir"/m32.*.*; do
+    desc=$(sed -n 's/^desc: Trigger: Client Request: //p' "$f")
+    total=$(sed -n 's/^summary: //p' "$f")
+    [ -n "$desc" ] && echo "$desc $total"
+  done | awk '{ printf "   %-28s %15.0f  (target <= 8000)\n", $1, $3 / $2 }'
+}
+
 counts() {
   command -v valgrind >/dev/null || { echo "wex: valgrind is missing (scripts/install-deps.sh)" >&2; exit 1; }
   local dir
@@ -59,12 +81,17 @@ counts() {
       print ""
       printf "   host runtime per update (host_update - module_update): %.0f instructions\n", host
       printf "   host runtime / module:               %6.2f  (target <= 3)\n", host / per["module_update"]
-      printf "   module update of all gauges:         %6.0f  (target <= 15000)\n", per["module_update"]
-      printf "   needles-only frame / full frame:     %6.1f %% (target <= 15 %%)\n", 100 * per["render_needles_only"] / per["render_full"]
+      printf "   module update of all gauges:         %6.0f  (target <= 8000)\n", per["module_update"]
+      printf "   needles-only frame / full frame:     %6.1f %% (was <= 15 %%; full frames are now as cheap, see the targets in M)\n", 100 * per["render_needles_only"] / per["render_full"]
       printf "   one-shot render / plain Cairo faces: %6.2f  (target <= 1.3)\n", per["render_one_shot"] / per["faces_plain_cairo"]
-      printf "   PNG encode, libpng defaults / ours:  %6.2f\n", per["png_encode_libpng_defaults"] / per["png_encode"]
       printf "   edit drag frame / canvas made anew:  %6.1f %%\n", 100 * per["edit_drag_move"] / per["edit_drag_remake"]
+      printf "   PNG encode, ours / zlib level 3:     %6.2f  (target <= 0.3 of the 276 M before)\n", per["png_encode"] / per["png_zlib_3"]
+      printf "   full frame at 0.51:                  %6.1f M (target <= 300 M)\n", per["render_full_0.51"] / 1e6
+      printf "   needles-only frame:                  %6.1f M at 1, %.1f M at 0.51 (target <= 40 M)\n", per["render_needles_only"] / 1e6, per["render_needles_only_0.51"] / 1e6
     }'
+  echo ""
+  echo "== the module's update in a 32-bit x86 build (g++ -m32), the same held values"
+  module32 "$dir"
   echo ""
   echo "== PNG size of the demo panel by encoder setting"
   sed -n 's/^png /   /p' "$dir/stdout"

@@ -18,8 +18,12 @@ packages=(
   libcairo2-dev libpng-dev libfreetype-dev libfontconfig-dev libimagequant-dev
   # play's clips: libwebp with its animation encoder and decoder (libwebpmux, libwebpdemux)
   libwebp-dev
+  # The PNG writer's deflate encoders: ISA-L's igzip, libdeflate and zlib
+  libisal-dev libdeflate-dev zlib1g-dev
   # Benchmarks (scripts/bench.sh): Google Benchmark, and callgrind for instruction counts
   libbenchmark-dev valgrind
+  # ... and the module's 32-bit x86 count (g++ -m32)
+  g++-multilib
   # The host's configuration and command line
   libtomlplusplus-dev nlohmann-json3-dev libinih-dev libcli11-dev
   # The live window (wexpanel view): SDL2 and Dear ImGui with its SDL2 backend

@@ -4,8 +4,98 @@
 
 #include "sim/wsprintf.h"
 
+// [SECTION] The last text of each buffer
+//
+// A string callback writes its text at every call, and most calls format what
+// they formatted last time. Each buffer's last text is kept with what made it
+// (the format's characters, the values, the count), and a call that matches
+// copies it instead of formatting again. A format with an 's' anywhere is
+// never kept: its argument may point at text that changes.
+namespace {
+
+constexpr int kFormatMax = 24;  // longer formats are formatted every time
+constexpr int kTextMax = 32;    // so are longer texts
+constexpr int kSlotBits = 9;
+constexpr uint32_t kSlots = 1u << kSlotBits;  // buffers, by address
+constexpr uint32_t kProbes = 4;
+
+struct Memo {
+    const char* buffer = nullptr;
+    int32_t count = -1;
+    int32_t args[4] = {0, 0, 0, 0};
+    int kind = 0;  // 1 two values, 2 digits
+    char format[kFormatMax];
+    char text[kTextMax];
+    int length = 0;
+};
+
+// The simulator calls a module's gauges from one thread; elsewhere (the host's
+// tests) each thread keeps its own.
+#if defined(_WIN32)
+Memo memos[kSlots];
+#else
+thread_local Memo memos[kSlots];
+#endif
+
+// A buffer's slot: by its address, the next few slots tried in turn, so
+// buffers whose addresses meet still keep a slot each; when all are taken
+// by other buffers, the first is given over.
+Memo& slot(const char* buffer) {
+    const auto a = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(buffer));
+    const uint32_t first = (a * 0x9e3779b1u) >> (32 - kSlotBits);
+    for (uint32_t i = 0; i < kProbes; ++i) {
+        Memo& m = memos[(first + i) & (kSlots - 1)];
+        if (m.buffer == buffer || m.buffer == nullptr) return m;
+    }
+    return memos[first];
+}
+
+// The format's length when it can be kept, else -1.
+int keepable(const char* format) {
+    int n = 0;
+    for (; format[n] != '\0'; ++n)
+        if (n + 1 >= kFormatMax || format[n] == 's') return -1;
+    return n;
+}
+
+// The kept text and its zero into the buffer.
+int copy_kept(const Memo& m, char* buffer) {
+    std::memcpy(buffer, m.text, static_cast<size_t>(m.length) + 1);
+    return m.length;
+}
+
+bool matches(const Memo& m, const char* buffer, int32_t count, const char* format, const int32_t* args, int kind) {
+    if (m.buffer != buffer || m.count != count || m.kind != kind) return false;
+    if ((m.args[0] ^ args[0]) | (m.args[1] ^ args[1]) | (m.args[2] ^ args[2]) | (m.args[3] ^ args[3])) return false;
+    for (int i = 0;; ++i) {
+        if (m.format[i] != format[i]) return false;
+        if (format[i] == '\0') return true;
+    }
+}
+
+void keep(Memo& m, const char* buffer, int32_t count, const char* format, int format_length, const int32_t* args, int kind,
+          const char* text, int length) {
+    if (format_length < 0 || length >= kTextMax) {
+        if (m.buffer == buffer) m.buffer = nullptr;
+        return;
+    }
+    m.buffer = buffer;
+    m.count = count;
+    m.kind = kind;
+    for (int i = 0; i < 4; ++i) m.args[i] = args[i];
+    std::memcpy(m.format, format, static_cast<size_t>(format_length) + 1);
+    std::memcpy(m.text, text, static_cast<size_t>(length));
+    m.text[length] = '\0';
+    m.length = length;
+}
+
+}  // namespace
+
 int write_text_to(char* buffer, int32_t count, const char* format, int32_t a, int32_t b) {
     if (buffer == nullptr || count < 0) return 0;
+    const int32_t args[4] = {a, b, 0, 0};
+    Memo& m = slot(buffer);
+    if (format != nullptr && matches(m, buffer, count, format, args, 1)) return copy_kept(m, buffer);
     char scratch[kWsprintfMax + 1];
     scratch[0] = '\0';
     wsprintfA(scratch, format, a, b);
@@ -15,6 +105,7 @@ int write_text_to(char* buffer, int32_t count, const char* format, int32_t a, in
     while (n < count && n < kWsprintfMax && scratch[n] != '\0') ++n;
     std::memcpy(buffer, scratch, static_cast<size_t>(n));
     buffer[n] = '\0';
+    if (format != nullptr) keep(m, buffer, count, format, keepable(format), args, 1, scratch, n);
     return n;
 }
 
@@ -22,6 +113,10 @@ int write_text_to(char* buffer, int32_t count, const char* format, int32_t a, in
 
 int write_digits_to(char* buffer, int32_t count, const char* format, const uint32_t* digits, int n) {
     if (buffer == nullptr || count < 0 || format == nullptr || n < 0 || n > 4) return 0;
+    int32_t key[4] = {-1, -1, -1, -1};
+    for (int i = 0; i < n; ++i) key[i] = static_cast<int32_t>(digits[i]);
+    Memo& m = slot(buffer);
+    if (matches(m, buffer, count, format, key, 2 + n)) return copy_kept(m, buffer);
     // The format with each unreadable digit's "%d" replaced by a '-', and the
     // readable digits gathered in order for the conversions that are left.
     char shaped[64];
@@ -53,5 +148,6 @@ int write_digits_to(char* buffer, int32_t count, const char* format, const uint3
     while (kept < count && kept < kWsprintfMax && scratch[kept] != '\0') ++kept;
     std::memcpy(buffer, scratch, static_cast<size_t>(kept));
     buffer[kept] = '\0';
+    keep(m, buffer, count, format, keepable(format), key, 2 + n, scratch, kept);
     return kept;
 }

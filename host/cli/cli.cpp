@@ -10,6 +10,7 @@
 
 #include "host/cli/bench.h"
 #include "host/cli/commands.h"
+#include "host/render/image.h"
 
 namespace wex {
 
@@ -25,7 +26,15 @@ struct Command {
     int (*run)(const Options&, std::ostream& out, std::ostream& err);
 };
 
+// How hard the PNG encoder works, for every picture the run writes.
+void add_png_level(CLI::App& c) {
+    c.add_option_function<int>("--png-level", [](const int& level) { set_default_png_level(level); },
+                               "PNG compression: 1 fastest (default) to 9 smallest files")
+        ->check(CLI::Range(PngSettings::kFastest, PngSettings::kSmallest));
+}
+
 void add_render_options(CLI::App& c, Options& o) {
+    add_png_level(c);
     c.add_option("--set", o.settings, "Set a token before rendering: TOKEN=VALUE (name or number; repeatable)")
         ->allow_extra_args(false);
     c.add_option("--time", o.time, "Simulated seconds to run first, so needles settle (default 2)");
@@ -75,6 +84,7 @@ const std::vector<Command>& commands() {
              c.add_flag("--force", o.force, "Replace the frames of a folder that is not empty");
              c.add_option("--jobs", o.jobs, "Frames drawn and written at once (default: one per core)");
              c.add_option("--set", o.settings, "Set a token at the start: TOKEN=VALUE (repeatable)")->allow_extra_args(false);
+             add_png_level(c);
          },
          run_play},
         {"demo", "Render the demo panel under the demo flight",
@@ -82,6 +92,7 @@ const std::vector<Command>& commands() {
              c.add_option("-o,--output", o.output, "The PNG file to write (default demo.png)");
              c.add_option("--at", o.at_time, "Flight time to show, seconds (default the flight's end)");
              c.add_option("--scale", o.scale, "Scale the picture (default 1)");
+             add_png_level(c);
          },
          run_demo},
         {"view", "Open a panel or a gauge live in a window: click, drag variables, reload",
@@ -142,6 +153,7 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
     app.add_option("--bitmaps", o.sources.bitmaps, "Take the bitmaps from a folder of .bmp files (default: the build's art)");
     app.get_formatter()->column_width(34);
 
+    set_default_png_level(PngSettings::kFastest);
     std::vector<CLI::App*> parsed;
     for (const Command& c : commands()) {
         CLI::App* sub = app.add_subcommand(c.name, c.summary);

@@ -20,14 +20,46 @@ public:
 };
 
 
-// How pictures are compressed. Chosen by measurement on the demo panel (see
-// docs/performance.md): no row filter and zlib level 3 encode a panel about
-// three times faster than libpng's defaults (adaptive filters, level 6), and
-// the file comes out no larger: gauge faces are flat areas and repeats, which
-// the filters only blur.
+// How pictures are compressed. The rows go in unfiltered (gauge faces are flat
+// areas and repeats, which PNG's row filters only blur) to one of three
+// deflate encoders; chosen by measurement on the demo panel's frames (see
+// docs/performance.md): ISA-L's igzip at its level 2 is the default (a fifth of
+// zlib's instructions, files 11 % larger); libdeflate makes smaller files for
+// more time, and zlib is kept for comparison.
+enum class Deflater { Isal, Libdeflate, Zlib };
+
 struct PngSettings {
-    int level = 3;        // zlib, 0 (store) .. 9
-    int filters = 0x08;   // libpng's filter mask; 0x08 no filter, 0xf8 all (adaptive)
+    Deflater deflater = Deflater::Isal;
+    int level = 2;  // the deflater's own: ISA-L 0..3, libdeflate 0..12, zlib 0..9
+
+    // The `--png-level` scale, 1 (fastest, the default) to 9 (smallest file).
+    static constexpr int kFastest = 1, kSmallest = 9;
+    static PngSettings at_level(int png_level);
+};
+
+// The settings Image::png() and write_png() use when given none; `--png-level`
+// sets them for the whole run (before any picture is written).
+PngSettings default_png_settings();
+void set_default_png_level(int png_level);
+
+class Image;
+
+// A PNG encoder that keeps its buffers (rows, compressor state, output) from
+// one picture to the next; one per thread.
+class PngWriter {
+public:
+    PngWriter();
+    ~PngWriter();
+    PngWriter(const PngWriter&) = delete;
+    PngWriter& operator=(const PngWriter&) = delete;
+
+    // The picture as PNG; the bytes stay valid until the next encode. Throws
+    // RenderError when the encoder fails.
+    const std::vector<uint8_t>& encode(const Image& image, const PngSettings& settings);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // An ARGB picture owned by the caller.
@@ -51,8 +83,10 @@ public:
     // Writes the PNG to `path` through the output-file rules (host/render/files.h:
     // written aside and renamed into place; no folder is created). Throws
     // RenderError with the reason when the file cannot be written, and leaves
-    // whatever was at `path` as it was.
+    // whatever was at `path` as it was. Encodes with this thread's own
+    // PngWriter, so a loop of pictures reuses its buffers.
     void write_png(const std::string& path) const;
+    void write_png(const std::string& path, const PngSettings& settings) const;
 
 private:
     struct SurfaceDeleter {

@@ -109,7 +109,21 @@ Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const F
         unsigned char* row = data + static_cast<size_t>(y) * stride;
         const uint32_t* in = b->pixels.data() + static_cast<size_t>(y) * b->width;
         if (use == Use::Mask) {
-            for (int x = 0; x < b->width; ++x) row[x] = in[x] == 0x010101 ? 0xff : 0;
+            int first = -1, last = -1;
+            for (int x = 0; x < b->width; ++x) {
+                const bool window = in[x] == 0x010101;
+                row[x] = window ? 0xff : 0;
+                if (window) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+            }
+            if (first >= 0) {
+                x0 = std::min(x0, first);
+                x1 = std::max(x1, last);
+                y0 = std::min(y0, y);
+                y1 = y;
+            }
             continue;
         }
         auto* out = reinterpret_cast<uint32_t*>(row);
@@ -134,37 +148,42 @@ Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const F
     entry.cut = {s.get(), 0, 0, b->width, b->height};
     entry.surface = std::move(s);
     const auto whole = cache_.emplace(key, std::move(entry)).first->second.cut;
-    if (use != Use::BlackTransparent) return whole;
+    if (use != Use::BlackTransparent && use != Use::Mask) return whole;
 
-    // The cropped copy, under its own key.
+    // The cropped copy, under its own key. A mask is cropped to its window
+    // exactly: outside it the mask is clear, as it is beyond the surface.
+    const Use crop_use = use == Use::Mask ? Use::CroppedMask : Use::Cropped;
+    const int margin = use == Use::Mask ? 0 : kCropMargin;
+    const int bytes_per_pixel = use == Use::Mask ? 1 : 4;
     Cached cropped;
     if (x1 < 0) {
         x0 = y0 = 0;
         x1 = y1 = -1;
     }
-    const int cx = std::max(0, x0 - kCropMargin), cy = std::max(0, y0 - kCropMargin);
-    const int cw = std::max(1, std::min(b->width, x1 + 1 + kCropMargin) - cx);
-    const int ch = std::max(1, std::min(b->height, y1 + 1 + kCropMargin) - cy);
+    const int cx = std::max(0, x0 - margin), cy = std::max(0, y0 - margin);
+    const int cw = std::max(1, std::min(b->width, x1 + 1 + margin) - cx);
+    const int ch = std::max(1, std::min(b->height, y1 + 1 + margin) - cy);
     if (4LL * cw * ch >= 3LL * b->width * b->height) {
         // Most of it shows (a face): the whole picture serves as its crop.
         cropped.cut = whole;
-        cache_.emplace(std::make_pair(id, Use::Cropped), std::move(cropped));
+        cache_.emplace(std::make_pair(id, crop_use), std::move(cropped));
         return whole;
     }
-    Surface c(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch));
+    Surface c(cairo_image_surface_create(format, cw, ch));
     if (cairo_surface_status(c.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
     cairo_surface_flush(c.get());
     unsigned char* cdata = cairo_image_surface_get_data(c.get());
     const int cstride = cairo_image_surface_get_stride(c.get());
     for (int y = 0; y < ch; ++y) {
         if (cy + y < b->height && cx < b->width)
-            std::memcpy(cdata + static_cast<size_t>(y) * cstride, data + static_cast<size_t>(cy + y) * stride + 4 * static_cast<size_t>(cx),
-                        4 * static_cast<size_t>(std::min(cw, b->width - cx)));
+            std::memcpy(cdata + static_cast<size_t>(y) * cstride,
+                        data + static_cast<size_t>(cy + y) * stride + static_cast<size_t>(bytes_per_pixel) * cx,
+                        static_cast<size_t>(bytes_per_pixel) * std::min(cw, b->width - cx));
     }
     cairo_surface_mark_dirty(c.get());
     cropped.cut = {c.get(), cx, cy, b->width, b->height};
     cropped.surface = std::move(c);
-    cache_.emplace(std::make_pair(id, Use::Cropped), std::move(cropped));
+    cache_.emplace(std::make_pair(id, crop_use), std::move(cropped));
     return whole;
 }
 
@@ -181,7 +200,18 @@ Renderer::Cut Renderer::picture(cairo_t* cr, const FrameItem& item, const Frame&
 
 // [SECTION] Elements ----------------------------------------------------------------------------
 
-void Renderer::draw_bitmap_at(cairo_t* cr, const Cut& s, double x, double y) const {
+void Renderer::draw_bitmap_at(cairo_t* cr, const Cut& s, double x, double y, bool still) const {
+    // A picture that stays where it is (a face, an icon's frames) is laid on
+    // the pixel grid once; a slider's moves, and is filtered as it is drawn.
+    if (const Placed p = still ? placed(cr, s, x, y, false) : Placed{}; p.surface) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, p.surface, p.x, p.y);
+        cairo_rectangle(cr, p.x, p.y, cairo_image_surface_get_width(p.surface), cairo_image_surface_get_height(p.surface));
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
     cairo_set_source_surface(cr, s.surface, x + s.x, y + s.y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_rectangle(cr, x + s.x, y + s.y, cairo_image_surface_get_width(s.surface), cairo_image_surface_get_height(s.surface));
@@ -193,9 +223,9 @@ namespace {
 constexpr double kShrinkBelow = 0.8;
 }  // namespace
 
-const Renderer::Shrunk& Renderer::shrunk(const Cut& cut, int32_t id, bool see_through, double sx, double sy) const {
+const Renderer::Shrunk& Renderer::shrunk(const Cut& cut, int32_t id, bool see_through, double sx, double sy, bool pad) const {
     const long qx = std::max(1L, std::lround(sx * 1024)), qy = std::max(1L, std::lround(sy * 1024));
-    const auto key = std::make_tuple(id, see_through, qx, qy);
+    const auto key = std::make_tuple(id, (see_through ? 1 : 0) | (pad ? 2 : 0), qx, qy);
     if (auto it = shrunk_.find(key); it != shrunk_.end()) return it->second;
     Shrunk out;
     out.sx = qx / 1024.0;
@@ -208,9 +238,256 @@ const Renderer::Shrunk& Renderer::shrunk(const Cut& cut, int32_t id, bool see_th
     cairo_scale(cr, out.sx, out.sy);
     cairo_set_source_surface(cr, cut.surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    if (pad) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
     cairo_destroy(cr);
     return shrunk_.emplace(key, std::move(out)).first->second;
+}
+
+namespace {
+// Below this scale a picture is averaged over each device pixel's area (a box
+// filter, as Cairo's GOOD filter shrinks); from it up to 1 it is sampled
+// bilinearly at the pixel centres, as GOOD then does.
+constexpr double kBoxBelow = 1 / 1.35;
+// The place's fraction of a pixel is kept to this many steps.
+constexpr int kPlaceSteps = 64;
+
+// A picture in memory: `channels` bytes a pixel (4, premultiplied ARGB32; or
+// 1, A8), rows packed.
+struct Pixels {
+    int w = 0, h = 0, channels = 4;
+    std::vector<uint8_t> data;
+    uint8_t* row(int y) { return data.data() + static_cast<size_t>(y) * w * channels; }
+    const uint8_t* row(int y) const { return data.data() + static_cast<size_t>(y) * w * channels; }
+};
+
+// Each 2x2 block (or 2x1, 1x2) averaged into one pixel; beyond the picture is
+// clear, or (pad) the edge repeated.
+Pixels halve(const Pixels& in, bool across, bool down, bool pad) {
+    Pixels out;
+    out.channels = in.channels;
+    out.w = across ? (in.w + 1) / 2 : in.w;
+    out.h = down ? (in.h + 1) / 2 : in.h;
+    out.data.assign(static_cast<size_t>(out.w) * out.h * out.channels, 0);
+    const int c = in.channels;
+    const int n = (across ? 2 : 1) * (down ? 2 : 1);
+    for (int y = 0; y < out.h; ++y) {
+        const int y0 = down ? 2 * y : y;
+        const int y1 = down ? (2 * y + 1 < in.h ? 2 * y + 1 : (pad ? in.h - 1 : -1)) : -1;
+        const uint8_t* r0 = in.row(y0);
+        const uint8_t* r1 = y1 >= 0 ? in.row(y1) : nullptr;
+        uint8_t* o = out.row(y);
+        int x = 0;
+        if (c == 4 && across && down && r1) {
+            // Whole 2x2 blocks, a pixel's channels as two lanes of a word.
+            constexpr uint32_t kLanes = 0x00ff00ffu;
+            for (; 2 * x + 1 < in.w; ++x) {
+                uint32_t p[4];
+                std::memcpy(p, r0 + 8 * x, 8);
+                std::memcpy(p + 2, r1 + 8 * x, 8);
+                const uint32_t rb = (p[0] & kLanes) + (p[1] & kLanes) + (p[2] & kLanes) + (p[3] & kLanes) + 0x00020002u;
+                const uint32_t ag = ((p[0] >> 8) & kLanes) + ((p[1] >> 8) & kLanes) + ((p[2] >> 8) & kLanes) +
+                                    ((p[3] >> 8) & kLanes) + 0x00020002u;
+                const uint32_t v = ((rb >> 2) & kLanes) | (((ag >> 2) & kLanes) << 8);
+                std::memcpy(o + 4 * x, &v, 4);
+            }
+        }
+        for (; x < out.w; ++x) {
+            const int x0 = across ? 2 * x : x;
+            const int x1 = across ? (2 * x + 1 < in.w ? 2 * x + 1 : (pad ? in.w - 1 : -1)) : -1;
+            for (int k = 0; k < c; ++k) {
+                unsigned sum = r0[x0 * c + k];
+                if (x1 >= 0) sum += r0[x1 * c + k];
+                if (r1) {
+                    sum += r1[x0 * c + k];
+                    if (x1 >= 0) sum += r1[x1 * c + k];
+                }
+                o[x * c + k] = static_cast<uint8_t>((sum + n / 2) / n);
+            }
+        }
+    }
+    return out;
+}
+
+// One axis of a resampling: output pixel i takes `count[i]` source pixels from
+// `first[i]`, weighted in 256ths (summing to 256 inside the picture).
+struct Taps {
+    int per = 0;
+    std::vector<int> first, count;
+    std::vector<int> weight;
+};
+
+// Output pixel i covers [i, i + 1) of the device; source pixel k covers
+// [offset + k * scale, offset + (k + 1) * scale). Below kBoxBelow each output
+// pixel averages the source over its area; from it up to 1 it samples
+// bilinearly at its centre. Beyond the source it is clear, or (pad) the edge
+// pixel repeated.
+Taps axis_taps(int src, int dst, double scale, double offset, bool pad) {
+    Taps t;
+    const bool box = scale < kBoxBelow;
+    t.per = box ? static_cast<int>(std::ceil(1 / scale)) + 1 : 2;
+    t.first.assign(static_cast<size_t>(dst), 0);
+    t.count.assign(static_cast<size_t>(dst), 0);
+    t.weight.assign(static_cast<size_t>(dst) * t.per, 0);
+    std::vector<double> raw(static_cast<size_t>(t.per) + 1), folded(static_cast<size_t>(t.per) + 1);
+    for (int i = 0; i < dst; ++i) {
+        int k0, k1;
+        if (box) {
+            const double u0 = (i - offset) / scale, u1 = (i + 1 - offset) / scale;
+            k0 = static_cast<int>(std::floor(u0));
+            k1 = std::min(static_cast<int>(std::ceil(u1)), k0 + t.per);  // exclusive
+            for (int k = k0; k < k1; ++k)
+                raw[static_cast<size_t>(k - k0)] = (std::min<double>(k + 1, u1) - std::max<double>(k, u0)) * scale;
+        } else {
+            const double c = (i + 0.5 - offset) / scale - 0.5;
+            k0 = static_cast<int>(std::floor(c));
+            k1 = k0 + 2;
+            raw[0] = 1 - (c - k0);
+            raw[1] = c - k0;
+        }
+        // Fold what lies beyond the source onto its edge, or drop it.
+        int lo = std::max(0, k0), hi = std::min(src, k1);
+        if (pad) {
+            lo = std::clamp(k0, 0, src - 1);
+            hi = std::max(lo + 1, std::clamp(k1, 1, src));
+        }
+        if (hi <= lo) continue;
+        std::fill(folded.begin(), folded.end(), 0.0);
+        double total = 0;
+        for (int k = k0; k < k1; ++k) {
+            const int at = pad ? std::clamp(k, lo, hi - 1) : k;
+            if (at < lo || at >= hi) continue;
+            folded[static_cast<size_t>(at - lo)] += raw[static_cast<size_t>(k - k0)];
+            total += raw[static_cast<size_t>(k - k0)];
+        }
+        const int n = std::min(t.per, hi - lo);
+        t.first[static_cast<size_t>(i)] = lo;
+        t.count[static_cast<size_t>(i)] = n;
+        // In 256ths, the rounding left on the largest, so a flat area stays flat.
+        int* w = &t.weight[static_cast<size_t>(i) * t.per];
+        int sum = 0, largest = 0;
+        for (int k = 0; k < n; ++k) {
+            w[k] = static_cast<int>(std::lround(folded[static_cast<size_t>(k)] * 256));
+            sum += w[k];
+            if (w[k] > w[largest]) largest = k;
+        }
+        w[largest] += static_cast<int>(std::lround(std::min(total, 1.0) * 256)) - sum;
+    }
+    return t;
+}
+
+// `in` resampled onto tx x ty output pixels: across each row, then down each
+// column. A pixel's four channels go as two 16-bit lanes of a word each.
+void resample(const Pixels& in, unsigned char* dst, int dst_stride, const Taps& tx, const Taps& ty) {
+    const int dw = static_cast<int>(tx.first.size()), dh = static_cast<int>(ty.first.size());
+    const int c = in.channels;
+    std::vector<uint32_t> across(static_cast<size_t>(in.h) * dw * (c == 4 ? 2 : 1));
+    for (int y = 0; y < in.h; ++y) {
+        const uint8_t* row = in.row(y);
+        if (c == 4) {
+            uint32_t* out = &across[static_cast<size_t>(y) * dw * 2];
+            for (int i = 0; i < dw; ++i) {
+                const int* wt = &tx.weight[static_cast<size_t>(i) * tx.per];
+                const auto* p = reinterpret_cast<const uint32_t*>(row) + tx.first[static_cast<size_t>(i)];
+                uint32_t ag = 0, rb = 0;
+                for (int n = 0; n < tx.count[static_cast<size_t>(i)]; ++n) {
+                    uint32_t v;
+                    std::memcpy(&v, p + n, 4);
+                    rb += (v & 0x00ff00ffu) * static_cast<uint32_t>(wt[n]);
+                    ag += ((v >> 8) & 0x00ff00ffu) * static_cast<uint32_t>(wt[n]);
+                }
+                // Back to 8 bits a lane, rounded: the vertical pass weighs again.
+                out[2 * i] = ((rb + 0x00800080u) >> 8) & 0x00ff00ffu;
+                out[2 * i + 1] = ((ag + 0x00800080u) >> 8) & 0x00ff00ffu;
+            }
+        } else {
+            uint32_t* out = &across[static_cast<size_t>(y) * dw];
+            for (int i = 0; i < dw; ++i) {
+                const int* wt = &tx.weight[static_cast<size_t>(i) * tx.per];
+                const uint8_t* p = row + tx.first[static_cast<size_t>(i)];
+                uint32_t a = 0;
+                for (int n = 0; n < tx.count[static_cast<size_t>(i)]; ++n) a += p[n] * static_cast<uint32_t>(wt[n]);
+                out[i] = (a + 128) >> 8;
+            }
+        }
+    }
+    const int lanes = c == 4 ? 2 : 1;
+    std::vector<uint32_t> sum(static_cast<size_t>(dw) * lanes);
+    for (int j = 0; j < dh; ++j) {
+        std::fill(sum.begin(), sum.end(), 0u);
+        const int* wt = &ty.weight[static_cast<size_t>(j) * ty.per];
+        for (int n = 0; n < ty.count[static_cast<size_t>(j)]; ++n) {
+            const uint32_t* in_row = &across[static_cast<size_t>(ty.first[static_cast<size_t>(j)] + n) * dw * lanes];
+            const auto w = static_cast<uint32_t>(wt[n]);
+            for (size_t i = 0; i < sum.size(); ++i) sum[i] += in_row[i] * w;
+        }
+        unsigned char* out = dst + static_cast<size_t>(j) * dst_stride;
+        if (c == 4) {
+            auto* px = reinterpret_cast<uint32_t*>(out);
+            for (int i = 0; i < dw; ++i) {
+                const uint32_t rb = ((sum[2 * static_cast<size_t>(i)] + 0x00800080u) >> 8) & 0x00ff00ffu;
+                const uint32_t ag = ((sum[2 * static_cast<size_t>(i) + 1] + 0x00800080u) >> 8) & 0x00ff00ffu;
+                const uint32_t a = ag >> 16;
+                // Premultiplied: no colour above its alpha (rounding may leave one).
+                const uint32_t r = std::min(rb >> 16, a), g = std::min(ag & 0xff, a), b = std::min(rb & 0xff, a);
+                px[i] = a << 24 | r << 16 | g << 8 | b;
+            }
+        } else {
+            for (int i = 0; i < dw; ++i) out[i] = static_cast<unsigned char>(std::min(255u, (sum[static_cast<size_t>(i)] + 128) >> 8));
+        }
+    }
+}
+}  // namespace
+
+Renderer::Placed Renderer::placed(cairo_t* cr, const Cut& cut, double x, double y, bool pad) const {
+    if (cairo_filtering_) return {};
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // Only a shrink along the axes: a turn, a mirror or an enlargement keeps
+    // Cairo's own filter (which at scale 1 and above is what this would be).
+    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0) || m.xx > 1 || m.yy > 1 || std::max(m.xx, m.yy) > 0.999)
+        return {};
+    const double left = m.x0 + m.xx * (x + cut.x), top = m.y0 + m.yy * (y + cut.y);
+    if (!std::isfinite(left) || !std::isfinite(top) || std::fabs(left) > 1e7 || std::fabs(top) > 1e7) return {};
+    int ix = static_cast<int>(std::floor(left)), iy = static_cast<int>(std::floor(top));
+    int fx = static_cast<int>(std::lround((left - ix) * kPlaceSteps)), fy = static_cast<int>(std::lround((top - iy) * kPlaceSteps));
+    if (fx == kPlaceSteps) ++ix, fx = 0;
+    if (fy == kPlaceSteps) ++iy, fy = 0;
+    const auto key = std::make_tuple(cut.surface, m.xx, m.yy, fx, fy);
+    auto it = placed_.find(key);
+    if (it == placed_.end()) {
+        const int w = cairo_image_surface_get_width(cut.surface), h = cairo_image_surface_get_height(cut.surface);
+        const double ox = static_cast<double>(fx) / kPlaceSteps, oy = static_cast<double>(fy) / kPlaceSteps;
+        const int dw = static_cast<int>(std::ceil(ox + w * m.xx)) + 1, dh = static_cast<int>(std::ceil(oy + h * m.yy)) + 1;
+        const cairo_format_t format = cairo_image_surface_get_format(cut.surface);
+        Surface out(cairo_image_surface_create(format, dw, dh));
+        if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for a placed picture");
+        // Halved while the scale left is half or less (a 2x2 averaging
+        // pyramid), then resampled at what is left.
+        Pixels pixels;
+        pixels.channels = format == CAIRO_FORMAT_A8 ? 1 : 4;
+        pixels.w = w;
+        pixels.h = h;
+        pixels.data.resize(static_cast<size_t>(w) * h * pixels.channels);
+        cairo_surface_flush(cut.surface);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(pixels.row(y),
+                        cairo_image_surface_get_data(cut.surface) + static_cast<size_t>(y) * cairo_image_surface_get_stride(cut.surface),
+                        static_cast<size_t>(w) * pixels.channels);
+        double sx = m.xx, sy = m.yy;
+        while (sx <= 0.5 || sy <= 0.5) {
+            const bool across = sx <= 0.5, down = sy <= 0.5;
+            pixels = halve(pixels, across, down, pad);
+            if (across) sx *= 2;
+            if (down) sy *= 2;
+        }
+        cairo_surface_flush(out.get());
+        resample(pixels, cairo_image_surface_get_data(out.get()), cairo_image_surface_get_stride(out.get()),
+                 axis_taps(pixels.w, dw, sx, ox, pad), axis_taps(pixels.h, dh, sy, oy, pad));
+        cairo_surface_mark_dirty(out.get());
+        it = placed_.emplace(key, std::move(out)).first;
+    }
+    return {it->second.get(), ix, iy};
 }
 
 void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& item) const {
@@ -258,12 +535,17 @@ void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& ite
 }
 
 // Moving images and sprites: the picture through its mask's (1,1,1) window.
+// The mask is cropped to its window and, under a shrinking transform, laid on
+// the pixel grid once; the picture, which moves, is shrunk once to its scale
+// as a needle is, and each frame only places it.
 void Renderer::draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& item) const {
     // A sprite's picture is padded at its edges, so it is never cropped.
     const bool sprite = item.kind == FrameItem::Kind::Sprite;
-    const Cut picture_cut = sprite ? surface(item.bitmap, (item.image_flags & 0x1) ? Use::BlackTransparent : Use::Opaque, frame, item)
+    const bool see_through = (item.image_flags & 0x1) != 0;
+    const Cut picture_cut = sprite ? surface(item.bitmap, see_through ? Use::BlackTransparent : Use::Opaque, frame, item)
                                    : picture(cr, item, frame);
-    const Cut mask = surface(item.mask, Use::Mask, frame, item);
+    surface(item.mask, Use::Mask, frame, item);
+    const Cut mask = cache_.at(std::make_pair(item.mask, Use::CroppedMask)).cut;
 
     cairo_save(cr);
     cairo_matrix_t gauge;
@@ -274,9 +556,19 @@ void Renderer::draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& ite
         cairo_translate(cr, item.centre_x, item.centre_y);
         cairo_rotate(cr, -item.rotation_ccw * M_PI / 180.0);
         cairo_translate(cr, item.shift_x, item.shift_y);
-        cairo_set_source_surface(cr, picture_cut.surface, -picture_cut.width / 2.0, -picture_cut.height / 2.0);
+        cairo_translate(cr, -picture_cut.width / 2.0, -picture_cut.height / 2.0);
     } else {
-        cairo_set_source_surface(cr, picture_cut.surface, item.picture_x + picture_cut.x, item.picture_y + picture_cut.y);
+        cairo_translate(cr, item.picture_x + picture_cut.x, item.picture_y + picture_cut.y);
+    }
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+    if (sx < kShrinkBelow && sy < kShrinkBelow && sx > 0 && sy > 0) {
+        const Shrunk& small = shrunk(picture_cut, item.bitmap, see_through, sx, sy, sprite);
+        cairo_scale(cr, 1 / small.sx, 1 / small.sy);
+        cairo_set_source_surface(cr, small.surface.get(), 0, 0);
+    } else {
+        cairo_set_source_surface(cr, picture_cut.surface, 0, 0);
     }
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     // Beyond its texture's edge a sprite shows the edge's colour, so a sphere
@@ -284,7 +576,12 @@ void Renderer::draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& ite
     if (sprite) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     // The source keeps the transform it was set under; the mask lies on the gauge.
     cairo_set_matrix(cr, &gauge);
-    cairo_mask_surface(cr, mask.surface, item.x, item.y);
+    if (const Placed p = placed(cr, mask, item.x, item.y, false); p.surface) {
+        cairo_identity_matrix(cr);
+        cairo_mask_surface(cr, p.surface, p.x, p.y);
+    } else {
+        cairo_mask_surface(cr, mask.surface, item.x + mask.x, item.y + mask.y);
+    }
     cairo_restore(cr);
 }
 
@@ -382,7 +679,7 @@ void Renderer::draw_range(cairo_t* cr, const Frame& frame, size_t first, size_t 
             case FrameItem::Kind::StaticImage:
             case FrameItem::Kind::Slider:
             case FrameItem::Kind::Icon:
-                draw_bitmap_at(cr, picture(cr, item, frame), item.x, item.y);
+                draw_bitmap_at(cr, picture(cr, item, frame), item.x, item.y, item.kind != FrameItem::Kind::Slider);
                 break;
             case FrameItem::Kind::Needle:
                 draw_needle(cr, frame, item);

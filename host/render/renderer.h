@@ -60,6 +60,11 @@ public:
     void draw_items_at(cairo_t* cr, const Frame& frame, size_t first, size_t last, double x, double y, double width,
                        double height) const;
 
+    // Still pictures drawn through Cairo's GOOD filter each time, as the
+    // renderer drew them before it laid them on the pixel grid once. Slower; for measuring the
+    // difference (tests/render/placed_pictures_test.cpp).
+    void set_cairo_filtering(bool on) { cairo_filtering_ = on; }
+
     // The frame alone on a transparent picture, at its own size or scaled to
     // width x height.
     Image render(const Frame& frame) const;
@@ -70,7 +75,7 @@ private:
         void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
     };
     using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-    enum class Use { Opaque, BlackTransparent, Mask, Cropped };
+    enum class Use { Opaque, BlackTransparent, Mask, Cropped, CroppedMask };
 
     // A bitmap as a surface. A see-through picture is cropped to its visible
     // pixels plus a margin the filter never reaches across, once, when it is
@@ -84,13 +89,14 @@ private:
     Cut surface(int32_t id, Use use, const Frame& frame, const FrameItem& item) const;
     Cut see_through(cairo_t* cr, int32_t id, const Frame& frame, const FrameItem& item) const;
     Cut picture(cairo_t* cr, const FrameItem& item, const Frame& frame) const;
-    void draw_bitmap_at(cairo_t* cr, const Cut& s, double x, double y) const;
+    void draw_bitmap_at(cairo_t* cr, const Cut& s, double x, double y, bool still) const;
     void draw_range(cairo_t* cr, const Frame& frame, size_t first, size_t last) const;
     void draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& item) const;
     void draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& item) const;
     void draw_string(cairo_t* cr, const FrameItem& item) const;
 
     const BitmapStore& bitmaps_;
+    bool cairo_filtering_ = false;
     struct Cached {
         Surface surface;
         Cut cut;
@@ -99,13 +105,26 @@ private:
 
     // A needle's (cropped) picture shrunk once to the size it is drawn at, so
     // a frame only turns it: turning a picture is cheap, shrinking it while
-    // turning is not. By bitmap, see-through or not, and scale (1/1024ths).
+    // turning is not. By bitmap, see-through or not, padded at its edges or
+    // not (a sprite's texture), and scale (1/1024ths).
     struct Shrunk {
         Surface surface;
         double sx = 1, sy = 1;
     };
-    const Shrunk& shrunk(const Cut& cut, int32_t id, bool see_through, double sx, double sy) const;
-    mutable std::map<std::tuple<int32_t, bool, long, long>, Shrunk> shrunk_;
+    const Shrunk& shrunk(const Cut& cut, int32_t id, bool see_through, double sx, double sy, bool pad = false) const;
+    mutable std::map<std::tuple<int32_t, int, long, long>, Shrunk> shrunk_;
+
+    // A picture that does not move on the gauge (a face, a mask), resampled
+    // once onto the device's pixel grid at the scale and sub-pixel place it is
+    // drawn at, so a frame composites it without a filter. Only for shrinking
+    // transforms without a turn; null otherwise. By the picture's surface, the
+    // scale and the place's fraction (1/64ths of a pixel).
+    struct Placed {
+        cairo_surface_t* surface = nullptr;
+        int x = 0, y = 0;  // device pixels
+    };
+    Placed placed(cairo_t* cr, const Cut& cut, double x, double y, bool pad) const;
+    mutable std::map<std::tuple<cairo_surface_t*, double, double, int, int>, Surface> placed_;
 
 };
 

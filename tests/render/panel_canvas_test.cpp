@@ -215,11 +215,52 @@ TEST(Png, ReadsBackAsCairosOwnWriterDoesWhateverTheSettings) {
         cairo_destroy(cr);
 
         const std::vector<uint8_t> expected = pixels(read_png(cairo_png(img)));
-        for (const wex::PngSettings s : {wex::PngSettings{}, wex::PngSettings{0, 0x08}, wex::PngSettings{9, 0xf8}}) {
+        std::vector<wex::PngSettings> every{wex::PngSettings{}};
+        for (int level = 0; level <= 3; ++level) every.push_back({wex::Deflater::Isal, level});
+        for (int level = 0; level <= 12; ++level) every.push_back({wex::Deflater::Libdeflate, level});
+        for (int level = 0; level <= 9; ++level) every.push_back({wex::Deflater::Zlib, level});
+        for (int level = wex::PngSettings::kFastest; level <= wex::PngSettings::kSmallest; ++level)
+            every.push_back(wex::PngSettings::at_level(level));
+        for (const wex::PngSettings& s : every) {
             const std::vector<uint8_t> png = img.png(s);
             ASSERT_GT(png.size(), 26u);
             EXPECT_EQ(png[25], p.colour_type) << p.what;
-            EXPECT_EQ(pixels(read_png(png)), expected) << p.what << " at level " << s.level;
+            EXPECT_EQ(pixels(read_png(png)), expected)
+                << p.what << " with deflater " << static_cast<int>(s.deflater) << " at level " << s.level;
+        }
+    }
+}
+
+// Pictures past one band of rows, with output that does not compress (noise),
+// and the first see-through pixel in the last row: the encoder grows its
+// output and starts again as RGBA, and every deflater reads back the same.
+TEST(Png, NoiseAndALateSeeThroughPixelReadBackTheSameWithEveryDeflater) {
+    for (const bool see_through : {false, true}) {
+        wex::Image img(700, 300);
+        cairo_surface_flush(img.surface());
+        unsigned char* data = cairo_image_surface_get_data(img.surface());
+        const int stride = cairo_image_surface_get_stride(img.surface());
+        uint32_t seed = 12345;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const uint32_t p = 0xff000000u | (seed >> 8);
+                std::memcpy(data + static_cast<size_t>(y) * stride + 4 * x, &p, 4);
+            }
+        if (see_through) {
+            const uint32_t half = 0x80402010u;  // premultiplied
+            std::memcpy(data + static_cast<size_t>(img.height() - 1) * stride + 4 * 650, &half, 4);
+        }
+        cairo_surface_mark_dirty(img.surface());
+        const std::vector<uint8_t> expected = pixels(read_png(cairo_png(img)));
+        for (const wex::PngSettings s : {wex::PngSettings{wex::Deflater::Isal, 0}, wex::PngSettings{wex::Deflater::Isal, 1},
+                                         wex::PngSettings{wex::Deflater::Isal, 3}, wex::PngSettings{wex::Deflater::Libdeflate, 1},
+                                         wex::PngSettings{wex::Deflater::Libdeflate, 12}, wex::PngSettings{wex::Deflater::Zlib, 3}}) {
+            const std::vector<uint8_t> png = img.png(s);
+            ASSERT_GT(png.size(), 26u);
+            EXPECT_EQ(png[25], see_through ? 6 : 2);
+            EXPECT_EQ(pixels(read_png(png)), expected)
+                << "deflater " << static_cast<int>(s.deflater) << " at level " << s.level << (see_through ? ", see-through" : "");
         }
     }
 }

@@ -2,6 +2,8 @@
 // for each bad input a one-line reason on stderr and no file written.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +113,40 @@ TEST_F(Wexpanel, RendersAGaugeToPngTheSameEveryTime) {
     const Outcome c = run({"render", "--gauge", "WEXAirspeed", "--set", "airspeed=200", "-o", "c.png"});
     ASSERT_EQ(c.code, 0) << c.err;
     EXPECT_NE(png, slurp(dir / "c.png"));
+}
+
+// The pixels of a PNG file, as Cairo reads it back.
+std::vector<uint32_t> png_pixels(const fs::path& p) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(p.c_str());
+    std::vector<uint32_t> out;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + static_cast<size_t>(y) * stride);
+            for (int x = 0; x < w; ++x)
+                out.push_back(cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24 ? (row[x] | 0xff000000u) : row[x]);
+        }
+    }
+    cairo_surface_destroy(s);
+    return out;
+}
+
+TEST_F(Wexpanel, PngLevelTradesTimeForSizeNotPixels) {
+    const Outcome fast = run({"demo", "--at", "30", "--scale", "0.5", "-o", "fast.png"});
+    ASSERT_EQ(fast.code, 0) << fast.err;
+    const Outcome small = run({"demo", "--at", "30", "--scale", "0.5", "--png-level", "9", "-o", "small.png"});
+    ASSERT_EQ(small.code, 0) << small.err;
+    const std::vector<uint32_t> a = png_pixels(dir / "fast.png");
+    ASSERT_EQ(a.size(), 960u * 530u);
+    EXPECT_EQ(a, png_pixels(dir / "small.png"));
+    EXPECT_LT(fs::file_size(dir / "small.png"), fs::file_size(dir / "fast.png"));
+    for (const char* bad : {"0", "10", "fast"}) {
+        const Outcome r = run({"demo", "--png-level", bad, "-o", "bad.png"});
+        EXPECT_EQ(r.code, 2) << bad;
+        EXPECT_NE(r.err.find("--png-level"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "bad.png")) << bad;
+    }
 }
 
 TEST_F(Wexpanel, RendersPanelsWithAndWithoutAScenario) {

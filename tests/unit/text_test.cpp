@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "elements/build.h"
 #include "module/values.h"
@@ -69,6 +71,70 @@ TEST(Text, NoBufferOrNoElementWritesNothing) {
     std::memset(storage, kCanary, sizeof storage);
     EXPECT_EQ(write_text_to(storage, -1, "%d", 5, 0), 0);
     EXPECT_EQ(storage[0], kCanary);
+}
+
+}  // namespace
+
+namespace {
+
+// A text kept from an earlier call is copied only when everything that made it
+// is the same: the buffer, the count, the format's characters (not its address)
+// and the values; the buffer is written at every call, whatever it holds.
+TEST(Text, KeptTextsAreTheTextsFormattingGives) {
+    char buffer[8];
+    char format[8] = "%d";
+    struct Step {
+        const char* what;
+        std::function<int()> call;
+        const char* expected;
+    };
+    char other[8];
+    char word[8] = "AB";
+    char s_format[] = "%s";
+    const Step steps[] = {
+        {"first", [&] { return write_text_to(buffer, 6, format, 108, 0); }, "108"},
+        {"again", [&] { std::memset(buffer, 'x', sizeof buffer); return write_text_to(buffer, 6, format, 108, 0); }, "108"},
+        {"a new value", [&] { return write_text_to(buffer, 6, format, 109, 0); }, "109"},
+        {"a shorter count", [&] { return write_text_to(buffer, 2, format, 109, 0); }, "10"},
+        {"the same format's characters changed in place",
+         [&] { std::strcpy(format, "%03d"); return write_text_to(buffer, 2, format, 109, 0); }, "10"},
+        {"...and a count that shows it", [&] { return write_text_to(buffer, 6, format, 7, 0); }, "007"},
+        {"a second value", [&] { return write_text_to(buffer, 6, "%d.%d", 7, 5); }, "7.5"},
+        {"another buffer between", [&] { return write_text_to(other, 6, "%d.%d", 7, 6); }, "7.5"},
+        {"digits", [&] { const uint32_t d[2] = {1, 2}; return write_digits_to(buffer, 6, "%d%d", d, 2); }, "12"},
+        {"the same digits as values", [&] { return write_text_to(buffer, 6, "%d%d", 1, 2); }, "12"},
+        {"a digit unread", [&] { const uint32_t d[2] = {1, 12}; return write_digits_to(buffer, 6, "%d%d", d, 2); }, "1-"},
+    };
+    for (const Step& s : steps) {
+        const int n = s.call();
+        if (std::string(s.what) == "another buffer between") {
+            EXPECT_STREQ(other, "7.6");
+            continue;
+        }
+        EXPECT_STREQ(buffer, s.expected) << s.what;
+        EXPECT_EQ(n, static_cast<int>(std::strlen(s.expected))) << s.what;
+    }
+    // Text through "%s" is read afresh at every call (on 32-bit builds the
+    // pointer travels as a value).
+    if (sizeof(void*) == 4) {
+        const auto p = static_cast<int32_t>(reinterpret_cast<intptr_t>(word));
+        write_text_to(buffer, 6, s_format, p, 0);
+        EXPECT_STREQ(buffer, "AB");
+        word[0] = 'Z';
+        write_text_to(buffer, 6, s_format, p, 0);
+        EXPECT_STREQ(buffer, "ZB");
+    }
+}
+
+// Many buffers (more than are kept) in turn, each with its own value: every
+// call gives its own text.
+TEST(Text, ManyBuffersEachGetTheirOwnText) {
+    static char buffers[600][8];
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 600; ++i) {
+            write_text_to(buffers[i], 6, "%d", i * 7 + round % 2, 0);
+            EXPECT_EQ(std::string(buffers[i]), std::to_string(i * 7 + round % 2)) << "buffer " << i << ", round " << round;
+        }
 }
 
 }  // namespace

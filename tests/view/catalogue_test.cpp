@@ -189,7 +189,7 @@ TEST_F(Catalogue, PicturesAreComparedByTheirPixels) {
         const auto png = image.png(settings);
         return std::string(png.begin(), png.end());
     };
-    const std::string other = encode(drawn, {9, 0xf8});
+    const std::string other = encode(drawn, PngSettings::at_level(9));
     ASSERT_NE(other, viewtest::slurp(path));
     ASSERT_EQ(decode_png(other, "other").argb, drawn.argb) << "the test needs a picture that survives the round trip";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << other;
