@@ -264,18 +264,9 @@ void side_panel(Session& session, Ui& ui, int x, int height, bool& reload, bool&
     ImGui::Begin("workbench", nullptr,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBringToFrontOnFocus);
-    // Its left edge is a splitter: dragged, the side panel grows or shrinks.
-    {
-        const ImGuiIO& io = ImGui::GetIO();
-        const bool on_edge = ImGui::IsWindowHovered() && io.MousePos.x < ImGui::GetWindowPos().x + 6;
-        if (on_edge && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) ui.resizing = true;
-        if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) ui.resizing = false;
-        if (ui.resizing) ui.side_width -= io.MouseDelta.x;
-        if (on_edge || ui.resizing) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
-    }
     ImGui::TextUnformatted(session.title().c_str());
     ImGui::SameLine();
-    ImGui::TextDisabled("(F1: keys, Tab: hide)");
+    ImGui::TextDisabled("(F1: keys, Tab: hide, drag its edge: wider)");
     if (!session.error().empty()) {
         ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 110, 100, 255));
         ImGui::TextWrapped("%s", session.error().c_str());
@@ -398,6 +389,13 @@ private:
         running_ = false;
     }
     int side_width() const { return ui_.side_shown ? static_cast<int>(ui_.side_width) : 0; }
+    int window_width() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_sdl_.get(), &w, &h);
+        return w;
+    }
+    // Within a few pixels of the side panel's left edge, where it is dragged wider or narrower.
+    bool on_side_edge(int x) const { return ui_.side_shown && std::abs(x - area_width()) <= 4; }
     int area_width() const {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_sdl_.get(), &w, &h);
@@ -463,6 +461,7 @@ private:
     int texture_w_ = 0, texture_h_ = 0;
     std::unique_ptr<ImGuiSdlDraw> draw_;  // before the renderer goes
     std::unique_ptr<Cursors> cursors_;
+    std::unique_ptr<SDL_Cursor, WindowDeleter> resize_cursor_;
     Ui ui_;
     bool running_ = true;
     bool announced_ = false;
@@ -529,6 +528,7 @@ void View::open() {
     // that goes.
     SDL_ShowWindow(window_.get());
     cursors_ = std::make_unique<Cursors>();
+    resize_cursor_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE));
     refresh_title();
 }
 
@@ -976,12 +976,26 @@ void View::handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEMOTION:
+            // The side panel's left edge is a splitter: dragged, the panel grows or shrinks.
+            if (ui_.resizing) {
+                ui_.side_width = static_cast<float>(window_width() - e.motion.x);
+                break;
+            }
+            if (on_side_edge(e.motion.x)) SDL_SetCursor(resize_cursor_.get());
             if (session_) mouse_moved(e.motion);
             break;
         case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && on_side_edge(e.button.x)) {
+                ui_.resizing = true;
+                break;
+            }
             if (session_) mouse_down(e.button);
             break;
         case SDL_MOUSEBUTTONUP:
+            if (ui_.resizing && e.button.button == SDL_BUTTON_LEFT) {
+                ui_.resizing = false;
+                break;
+            }
             if (session_) mouse_up(e.button);
             break;
         case SDL_MOUSEWHEEL:
