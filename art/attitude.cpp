@@ -18,7 +18,7 @@ namespace wex::art {
 namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
-constexpr Colour kSkyCap = rgb(108, 132, 162);
+constexpr Colour kSkyCap = rgb(74, 96, 124);
 constexpr Colour kGroundLens = rgb(104, 66, 34);
 // What the moving parts lie on: the sphere's sky and ground near the horizon.
 constexpr Colour kSkyMiddle = rgb(138, 162, 189);
@@ -153,44 +153,55 @@ void paint_aircraft(cairo_t* cr, const BitmapInfo& info) {
     cairo_fill(cr);
 }
 
-// Drawn upright: a sky-coloured cap along the top of the window and a ground-
-// coloured lens at the bottom, both following circles round the pivot; the lens
-// carries the white wedge that reads the bank scale.
+// Drawn upright: a sky-coloured lens along the top of the window and a ground-
+// coloured lens at the bottom, each between the rim circle round the pivot and a
+// circle through the same two ends that bulges inward; the bottom lens carries
+// the white wedge that reads the bank scale. The top lens mirrors it, edged in
+// white on its inner side, so the pair reads as one pointer across the sphere.
+void lens(cairo_t* cr, Point p, double radius, double middle, double half, double bulge) {
+    const Point right = polar(p, radius, middle - half), left = polar(p, radius, middle + half);
+    const Point peak = polar(p, radius - bulge, middle);
+    // The inner circle's centre lies on the pointer's axis beyond the peak.
+    const double chord = std::hypot(right.x - left.x, right.y - left.y) / 2;
+    const double sag = std::hypot(peak.x - (right.x + left.x) / 2, peak.y - (right.y + left.y) / 2);
+    const double r = (chord * chord + sag * sag) / (2 * sag);
+    const Point centre = polar(peak, r, middle);
+    cairo_new_path(cr);
+    cairo_arc(cr, p.x, p.y, radius, radians(middle - half), radians(middle + half));
+    cairo_arc(cr, centre.x, centre.y, r, radians(direction(centre, left)), radians(direction(centre, right)));
+    cairo_close_path(cr);
+}
+
 void draw_bank_pointer(cairo_t* cr, const BitmapInfo& info) {
     const Point p = needle_offset(attitude_bank_pointer);
     const double top = p.y - 1, bottom = info.height - 1 - p.y;
 
-    // The cap: a band 26 px deep under the window's rim, 34 degrees wide, on the sky.
+    // The top lens, 34 degrees wide and 22 px deep, on the sky.
     keyed(cr, kSkyMiddle, [&](cairo_t* cr) {
-    set_colour(cr, kSkyCap);
-    cairo_arc(cr, p.x, p.y, top, radians(253), radians(287));
-    cairo_arc_negative(cr, p.x, p.y, top - 26, radians(287), radians(253));
-    cairo_close_path(cr);
-    cairo_fill(cr);
+        set_colour(cr, kSkyCap);
+        lens(cr, p, top, 270, 17, 22);
+        cairo_fill_preserve(cr);
+        cairo_save(cr);
+        cairo_clip(cr);
+        set_colour(cr, kPureWhite);
+        lens(cr, p, top + 4, 270, 17, 26);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_restore(cr);
     });
 
-    // The lens: below, the rim circle over 38 degrees; above, a circle through
-    // the same two ends that bulges up to 32 px inside the rim.
-    const double half = 19;
-    const Point right = polar(p, bottom, 90 - half), left = polar(p, bottom, 90 + half);
-    const double peak = p.y + bottom - 32;
-    const double dy = right.y - peak, dx = right.x - p.x;
-    const double centre_y = peak + (dx * dx + dy * dy) / (2 * dy);
-    const Point lens_centre{p.x, centre_y};
+    // The bottom lens: the rim circle over 38 degrees, bulging up to 32 px inside it.
     keyed(cr, kGroundMiddle, [&](cairo_t* cr) {
-    set_colour(cr, kGroundLens);
-    cairo_arc(cr, p.x, p.y, bottom, radians(90 - half), radians(90 + half));
-    cairo_arc(cr, lens_centre.x, lens_centre.y, centre_y - peak, radians(direction(lens_centre, left)),
-              radians(direction(lens_centre, right)));
-    cairo_close_path(cr);
-    cairo_fill(cr);
+        set_colour(cr, kGroundLens);
+        lens(cr, p, bottom, 90, 19, 32);
+        cairo_fill(cr);
 
-    set_colour(cr, kPureWhite);
-    cairo_move_to(cr, p.x, p.y + bottom);
-    cairo_line_to(cr, p.x + 11, p.y + bottom - 27);
-    cairo_line_to(cr, p.x - 11, p.y + bottom - 27);
-    cairo_close_path(cr);
-    cairo_fill(cr);
+        set_colour(cr, kPureWhite);
+        cairo_move_to(cr, p.x, p.y + bottom);
+        cairo_line_to(cr, p.x + 11, p.y + bottom - 27);
+        cairo_line_to(cr, p.x - 11, p.y + bottom - 27);
+        cairo_close_path(cr);
+        cairo_fill(cr);
     });
 }
 

@@ -119,6 +119,10 @@ void rim_triangle(cairo_t* cr, Point centre, double angle, double outer, double 
 
 // [SECTION] Case parts: faces, bezels, screws, knobs -----------------------------------
 
+// A case's outline lies on whatever panel it is fitted to, light or dark: its
+// outer edge is hard and lit, so nothing there fades toward the see-through black.
+constexpr Colour kCaseLip = rgb(78, 78, 83);
+
 void dial_face(cairo_t* cr, Point centre, double radius, Colour c) {
     cairo_new_path(cr);
     circle(cr, centre, radius);
@@ -127,6 +131,13 @@ void dial_face(cairo_t* cr, Point centre, double radius, Colour c) {
 }
 
 void round_bezel(cairo_t* cr, Point centre, double outer, double inner) {
+    // The case's hard, lit outline, then the ring inside it.
+    hard_edged(cr, [&](cairo_t* l) {
+        circle(l, centre, outer);
+        set_colour(l, kCaseLip);
+        cairo_fill(l);
+    });
+    outer -= 1.5;
     // The ring: lit from the upper left, never quite black so it stays opaque.
     cairo_pattern_t* light = cairo_pattern_create_linear(centre.x - outer, centre.y - outer, centre.x + outer,
                                                          centre.y + outer);
@@ -156,13 +167,15 @@ void round_bezel(cairo_t* cr, Point centre, double outer, double inner) {
 }
 
 void square_case(cairo_t* cr, double x, double y, double w, double h, double corner) {
+    hard_edged(cr, [&](cairo_t* l) {
+        rounded_box_path(l, x - 1, y - 1, w + 2, h + 2, corner + 1);
+        set_colour(l, kCaseLip);
+        cairo_fill(l);
+    });
     cairo_new_path(cr);
-    rounded_box_path(cr, x, y, w, h, corner);
+    rounded_box_path(cr, x + 1, y + 1, w - 2, h - 2, corner - 1);
     set_colour(cr, rgb(22, 22, 24));
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 2);
-    set_colour(cr, rgb(60, 60, 63));
-    cairo_stroke(cr);
+    cairo_fill(cr);
 }
 
 void rounded_box_path(cairo_t* cr, double x, double y, double w, double h, double r) {

@@ -25,9 +25,10 @@ constexpr double kArcOuter = 150;
 constexpr double kNeedleTip = 142;
 constexpr double kNames = 179;
 
-void draw_dial(cairo_t* cr, const BitmapInfo&) {
+void draw_dial(cairo_t* cr, const BitmapInfo& info) {
     Dial dial(cr, flaps_needle, flaps_table, kRadii);
     const Point c = dial.pivot();
+    screwed_plate(cr, info.width, info.height);
     dial.case_and_face();
 
     // The travel as a white arc from UP to DOWN, with a stroke per 20 degrees of

@@ -120,12 +120,18 @@ void draw_flow(cairo_t* cr, const BitmapInfo& info) {
     hub(cr, c, 26, rgb(46, 46, 50));
     hub(cr, c, 8, rgb(104, 104, 110));
 
+    // The caption on one line under the hub, in the wedge between the 4 and
+    // the 0 where the needle never stands.
     set_colour(cr, kWhite);
-    use_font(cr, Face::SansBold, 34);
-    text_centred(cr, {c.x, c.y - 92}, "FF");
+    constexpr double kGap = 8;
+    use_font(cr, Face::SansBold, 15);
+    const double unit_w = text_size(cr, "kg/h x100").x;
     use_font(cr, Face::SansBold, 22);
-    text_centred(cr, {c.x - 44, c.y - 50}, "kg/h");
-    text_centred(cr, {c.x + 44, c.y - 50}, "x100");
+    const double ff_w = text_size(cr, "FF").x;
+    const double left = c.x - (ff_w + kGap + unit_w) / 2, line = c.y + 49;
+    text_left(cr, {left, line}, "FF");
+    use_font(cr, Face::SansBold, 15);
+    text_left(cr, {left + ff_w + kGap, line + 1}, "kg/h x100");
 
     // The counter's window, a little larger than the string's box, under its words.
     const StringElement& s = fuel_flow_counter;

@@ -40,6 +40,8 @@ constexpr double kRingDiscRadius = 77.5;
 constexpr double kOpeningRadius = 119;  // the bezel's inner edge round the card
 constexpr double kBezelOuter = 131;
 constexpr double kFaceHole = 72;        // the face's see-through middle, always under the disc
+constexpr double kLabelRadius = 92.5;    // the card's lettering, between its inner edge and its ticks
+constexpr double kCourseTip = 7.5;      // the course arrow's tip, rows from the ring picture's top
 
 Point gauge_centre() { return {double(kHsiCentreX), double(kHsiCentreY)}; }
 Point offset_of(const ElementHeader& h) { return {double(h.offset_x), double(h.offset_y)}; }
@@ -157,13 +159,14 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
         cairo_translate(cr, c.x, c.y);
         cairo_rotate(cr, radians(a + 90));
         cairo_new_path(cr);
-        cairo_move_to(cr, 0, -kCardOuter - 1);
-        cairo_line_to(cr, 7, -kCardOuter - 14);
-        cairo_line_to(cr, 3, -kCardOuter - 14);
-        cairo_line_to(cr, 3, -kBezelOuter + 1);
-        cairo_line_to(cr, -3, -kBezelOuter + 1);
-        cairo_line_to(cr, -3, -kCardOuter - 14);
-        cairo_line_to(cr, -7, -kCardOuter - 14);
+        // Its tip stops short of the card's edge, clear of the bug beneath.
+        cairo_move_to(cr, 0, -kCardOuter - 4);
+        cairo_line_to(cr, 6, -kCardOuter - 15);
+        cairo_line_to(cr, 2.5, -kCardOuter - 15);
+        cairo_line_to(cr, 2.5, -kBezelOuter + 1);
+        cairo_line_to(cr, -2.5, -kBezelOuter + 1);
+        cairo_line_to(cr, -2.5, -kCardOuter - 15);
+        cairo_line_to(cr, -6, -kCardOuter - 15);
         cairo_close_path(cr);
         cairo_fill(cr);
         cairo_restore(cr);
@@ -253,7 +256,7 @@ void draw_card(cairo_t* cr, const BitmapInfo&) {
         }
         // Lettering as large as the band inside the ticks holds, so it still
         // reads at half size.
-        constexpr double kLetters = 22, kNumbers = 20;
+        constexpr double kLetters = 21, kNumbers = 19;
         const struct {
             int heading;
             const char* text;
@@ -264,7 +267,7 @@ void draw_card(cairo_t* cr, const BitmapInfo&) {
         set_colour(l, kWhite);
         for (const auto& lab : labels) {
             use_font(l, Face::SansBold, lab.size);
-            const Point at = polar(c, 91.5, lab.heading - 90.0);
+            const Point at = polar(c, kLabelRadius, lab.heading - 90.0);
             text_rotated(l, at, lab.heading, lab.text);
         }
     });
@@ -294,10 +297,11 @@ void draw_course_ring(cairo_t* cr, const BitmapInfo&) {
         cairo_set_line_width(l, 2);
         cairo_stroke(l);
         // The course arrow: its head above the disc at the picture's top edge,
-        // its tail below it at the bottom edge.
+        // its tip short of the card's lettering, its tail below the disc at the
+        // bottom edge.
         set_colour(l, kHsiYellow);
-        course_head(l, {c.x, 0.5}, 1.0);
-        cairo_rectangle(l, c.x - 2.5, 30, 5, 22);
+        course_head(l, {c.x, kCourseTip}, 0.9);
+        cairo_rectangle(l, c.x - 2.5, kCourseTip + 26, 5, 52 - kCourseTip - 26);
         cairo_fill(l);
         cairo_new_path(l);
         cairo_move_to(l, c.x - 2.5, c.y + 50);

@@ -42,11 +42,12 @@ std::vector<NonlinearityEntry> scale_table(const Needle& n, double low, double h
 // [SECTION] Oxygen: empty at nine o'clock over the top to F at three o'clock,
 // where the needle always stands.
 
-void draw_oxy(cairo_t* cr, const BitmapInfo&) {
+void draw_oxy(cairo_t* cr, const BitmapInfo& info) {
     const double full = oxygen_needle_value(&oxy_needle.header);
     const std::vector<NonlinearityEntry> table = scale_table(oxy_needle, 0, 1, full - 180, full);
     Dial dial(cr, oxy_needle, table, kRadii);
     const Point c = dial.pivot();
+    screwed_plate(cr, info.width, info.height);
     dial.case_and_face();
 
     // The low sector just below nine o'clock, and the scale above it.
@@ -78,7 +79,7 @@ struct TrimFace {
     const char* positive;  // variable's sign reads (right wing down, ...)
 };
 
-void draw_trim(cairo_t* cr, const TrimFace& t) {
+void draw_trim(cairo_t* cr, const BitmapInfo& info, const TrimFace& t) {
     const Needle& n = *t.needle;
     // The scale and OFF on one table: OFF lies half a scale's quarter beyond its end.
     const double off = t.off_side * t.range * 1.55;
@@ -86,6 +87,7 @@ void draw_trim(cairo_t* cr, const TrimFace& t) {
     const std::vector<NonlinearityEntry> table = scale_table(n, low, high, needle_angle(n, low), needle_angle(n, high));
     Dial dial(cr, n, table, kRadii);
     const Point c = dial.pivot();
+    screwed_plate(cr, info.width, info.height);
     dial.case_and_face();
 
     std::vector<double> fine, half, heavy;
@@ -109,15 +111,15 @@ void draw_trim(cairo_t* cr, const TrimFace& t) {
 // Ten degrees of trim in the module's radians.
 constexpr double kTenDegrees = 10 * kTrimPi / 180;
 
-void draw_aileron(cairo_t* cr, const BitmapInfo&) {
-    draw_trim(cr, {&aileron_needle, kTenDegrees, "AIL", {0, 80}, +1, "L", "R"});
+void draw_aileron(cairo_t* cr, const BitmapInfo& info) {
+    draw_trim(cr, info, {&aileron_needle, kTenDegrees, "AIL", {0, 80}, +1, "L", "R"});
 }
 // Nose right turns the needle clockwise from six o'clock, toward the left.
-void draw_rudder(cairo_t* cr, const BitmapInfo&) {
-    draw_trim(cr, {&rudder_needle, kTenDegrees, "RUDDER", {0, -80}, -1, "L", "R"});
+void draw_rudder(cairo_t* cr, const BitmapInfo& info) {
+    draw_trim(cr, info, {&rudder_needle, kTenDegrees, "RUDDER", {0, -80}, -1, "L", "R"});
 }
-void draw_elevator(cairo_t* cr, const BitmapInfo&) {
-    draw_trim(cr, {&elevator_needle, 2 * kTenDegrees, "ELEV", {-80, 0}, +1, "NOSE DN", "NOSE UP"});
+void draw_elevator(cairo_t* cr, const BitmapInfo& info) {
+    draw_trim(cr, info, {&elevator_needle, 2 * kTenDegrees, "ELEV", {-80, 0}, +1, "NOSE DN", "NOSE UP"});
 }
 
 const PictureArt kPictures[] = {

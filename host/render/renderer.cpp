@@ -637,6 +637,28 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
     if (item.format_flags & drawtext::kVCenter) baseline = by + (bh - eight.height) / 2.0 - eight.y_bearing;
     else if (item.format_flags & drawtext::kBottom) baseline = by + bh - (eight.height + eight.y_bearing);
 
+    // A segment readout whose text ends in a point goes on in the next box (a
+    // frequency split over several strings): there each character, the point
+    // too, stands in one of the element's cells across the box, so the digits
+    // keep the pitch of the boxes beside it.
+    const bool in_cells = choice.seven_segment && !text.empty() && text.back() == '.' &&
+                          static_cast<int>(text.size()) == cells;
+    auto show = [&](const std::string& s) {
+        if (!in_cells) {
+            cairo_move_to(cr, x, baseline);
+            cairo_show_text(cr, s.c_str());
+            return;
+        }
+        const double pitch = bw / cells;
+        for (size_t i = 0; i < s.size(); ++i) {
+            const char one[2] = {s[i], '\0'};
+            cairo_text_extents_t cell;
+            cairo_text_extents(cr, one, &cell);
+            cairo_move_to(cr, bx + pitch * i + (pitch - cell.x_advance) / 2.0, baseline);
+            cairo_show_text(cr, one);
+        }
+    };
+
     if (choice.seven_segment) {
         // A real segment display shows its unlit segments faintly: every
         // digit-wide cell all lit ("8", or "~" with the fourteen-segment
@@ -654,12 +676,10 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
             ghost += cell.x_advance == eight.x_advance ? all_lit : c;
         }
         set_colour(cr, item.text_colour, 0.12);
-        cairo_move_to(cr, x, baseline);
-        cairo_show_text(cr, ghost.c_str());
+        show(ghost);
     }
     set_colour(cr, item.text_colour);
-    cairo_move_to(cr, x, baseline);
-    cairo_show_text(cr, text.c_str());
+    show(text);
     cairo_restore(cr);
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "elements/bitmap_ids.h"
@@ -119,6 +121,40 @@ TEST_F(HsiPicture, DeviationBarLiesOnTheSideTheDeviationPutsItAndTurnsWithTheCou
     EXPECT_TRUE(yellow(across.argb(kHsiCentreX - 35, px(kHsiCentreY + offset))));
     EXPECT_TRUE(yellow(across.argb(kHsiCentreX + 35, px(kHsiCentreY + offset))));
     EXPECT_FALSE(yellow(across.argb(kHsiCentreX - 35, kHsiCentreY)));
+}
+
+// At full scale the bar stands on the outer dot whole, its ends and both edges
+// in view, at any course: the fraction of its length shown yellow along its
+// middle and along both edges, the worst of the three.
+TEST_F(HsiPicture, DeviationBarShowsWholeAtFullScaleAtEveryCourse) {
+    Simulator& sim = host->sim();
+    sim.set("heading", 0);
+    sim.set("heading_bug", 180);
+    sim.set("nav1_signal", 500);
+    sim.set("nav1_to_from", 0);
+    constexpr double kHalfLength = 47;  // of rows 64..160 about the texture's middle, 112
+    for (double deviation : {-127.0, 127.0})
+        for (double course : {1.0, 31.0, 46.0, 91.0, 136.0, 226.0, 316.0}) {
+            SCOPED_TRACE(::testing::Message() << "deviation " << deviation << ", course " << course);
+            sim.set("nav1_course_deviation", deviation);
+            sim.set("nav1_course", course);
+            const Image img = show();
+            const double turn = (course - 1) * std::numbers::pi / 180;  // clockwise on the screen
+            const double middle = -deviation * kHsiDeviationPixels;   // right of the course for a negative one
+            double worst = 1;
+            for (double across : {-1.5, 0.0, 1.5}) {
+                int samples = 0, shown = 0;
+                for (double along = -kHalfLength; along <= kHalfLength; along += 1) {
+                    const double x = middle + across, y = along;
+                    const double sx = kHsiCentreX + x * std::cos(turn) - y * std::sin(turn);
+                    const double sy = kHsiCentreY + x * std::sin(turn) + y * std::cos(turn);
+                    ++samples;
+                    shown += yellow(img.argb(px(sx), px(sy)));
+                }
+                worst = std::min(worst, double(shown) / samples);
+            }
+            EXPECT_GT(worst, 0.96);
+        }
 }
 
 TEST_F(HsiPicture, GlideslopePointerAndFlags) {

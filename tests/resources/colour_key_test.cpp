@@ -121,5 +121,57 @@ TEST(ColourKey, NoPictureOverOthersHasSeeThroughHolesInItsBody) {
     }
 }
 
+// A case's outline over a light panel: every pixel of a background beside the
+// see-through round it (reached from the picture's border) is the case's lit
+// edge, never a dark seam; so a round case reads the same on light and dark panels.
+// Cases still drawn with their own outline, not the kit's (a knob over the rim,
+// the heads' and the clocks' own boxes): not yet safe on a light panel.
+const std::set<std::string> kOwnOutlines = {
+    "altimeter.dial", "airspeed.dial", "attitude.case", "hsi.face",   "nav1.head",        "nav2.head",
+    "tacan.head",     "adf.head",      "clock.face",    "stopwatch.face", "autothrottle.head",
+};
+
+TEST(ColourKey, CasesHaveNoDarkRimOverTheirSurroundings) {
+    constexpr int kDarkest = 40;  // a rim pixel darker than this reads as a black line on a light panel
+    std::set<std::string> seen(kOwnOutlines);
+    int checked = 0;
+    for (const BitmapInfo& info : bitmap_catalog()) {
+        if (info.role != BitmapRole::Background || !has_art(info.picture) || !seen.insert(info.picture).second) continue;
+        const Dib d = render_picture(info);
+        std::vector<char> outside(size_t(d.width) * d.height, 0);
+        std::vector<std::pair<int, int>> todo;
+        auto reach = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= d.width || y >= d.height) return;
+            char& o = outside[size_t(y) * d.width + x];
+            if (o || !see_through(d.at(x, y))) return;
+            o = 1;
+            todo.emplace_back(x, y);
+        };
+        for (int x = 0; x < d.width; ++x) reach(x, 0), reach(x, d.height - 1);
+        for (int y = 0; y < d.height; ++y) reach(0, y), reach(d.width - 1, y);
+        while (!todo.empty()) {
+            const auto [x, y] = todo.back();
+            todo.pop_back();
+            reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
+        }
+        int dark = 0, first_x = -1, first_y = -1;
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x) {
+                const Rgb c = d.at(x, y);
+                if (see_through(c) || std::max({c.r, c.g, c.b}) >= kDarkest) continue;
+                bool rim = false;
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < d.width && ny < d.height && outside[size_t(ny) * d.width + nx]) rim = true;
+                }
+                if (!rim) continue;
+                if (dark++ == 0) first_x = x, first_y = y;
+            }
+        ++checked;
+        EXPECT_EQ(dark, 0) << info.picture << ": " << dark << " dark rim pixels, the first at " << first_x << "," << first_y;
+    }
+    EXPECT_GT(checked, 15);
+}
+
 }  // namespace
 }  // namespace wex::art

@@ -111,7 +111,7 @@ TEST_F(Resources, IdsThatShareAPictureHoldIdenticalPixels) {
         EXPECT_TRUE(same) << "differs from the first resource of " << b.picture;
         ++compared;
     }
-    EXPECT_EQ(compared, 49);
+    EXPECT_EQ(compared, 48);
 }
 
 TEST_F(Resources, VersionIs1000) {
