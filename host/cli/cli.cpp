@@ -5,11 +5,13 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/cli/bench.h"
 #include "host/cli/commands.h"
+#include "host/render/files.h"
 
 namespace wex {
 
@@ -168,8 +170,14 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
     }
 
     try {
-        for (size_t i = 0; i < parsed.size(); ++i)
-            if (parsed[i]->parsed()) return commands()[i].run(o, out, err);
+        for (size_t i = 0; i < parsed.size(); ++i) {
+            if (!parsed[i]->parsed()) continue;
+            // Stopped by a signal, a command removes what it was writing; the
+            // window has its own way to close.
+            std::optional<SignalCleanup> cleanup;
+            if (std::string(commands()[i].name) != "view") cleanup.emplace();
+            return commands()[i].run(o, out, err);
+        }
         err << "wexpanel: no command (see wexpanel --help)\n";
         return kExitUsage;
     } catch (const UsageError& e) {

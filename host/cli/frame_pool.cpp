@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include "host/render/files.h"
+
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -73,9 +75,7 @@ void FramePool::run(Worker& w) {
             frames.clear();
             for (const Frame& f : job.frames) frames.push_back(&f);
             w.canvas->draw(frames);
-            std::ostringstream name;
-            name << "frame_" << std::setw(5) << std::setfill('0') << job.index << ".png";
-            w.canvas->image().write_png((folder_ / name.str()).string());
+            w.canvas->image().write_png((folder_ / FramesFolder::frame_name(job.index)).string());
             ++written_;
         } catch (...) {
             std::lock_guard lock(mutex_);

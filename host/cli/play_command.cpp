@@ -3,7 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
-#include <regex>
+#include <optional>
 #include <thread>
 
 #include "host/cli/bench.h"
@@ -14,8 +14,6 @@
 namespace wex::cli {
 
 namespace fs = std::filesystem;
-
-const std::regex kFrameName("frame_[0-9]{5}\\.png");
 
 int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     check_common(o);
@@ -30,17 +28,6 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     apply_settings(host, o.settings);
     ScenarioPlayer player(host, scenario);
 
-    // The folder asked for: made if missing (its parent must exist); one that
-    // already holds files is refused, unless --force, when its old frames go.
-    const fs::path target(o.frames);
-    std::error_code ec;
-    const bool exists = fs::exists(fs::symlink_status(target, ec));
-    if (exists && !fs::is_directory(target, ec)) throw Failure(o.frames + ": exists and is not a folder");
-    if (exists && !fs::is_empty(target, ec) && !o.force)
-        throw Failure(o.frames + ": the folder is not empty (give --force to replace the frames in it)");
-    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!fs::is_directory(parent, ec)) throw Failure("cannot make the frames folder " + o.frames + ": " + parent.string() + " does not exist");
-
     const double duration = scenario.length();
     // Bounded: a scenario lasts at most two days of simulated time (a day's
     // events, each holding or ramping at most a day) at 60 frames a second.
@@ -48,18 +35,17 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     if (!(count >= 1 && count <= 20'000'000)) throw Failure(o.scenario + ": " + std::to_string(count) + " frames are too many to write");
     const int frames = static_cast<int>(count);
 
-    // Frames are made in a staging folder beside the target and moved in only
-    // when all of them are there: a failure halfway leaves no partial sequence.
-    fs::path staging;
+    // The folder is taken only now, when everything it depends on has been read.
+    std::optional<FramesFolder> folder;
     try {
-        staging = make_staging_folder(target);
+        folder.emplace(o.frames, o.force);
     } catch (const FileError& e) {
         throw Failure(e.what());
     }
     Progress progress(err, frames);
     try {
         {
-            FramePool pool(*bench.bitmaps, live, o.scale, jobs, staging);
+            FramePool pool(*bench.bitmaps, live, o.scale, jobs, folder->staging());
             for (int i = 0; i < frames; ++i) {
                 player.advance_to(i / o.fps);
                 pool.submit(i, live.frames(host));
@@ -69,23 +55,17 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
             progress.show(frames);
         }
         player.finish();
-        if (!exists) {
-            fs::rename(staging, target);
-        } else {
-            for (const auto& entry : fs::directory_iterator(target))
-                if (std::regex_match(entry.path().filename().string(), kFrameName)) fs::remove(entry.path());
-            for (const auto& entry : fs::directory_iterator(staging)) fs::rename(entry.path(), target / entry.path().filename());
-            fs::remove(staging);
-        }
+        folder->commit();
     } catch (...) {
         progress.abandon();
-        // (the pool has stopped its workers by now: it is gone with its scope)
-        std::error_code ignored;
-        fs::remove_all(staging, ignored);
+        // (the pool has stopped its workers by now: it is gone with its scope;
+        // the folder removes what was staged)
         try {
             throw;
         } catch (const fs::filesystem_error& e) {
             throw Failure(o.frames + ": " + e.code().message());
+        } catch (const FileError& e) {
+            throw Failure(e.what());
         }
     }
     out << frames << " frames in " << o.frames << "\n";

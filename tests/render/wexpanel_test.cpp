@@ -3,8 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -39,7 +48,9 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the program with these arguments, stdout and stderr into files.
-    Outcome run(const std::vector<std::string>& args) {
+    Outcome run(const std::vector<std::string>& args) { return wait_for(start(args)); }
+
+    pid_t start(const std::vector<std::string>& args) {
         const fs::path out = dir / "stdout", err = dir / "stderr";
         const pid_t pid = fork();
         if (pid == 0) {
@@ -57,6 +68,11 @@ protected:
             execv(program.c_str(), argv.data());
             _exit(127);
         }
+        return pid;
+    }
+
+    Outcome wait_for(pid_t pid) {
+        const fs::path out = dir / "stdout", err = dir / "stderr";
         int status = 0;
         waitpid(pid, &status, 0);
         Outcome r;
@@ -86,6 +102,22 @@ protected:
 
     fs::path dir;
 };
+
+// A tmpfs of its own at `where`, in a mount namespace of this test program's
+// own (so it goes with the process, however it ends); "" when mounted, or why not.
+std::string mount_tmpfs(const fs::path& where, const std::string& options) {
+    static bool unshared = false;
+    if (!unshared) {
+        if (::unshare(CLONE_NEWNS) != 0) return std::string("cannot make a mount namespace: ") + std::strerror(errno);
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("cannot make the mounts private: ") + std::strerror(errno);
+        unshared = true;
+    }
+    fs::create_directories(where);
+    if (::mount("tmpfs", where.c_str(), "tmpfs", 0, options.c_str()) != 0)
+        return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    return "";
+}
 
 bool is_png(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
 
@@ -445,6 +477,123 @@ TEST_F(Wexpanel, SetTakesNavFrequencyAsWritten) {
     const Outcome r = run({"render", "--gauge", "WEX_NAV1", "--set", "nav1_active_frequency=110.50", "-o", "nav.png"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(is_png(slurp(dir / "nav.png")));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// --force on a frames folder on another file system (a mount point of its own,
+// or a link to a folder on one) replaces its frames, 100000 and up included,
+// and keeps what is not a frame; a disk too full for the new frames keeps the
+// old ones, with the reason.
+TEST_F(Wexpanel, ForcedPlayOnAnotherFileSystemLosesNoFrame) {
+    const fs::path mount = dir / "mnt";
+    if (const std::string why = mount_tmpfs(mount, "size=4m"); !why.empty()) GTEST_SKIP() << why;
+    write("panel.cfg", kGoodPanel);
+    write("flight.toml", kGoodScenario);
+    const auto fill = [&](const fs::path& folder) {
+        fs::create_directories(folder);
+        for (const char* n : {"frame_00000.png", "frame_00007.png", "frame_99999.png", "frame_100000.png", "frame_123456.png",
+                              "notes.txt"})
+            std::ofstream(folder / n) << "old";
+    };
+    fill(mount / "linked");
+    fs::create_symlink(mount / "linked", dir / "link");
+    const struct {
+        const char* what;
+        fs::path frames, seen;
+    } cases[] = {{"the mount point itself", mount, mount}, {"a link to a folder on it", dir / "link", mount / "linked"}};
+    fill(mount);
+    for (const auto& c : cases) {
+        const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", c.frames.string(), "--fps",
+                               "2", "--scale", "0.1", "--force"});
+        EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
+        std::vector<std::string> want = {"frame_00000.png", "frame_00001.png", "frame_00002.png", "frame_00003.png",
+                                         "frame_00004.png", "notes.txt"};
+        if (c.seen == mount) want.push_back("linked");
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(names_in(c.seen), want) << c.what;
+        EXPECT_TRUE(is_png(slurp(c.seen / "frame_00000.png"))) << c.what;
+        EXPECT_EQ(slurp(c.seen / "notes.txt"), "old");
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    ::umount2(mount.c_str(), MNT_DETACH);
+
+    // Room for the old frames and hardly more.
+    if (const std::string why = mount_tmpfs(mount, "size=8k"); !why.empty()) GTEST_SKIP() << why;
+    std::ofstream(mount / "frame_00000.png") << "old";
+    const Outcome full = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", mount.string(), "--fps",
+                              "10", "--scale", "0.3", "--force", "--jobs", "1"});
+    EXPECT_EQ(full.code, 1);
+    EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+    EXPECT_EQ(std::count(full.err.begin(), full.err.end(), '\n'), 1) << full.err;
+    EXPECT_EQ(names_in(mount), std::vector<std::string>{"frame_00000.png"});
+    EXPECT_EQ(slurp(mount / "frame_00000.png"), "old");
+    ::umount2(mount.c_str(), MNT_DETACH);
+}
+
+// A folder another run is writing into is refused, and left as it is.
+TEST_F(Wexpanel, OneRunAtATimeInAFramesFolder) {
+    write("panel.cfg", kGoodPanel);
+    write("flight.toml", kGoodScenario);
+    fs::create_directory(dir / "frames");
+    const int fd = ::open((dir / "frames").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // as a run writing there holds it
+    const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "frames", "--scale", "0.1"});
+    ::close(fd);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "wexpanel: frames: another wexpanel run is writing frames into this folder\n");
+    EXPECT_EQ(names_in(dir / "frames"), std::vector<std::string>{});
+    // Once it is free, the folder is taken; "frames/" is the same folder.
+    const Outcome ok = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "frames/", "--fps", "1",
+                            "--scale", "0.1"});
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_EQ(names_in(dir / "frames"), (std::vector<std::string>{"frame_00000.png", "frame_00001.png", "frame_00002.png"}));
+    const Outcome missing = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "new/", "--scale", "0.1",
+                                 "--fps", "1"});
+    EXPECT_EQ(missing.code, 0) << missing.err;
+    EXPECT_TRUE(fs::exists(dir / "new" / "frame_00002.png"));
+}
+
+// SIGINT, SIGTERM or SIGHUP halfway through a play: the staging folder goes,
+// a frames folder made by the run goes, the old frames of one that was there
+// stay, and the exit status is 128 + the signal.
+TEST_F(Wexpanel, SignalsLeaveNoStagingFolder) {
+    write("panel.cfg", kGoodPanel);
+    write("long.toml", "end = 600\n[[event]]\ntime = 0\nramp = { airspeed = 140 }\nover = 600\n");
+    fs::create_directory(dir / "old");
+    write("old/frame_00000.png", "old");
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const char* folder : {"new", "old"}) {
+            const pid_t pid = start({"play", "--scenario", "long.toml", "--panel", "panel.cfg", "--frames", folder, "--scale", "0.2",
+                                     "--fps", "20", "--jobs", "2", "--force"});
+            // Until frames are being written in the staging folder.
+            bool writing = false;
+            for (int i = 0; i < 3000 && !writing; ++i) {
+                std::error_code ec;
+                for (const auto& e : fs::recursive_directory_iterator(dir / folder, ec))
+                    writing = writing || (e.path().filename().string().rfind("frame_", 0) == 0 && e.path().parent_path() != dir / folder);
+                if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_TRUE(writing) << folder;
+            ::kill(pid, sig);
+            const Outcome r = wait_for(pid);
+            EXPECT_EQ(r.code, 128 + sig) << folder << " " << sig << ": " << r.err;
+            EXPECT_NE(r.err.find("wexpanel: stopped by SIG"), std::string::npos) << r.err;
+            if (std::string(folder) == "new") EXPECT_FALSE(fs::exists(dir / "new")) << sig;
+            else EXPECT_EQ(names_in(dir / "old"), std::vector<std::string>{"frame_00000.png"}) << sig;
+        }
+    }
+    EXPECT_EQ(slurp(dir / "old" / "frame_00000.png"), "old");
 }
 
 }  // namespace
