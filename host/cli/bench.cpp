@@ -112,10 +112,13 @@ int add_gauge(Host& host, const std::string& name) {
 
 // The picture goes to a temporary file beside `path` and is renamed over it
 // once whole, so a failed write leaves whatever was at `path` as it was.
-void write_image(const Image& image, const std::string& path, std::ostream& out) {
+void write_image(const Image& image, const std::string& path, std::ostream& out, bool force) {
     try {
+        check_replacing(path, force);
         image.write_png(path);
     } catch (const RenderError& e) {
+        throw Failure(e.what());
+    } catch (const FileError& e) {
         throw Failure(e.what());
     }
     out << path << "\n";

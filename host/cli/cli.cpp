@@ -32,7 +32,8 @@ void add_render_options(CLI::App& c, Options& o) {
         ->allow_extra_args(false);
     c.add_option("--time", o.time, "Simulated seconds to run first, so needles settle (default 2)");
     c.add_option("--scale", o.scale, "Scale the picture (default 1)");
-    c.add_option("-o,--output", o.output, "The PNG file to write");
+    c.add_option("-o,--output", o.output, "The PNG file to write (a link: the file it names is replaced, the link stays)");
+    c.add_flag("--force", o.force, "Replace the output file even if it is read-only");
 }
 
 const std::vector<Command>& commands() {
@@ -77,7 +78,8 @@ const std::vector<Command>& commands() {
          run_play},
         {"demo", "Render the demo panel under the demo flight",
          [](CLI::App& c, Options& o) {
-             c.add_option("-o,--output", o.output, "The PNG file to write (default demo.png)");
+             c.add_option("-o,--output", o.output, "The PNG file to write (default demo.png; a link: the file it names is replaced)");
+             c.add_flag("--force", o.force, "Replace the output file even if it is read-only");
              c.add_option("--at", o.at_time, "Flight time to show, seconds (default the flight's end)");
              c.add_option("--scale", o.scale, "Scale the picture (default 1)");
          },

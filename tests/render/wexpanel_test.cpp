@@ -269,9 +269,13 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
     fs::create_directory(dir / "adir");
     fs::create_directory(dir / "full");
     write("full/frame_00000.png", "an earlier frame");
+    write("ro.png", "kept");
+    fs::permissions(dir / "ro.png", fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink("nowhere.png", dir / "dangling.png");
     const std::vector<std::string> inputs = {"bad_number.cfg", "bad_gauge.cfg", "bad_module.cfg", "panel.cfg", "bad.toml",
                                              "broken.gau", "long_end.toml", "long_hold.toml", "long_ramp.toml", "late.toml",
-                                             "unknown_key.toml", "huge.cfg", "big.cfg", "adir", "full", "full/frame_00000.png"};
+                                             "unknown_key.toml", "huge.cfg", "big.cfg", "adir", "full", "full/frame_00000.png",
+                                             "ro.png", "dangling.png"};
 
     struct Case {
         std::vector<std::string> args;
@@ -309,6 +313,8 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
         {{"render", "--gauge", "WEXAirspeed", "-o", "adir"}, 1, "adir: is a folder; give a file name"},
         {{"render", "--gauge", "WEXAirspeed", "-o", "/dev/null"}, 1, "/dev/null: is not a regular file; refusing to write through it"},
         {{"render", "--panel", "adir", "-o", "x.png"}, 1, "adir: is a folder, not a file"},
+        {{"render", "--gauge", "WEXAirspeed", "-o", "ro.png"}, 1, "ro.png: the file is read-only; give --force to replace it"},
+        {{"render", "--gauge", "WEXAirspeed", "-o", "dangling.png"}, 1, "dangling.png: is a link to nowhere.png, which does not exist"},
         {{"render", "--panel", "/dev/zero", "-o", "x.png"}, 1, "/dev/zero: is not a regular file"},
         {{"render", "--panel", "panel.cfg", "--scenario", "adir", "-o", "x.png"}, 1, "adir: is a folder, not a file"},
         {{"render", "--panel", "panel.cfg", "--scenario", "long_end.toml", "-o", "x.png"}, 1, "long_end.toml:1: end 1e+09 s is beyond the 86400 s"},
@@ -538,6 +544,28 @@ TEST_F(Wexpanel, ForcedPlayOnAnotherFileSystemLosesNoFrame) {
     EXPECT_EQ(names_in(mount), std::vector<std::string>{"frame_00000.png"});
     EXPECT_EQ(slurp(mount / "frame_00000.png"), "old");
     ::umount2(mount.c_str(), MNT_DETACH);
+}
+
+// -o through a link replaces the file it names and keeps the link; a
+// read-only file is replaced with --force and stays read-only.
+TEST_F(Wexpanel, OutputThroughLinksAndOntoReadOnlyFiles) {
+    fs::create_directory(dir / "pictures");
+    write("pictures/airspeed.png", "old");
+    fs::create_symlink("pictures/airspeed.png", dir / "latest.png");
+    const Outcome linked = run({"render", "--gauge", "WEXAirspeed", "-o", "latest.png"});
+    EXPECT_EQ(linked.code, 0) << linked.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "latest.png"));
+    EXPECT_TRUE(is_png(slurp(dir / "pictures" / "airspeed.png")));
+
+    write("ro.png", "old");
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read;
+    fs::permissions(dir / "ro.png", read_only);
+    const Outcome forced = run({"render", "--gauge", "WEXAirspeed", "-o", "ro.png", "--force"});
+    EXPECT_EQ(forced.code, 0) << forced.err;
+    EXPECT_TRUE(is_png(slurp(dir / "ro.png")));
+    EXPECT_EQ(fs::status(dir / "ro.png").permissions() & fs::perms::all, read_only);
+    const Outcome help = run({"render", "--help"});
+    EXPECT_NE(help.out.find("a link: the file it names is replaced, the link stays"), std::string::npos) << help.out;
 }
 
 // A folder another run is writing into is refused, and left as it is.
