@@ -346,6 +346,7 @@ Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
             const double rate = r.number(node, "tick_rate");
             if (rate <= 0 || rate > 1000) r.fail(node, "tick_rate must be more than 0 and at most 1000");
             sc.tick_rate_ = rate;
+            sc.tick_rate_line_ = Reader::line_of(node);
         } else if (k == "end") {
             sc.end_ = r.seconds(node, "end");
         } else if (k == "event") {
@@ -520,17 +521,37 @@ ScenarioPlayer::ScenarioPlayer(Host& host, const Scenario& scenario) : host_(hos
     for (const Scenario::Event& e : scenario.events())
         if (e.kind == Scenario::Event::Kind::Click && !host.has_gauge(e.gauge))
             throw ScenarioError(scenario.file(), e.line, unknown_gauge_message(e.gauge, host.gauge_names()));
+    // The work, bounded as well as the time: a day at 1000 updates a second
+    // would keep a render busy for minutes.
+    const double rate = scenario.tick_rate().value_or(host.tick_rate());
+    const double ticks = rate * scenario.length();
+    if (ticks > kScenarioTickLimit) {
+        std::ostringstream s;
+        s << std::setprecision(15) << "tick_rate " << rate << (scenario.tick_rate() ? "" : " (the default)") << " over "
+          << seconds_text(scenario.length()) << " is " << std::floor(ticks) << " updates, more than the "
+          << kScenarioTickLimit << " a scenario may take (lower tick_rate or shorten the scenario)";
+        throw ScenarioError(scenario.file(), scenario.tick_rate_line(), s.str());
+    }
     if (scenario.tick_rate()) host.set_tick_rate(*scenario.tick_rate());
     start_ = host.time();
 }
 
 void ScenarioPlayer::advance_to(double t) {
     const auto& events = scenario_.events();
+    // The simulator refuses a value out of its range; said with the event that led there.
+    const auto at_line = [&](int line, const auto& step) {
+        try {
+            step();
+        } catch (const std::invalid_argument& e) {
+            throw ScenarioError(scenario_.file(), line, e.what());
+        }
+    };
     for (; next_ < events.size() && events[next_].time <= t; ++next_) {
-        advance_host_to(start_ + events[next_].time);
-        apply(events[next_]);
+        const int before = next_ > 0 ? events[next_ - 1].line : 0;
+        at_line(before, [&] { advance_host_to(start_ + events[next_].time); });
+        at_line(events[next_].line, [&] { apply(events[next_]); });
     }
-    advance_host_to(start_ + t);
+    at_line(next_ > 0 ? events[next_ - 1].line : 0, [&] { advance_host_to(start_ + t); });
 }
 
 void ScenarioPlayer::finish() {

@@ -1,5 +1,6 @@
 // Scenario files: what a good one does, and bad ones refused whole with the
 // file, the line and the reason.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +201,50 @@ TEST_F(Scenarios, UnknownGaugeLeavesTheHostUntouched) {
     EXPECT_DOUBLE_EQ(host.sim().value(81), 0);
     EXPECT_DOUBLE_EQ(host.time(), 0);
     EXPECT_DOUBLE_EQ(host.tick_rate(), 18);
+}
+
+// The work is bounded, not only the time: updates = tick rate x length, with
+// both named; the host is left as it was.
+TEST_F(Scenarios, WorkBeyondTheBoundIsRefusedNamingRateAndLength) {
+    const struct {
+        const char* text;
+        int line;
+        const char* reason;
+    } cases[] = {
+        {"tick_rate = 1000\nend = 86400\n", 1, "tick_rate 1000 over 86400 s is 86400000 updates, more than the 2000000"},
+        {"end = 10\ntick_rate = 100\n[[event]]\ntime = 25000\n", 2, "tick_rate 100 over 25000 s is 2500000 updates"},
+    };
+    for (const auto& c : cases) {
+        const auto sc = wex::Scenario::parse(c.text, "busy.toml");
+        try {
+            wex::ScenarioPlayer player(host, sc);
+            ADD_FAILURE() << c.text << ": accepted";
+        } catch (const wex::ScenarioError& e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_DOUBLE_EQ(host.tick_rate(), 18);
+    }
+    // A day at the simulator's own rate, and half an hour at 1000, are within it.
+    EXPECT_NO_THROW(wex::ScenarioPlayer(host, wex::Scenario::parse("end = 86400\n", "day.toml")));
+    EXPECT_NO_THROW(wex::ScenarioPlayer(host, wex::Scenario::parse("tick_rate = 1000\nend = 1800\n", "fast.toml")));
+}
+
+// A ramp from one end of the numbers to the other stays a number all the way,
+// and what follows it plays.
+TEST_F(Scenarios, RampsAcrossTheWholeRangeStayFinite) {
+    const auto sc = wex::Scenario::parse(
+        "[[event]]\ntime = 0\nset = { aileron_trim = -1.7e308 }\n\n[[event]]\ntime = 0\nramp = { aileron_trim = 1.7e308 }\n"
+        "over = 10\n\n[[event]]\ntime = 5\nramp = { aileron_trim = 0 }\nover = 1\n",
+        "wide.toml");
+    wex::ScenarioPlayer player(host, sc);
+    player.advance_to(2.5);
+    EXPECT_TRUE(std::isfinite(host.sim().value(785)));
+    EXPECT_LT(host.sim().value(785), -1e307);
+    EXPECT_NO_THROW(player.advance_to(5.5));
+    EXPECT_TRUE(std::isfinite(host.sim().value(785)));
+    EXPECT_NO_THROW(player.advance_to(7));
+    EXPECT_DOUBLE_EQ(host.sim().value(785), 0);
 }
 
 TEST_F(Scenarios, LoadsFilesAndNamesAMissingOne) {

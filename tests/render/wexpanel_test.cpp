@@ -264,6 +264,7 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
     write("long_ramp.toml", "[[event]]\ntime = 0\nramp = { airspeed = 100 }\nover = 1e300\n");
     write("late.toml", "[[event]]\ntime = 86401\n");
     write("unknown_key.toml", "[[event]]\ntime = 0\nkey = 0x99999\n");
+    write("busy.toml", "tick_rate = 1000\nend = 86400\n");
     write("huge.cfg", "[Window00]\nsize_mm=32767,32767\n");
     write("big.cfg", "[Window00]\nsize_mm=4000,4000\n");
     fs::create_directory(dir / "adir");
@@ -274,7 +275,7 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
     fs::create_symlink("nowhere.png", dir / "dangling.png");
     const std::vector<std::string> inputs = {"bad_number.cfg", "bad_gauge.cfg", "bad_module.cfg", "panel.cfg", "bad.toml",
                                              "broken.gau", "long_end.toml", "long_hold.toml", "long_ramp.toml", "late.toml",
-                                             "unknown_key.toml", "huge.cfg", "big.cfg", "adir", "full", "full/frame_00000.png",
+                                             "unknown_key.toml", "busy.toml", "huge.cfg", "big.cfg", "adir", "full", "full/frame_00000.png",
                                              "ro.png", "dangling.png"};
 
     struct Case {
@@ -322,6 +323,8 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
         {{"render", "--panel", "panel.cfg", "--scenario", "long_ramp.toml", "-o", "x.png"}, 1, "long_ramp.toml:4: over 1e+300 s is beyond"},
         {{"render", "--panel", "panel.cfg", "--scenario", "late.toml", "-o", "x.png"}, 1, "late.toml:2: time 86401 s is beyond"},
         {{"render", "--panel", "panel.cfg", "--scenario", "unknown_key.toml", "-o", "x.png"}, 1, "unknown_key.toml:3: unknown key event 0x99999"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "busy.toml", "-o", "x.png"}, 1, "busy.toml:1: tick_rate 1000 over 86400 s is 86400000 updates, more than the 2000000"},
+        {{"play", "--scenario", "busy.toml", "--panel", "panel.cfg", "--frames", "f"}, 1, "busy.toml:1: tick_rate 1000 over 86400 s"},
         {{"render", "--panel", "huge.cfg", "-o", "x.png"}, 1, "huge.cfg:2: Window00 is 32767x32767 pixels, more than the 67 million"},
         {{"render", "--panel", "big.cfg", "--scale", "8", "-o", "x.png"}, 1, "big.cfg:2: Window00: the picture would be 32000x32000 pixels"},
         {{"render", "--gauge", "WEX_NAV1", "--set", "nav1_active_frequency=118.00", "-o", "x.png"}, 2, "--set nav1_active_frequency=118.00: \"118.00\" is not a NAV frequency"},
