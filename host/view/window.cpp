@@ -283,7 +283,9 @@ fs::path next_shot(const fs::path& folder, const std::string& suffix) {
     for (int n = 1;; ++n) {
         std::ostringstream name;
         name << "wexpanel-" << std::setw(3) << std::setfill('0') << n << suffix << ".png";
-        if (!fs::exists(folder / name.str())) return folder / name.str();
+        // A link there, even one to nothing, is taken: a shot never goes through it.
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(folder / name.str(), ec))) return folder / name.str();
     }
 }
 

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/mounts.h"
 
 namespace {
 
@@ -103,21 +103,7 @@ protected:
     fs::path dir;
 };
 
-// A tmpfs of its own at `where`, in a mount namespace of this test program's
-// own (so it goes with the process, however it ends); "" when mounted, or why not.
-std::string mount_tmpfs(const fs::path& where, const std::string& options) {
-    static bool unshared = false;
-    if (!unshared) {
-        if (::unshare(CLONE_NEWNS) != 0) return std::string("cannot make a mount namespace: ") + std::strerror(errno);
-        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return std::string("cannot make the mounts private: ") + std::strerror(errno);
-        unshared = true;
-    }
-    fs::create_directories(where);
-    if (::mount("tmpfs", where.c_str(), "tmpfs", 0, options.c_str()) != 0)
-        return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-    return "";
-}
+using testmount::mount_tmpfs;
 
 bool is_png(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
 
@@ -534,7 +520,7 @@ TEST_F(Wexpanel, ForcedPlayOnAnotherFileSystemLosesNoFrame) {
         EXPECT_EQ(slurp(c.seen / "notes.txt"), "old");
     }
     EXPECT_TRUE(fs::is_symlink(dir / "link"));
-    ::umount2(mount.c_str(), MNT_DETACH);
+    testmount::unmount(mount);
 
     // Room for the old frames and hardly more.
     if (const std::string why = mount_tmpfs(mount, "size=8k"); !why.empty()) GTEST_SKIP() << why;
@@ -546,7 +532,7 @@ TEST_F(Wexpanel, ForcedPlayOnAnotherFileSystemLosesNoFrame) {
     EXPECT_EQ(std::count(full.err.begin(), full.err.end(), '\n'), 1) << full.err;
     EXPECT_EQ(names_in(mount), std::vector<std::string>{"frame_00000.png"});
     EXPECT_EQ(slurp(mount / "frame_00000.png"), "old");
-    ::umount2(mount.c_str(), MNT_DETACH);
+    testmount::unmount(mount);
 }
 
 // -o through a link replaces the file it names and keeps the link; a
