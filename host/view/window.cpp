@@ -21,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "host/render/files.h"
 #include "host/render/renderer.h"
 #include "host/simulator/names.h"
 #include "host/simulator/simulator.h"
@@ -50,9 +51,45 @@ constexpr int kSideWidth = 460;
 constexpr int kMinHeight = 520;
 constexpr double kFrameSeconds = 1.0 / 60;
 
+// "DISPLAY=:0", or "neither DISPLAY=:0 nor WAYLAND_DISPLAY=wayland-0", as set.
+std::string displays_named(bool neither) {
+    std::vector<std::string> named;
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) named.push_back(std::string(var) + "=" + printable(v));
+    if (named.size() == 2) return (neither ? "neither " : "") + named[0] + " nor " + named[1];
+    return named.empty() ? "no display" : named[0];
+}
+
 struct SdlSession {
     SdlSession() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+        // Only the drivers of the displays named: when those do not answer,
+        // SDL would fall back to one with no screen, and the window would run
+        // unseen for ever. The drivers with no screen only when asked for by
+        // name (the tests' dummy driver).
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const bool by_name = asked && *asked;
+        if (!by_name) {
+            const char* x11 = std::getenv("DISPLAY");
+            const char* wayland = std::getenv("WAYLAND_DISPLAY");
+            std::string drivers;
+            if (wayland && *wayland) drivers = "wayland";
+            if (x11 && *x11) drivers += std::string(drivers.empty() ? "" : ",") + "x11";
+            if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        }
+        const std::string no_answer =
+            "view needs a display: " + displays_named(true) +
+            (displays_named(true).rfind("neither", 0) == 0 ? " answers" : " does not answer") +
+            " (no display server there?; render and play need none)";
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            if (!by_name) throw std::runtime_error(no_answer);
+            throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+        }
+        const char* got = SDL_GetCurrentVideoDriver();
+        const std::string driver = got ? got : "";
+        if (!by_name && (driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+            SDL_Quit();
+            throw std::runtime_error(no_answer);
+        }
     }
     ~SdlSession() { SDL_Quit(); }
 };

@@ -38,6 +38,19 @@ TEST(ViewWindow, WithoutADisplayItSaysSoInOneLine) {
     EXPECT_EQ(view(s, {"--gauge", "WEXAirspeed"}, empty).code, 1);
 }
 
+// A display named that does not answer is no display: SDL's drivers with no
+// screen are taken only when asked for by name, so the window never runs unseen.
+TEST(ViewWindow, ADisplayThatDoesNotAnswerIsNoDisplay) {
+    Scratch s("deaddisplay");
+    auto dead = kNoDisplay;
+    dead["DISPLAY"] = ":59999";
+    const Outcome r = view(s, {"--gauge", "WEXAirspeed", "--quit-after", "30"}, dead);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "wexpanel: view needs a display: DISPLAY=:59999 does not answer (no display server there?; render and play "
+                     "need none)\n");
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
 TEST(ViewWindow, UsageMistakesComeBeforeTheDisplay) {
     Scratch s("usage");
     const fs::path panel = s.write("panel.cfg", "[Window00]\ngauge00=WEX!WEXAirspeed, 0, 0\n");
