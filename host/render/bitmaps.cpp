@@ -192,9 +192,7 @@ constexpr std::uintmax_t kPictureFileLimit = 64 * 1024 * 1024;
 std::vector<uint8_t> read_file(const std::filesystem::path& file) {
     try {
         const std::string text = read_input_file(file, kPictureFileLimit);
-        std::vector<uint8_t> bytes(text.size());
-        std::memcpy(bytes.data(), text.data(), text.size());
-        return bytes;
+        return std::vector<uint8_t>(text.begin(), text.end());
     } catch (const FileError& e) {
         throw BitmapError(e.what());
     }

@@ -209,11 +209,25 @@ const Renderer::Shrunk& Renderer::shrunk(const Cut& cut, int32_t id, bool see_th
     return shrunk_.emplace(key, std::move(out)).first->second;
 }
 
+namespace {
+// A turn the module hands over, in radians, whatever the value: reduced modulo
+// 360 degrees in double first (exactly), so that 1e308 degrees is the angle it
+// names rather than a matrix Cairo cannot invert; none at all for NaN or an
+// infinity, which name no angle.
+double turn_of(double degrees) { return std::isfinite(degrees) ? std::fmod(degrees, 360.0) * M_PI / 180.0 : 0.0; }
+
+// An offset held to [low, high], a span beyond which it shows the same (nothing,
+// or a padded edge): the drawing code's fixed-point numbers stay in range. NaN
+// goes to `low`.
+double held_to(double v, double low, double high) { return std::isnan(v) ? low : std::clamp(v, low, high); }
+}  // namespace
+
 void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& item) const {
+    if (!std::isfinite(item.x) || !std::isfinite(item.y) || !std::isfinite(item.pivot_x) || !std::isfinite(item.pivot_y)) return;
     cairo_save(cr);
     cairo_translate(cr, item.x, item.y);
     // Clockwise on a y-down screen is Cairo's positive rotation.
-    cairo_rotate(cr, item.angle * M_PI / 180.0);
+    cairo_rotate(cr, turn_of(item.angle));
     cairo_translate(cr, -item.pivot_x, -item.pivot_y);
     const Cut cut = picture(cr, item, frame);
 
@@ -261,18 +275,27 @@ void Renderer::draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& ite
                                    : picture(cr, item, frame);
     const Cut mask = surface(item.mask, Use::Mask, frame, item);
 
+    if (!std::isfinite(item.x) || !std::isfinite(item.y) || !std::isfinite(item.centre_x) || !std::isfinite(item.centre_y)) return;
+    const double mask_w = cairo_image_surface_get_width(mask.surface), mask_h = cairo_image_surface_get_height(mask.surface);
     cairo_save(cr);
     cairo_matrix_t gauge;
     cairo_get_matrix(cr, &gauge);
     if (sprite) {
         // Shift along the texture's own axes, then turn about the centre point;
-        // counter-clockwise on screen is a negative Cairo rotation.
+        // counter-clockwise on screen is a negative Cairo rotation. A shift
+        // that takes the texture wholly past the mask's window shows its
+        // padded edge, as any larger one would (a deviation bar pushed far out).
+        const double span = std::abs(item.centre_x - item.x) + std::abs(item.centre_y - item.y) + mask_w + mask_h +
+                            picture_cut.width + picture_cut.height + 2;
         cairo_translate(cr, item.centre_x, item.centre_y);
-        cairo_rotate(cr, -item.rotation_ccw * M_PI / 180.0);
-        cairo_translate(cr, item.shift_x, item.shift_y);
+        cairo_rotate(cr, -turn_of(item.rotation_ccw));
+        cairo_translate(cr, held_to(item.shift_x, -span, span), held_to(item.shift_y, -span, span));
         cairo_set_source_surface(cr, picture_cut.surface, -picture_cut.width / 2.0, -picture_cut.height / 2.0);
     } else {
-        cairo_set_source_surface(cr, picture_cut.surface, item.picture_x + picture_cut.x, item.picture_y + picture_cut.y);
+        // Wholly outside the mask's window, a picture shows nothing, however far out.
+        const double px = held_to(item.picture_x, item.x - picture_cut.x - picture_cut.width - 1, item.x + mask_w + 1);
+        const double py = held_to(item.picture_y, item.y - picture_cut.y - picture_cut.height - 1, item.y + mask_h + 1);
+        cairo_set_source_surface(cr, picture_cut.surface, px + picture_cut.x, py + picture_cut.y);
     }
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     // Beyond its texture's edge a sprite shows the edge's colour, so a sphere

@@ -391,6 +391,7 @@ private:
     double pointer_x_ = 0, pointer_y_ = 0;  // in panel pixels
     int pointer_wx_ = 0, pointer_wy_ = 0;   // in window pixels
     std::string pressed_;
+    std::string draw_error_;  // why the panel cannot be drawn now (the last good frame stays)
     bool save_window_ = false;
 };
 
@@ -426,8 +427,8 @@ void View::open() {
 }
 
 void View::refresh_title() {
-    const std::string t = session_.error().empty() ? "wexpanel view - " + session_.title()
-                                                     : "wexpanel view - error: " + session_.error();
+    const std::string& error = session_.error().empty() ? draw_error_ : session_.error();
+    const std::string t = error.empty() ? "wexpanel view - " + session_.title() : "wexpanel view - error: " + error;
     if (t != title_) {
         title_ = t;
         SDL_SetWindowTitle(window_.get(), title_.c_str());
@@ -564,7 +565,23 @@ void View::log_events() {
 
 void View::present() {
     const Layout l = layout();
-    const std::vector<PixelRect> dirty = painter_.paint(session_, l, ui_.overlays);
+    // A frame that cannot be drawn shows as a broken file does: the last good
+    // frame stays, with the reason over it, and the window carries on.
+    std::vector<PixelRect> dirty;
+    try {
+        dirty = painter_.paint(session_, l, ui_.overlays);
+        if (!draw_error_.empty()) {
+            draw_error_.clear();
+            say("drawn again");
+            refresh_title();
+        }
+    } catch (const RenderError& e) {
+        if (draw_error_ != e.what()) {
+            draw_error_ = e.what();
+            say("error: " + draw_error_ + " (keeping the last good frame)");
+            refresh_title();
+        }
+    }
     if (!texture_ || texture_w_ != l.width || texture_h_ != l.height) {
         texture_.reset(SDL_CreateTexture(renderer_sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, l.width,
                                          l.height));
@@ -577,9 +594,10 @@ void View::present() {
     }
     // Only the repainted rectangles go to the texture.
     const Image* image = painter_.image();
-    const unsigned char* data = cairo_image_surface_get_data(image->surface());
-    const int stride = cairo_image_surface_get_stride(image->surface());
+    const unsigned char* data = image ? cairo_image_surface_get_data(image->surface()) : nullptr;
+    const int stride = image ? cairo_image_surface_get_stride(image->surface()) : 0;
     for (const PixelRect& r : dirty) {
+        if (!data) break;
         const SDL_Rect rect{r.x, r.y, r.width, r.height};
         SDL_UpdateTexture(texture_.get(), &rect, data + static_cast<size_t>(r.y) * stride + static_cast<size_t>(r.x) * 4, stride);
     }
@@ -591,7 +609,7 @@ void View::present() {
     bool want_reload = false, want_restart = false, want_save = false;
     side_panel(session_, ui_, std::max(l.width, w - kSideWidth), h, want_reload, want_restart, want_save);
     if (pointer_in_panel_) hover_tooltip(session_, pointer_x_, pointer_y_, pointer_wx_, pointer_wy_);
-    if (!session_.error().empty()) {
+    if (const std::string& error = session_.error().empty() ? draw_error_ : session_.error(); !error.empty()) {
         // Over the panel too, where the designer is looking.
         ImGui::SetNextWindowPos(ImVec2(8, 8));
         ImGui::SetNextWindowBgAlpha(0.85f);
@@ -599,7 +617,7 @@ void View::present() {
         ImGui::Begin("error", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
                          ImGuiWindowFlags_NoFocusOnAppearing);
-        ImGui::Text("%s", session_.error().c_str());
+        ImGui::Text("%s", error.c_str());
         ImGui::End();
         ImGui::PopStyleColor();
     }

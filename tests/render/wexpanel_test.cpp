@@ -613,4 +613,27 @@ TEST_F(Wexpanel, SignalsLeaveNoStagingFolder) {
     EXPECT_EQ(slurp(dir / "old" / "frame_00000.png"), "old");
 }
 
+// Every legal value is drawn: angles of any size turn as their remainder of
+// 360 degrees does, and a bar pushed far past its window shows as one pushed
+// just past it.
+TEST_F(Wexpanel, LegalExtremesAreDrawn) {
+    const struct {
+        const char* gauge;
+        const char* setting;
+    } cases[] = {
+        {"WEXAttitude", "bank=1e308"},         {"WEXAttitude", "bank=-1e308"},       {"WEXHSI", "heading=1e308"},
+        {"WEXHSI", "heading=-1e308"},          {"WEXHSI", "heading_bug=1e308"},      {"WEXHSI", "nav1_course=-1e308"},
+        {"WEXHSI", "nav1_course_deviation=117379"}, {"WEXHSI", "nav1_course_deviation=-1e308"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run({"render", "--gauge", c.gauge, "--set", c.setting, "-o", "x.png"});
+        EXPECT_EQ(r.code, 0) << c.gauge << " " << c.setting << ": " << r.err;
+        EXPECT_TRUE(is_png(slurp(dir / "x.png"))) << c.setting;
+        fs::remove(dir / "x.png");
+    }
+    ASSERT_EQ(run({"render", "--gauge", "WEXHSI", "--set", "nav1_course_deviation=117379", "-o", "far.png"}).code, 0);
+    ASSERT_EQ(run({"render", "--gauge", "WEXHSI", "--set", "nav1_course_deviation=1e300", "-o", "farther.png"}).code, 0);
+    EXPECT_EQ(slurp(dir / "far.png"), slurp(dir / "farther.png"));
+}
+
 }  // namespace

@@ -84,4 +84,22 @@ TEST(ViewWindow, TheLoopRunsOnTheDummyDriverAndClosesWhenAsked) {
     EXPECT_EQ(b.err.rfind("wexpanel: " + bad.string() + ":2: ", 0), 0u) << b.err;
 }
 
+// A frame that cannot be drawn (here a needle's picture is missing) shows as a
+// broken file does, said once, and the window carries on until it is closed.
+TEST(ViewWindow, ADrawingFailureKeepsTheWindowOpen) {
+    Scratch s("drawfail");
+    fs::copy(WEX_ART_DIR, s.dir() / "bmp");
+    fs::remove(s.dir() / "bmp" / "0x1109.bmp");
+    const int code = viewtest::run({WEX_WEXPANEL, "--bitmaps", (s.dir() / "bmp").string(), "view", "--gauge", "WEXAirspeed",
+                                    "--quit-after", "0.5"},
+                                   {{"SDL_VIDEODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, s.dir() / "out", s.dir() / "err");
+    const Outcome r{code, viewtest::slurp(s.dir() / "out"), viewtest::slurp(s.dir() / "err")};
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string said = "error: WEXAirspeed: element 2 needs bitmap 0x1109";
+    EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+    EXPECT_EQ(viewtest::count_of(r.out, said), 1) << r.out;
+    EXPECT_NE(r.out.find("(keeping the last good frame)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("closing: --quit-after"), std::string::npos) << r.out;
+}
+
 }  // namespace
