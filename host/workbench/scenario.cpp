@@ -2,6 +2,7 @@
 #include "host/workbench/scenario.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -27,6 +28,44 @@ namespace {
 
 // [SECTION] The text before the TOML reader sees it
 
+// A table header's name must start with a bare key's character or a quote:
+// the TOML reader asserts on any other ("[[[", "[.a]", "[[="), which its
+// builds with assertions on stop at. Headers are the brackets that open a
+// line outside any value (an array's brackets may open a line too); the text
+// given is the plain text with comments and strings already blanked.
+void check_table_headers(std::string_view plain, const std::string& file) {
+    int line = 1, depth = 0;
+    bool line_start = true;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const char c = plain[i];
+        if (c == '\n') {
+            ++line;
+            line_start = true;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\r') continue;
+        const bool header = c == '[' && depth == 0 && line_start;
+        line_start = false;
+        if (c == '[' && !header) ++depth;
+        if (c == ']' && depth > 0) --depth;
+        if (!header) continue;
+        size_t k = i + 1;
+        if (k < plain.size() && plain[k] == '[') ++k;
+        while (k < plain.size() && (plain[k] == ' ' || plain[k] == '\t')) ++k;
+        if (k == plain.size()) return;  // the reader says the file ends there
+        const char first = plain[k];
+        const bool bare = std::isalnum(static_cast<unsigned char>(first)) || first == '_' || first == '-';
+        if (!bare && first != '"' && first != '\'' && first != ']')
+            throw ScenarioError(file, line,
+                                std::string("a table header names its table: [name] or [[name]], not ") +
+                                    (first == '\n' || first == '\r' ? std::string("the end of the line")
+                                                                    : "\"" + std::string(1, first) + "\"") +
+                                    " after the brackets");
+        // The rest of the header line is its name.
+        while (i + 1 < plain.size() && plain[i + 1] != '\n') ++i;
+    }
+}
+
 // TOML is UTF-8 throughout, and outside comments and strings it is ASCII (a
 // byte-order mark aside): its bare keys, numbers and whitespace are. The TOML
 // reader (toml++ 3.3) reaches undefined behaviour (an unreachable branch of
@@ -37,6 +76,8 @@ void check_text(std::string_view text, const std::string& file) {
     enum class In { Plain, Comment, Basic, Literal, MultiBasic, MultiLiteral };
     In in = In::Plain;
     bool escaped = false;
+    std::string plain;  // the text with comments and what strings hold blanked, for check_table_headers
+    plain.reserve(text.size());
     int line = 1;
     auto quotes_at = [&](size_t i, char q) {
         size_t n = 0;
@@ -68,6 +109,7 @@ void check_text(std::string_view text, const std::string& file) {
             throw ScenarioError(file, line, s.str());
         }
         size_t step = length;
+        const In in_before = in;
         const bool was_escaped = escaped;
         escaped = false;
         switch (in) {
@@ -109,8 +151,13 @@ void check_text(std::string_view text, const std::string& file) {
                 break;
         }
         if (cp == '\n') ++line;
+        // What opens a string or a comment stays, and what closes a string, so
+        // a header's quoted name or a comment right after its brackets shows.
+        for (size_t k = 0; k < step; ++k)
+            plain += cp == '\n' ? '\n' : in_before == In::Plain || in == In::Plain ? text[i + k] : ' ';
         i += step;
     }
+    check_table_headers(plain, file);
 }
 
 // The characters the TOML reader's whitespace test cannot take (see above).

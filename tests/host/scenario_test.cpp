@@ -149,6 +149,11 @@ TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
         {"no-break space", "[[event]]\ntime =\xc2\xa0" "0\n", 2, "U+00A0"},
         // Quotes a bare key runs into: the TOML reader reads no string there,
         // and must never meet the characters it cannot take after them.
+        // Brackets with no name after them: the TOML reader asserts there.
+        {"brackets and no name", "[[[[", 1, "a table header names its table: [name] or [[name]], not \"[\""},
+        {"a header dotted from nothing", "[[event]]\ntime = 0\n[.a]\n", 3, "not \".\" after the brackets"},
+        {"a comment where the name goes", "[[#\n", 1, "not \"#\" after the brackets"},
+        {"a line end where the name goes", "[[event]]\ntime = 0\n[\n", 3, "not the end of the line"},
         {"quote run after a bare key", "[[event]]\ntime = 0\nnav1'''''\xef\xbb\xbe!'''\n", 3, ""},
     };
     for (const auto& c : cases) {
@@ -161,6 +166,16 @@ TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
             EXPECT_NE(e.reason().find(c.reason_has), std::string::npos) << c.what << ": " << e.what();
             EXPECT_EQ(std::string(e.what()).rfind("bad.toml:" + std::to_string(c.line) + ": ", 0), 0u) << e.what();
         }
+    }
+}
+
+// An array's brackets may open a line; only a header's are checked for a name.
+TEST_F(Scenarios, ArraysAcrossLinesAreNoHeaders) {
+    try {
+        wex::Scenario::parse("[[event]]\ntime = 1\nnote = [\n[1, 2],\n  [ 3 ]\n]\n", "arrays.toml");
+        ADD_FAILURE() << "accepted";
+    } catch (const wex::ScenarioError& e) {
+        EXPECT_NE(e.reason().find("unknown key \"note\""), std::string::npos) << e.what();
     }
 }
 
