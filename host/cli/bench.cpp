@@ -61,7 +61,10 @@ std::optional<double> parse_number(const std::string& s) {
     errno = 0;
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+    // A number too small for a normal double is still a number (a denormal, or
+    // 0); one too large for any is not one this program can hold.
+    if (end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+    if (errno != 0 && errno != ERANGE) return std::nullopt;
     return v;
 }
 
@@ -90,7 +93,14 @@ Setting parse_setting(const std::string& text) {
         throw UsageError("--set " + text + ": \"" + written + "\" is not a time of day such as 10:30 or 10:30:15");
     }
     const auto value = parse_number(written);
-    if (!value) throw UsageError("--set " + text + ": \"" + written + "\" is not a number");
+    if (!value) {
+        // "1e999" is a number, just beyond what a double holds.
+        char* end = nullptr;
+        const double v = written.empty() ? 0 : std::strtod(written.c_str(), &end);
+        if (!written.empty() && *end == '\0' && std::isinf(v) && written.find_first_of("iI") == std::string::npos)
+            throw UsageError("--set " + text + ": \"" + written + "\" is beyond the largest number a token holds (about 1.8e308)");
+        throw UsageError("--set " + text + ": \"" + written + "\" is not a number");
+    }
     return {token, *value};
 }
 
@@ -144,7 +154,7 @@ Image render_gauge(Bench& bench, int id, double scale) {
 LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err) {
     try {
         LivePanel live = LivePanel::open(host, file, which);
-        for (const auto& n : live.notes()) err << "wexpanel: note: " << n << "\n";
+        for (const auto& n : live.notes()) err << "wexpanel: note: " << printable(n) << "\n";
         return live;
     } catch (const PanelError& e) {
         throw Failure(e.what());

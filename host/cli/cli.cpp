@@ -154,7 +154,7 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
             bool known = false;
             for (const CLI::App* c : app.get_subcommands([](const CLI::App*) { return true; })) known = known || c->get_name() == a;
             if (!known) {
-                err << "wexpanel: unknown command \"" << a << "\" (the commands: " << command_names() << "; see wexpanel --help)\n";
+                err << "wexpanel: unknown command \"" << printable(a) << "\" (the commands: " << command_names() << "; see wexpanel --help)\n";
                 return kExitUsage;
             }
             break;
@@ -167,7 +167,7 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
         }
         std::string what = e.what();
         if (auto nl = what.find('\n'); nl != std::string::npos) what.erase(nl);
-        err << "wexpanel: " << what << " (see wexpanel --help)\n";
+        err << "wexpanel: " << printable(what) << " (see wexpanel --help)\n";
         return kExitUsage;
     }
 
@@ -183,12 +183,14 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
         err << "wexpanel: no command (see wexpanel --help)\n";
         return kExitUsage;
     } catch (const UsageError& e) {
-        err << "wexpanel: " << e.what() << "\n";
+        // What the input said is echoed with its control characters escaped:
+        // an ESC or a CR from a file never reaches the terminal.
+        err << "wexpanel: " << printable(e.what()) << "\n";
         return kExitUsage;
     } catch (const std::exception& e) {
         std::string what = e.what();
         if (auto nl = what.find('\n'); nl != std::string::npos) what.erase(nl);
-        err << "wexpanel: " << what << "\n";
+        err << "wexpanel: " << printable(what) << "\n";
         return kExitFailure;
     }
 }

@@ -104,14 +104,16 @@ std::string size_text(std::uintmax_t bytes) {
 
 // [SECTION] Reading ----------------------------------------------------------------------
 
-std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
+namespace {
+
+// `path` opened for reading, if it is a regular file: opened first and then
+// looked at, so the answer cannot change between the look and the read.
+// O_NONBLOCK keeps a FIFO from holding the open.
+int open_regular(const fs::path& path, struct stat& st) {
     const std::string name = path.string();
     if (name.empty()) throw FileError("an empty file name");
-    // Open first, then look at what was opened: the answer cannot change between
-    // the look and the read. O_NONBLOCK keeps a FIFO from holding the open.
     const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw FileError(name + ": cannot open: " + reason(errno));
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
@@ -123,6 +125,37 @@ std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
                                 : S_ISFIFO(st.st_mode) ? ": is a FIFO (a named pipe), not a regular file"
                                                        : ": is not a regular file"));
     }
+    return fd;
+}
+
+}  // namespace
+
+std::string read_input_front(const fs::path& path, size_t count, std::uintmax_t& size) {
+    struct stat st {};
+    const int fd = open_regular(path, st);
+    size = static_cast<std::uintmax_t>(st.st_size);
+    std::string front(count, '\0');
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd, front.data() + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            throw FileError(path.string() + ": read error: " + reason(e));
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    front.resize(done);
+    return front;
+}
+
+std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
+    const std::string name = path.string();
+    struct stat st {};
+    const int fd = open_regular(path, st);
     if (static_cast<std::uintmax_t>(st.st_size) > limit) {
         ::close(fd);
         throw FileError(name + ": " + size_text(static_cast<std::uintmax_t>(st.st_size)) + " is larger than the " +

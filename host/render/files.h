@@ -45,6 +45,10 @@ std::string size_text(std::uintmax_t bytes);
 // Throws FileError "path: reason".
 std::string read_input_file(const std::filesystem::path& path, std::uintmax_t limit);
 
+// The first `count` bytes of `path` (fewer when it is shorter), which must be a
+// regular file, and in `size` its whole size. Throws FileError.
+std::string read_input_front(const std::filesystem::path& path, size_t count, std::uintmax_t& size);
+
 // Checks that `path` names a file the program may write: not empty, not an
 // existing non-regular file, not a link to nothing, in a folder that exists.
 // Throws FileError.

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -251,6 +252,8 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
     write("late.toml", "[[event]]\ntime = 86401\n");
     write("unknown_key.toml", "[[event]]\ntime = 0\nkey = 0x99999\n");
     write("busy.toml", "tick_rate = 1000\nend = 86400\n");
+    write("wide.cfg", "[Window00]\nsize_mm=100000,600\n");
+    write("esc.toml", "[[event]]\ntime = 0\nset = { \"a\\u001b\\rb\" = 1 }\n");
     write("huge.cfg", "[Window00]\nsize_mm=32767,32767\n");
     write("big.cfg", "[Window00]\nsize_mm=4000,4000\n");
     fs::create_directory(dir / "adir");
@@ -261,7 +264,7 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
     fs::create_symlink("nowhere.png", dir / "dangling.png");
     const std::vector<std::string> inputs = {"bad_number.cfg", "bad_gauge.cfg", "bad_module.cfg", "panel.cfg", "bad.toml",
                                              "broken.gau", "long_end.toml", "long_hold.toml", "long_ramp.toml", "late.toml",
-                                             "unknown_key.toml", "busy.toml", "huge.cfg", "big.cfg", "adir", "full", "full/frame_00000.png",
+                                             "unknown_key.toml", "busy.toml", "wide.cfg", "esc.toml", "huge.cfg", "big.cfg", "adir", "full", "full/frame_00000.png",
                                              "ro.png", "dangling.png"};
 
     struct Case {
@@ -281,7 +284,7 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
         {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=fast", "-o", "x.png"}, 2, "--set airspeed=fast: \"fast\" is not a number"},
         {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed", "-o", "x.png"}, 2, "--set airspeed: expected TOKEN=VALUE"},
         {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=nan", "-o", "x.png"}, 2, "--set airspeed=nan: \"nan\" is not a number"},
-        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=1e999", "-o", "x.png"}, 2, "--set airspeed=1e999: "},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=1e999", "-o", "x.png"}, 2, "--set airspeed=1e999: \"1e999\" is beyond the largest number"},
         {{"render", "--gauge", "WEXAirspeed", "--set", "nav1_active_frequency=0x", "-o", "x.png"}, 2, "--set nav1_active_frequency=0x: "},
         {{"render", "--gauge", "WEXAirspeed", "--set", "nav1_active_frequency=0x-1", "-o", "x.png"}, 2, "--set nav1_active_frequency=0x-1: "},
         {{"render", "--gauge", "WEXAirspeed", "--set", "nav1_active_frequency=1.5", "-o", "x.png"}, 2, "--set nav1_active_frequency=1.5: "},
@@ -311,6 +314,10 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
         {{"render", "--panel", "panel.cfg", "--scenario", "unknown_key.toml", "-o", "x.png"}, 1, "unknown_key.toml:3: unknown key event 0x99999"},
         {{"render", "--panel", "panel.cfg", "--scenario", "busy.toml", "-o", "x.png"}, 1, "busy.toml:1: tick_rate 1000 over 86400 s is 86400000 updates, more than the 2000000"},
         {{"play", "--scenario", "busy.toml", "--panel", "panel.cfg", "--frames", "f"}, 1, "busy.toml:1: tick_rate 1000 over 86400 s"},
+        {{"render", "--panel", "wide.cfg", "-o", "x.png"}, 1, "wide.cfg:2: Window00: the picture would be 100000x600 pixels, more than the 32767 a side may have"},
+        {{"render", "--gauge", "WEXAirspeed", "--scale", "8.0000001", "-o", "x.png"}, 2, "--scale 8.0000001: must lie between 0.05 and 8"},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "\x1b[2Jspeed=1", "-o", "x.png"}, 2, "--set \\x1b[2Jspeed=1: no token \"\\x1b[2Jspeed\""},
+        {{"render", "--panel", "panel.cfg", "--scenario", "esc.toml", "-o", "x.png"}, 1, "esc.toml:3: unknown token \"a\\x1b\\x0db\""},
         {{"render", "--panel", "huge.cfg", "-o", "x.png"}, 1, "huge.cfg:2: Window00 is 32767x32767 pixels, more than the 67 million"},
         {{"render", "--panel", "big.cfg", "--scale", "8", "-o", "x.png"}, 1, "big.cfg:2: Window00: the picture would be 32000x32000 pixels"},
         {{"render", "--gauge", "WEX_NAV1", "--set", "nav1_active_frequency=118.00", "-o", "x.png"}, 2, "--set nav1_active_frequency=118.00: \"118.00\" is not a NAV frequency"},
@@ -398,6 +405,16 @@ TEST_F(Wexpanel, DamagedBitmapIsAnErrorNotACrash) {
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
             EXPECT_FALSE(fs::exists(dir / "x.png"));
         }
+    }
+    // A FIFO by a bitmap's name is named as one by every command, list included, never waited on.
+    fs::remove(dir / "bmp" / "0x1108.bmp");
+    ASSERT_EQ(::mkfifo((dir / "bmp" / "0x1108.bmp").c_str(), 0600), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bitmaps", "bmp", "render", "--gauge", "WEXAirspeed", "-o", "x.png"},
+          std::vector<std::string>{"--bitmaps", "bmp", "list"}}) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.code, 1) << args[2] << ": " << r.err;
+        EXPECT_EQ(r.err, "wexpanel: bmp/0x1108.bmp: is a FIFO (a named pipe), not a regular file\n") << args[2];
     }
 }
 
@@ -624,6 +641,7 @@ TEST_F(Wexpanel, LegalExtremesAreDrawn) {
         {"WEXAttitude", "bank=1e308"},         {"WEXAttitude", "bank=-1e308"},       {"WEXHSI", "heading=1e308"},
         {"WEXHSI", "heading=-1e308"},          {"WEXHSI", "heading_bug=1e308"},      {"WEXHSI", "nav1_course=-1e308"},
         {"WEXHSI", "nav1_course_deviation=117379"}, {"WEXHSI", "nav1_course_deviation=-1e308"},
+        {"WEXAirspeed", "airspeed=1e-310"},  // a denormal is a number too
     };
     for (const auto& c : cases) {
         const Outcome r = run({"render", "--gauge", c.gauge, "--set", c.setting, "-o", "x.png"});
