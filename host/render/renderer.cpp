@@ -220,6 +220,17 @@ double turn_of(double degrees) { return std::isfinite(degrees) ? std::fmod(degre
 // or a padded edge): the drawing code's fixed-point numbers stay in range. NaN
 // goes to `low`.
 double held_to(double v, double low, double high) { return std::isnan(v) ? low : std::clamp(v, low, high); }
+
+// Whether a source may be set under the present transform: Cairo keeps the
+// pattern it makes for one set under a transform it cannot invert, or on a
+// context already failed. Nothing can show through such a transform; a failed
+// context is reported once the frame is drawn.
+bool takes_a_source(cairo_t* cr) {
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return cairo_matrix_invert(&m) == CAIRO_STATUS_SUCCESS;
+}
 }  // namespace
 
 void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& item) const {
@@ -258,6 +269,10 @@ void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& ite
     cairo_restore(cr);
     cairo_new_path(cr);
     const double bx = std::floor(x0), by = std::floor(y0), bw = std::ceil(x1) - bx, bh = std::ceil(y1) - by;
+    if (!takes_a_source(cr)) {
+        cairo_restore(cr);
+        return;
+    }
     cairo_set_source_surface(cr, picture, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_identity_matrix(cr);
@@ -290,11 +305,19 @@ void Renderer::draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& ite
         cairo_translate(cr, item.centre_x, item.centre_y);
         cairo_rotate(cr, -turn_of(item.rotation_ccw));
         cairo_translate(cr, held_to(item.shift_x, -span, span), held_to(item.shift_y, -span, span));
+        if (!takes_a_source(cr)) {
+            cairo_restore(cr);
+            return;
+        }
         cairo_set_source_surface(cr, picture_cut.surface, -picture_cut.width / 2.0, -picture_cut.height / 2.0);
     } else {
         // Wholly outside the mask's window, a picture shows nothing, however far out.
         const double px = held_to(item.picture_x, item.x - picture_cut.x - picture_cut.width - 1, item.x + mask_w + 1);
         const double py = held_to(item.picture_y, item.y - picture_cut.y - picture_cut.height - 1, item.y + mask_h + 1);
+        if (!takes_a_source(cr)) {
+            cairo_restore(cr);
+            return;
+        }
         cairo_set_source_surface(cr, picture_cut.surface, px + picture_cut.x, py + picture_cut.y);
     }
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
@@ -376,6 +399,9 @@ void Renderer::draw_range(cairo_t* cr, const Frame& frame, size_t first, size_t 
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     last = std::min(last, frame.items.size());
     for (size_t i = first; i < last; ++i) {
+        // Nothing more on a failed context (Cairo would keep the patterns made
+        // for it); the failure is reported below.
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
         const FrameItem& item = frame.items[i];
         switch (item.kind) {
             case FrameItem::Kind::StaticImage:
