@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 3: fs::create_directory(p, ec); break;
             case 4: fs::create_symlink("nowhere", p, ec); break;
             case 5: {
-                const fs::path target = scratch() / "target";
+                // A target of its own: two links to one file cannot both hold their pages.
+                const fs::path target = scratch() / ("target-" + std::to_string(n));
                 std::ofstream(target, std::ios::binary) << bytes;
                 fs::create_symlink(target, p, ec);
                 break;

@@ -36,7 +36,9 @@ namespace {
 void check_table_headers(std::string_view plain, const std::string& file) {
     int line = 1, depth = 0;
     bool line_start = true;
-    for (size_t i = 0; i < plain.size(); ++i) {
+    // A byte-order mark before the first line is no text of it.
+    const size_t from = plain.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    for (size_t i = from; i < plain.size(); ++i) {
         const char c = plain[i];
         if (c == '\n') {
             ++line;

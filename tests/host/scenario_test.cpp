@@ -151,6 +151,7 @@ TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
         // and must never meet the characters it cannot take after them.
         // Brackets with no name after them: the TOML reader asserts there.
         {"brackets and no name", "[[[[", 1, "a table header names its table: [name] or [[name]], not \"[\""},
+        {"after a byte-order mark", "\xef\xbb\xbf[\x08'", 1, "a table header names its table"},
         {"a header dotted from nothing", "[[event]]\ntime = 0\n[.a]\n", 3, "not \".\" after the brackets"},
         {"a comment where the name goes", "[[#\n", 1, "not \"#\" after the brackets"},
         {"a line end where the name goes", "[[event]]\ntime = 0\n[\n", 3, "not the end of the line"},
