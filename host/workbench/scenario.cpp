@@ -10,13 +10,32 @@
 #include <memory>
 #include <sstream>
 
+// The TOML reader's own checks of what it meets hold in every build: one that
+// fails refuses the file, where the reader would abort (assertions on) or read
+// on assuming it held (off: undefined behaviour). So it is built here as with
+// assertions, with this check. (Only this file reads TOML.)
+#include <string>
+namespace wex {
+[[noreturn]] void toml_check_failed(const char* check);
+}
+#pragma push_macro("NDEBUG")
+#undef NDEBUG
+#define TOML_ASSERT(expr) ((expr) ? static_cast<void>(0) : ::wex::toml_check_failed(#expr))
 #include <toml++/toml.h>
+#pragma pop_macro("NDEBUG")
 
 #include "host/render/files.h"
 #include "host/runtime/host.h"
 #include "host/simulator/simulator.h"
 
 namespace wex {
+
+void toml_check_failed(const char* check) {
+    // Thrown as the reader's own refusal, which Scenario::parse reports; where
+    // in the text is not known here.
+    throw toml::parse_error(("the TOML reader cannot read a value here (its check " + std::string(check) + " fails)").c_str(),
+                            toml::source_region{});
+}
 
 ScenarioError::ScenarioError(std::string file, int line, std::string reason)
     : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + reason),

@@ -180,6 +180,20 @@ TEST_F(Scenarios, ArraysAcrossLinesAreNoHeaders) {
     }
 }
 
+// Where the TOML reader's own checks fail (a value it cannot read), the file is
+// refused, in every build: never an abort, never read on past the check.
+TEST_F(Scenarios, TheTomlReadersOwnChecksRefuseTheFile) {
+    for (const char* text : {"# x\ntypeh =1979-05-27T~7~:32:00Z == true\n"}) {
+        try {
+            wex::Scenario::parse(text, "odd.toml");
+            ADD_FAILURE() << text << ": accepted";
+        } catch (const wex::ScenarioError& e) {
+            EXPECT_EQ(e.file(), "odd.toml");
+            EXPECT_FALSE(e.reason().empty()) << e.what();
+        }
+    }
+}
+
 // The characters refused outside them are kept in comments and strings: an
 // airplane emoji with its variation selector, Arabic presentation forms.
 TEST_F(Scenarios, AnyCharacterInCommentsAndStrings) {
