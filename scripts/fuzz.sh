@@ -3,7 +3,7 @@
 #
 #   scripts/fuzz.sh [--ci] [--seconds N] [--module-seconds N] [--runs N] [--jobs N] [--no-build] [HARNESS...]
 #
-# HARNESS: module panel scenario cli bmp pe (default: all). --ci is the CI
+# HARNESS: module panel scenario cli bmp pe play catalogue (default: all). --ci is the CI
 # budget: the module 60 s, each reader 20 s, two at a time (about a minute and a
 # half on two cores). Without it each runs 600 s. --runs: stop each
 # after N executions if that comes first. --jobs: how many run at once
@@ -22,7 +22,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-all=(module panel scenario cli bmp pe)
+all=(module panel scenario cli bmp pe play catalogue)
 seconds=600
 module_seconds=""
 jobs=2
@@ -66,10 +66,16 @@ fi
 # [SECTION] Seeds from the project ------------------------------------------------------
 seeds=build/fuzz/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{module,panel,scenario,cli,bmp,pe}
+mkdir -p "$seeds"/{module,panel,scenario,cli,bmp,pe,play,catalogue}
 i=0
 for f in panels/*/*.cfg; do cp "$f" "$seeds/panel/$(basename "$(dirname "$f")")-$i.cfg"; i=$((i + 1)); done
 for f in panels/*/*.toml; do cp "$f" "$seeds/scenario/"; done
+# play: each panel with a short scenario, a NUL between them.
+i=0
+for f in panels/*/*.cfg; do
+  { cat "$f"; printf '\0[[event]]\ntime = 0\nramp = { airspeed = 140, altitude = 3000 }\nover = 2\n\x03'; } >"$seeds/play/panel-$i"
+  i=$((i + 1))
+done
 # Small pictures only: a seed of a megabyte makes every mutation slow.
 find build/fuzz/art -name '*.bmp' -size -16k -exec cp {} "$seeds/bmp/" \;
 # The command's values, one per parser (first byte: 0 number, 1 setting, 2 point).
@@ -92,12 +98,16 @@ run_one() {
   local h=$1 s=$2
   local dict=() work=build/fuzz/corpus/$h findings=build/fuzz/findings/$h
   mkdir -p "$work" "$findings" "fuzz/corpus/$h"
+  # play and the catalogue are bounded in memory as well (the others by -rss_limit_mb alone).
+  local memory=(-rss_limit_mb=3072)
   case $h in
+    play) dict=(-dict=fuzz/dict/scenario.dict); memory=(-rss_limit_mb=1024 -malloc_limit_mb=512) ;;
+    catalogue) memory=(-rss_limit_mb=1024 -malloc_limit_mb=256) ;;
     panel) dict=(-dict=fuzz/dict/panel.dict) ;;
     scenario) dict=(-dict=fuzz/dict/scenario.dict) ;;
     cli) dict=(-dict=fuzz/dict/cli.dict) ;;
   esac
-  "$bin/wex_fuzz_$h" -max_total_time="$s" -runs="$runs" -print_final_stats=1 -timeout=20 -rss_limit_mb=3072 \
+  "$bin/wex_fuzz_$h" -max_total_time="$s" -runs="$runs" -print_final_stats=1 -timeout=20 "${memory[@]}" \
     -artifact_prefix="$findings/" "${dict[@]}" "$work" "fuzz/corpus/$h" "$seeds/$h" \
     </dev/null >"$logs/fuzz-$h.log" 2>&1
 }
@@ -121,7 +131,8 @@ for h in "${harnesses[@]}"; do
   log=$logs/fuzz-$h.log
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   calls=$(sed -n 's/^wex module fuzz: \([0-9]*\) module calls.*/\1/p' "$log" | tail -n 1)
-  line="$h: ${execs:-?} executions"
+  peak=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -n 1)
+  line="$h: ${execs:-?} executions, peak ${peak:-?} MB"
   [ -n "$calls" ] && line="$line, $calls module calls"
   if [ "$rc" -eq 0 ]; then
     passed=$((passed + 1))

@@ -82,10 +82,13 @@ int add_gauge(Host& host, const std::string& name) {
 
 // The picture goes to a temporary file beside `path` and is renamed over it
 // once whole, so a failed write leaves whatever was at `path` as it was.
-void write_image(const Image& image, const std::string& path, std::ostream& out) {
+void write_image(const Image& image, const std::string& path, std::ostream& out, bool force) {
     try {
+        check_replacing(path, force);
         image.write_png(path);
     } catch (const RenderError& e) {
+        throw Failure(e.what());
+    } catch (const FileError& e) {
         throw Failure(e.what());
     }
     out << path << "\n";
@@ -111,10 +114,10 @@ Image render_gauge(Bench& bench, int id, double scale) {
 LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err, bool verbose) {
     try {
         LivePanel live = LivePanel::open(host, file, which);
-        for (const auto& n : live.notes()) err << "wexpanel: note: " << n << "\n";
+        for (const auto& n : live.notes()) err << "wexpanel: note: " << printable(n) << "\n";
         if (verbose)
-            for (const auto& n : live.panel().details) err << "wexpanel: " << n << "\n";
-        for (const auto& w : layout_warnings(live.window())) err << "wexpanel: note: " << w.text << "\n";
+            for (const auto& n : live.panel().details) err << "wexpanel: " << printable(n) << "\n";
+        for (const auto& w : layout_warnings(live.window())) err << "wexpanel: note: " << printable(w.text) << "\n";
         return live;
     } catch (const PanelError& e) {
         throw Failure(e.what());

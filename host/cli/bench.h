@@ -44,8 +44,9 @@ void apply_settings(Host& host, const std::vector<std::string>& settings);
 int add_gauge(Host& host, const std::string& name);
 // The gauge's latest frame alone, scaled.
 Image render_gauge(Bench& bench, int id, double scale);
-// Writes the picture through the output-file rules and names it on `out`.
-void write_image(const Image& image, const std::string& path, std::ostream& out);
+// Writes the picture through the output-file rules and names it on `out`; a
+// read-only file there is replaced only when `force`.
+void write_image(const Image& image, const std::string& path, std::ostream& out, bool force = false);
 
 // The window `which` of a panel.cfg on the bench's host; what the reader
 // passed over and the layout's warnings go to `err` as notes, and with

@@ -25,7 +25,9 @@ int run_catalogue(const Options& o, std::ostream& out, std::ostream&) {
     const fs::path demo_panel = fs::path(WEX_DEMO_DIR) / "panel.cfg";
     const std::vector<CatalogueFile> files = make_catalogue(*bench.bitmaps, {flight, 54, demo_panel}, o.catalogue_gauges);
     const fs::path folder = o.catalogue_out.empty() ? o.catalogue_check : o.catalogue_out;
-    const CatalogueDifference d = compare_catalogue(files, folder);
+    CatalogueDifference d = compare_catalogue(files, folder);
+    // Some gauges' pages only: the other gauges' files are not judged.
+    if (!o.catalogue_gauges.empty()) d.extra.clear();
     if (!o.catalogue_check.empty()) {
         if (d.empty()) {
             out << files.size() << " files in " << folder.string() << " are up to date\n";

@@ -5,12 +5,14 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/cli/bench.h"
 #include "host/cli/commands.h"
 #include "host/render/image.h"
+#include "host/render/files.h"
 
 namespace wex {
 
@@ -39,7 +41,8 @@ void add_render_options(CLI::App& c, Options& o) {
         ->allow_extra_args(false);
     c.add_option("--time", o.time, "Simulated seconds to run first, so needles settle (default 2)");
     c.add_option("--scale", o.scale, "Scale the picture (default 1)");
-    c.add_option("-o,--output", o.output, "The PNG file to write");
+    c.add_option("-o,--output", o.output, "The PNG file to write (a link: the file it names is replaced, the link stays)");
+    c.add_flag("--force", o.force, "Replace the output file even if it is read-only");
 }
 
 const std::vector<Command>& commands() {
@@ -89,7 +92,8 @@ const std::vector<Command>& commands() {
          run_play},
         {"demo", "Render the demo panel under the demo flight",
          [](CLI::App& c, Options& o) {
-             c.add_option("-o,--output", o.output, "The PNG file to write (default demo.png)");
+             c.add_option("-o,--output", o.output, "The PNG file to write (default demo.png; a link: the file it names is replaced)");
+             c.add_flag("--force", o.force, "Replace the output file even if it is read-only");
              c.add_option("--at", o.at_time, "Flight time to show, seconds (default the flight's end)");
              c.add_option("--scale", o.scale, "Scale the picture (default 1)");
              add_png_level(c);
@@ -181,7 +185,7 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
             bool known = false;
             for (const CLI::App* c : app.get_subcommands([](const CLI::App*) { return true; })) known = known || c->get_name() == a;
             if (!known) {
-                err << "wexpanel: unknown command \"" << a << "\" (the commands: " << command_names() << "; see wexpanel --help)\n";
+                err << "wexpanel: unknown command \"" << printable(a) << "\" (the commands: " << command_names() << "; see wexpanel --help)\n";
                 return kExitUsage;
             }
             break;
@@ -194,22 +198,30 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
         }
         std::string what = e.what();
         if (auto nl = what.find('\n'); nl != std::string::npos) what.erase(nl);
-        err << "wexpanel: " << what << " (see wexpanel --help)\n";
+        err << "wexpanel: " << printable(what) << " (see wexpanel --help)\n";
         return kExitUsage;
     }
 
     try {
-        for (size_t i = 0; i < parsed.size(); ++i)
-            if (parsed[i]->parsed()) return commands()[i].run(o, out, err);
+        for (size_t i = 0; i < parsed.size(); ++i) {
+            if (!parsed[i]->parsed()) continue;
+            // Stopped by a signal, a command removes what it was writing; the
+            // window has its own way to close.
+            std::optional<SignalCleanup> cleanup;
+            if (std::string(commands()[i].name) != "view") cleanup.emplace();
+            return commands()[i].run(o, out, err);
+        }
         err << "wexpanel: no command (see wexpanel --help)\n";
         return kExitUsage;
     } catch (const UsageError& e) {
-        err << "wexpanel: " << e.what() << "\n";
+        // What the input said is echoed with its control characters escaped:
+        // an ESC or a CR from a file never reaches the terminal.
+        err << "wexpanel: " << printable(e.what()) << "\n";
         return kExitUsage;
     } catch (const std::exception& e) {
         std::string what = e.what();
         if (auto nl = what.find('\n'); nl != std::string::npos) what.erase(nl);
-        err << "wexpanel: " << what << "\n";
+        err << "wexpanel: " << printable(what) << "\n";
         return kExitFailure;
     }
 }

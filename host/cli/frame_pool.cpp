@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include "host/render/files.h"
+
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -78,11 +80,7 @@ void FramePool::run(Worker& w) {
             frames.clear();
             for (const Frame& f : job.frames) frames.push_back(&f);
             w.canvas->draw(frames);
-            if (!folder_.empty()) {
-                std::ostringstream name;
-                name << "frame_" << std::setw(5) << std::setfill('0') << job.index << ".png";
-                w.canvas->image().write_png((folder_ / name.str()).string());
-            }
+            if (!folder_.empty()) w.canvas->image().write_png((folder_ / FramesFolder::frame_name(job.index)).string());
             if (sink_) deliver(job.index, pixels_of(w.canvas->image()));
             else ++written_;
         } catch (...) {

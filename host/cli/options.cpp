@@ -1,7 +1,8 @@
 // host/cli/options.cpp — checks on option values the commands share.
 #include "host/cli/options.h"
 
-#include <sstream>
+#include <charconv>
+#include <string>
 
 #include "host/cli/bench.h"
 
@@ -15,12 +16,18 @@ std::pair<double, double> parse_point(const std::string& text, const char* optio
     return {*x, *y};
 }
 
+namespace {
+// The shortest text that reads back as `v`: "8.0000001" as given, not "8".
+std::string exact(double v) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, r.ptr);
+}
+}  // namespace
+
 void check_range(double v, double low, double high, const char* option) {
-    if (!(v >= low && v <= high)) {
-        std::ostringstream s;
-        s << option << " " << v << ": must lie between " << low << " and " << high;
-        throw UsageError(s.str());
-    }
+    if (!(v >= low && v <= high))
+        throw UsageError(std::string(option) + " " + exact(v) + ": must lie between " + exact(low) + " and " + exact(high));
 }
 
 // The -o path, or the command's default when -o was not given.

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <regex>
+#include <optional>
 #include <thread>
 
 #include "host/cli/bench.h"
@@ -16,8 +16,6 @@
 namespace wex::cli {
 
 namespace fs = std::filesystem;
-
-const std::regex kFrameName("frame_[0-9]{5}\\.png");
 
 namespace {
 
@@ -33,10 +31,6 @@ void check_clip_path(const Options& o) {
     } catch (const FileError& e) {
         throw Failure(e.what());
     }
-}
-
-std::string size_text(size_t bytes) {
-    return bytes >= 10 * 1024 * 1024 ? std::to_string(bytes / (1024 * 1024)) + " MiB" : std::to_string((bytes + 1023) / 1024) + " KiB";
 }
 
 }  // namespace
@@ -57,21 +51,6 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     apply_settings(host, o.settings);
     ScenarioPlayer player(host, scenario);
 
-    // The folder asked for: made if missing (its parent must exist); one that
-    // already holds files is refused, unless --force, when its old frames go.
-    const bool to_folder = !o.frames.empty();
-    const fs::path target(o.frames);
-    std::error_code ec;
-    const bool exists = to_folder && fs::exists(fs::symlink_status(target, ec));
-    if (to_folder) {
-        if (exists && !fs::is_directory(target, ec)) throw Failure(o.frames + ": exists and is not a folder");
-        if (exists && !fs::is_empty(target, ec) && !o.force)
-            throw Failure(o.frames + ": the folder is not empty (give --force to replace the frames in it)");
-        const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        if (!fs::is_directory(parent, ec))
-            throw Failure("cannot make the frames folder " + o.frames + ": " + parent.string() + " does not exist");
-    }
-
     const double duration = scenario.length();
     // Bounded: a scenario lasts at most two days of simulated time (a day's
     // events, each holding or ramping at most a day) at 60 frames a second.
@@ -79,13 +58,14 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     if (!(count >= 1 && count <= 20'000'000)) throw Failure(o.scenario + ": " + std::to_string(count) + " frames are too many to write");
     const int frames = static_cast<int>(count);
 
-    // Frames are made in a staging folder beside the target and moved in only
-    // when all of them are there: a failure halfway leaves no partial sequence.
-    // The clip is encoded as the frames come, in order, and written once whole.
-    fs::path staging;
-    if (to_folder) {
+    // The folder is taken only now, when everything it depends on has been
+    // read: made if missing, locked, its frames staged inside it and moved in
+    // once all are there. The clip is encoded as the frames come, in order,
+    // and written once whole.
+    std::optional<FramesFolder> folder;
+    if (!o.frames.empty()) {
         try {
-            staging = make_staging_folder(target);
+            folder.emplace(o.frames, o.force);
         } catch (const FileError& e) {
             throw Failure(e.what());
         }
@@ -103,7 +83,7 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     size_t clip_bytes = 0;
     try {
         {
-            FramePool pool(*bench.bitmaps, live, o.scale, jobs, staging, sink);
+            FramePool pool(*bench.bitmaps, live, o.scale, jobs, folder ? folder->staging() : fs::path(), sink);
             for (int i = 0; i < frames; ++i) {
                 player.advance_to(i / o.fps);
                 pool.submit(i, live.frames(host));
@@ -118,19 +98,11 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
             clip_bytes = bytes.size();
             write_output_bytes(o.clip, bytes);
         }
-        if (to_folder && !exists) {
-            fs::rename(staging, target);
-        } else if (to_folder) {
-            for (const auto& entry : fs::directory_iterator(target))
-                if (std::regex_match(entry.path().filename().string(), kFrameName)) fs::remove(entry.path());
-            for (const auto& entry : fs::directory_iterator(staging)) fs::rename(entry.path(), target / entry.path().filename());
-            fs::remove(staging);
-        }
+        if (folder) folder->commit();
     } catch (...) {
         progress.abandon();
-        // (the pool has stopped its workers by now: it is gone with its scope)
-        std::error_code ignored;
-        if (to_folder) fs::remove_all(staging, ignored);
+        // (the pool has stopped its workers by now: it is gone with its scope;
+        // the folder removes what was staged)
         try {
             throw;
         } catch (const fs::filesystem_error& e) {
@@ -141,7 +113,7 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
             throw Failure((o.clip.empty() ? o.frames : o.clip) + ": " + e.what());
         }
     }
-    if (to_folder) out << frames << " frames in " << o.frames << "\n";
+    if (folder) out << frames << " frames in " << o.frames << "\n";
     if (clip) out << frames << " frames in " << o.clip << " (" << size_text(clip_bytes) << ")\n";
     return kExitOk;
 }

@@ -31,7 +31,7 @@ int run_render(const Options& o, std::ostream& out, std::ostream& err) {
         apply_settings(host, o.settings);
         host.advance(o.time);
         const std::string path = output_path(o, o.gauge + ".png");
-        write_image(render_gauge(bench, id, o.scale), path, out);
+        write_image(render_gauge(bench, id, o.scale), path, out, o.force);
         return kExitOk;
     }
 
@@ -48,7 +48,7 @@ int run_render(const Options& o, std::ostream& out, std::ostream& err) {
     }
     const auto canvas = live.canvas(*bench.renderer, o.scale);
     canvas->draw(live.frames(host));
-    write_image(canvas->image(), path, out);
+    write_image(canvas->image(), path, out, o.force);
     return kExitOk;
 }
 
@@ -81,7 +81,7 @@ int run_click(const Options& o, std::ostream& out, std::ostream&) {
     for (const auto& [ev, count] : sent) {
         out << "  key event " << key_event_line(ev.first, ev.second, count) << "\n";
     }
-    if (o.output) write_image(render_gauge(bench, id, o.scale), output_path(o, ""), out);
+    if (o.output) write_image(render_gauge(bench, id, o.scale), output_path(o, ""), out, o.force);
     return kExitOk;
 }
 

@@ -192,9 +192,7 @@ constexpr std::uintmax_t kPictureFileLimit = 64 * 1024 * 1024;
 std::vector<uint8_t> read_file(const std::filesystem::path& file) {
     try {
         const std::string text = read_input_file(file, kPictureFileLimit);
-        std::vector<uint8_t> bytes(text.size());
-        std::memcpy(bytes.data(), text.data(), text.size());
-        return bytes;
+        return std::vector<uint8_t>(text.begin(), text.end());
     } catch (const FileError& e) {
         throw BitmapError(e.what());
     }
@@ -240,7 +238,9 @@ std::unique_ptr<BitmapStore> BitmapStore::from_folder(const std::filesystem::pat
         const auto& path = it->path();
         std::string ext = path.extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (ext != ".bmp" || !it->is_regular_file(ec)) continue;
+        // Not only regular files: a FIFO or a folder by a bitmap's name is an error
+        // naming it when the picture is wanted, not a picture missing in silence.
+        if (ext != ".bmp") continue;
         const std::string stem = path.stem().string();
         Entry entry{{path, 0, 0, false, path.string()}, std::nullopt};
         // Two files for one picture: which one the folder lists first is
@@ -353,14 +353,14 @@ BitmapSize BitmapStore::shape(const Entry& entry) const {
             header = dib_shape(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what);
         } else {
             // The headers are at the front: a file header and at most a 124-byte info header.
-            std::error_code ec;
-            const std::uintmax_t file_size = std::filesystem::file_size(s.file, ec);
-            if (ec) throw BitmapError(s.what + ": cannot read: " + ec.message());
-            std::ifstream in(s.file, std::ios::binary);
-            std::vector<uint8_t> front(14 + 124);
-            in.read(reinterpret_cast<char*>(front.data()), static_cast<std::streamsize>(front.size()));
-            if (in.bad()) throw BitmapError(s.what + ": cannot read");
-            front.resize(static_cast<size_t>(in.gcount()));
+            std::uintmax_t file_size = 0;
+            std::string bytes;
+            try {
+                bytes = read_input_front(s.file, 14 + 124, file_size);
+            } catch (const FileError& e) {
+                throw BitmapError(e.what());
+            }
+            const std::vector<uint8_t> front(bytes.begin(), bytes.end());
             header = bmp_file_shape(front, static_cast<size_t>(file_size), s.what);
         }
         return *(entry.size = BitmapSize{header.width, header.height, header.bits_per_pixel});

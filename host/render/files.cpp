@@ -1,17 +1,33 @@
-// host/render/files.cpp — reading inputs within limits, writing outputs by rename.
+// host/render/files.cpp — reading inputs within limits, writing outputs by rename,
+// frames folders replaced whole, and the clean-up when a signal stops the program.
+//
+// Index
+//   [SECTION] What a signal leaves to remove
+//   [SECTION] Reading
+//   [SECTION] Writing
+//   [SECTION] Frames folders
+//   [SECTION] Signals
 #include "host/render/files.h"
 
-#include <cstdio>
-
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
-#include <vector>
+#include <thread>
 
 namespace wex {
 
@@ -21,10 +37,35 @@ namespace {
 
 std::string reason(int err) { return std::strerror(err); }
 
-std::string size_text(std::uintmax_t bytes) {
-    if (bytes >= 1024 * 1024) return std::to_string(bytes / (1024 * 1024)) + " MiB";
-    return std::to_string(bytes / 1024) + " KiB";
+// [SECTION] What a signal leaves to remove ---------------------------------------------
+//
+// Every temporary file, staging folder and frames folder this run made and has
+// not yet put in place or removed. A temporary is made while the list is held,
+// so a signal finds it either listed or not yet made; the clean-up holds the
+// list to the end, so none is made after it.
+
+struct Leftover {
+    enum class Kind { File, Tree, EmptyFolder } kind;
+    fs::path path;
+};
+
+std::mutex& leftovers_mutex() {
+    static std::mutex m;
+    return m;
 }
+std::map<int, Leftover>& leftovers() {
+    static std::map<int, Leftover> l;
+    return l;
+}
+int next_leftover = 1;
+
+// Both with leftovers_mutex() held.
+int remember(Leftover::Kind kind, const fs::path& path) {
+    const int id = next_leftover++;
+    leftovers().emplace(id, Leftover{kind, path});
+    return id;
+}
+void forget(int id) { leftovers().erase(id); }
 
 }  // namespace
 
@@ -51,14 +92,32 @@ std::string printable(std::string_view text) {
     return out;
 }
 
-std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
+std::string size_text(std::uintmax_t bytes) {
+    constexpr std::uintmax_t kKiB = 1024, kMiB = 1024 * 1024;
+    if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+    if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
+    std::string text = std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    if (bytes < kKiB) return text;
+    std::ostringstream unit;
+    unit.setf(std::ios::fixed);
+    unit.precision(1);
+    if (bytes >= kMiB) unit << static_cast<double>(bytes) / kMiB << " MiB";
+    else unit << static_cast<double>(bytes) / kKiB << " KiB";
+    return text + " (" + unit.str() + ")";
+}
+
+// [SECTION] Reading ----------------------------------------------------------------------
+
+namespace {
+
+// `path` opened for reading, if it is a regular file: opened first and then
+// looked at, so the answer cannot change between the look and the read.
+// O_NONBLOCK keeps a FIFO from holding the open.
+int open_regular(const fs::path& path, struct stat& st) {
     const std::string name = printable(path.string());
     if (name.empty()) throw FileError("an empty file name");
-    // Open first, then look at what was opened: the answer cannot change between
-    // the look and the read. O_NONBLOCK keeps a FIFO from holding the open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw FileError(name + ": cannot open: " + reason(errno));
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
@@ -66,8 +125,41 @@ std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw FileError(name + (S_ISDIR(st.st_mode) ? ": is a folder, not a file" : ": is not a regular file"));
+        throw FileError(name + (S_ISDIR(st.st_mode)    ? ": is a folder, not a file"
+                                : S_ISFIFO(st.st_mode) ? ": is a FIFO (a named pipe), not a regular file"
+                                                       : ": is not a regular file"));
     }
+    return fd;
+}
+
+}  // namespace
+
+std::string read_input_front(const fs::path& path, size_t count, std::uintmax_t& size) {
+    struct stat st {};
+    const int fd = open_regular(path, st);
+    size = static_cast<std::uintmax_t>(st.st_size);
+    std::string front(count, '\0');
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd, front.data() + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            throw FileError(path.string() + ": read error: " + reason(e));
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    front.resize(done);
+    return front;
+}
+
+std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
+    const std::string name = path.string();
+    struct stat st {};
+    const int fd = open_regular(path, st);
     if (static_cast<std::uintmax_t>(st.st_size) > limit) {
         ::close(fd);
         throw FileError(name + ": " + size_text(static_cast<std::uintmax_t>(st.st_size)) + " is larger than the " +
@@ -84,7 +176,7 @@ std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
                 const ssize_t more = ::read(fd, &probe, 1);
                 ::close(fd);
                 if (more > 0)
-                    throw FileError(name + ": larger than the " + size_text(limit) + " such a file may have");
+                    throw FileError(name + ": grew past the " + size_text(limit) + " such a file may have while it was read");
                 return text;
             }
             text.resize(std::min<std::uintmax_t>(limit, text.size() + 65536));
@@ -104,68 +196,387 @@ std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
     return text;
 }
 
-void check_output_path(const fs::path& path) {
+// [SECTION] Writing ----------------------------------------------------------------------
+
+namespace {
+
+fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+// The file a write to `path` replaces: `path` itself, or the file a symbolic
+// link there names (the link stays).
+fs::path resolve_output(const fs::path& path) {
     const std::string name = path.string();
-    if (name.empty()) throw FileError("the output file name is empty");
+    struct stat lst {};
+    if (::lstat(name.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return path;
     struct stat st {};
-    if (::stat(name.c_str(), &st) == 0) {
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(path, ec);
+    if (::stat(name.c_str(), &st) != 0)
+        throw FileError(name + ": is a link to " + (ec ? std::string("nothing") : to.string()) +
+                        ", which does not exist; refusing to write through it");
+    const fs::path real = fs::canonical(path, ec);
+    if (ec) throw FileError(name + ": cannot follow the link: " + ec.message());
+    return real;
+}
+
+void check_resolved(const fs::path& shown, const fs::path& real) {
+    const std::string name = shown.string();
+    struct stat st {};
+    if (::stat(real.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) throw FileError(name + ": is a folder; give a file name");
         if (!S_ISREG(st.st_mode)) throw FileError(name + ": is not a regular file; refusing to write through it");
     }
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const fs::path folder = folder_of(real);
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) throw FileError(name + ": the folder " + folder.string() + " does not exist");
+    if (!fs::is_directory(folder, ec))
+        throw FileError(name + ": the folder " + folder_of(shown).string() + " does not exist");
+}
+
+// A temporary beside `real`, made exclusively (never a file that was there),
+// listed as a leftover, with the mode the result should have: the old file's,
+// or the usual one for a new file.
+struct Temporary {
+    fs::path path;
+    int fd = -1;
+    int leftover = 0;
+};
+
+Temporary make_temporary(const fs::path& shown, const fs::path& real) {
+    // Short, so that any name the folder can hold has a temporary it can hold too.
+    std::string pattern = (folder_of(real) / ".wexXXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    Temporary t;
+    {
+        std::lock_guard lock(leftovers_mutex());
+        t.fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+        if (t.fd < 0)
+            throw FileError(shown.string() + ": cannot write in " + folder_of(shown).string() + ": " + reason(errno));
+        t.path = buffer.data();
+        t.leftover = remember(Leftover::Kind::File, t.path);
+    }
+    struct stat old {};
+    if (::stat(real.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        ::fchmod(t.fd, old.st_mode & 07777);
+        if (::geteuid() == 0) (void)!::fchown(t.fd, old.st_uid, old.st_gid);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(t.fd, 0666 & ~mask);
+    }
+    return t;
+}
+
+void drop_temporary(Temporary& t) {
+    if (t.fd >= 0) ::close(t.fd);
+    t.fd = -1;
+    std::lock_guard lock(leftovers_mutex());
+    ::unlink(t.path.c_str());
+    forget(t.leftover);
+}
+
+void put_in_place(Temporary& t, const fs::path& shown, const fs::path& real) {
+    std::lock_guard lock(leftovers_mutex());
+    if (::rename(t.path.c_str(), real.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(t.path.c_str());
+        forget(t.leftover);
+        throw FileError(shown.string() + ": cannot put the file in place: " + reason(e));
+    }
+    forget(t.leftover);
+}
+
+void write_all(Temporary& t, const fs::path& shown, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(t.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw FileError(shown.string() + ": cannot write: " + reason(n < 0 ? errno : ENOSPC));
+        done += static_cast<size_t>(n);
+    }
+    const int fd = t.fd;
+    t.fd = -1;
+    if (::close(fd) != 0) throw FileError(shown.string() + ": cannot write: " + reason(errno));
+}
+
+}  // namespace
+
+void check_output_path(const fs::path& path) {
+    if (path.empty()) throw FileError("the output file name is empty");
+    check_resolved(path, resolve_output(path));
+}
+
+void check_replacing(const fs::path& path, bool force) {
+    check_output_path(path);
+    const fs::path real = resolve_output(path);
+    struct stat st {};
+    if (force || ::stat(real.c_str(), &st) != 0) return;
+    if ((st.st_mode & S_IWUSR) == 0 || ::access(real.c_str(), W_OK) != 0)
+        throw FileError(path.string() + ": the file is read-only; give --force to replace it");
 }
 
 void write_output_file(const fs::path& path, const std::function<void(const fs::path&)>& write) {
-    check_output_path(path);
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = ::mkstemp(buffer.data());
-    if (fd < 0) throw FileError(path.string() + ": cannot write in " + folder.string() + ": " + reason(errno));
-    // mkstemp makes the file private; the result gets the usual mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    const fs::path temp(buffer.data());
+    if (path.empty()) throw FileError("the output file name is empty");
+    const fs::path real = resolve_output(path);
+    check_resolved(path, real);
+    Temporary t = make_temporary(path, real);
+    ::close(t.fd);
+    t.fd = -1;
     try {
-        write(temp);
+        write(t.path);
     } catch (...) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
+        drop_temporary(t);
         throw;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int e = errno;
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw FileError(path.string() + ": cannot put the file in place: " + reason(e));
+    put_in_place(t, path, real);
+}
+
+void write_output_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) { write_output_set({{path, &bytes}}); }
+
+void write_output_set(const std::vector<std::pair<fs::path, const std::vector<uint8_t>*>>& files) {
+    std::vector<fs::path> reals;
+    for (const auto& [path, bytes] : files) {
+        if (path.empty()) throw FileError("the output file name is empty");
+        reals.push_back(resolve_output(path));
+        check_resolved(path, reals.back());
+    }
+    std::vector<Temporary> temps;
+    temps.reserve(files.size());
+    try {
+        for (size_t i = 0; i < files.size(); ++i) {
+            temps.push_back(make_temporary(files[i].first, reals[i]));
+            write_all(temps.back(), files[i].first, *files[i].second);
+        }
+    } catch (...) {
+        for (Temporary& t : temps) drop_temporary(t);
+        throw;
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        try {
+            put_in_place(temps[i], files[i].first, reals[i]);
+        } catch (...) {
+            for (size_t k = i + 1; k < temps.size(); ++k) drop_temporary(temps[k]);
+            throw;
+        }
     }
 }
 
-void write_output_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    write_output_file(path, [&](const fs::path& temp) {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (!f) throw FileError(path.string() + ": cannot write: " + reason(errno));
-        const size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
-        const int write_errno = errno;
-        const bool closed = std::fclose(f) == 0;
-        if (written != bytes.size() || !closed)
-            throw FileError(path.string() + ": cannot write: " + reason(written != bytes.size() ? write_errno : errno));
+// [SECTION] Frames folders ------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kStagingPrefix = ".wexpanel-";
+constexpr size_t kStagingLength = 16;  // ".wexpanel-" and mkdtemp's six characters
+
+bool is_staging_name(const std::string& name) {
+    return name.size() == kStagingLength && name.rfind(kStagingPrefix, 0) == 0;
+}
+
+}  // namespace
+
+std::string FramesFolder::frame_name(long index) {
+    std::string digits = std::to_string(index);
+    if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+    return "frame_" + digits + ".png";
+}
+
+bool FramesFolder::is_frame_name(const std::string& name) {
+    const std::string lead = "frame_", tail = ".png";
+    if (name.size() < lead.size() + 5 + tail.size() || name.rfind(lead, 0) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    const std::string digits = name.substr(lead.size(), name.size() - lead.size() - tail.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    // Exactly as frame_name() writes them: five digits, or more without a leading zero.
+    return digits.size() == 5 || digits[0] != '0';
+}
+
+FramesFolder::FramesFolder(const fs::path& given, bool replace) {
+    const std::string name = given.string();
+    // "frames/" is the folder "frames".
+    target_ = given;
+    while (!target_.has_filename() && target_.has_parent_path() && target_.parent_path() != target_)
+        target_ = target_.parent_path();
+    if (target_.empty()) throw FileError("the frames folder's name is empty");
+    const auto fail = [&](const std::string& why) {
+        discard();
+        throw FileError(why);
+    };
+
+    struct stat lst {};
+    if (::lstat(target_.c_str(), &lst) == 0) {
+        struct stat st {};
+        if (::stat(target_.c_str(), &st) != 0) fail(name + ": is a link to nothing; give a folder");
+        if (!S_ISDIR(st.st_mode)) fail(name + ": exists and is not a folder");
+    } else {
+        const fs::path parent = folder_of(target_);
+        std::error_code ec;
+        if (!fs::is_directory(parent, ec))
+            fail("cannot make the frames folder " + name + ": the folder " + parent.string() + " does not exist");
+        std::lock_guard lock(leftovers_mutex());
+        if (::mkdir(target_.c_str(), 0777) == 0) {
+            created_ = true;
+            cleanup_target_ = remember(Leftover::Kind::EmptyFolder, target_);
+        } else if (errno != EEXIST) {
+            const int e = errno;
+            throw FileError("cannot make the frames folder " + name + ": " + reason(e));
+        }
+    }
+
+    // One run at a time: the lock goes with the process, however it ends.
+    lock_fd_ = ::open(target_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock_fd_ < 0) fail(name + ": cannot open the folder: " + reason(errno));
+    if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) fail(name + ": another wexpanel run is writing frames into this folder");
+        fail(name + ": cannot lock the folder: " + reason(errno));
+    }
+
+    // What a run killed outright left (the lock says no run uses it now).
+    bool empty = true;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(target_, ec)) {
+        const std::string entry_name = entry.path().filename().string();
+        std::error_code ignored;
+        if (is_staging_name(entry_name) && entry.is_directory(ignored) && !entry.is_symlink(ignored))
+            fs::remove_all(entry.path(), ignored);
+        else
+            empty = false;
+    }
+    if (ec) fail(name + ": cannot read the folder: " + ec.message());
+    if (!empty && !replace) fail(name + ": the folder is not empty (give --force to replace the frames in it)");
+
+    std::string pattern = (target_ / (std::string(kStagingPrefix) + "XXXXXX")).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    {
+        std::lock_guard lock(leftovers_mutex());
+        if (::mkdtemp(buffer.data())) {
+            staging_ = buffer.data();
+            cleanup_staging_ = remember(Leftover::Kind::Tree, staging_);
+        }
+    }
+    if (staging_.empty()) fail(name + ": cannot make a folder in it: " + reason(errno));
+}
+
+FramesFolder::~FramesFolder() {
+    if (!committed_) discard();
+}
+
+void FramesFolder::discard() noexcept {
+    std::lock_guard lock(leftovers_mutex());
+    std::error_code ignored;
+    if (!staging_.empty()) fs::remove_all(staging_, ignored);
+    if (created_) ::rmdir(target_.c_str());
+    forget(cleanup_staging_);
+    forget(cleanup_target_);
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+    lock_fd_ = -1;
+}
+
+void FramesFolder::commit() {
+    // Held throughout, so a signal waits for the frames to be in place.
+    std::lock_guard lock(leftovers_mutex());
+    std::set<std::string> made;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(staging_, ec)) made.insert(entry.path().filename().string());
+    if (ec) throw FileError(target_.string() + ": cannot read the staging folder: " + ec.message());
+    for (const std::string& n : made)
+        if (::rename((staging_ / n).c_str(), (target_ / n).c_str()) != 0)
+            throw FileError(target_.string() + ": cannot move " + n + " into place: " + reason(errno));
+    // Every new frame is in; only now do the old ones past the new sequence go.
+    for (const auto& entry : fs::directory_iterator(target_, ec)) {
+        const std::string n = entry.path().filename().string();
+        if (is_frame_name(n) && !made.count(n)) {
+            std::error_code ignored;
+            fs::remove(entry.path(), ignored);
+        }
+    }
+    ::rmdir(staging_.c_str());
+    forget(cleanup_staging_);
+    forget(cleanup_target_);
+    committed_ = true;
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+    lock_fd_ = -1;
+}
+
+// [SECTION] Signals ------------------------------------------------------------------------
+
+namespace {
+
+struct SignalWatch {
+    std::thread thread;
+    sigset_t blocked{}, previous{};
+    int signal_fd = -1, stop_fd = -1;
+    int users = 0;
+};
+
+SignalWatch& watch() {
+    static SignalWatch w;
+    return w;
+}
+
+[[noreturn]] void stop_on(int sig) {
+    // Held to the end: no temporary is made, renamed or forgotten after this.
+    leftovers_mutex().lock();
+    auto& list = leftovers();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        std::error_code ignored;
+        switch (it->second.kind) {
+            case Leftover::Kind::File: ::unlink(it->second.path.c_str()); break;
+            case Leftover::Kind::Tree:
+                // A worker's rename may land while the tree goes: try again.
+                for (int attempt = 0; attempt < 5 && fs::exists(it->second.path, ignored); ++attempt)
+                    fs::remove_all(it->second.path, ignored);
+                break;
+            case Leftover::Kind::EmptyFolder: ::rmdir(it->second.path.c_str()); break;
+        }
+    }
+    const char* name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : sig == SIGHUP ? "SIGHUP" : "a signal";
+    const std::string line = std::string(::isatty(STDERR_FILENO) == 1 ? "\r\033[K" : "") + "wexpanel: stopped by " + name +
+                             (list.empty() ? "" : "; the unfinished files were removed") + "\n";
+    (void)!::write(STDERR_FILENO, line.data(), line.size());
+    ::_exit(128 + sig);
+}
+
+}  // namespace
+
+SignalCleanup::SignalCleanup() {
+    SignalWatch& w = watch();
+    if (w.users++ > 0) return;
+    sigemptyset(&w.blocked);
+    sigaddset(&w.blocked, SIGINT);
+    sigaddset(&w.blocked, SIGTERM);
+    sigaddset(&w.blocked, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &w.blocked, &w.previous);
+    w.signal_fd = ::signalfd(-1, &w.blocked, SFD_CLOEXEC);
+    w.stop_fd = ::eventfd(0, EFD_CLOEXEC);
+    if (w.signal_fd < 0 || w.stop_fd < 0) return;  // signals then act as they always do, once unblocked
+    w.thread = std::thread([fd = w.signal_fd, stop = w.stop_fd] {
+        for (;;) {
+            pollfd fds[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (fds[1].revents) return;
+            signalfd_siginfo info{};
+            if (::read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) stop_on(static_cast<int>(info.ssi_signo));
+        }
     });
 }
 
-fs::path make_staging_folder(const fs::path& target) {
-    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (parent / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!::mkdtemp(buffer.data()))
-        throw FileError("cannot make a folder beside " + target.string() + ": " + reason(errno));
-    return fs::path(buffer.data());
+SignalCleanup::~SignalCleanup() {
+    SignalWatch& w = watch();
+    if (--w.users > 0) return;
+    if (w.thread.joinable()) {
+        const uint64_t one = 1;
+        (void)!::write(w.stop_fd, &one, sizeof one);
+        w.thread.join();
+    }
+    if (w.signal_fd >= 0) ::close(w.signal_fd);
+    if (w.stop_fd >= 0) ::close(w.stop_fd);
+    w.signal_fd = w.stop_fd = -1;
+    pthread_sigmask(SIG_SETMASK, &w.previous, nullptr);
 }
 
 }  // namespace wex

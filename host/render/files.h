@@ -5,10 +5,17 @@
 // input (a panel, a scenario, a picture, a module), so that a device, a folder
 // or a runaway file is a clear error instead of an endless read.
 //
-// Writing: into a temporary file beside the target, renamed over it once
-// complete. A write that fails leaves the old file as it was; the program never
-// truncates or deletes a file it did not create, and never writes through a
-// device, a folder or any other file that is not a regular one.
+// Writing: into a temporary file beside the target (".wexXXXXXX", made
+// exclusively, so never a link or a FIFO someone left there), renamed over it
+// once complete. A write that fails leaves the old file as it was; the program
+// never truncates or deletes a file it did not create, and never writes through
+// a device, a folder or any other file that is not a regular one. A symbolic
+// link is followed: the file it names is replaced and the link stays; a link
+// to nothing is refused. A replaced file keeps its mode (and, where the
+// program may, its owner).
+//
+// Stopping: while a SignalCleanup lives, SIGINT, SIGTERM and SIGHUP remove the
+// temporaries and staging folders being written before the program exits.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wex {
@@ -26,13 +34,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// "4194305 bytes (4.0 MiB)", "512 bytes", "4 MiB" for a whole number of them.
+std::string size_text(std::uintmax_t bytes);
+
 // The whole of `path`, which must be a regular file of at most `limit` bytes.
 // Throws FileError "path: reason".
 std::string read_input_file(const std::filesystem::path& path, std::uintmax_t limit);
 
+// The first `count` bytes of `path` (fewer when it is shorter), which must be a
+// regular file, and in `size` its whole size. Throws FileError.
+std::string read_input_front(const std::filesystem::path& path, size_t count, std::uintmax_t& size);
+
 // Checks that `path` names a file the program may write: not empty, not an
-// existing non-regular file, in a folder that exists. Throws FileError.
+// existing non-regular file, not a link to nothing, in a folder that exists.
+// Throws FileError.
 void check_output_path(const std::filesystem::path& path);
+
+// Checks, for a command writing `path` on the user's behalf, that an existing
+// file there may be replaced: one without write permission only when `force`.
+// Throws FileError.
+void check_replacing(const std::filesystem::path& path, bool force);
 
 // Writes `path` through `write`, which is handed a temporary path in the same
 // folder to fill; then renames it into place. On any failure the temporary file
@@ -42,12 +63,61 @@ void write_output_file(const std::filesystem::path& path, const std::function<vo
 // The same for bytes already made: the one way every output file is written.
 void write_output_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
-// `text` fit to quote in a one-line message: control characters written as
-// escapes ("\r", "\t", "\x1b"), so that what a file holds cannot move the
-// cursor, colour the terminal or split the line. Other bytes are kept.
+// Text from a file or the command line fit to quote in a one-line message:
+// control characters written as escapes ("\r", "\n", "\t", "\x1b", DEL "\x7f"),
+// so that what a file holds cannot move the cursor, colour the terminal or
+// split the line. Other bytes are kept.
 std::string printable(std::string_view text);
 
-// A fresh, empty folder beside `target` for building its contents in (".name.XXXXXX").
-std::filesystem::path make_staging_folder(const std::filesystem::path& target);
+// Several files replaced together: every one is written to its temporary
+// first, and only when all are whole are they renamed into place, so a full
+// disk or any other failure leaves each old file as it was.
+void write_output_set(const std::vector<std::pair<std::filesystem::path, const std::vector<uint8_t>*>>& files);
+
+// A folder of numbered frames ("frame_00000.png", ...) written as a whole.
+//
+// The folder is made when missing (its parent must exist) and locked against
+// another run for as long as this lives; one that already holds files is
+// refused unless `replace`. The frames are made in a staging folder inside it
+// (so on its own file system, whatever links or mounts lead there) and moved
+// in by commit(), over the old frames of the same numbers; only then do the
+// old frames beyond the new sequence go. Files that are not frames stay.
+// Without a commit the staging folder goes, and the folder too if made here.
+class FramesFolder {
+public:
+    FramesFolder(const std::filesystem::path& target, bool replace);
+    ~FramesFolder();
+    FramesFolder(const FramesFolder&) = delete;
+    FramesFolder& operator=(const FramesFolder&) = delete;
+
+    const std::filesystem::path& staging() const { return staging_; }
+    void commit();
+
+    // "frame_00042.png"; and whether a name is one (frame_100000.png on).
+    static std::string frame_name(long index);
+    static bool is_frame_name(const std::string& name);
+
+private:
+    void discard() noexcept;
+
+    std::filesystem::path target_, staging_;
+    int lock_fd_ = -1;
+    bool created_ = false, committed_ = false;
+    int cleanup_target_ = 0, cleanup_staging_ = 0;
+};
+
+// While one lives, SIGINT, SIGTERM and SIGHUP no longer end the program on
+// the spot: the temporary files and staging folders being written (and a
+// frames folder made by this run) are removed first, a line goes to stderr,
+// and the program exits 128 + the signal's number. Make it before any other
+// thread, in the thread that runs the command: it blocks the three signals
+// there, and the threads made later inherit that.
+class SignalCleanup {
+public:
+    SignalCleanup();
+    ~SignalCleanup();
+    SignalCleanup(const SignalCleanup&) = delete;
+    SignalCleanup& operator=(const SignalCleanup&) = delete;
+};
 
 }  // namespace wex

@@ -490,11 +490,41 @@ Renderer::Placed Renderer::placed(cairo_t* cr, const Cut& cut, double x, double 
     return {it->second.get(), ix, iy};
 }
 
+namespace {
+// A turn the module hands over, in radians, whatever the value: a huge one
+// reduced modulo 360 degrees in double first (exactly), so that 1e308 degrees
+// is the angle it names rather than a matrix Cairo cannot invert; none at all
+// for NaN or an infinity, which name no angle. Angles a dial really turns
+// through are taken as they are, so their pixels stay what they were.
+double turn_of(double degrees) {
+    if (!std::isfinite(degrees)) return 0.0;
+    if (std::abs(degrees) > 1e9) degrees = std::fmod(degrees, 360.0);
+    return degrees * M_PI / 180.0;
+}
+
+// An offset held to [low, high], a span beyond which it shows the same (nothing,
+// or a padded edge): the drawing code's fixed-point numbers stay in range. NaN
+// goes to `low`.
+double held_to(double v, double low, double high) { return std::isnan(v) ? low : std::clamp(v, low, high); }
+
+// Whether a source may be set under the present transform: Cairo keeps the
+// pattern it makes for one set under a transform it cannot invert, or on a
+// context already failed. Nothing can show through such a transform; a failed
+// context is reported once the frame is drawn.
+bool takes_a_source(cairo_t* cr) {
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return cairo_matrix_invert(&m) == CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
+
 void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& item) const {
+    if (!std::isfinite(item.x) || !std::isfinite(item.y) || !std::isfinite(item.pivot_x) || !std::isfinite(item.pivot_y)) return;
     cairo_save(cr);
     cairo_translate(cr, item.x, item.y);
     // Clockwise on a y-down screen is Cairo's positive rotation.
-    cairo_rotate(cr, item.angle * M_PI / 180.0);
+    cairo_rotate(cr, turn_of(item.angle));
     cairo_translate(cr, -item.pivot_x, -item.pivot_y);
     const Cut cut = picture(cr, item, frame);
 
@@ -525,6 +555,10 @@ void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& ite
     cairo_restore(cr);
     cairo_new_path(cr);
     const double bx = std::floor(x0), by = std::floor(y0), bw = std::ceil(x1) - bx, bh = std::ceil(y1) - by;
+    if (!takes_a_source(cr)) {
+        cairo_restore(cr);
+        return;
+    }
     cairo_set_source_surface(cr, picture, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_identity_matrix(cr);
@@ -547,18 +581,31 @@ void Renderer::draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& ite
     surface(item.mask, Use::Mask, frame, item);
     const Cut mask = cache_.at(std::make_pair(item.mask, Use::CroppedMask)).cut;
 
+    if (!std::isfinite(item.x) || !std::isfinite(item.y) || !std::isfinite(item.centre_x) || !std::isfinite(item.centre_y)) return;
+    const double mask_w = mask.width, mask_h = mask.height;
     cairo_save(cr);
     cairo_matrix_t gauge;
     cairo_get_matrix(cr, &gauge);
     if (sprite) {
         // Shift along the texture's own axes, then turn about the centre point;
-        // counter-clockwise on screen is a negative Cairo rotation.
+        // counter-clockwise on screen is a negative Cairo rotation. A shift
+        // that takes the texture wholly past the mask's window shows its
+        // padded edge, as any larger one would (a deviation bar pushed far out).
+        const double span = std::abs(item.centre_x - item.x) + std::abs(item.centre_y - item.y) + mask_w + mask_h +
+                            picture_cut.width + picture_cut.height + 2;
         cairo_translate(cr, item.centre_x, item.centre_y);
-        cairo_rotate(cr, -item.rotation_ccw * M_PI / 180.0);
-        cairo_translate(cr, item.shift_x, item.shift_y);
+        cairo_rotate(cr, -turn_of(item.rotation_ccw));
+        cairo_translate(cr, held_to(item.shift_x, -span, span), held_to(item.shift_y, -span, span));
         cairo_translate(cr, -picture_cut.width / 2.0, -picture_cut.height / 2.0);
     } else {
-        cairo_translate(cr, item.picture_x + picture_cut.x, item.picture_y + picture_cut.y);
+        // Wholly outside the mask's window, a picture shows nothing, however far out.
+        const double px = held_to(item.picture_x, item.x - picture_cut.x - picture_cut.width - 1, item.x + mask_w + 1);
+        const double py = held_to(item.picture_y, item.y - picture_cut.y - picture_cut.height - 1, item.y + mask_h + 1);
+        cairo_translate(cr, px + picture_cut.x, py + picture_cut.y);
+    }
+    if (!takes_a_source(cr)) {
+        cairo_restore(cr);
+        return;
     }
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
@@ -694,6 +741,9 @@ void Renderer::draw_range(cairo_t* cr, const Frame& frame, size_t first, size_t 
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     last = std::min(last, frame.items.size());
     for (size_t i = first; i < last; ++i) {
+        // Nothing more on a failed context (Cairo would keep the patterns made
+        // for it); the failure is reported below.
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
         const FrameItem& item = frame.items[i];
         switch (item.kind) {
             case FrameItem::Kind::StaticImage:

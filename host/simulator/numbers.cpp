@@ -3,6 +3,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
+#ifndef _WIN32
+#include <locale.h>
+#endif
+#include <string>
+#include <cmath>
 
 namespace wex {
 
@@ -28,6 +35,22 @@ std::optional<uint32_t> parse_hex_word(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// A decimal number from_chars found out of range, as strtod reads it in the
+// C locale: a denormal or 0 when too small, infinity when too large.
+double out_of_range_value(std::string_view text) {
+    const std::string copy(text);
+#ifdef _WIN32
+    return std::strtod(copy.c_str(), nullptr);  // the tests' programs never leave the C locale
+#else
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return strtod_l(copy.c_str(), nullptr, c_locale);
+#endif
+}
+
+}  // namespace
+
 std::optional<double> parse_number(std::string_view text) {
     if (has_hex_prefix(text)) {
         const auto word = parse_hex_word(text);
@@ -37,8 +60,23 @@ std::optional<double> parse_number(std::string_view text) {
     // from_chars takes no plus and no spaces, whatever the locale.
     double v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    if (text.empty() || end != text.data() + text.size()) return std::nullopt;
+    // A number too small for a normal double is still a number: a denormal,
+    // or 0 when it is smaller still. One too large for any double is not.
+    if (ec == std::errc::result_out_of_range) {
+        const double read = out_of_range_value(text);
+        if (std::isfinite(read)) return read;
+        return std::nullopt;
+    }
+    if (ec != std::errc() || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+bool number_too_large(std::string_view text) {
+    double ignored = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ignored);
+    return !text.empty() && end == text.data() + text.size() && ec == std::errc::result_out_of_range &&
+           std::isinf(out_of_range_value(text));
 }
 
 std::optional<int64_t> parse_whole_number(std::string_view text) {

@@ -16,6 +16,9 @@ namespace wex {
 // "nan", no number beyond a double's range. Nothing when the text is not such
 // a number.
 std::optional<double> parse_number(std::string_view text);
+// Whether `text`, written as a decimal number, lies beyond the largest double
+// (about 1.8e308): a number, but none a token can hold.
+bool number_too_large(std::string_view text);
 
 // The same, written without a fraction or an exponent: "61", "-5", "0x3d".
 std::optional<int64_t> parse_whole_number(std::string_view text);

@@ -220,6 +220,12 @@ void Simulator::ramp(int32_t token, double target, double seconds) {
         return;
     }
     const double from = value(token);
+    // A quantity the engine model or an earlier overflow left beyond any
+    // number goes straight to the target: there is no way along from there.
+    if (!std::isfinite(from)) {
+        set(token, target);
+        return;
+    }
     set(token, from);  // stops whatever moved the quantity
     ramps_[token] = Ramp{from, target, time_, seconds};
 }
@@ -484,7 +490,10 @@ void Simulator::step_dynamics(double dt) {
     for (auto it = ramps_.begin(); it != ramps_.end();) {
         const Ramp& r = it->second;
         const double f = std::min(1.0, (time_ - r.start) / r.duration);
-        const double v = r.from + (r.to - r.from) * f;
+        double v = r.from + (r.to - r.from) * f;
+        // From one end of the numbers to the other the difference overflows;
+        // the weighted sum of the ends never does.
+        if (!std::isfinite(v)) v = f >= 1.0 ? r.to : r.from * (1.0 - f) + r.to * f;
         slot(it->first) = v;
         if (it->first == token::airspeed) {
             slot(stand_in::throttle) = std::clamp(v / kSpeedAtFullThrottle, 0.0, 1.0);

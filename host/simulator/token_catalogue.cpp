@@ -1,6 +1,8 @@
 // host/simulator/token_catalogue.cpp — the token rows, their index, and their values as text.
 #include "host/simulator/token_catalogue.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -311,6 +313,15 @@ std::optional<double> read_own_way(const TokenInfo& t, std::string_view text) {
 
 }  // namespace
 
+namespace {
+// Written as a decimal number would be, whatever its size: "1e999", "-2.5".
+bool looks_like_decimal(std::string_view text) {
+    double ignored = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ignored);
+    return !text.empty() && end == text.data() + text.size() && (ec == std::errc() || ec == std::errc::result_out_of_range);
+}
+}  // namespace
+
 double parse_token_value(const TokenInfo& t, std::string_view text) {
     std::optional<double> v;
     if (written_own_way(t, text)) {
@@ -319,6 +330,8 @@ double parse_token_value(const TokenInfo& t, std::string_view text) {
     } else {
         v = parse_number(text);
         if (!v) v = read_own_way(t, text);  // an enumeration's name
+        if (!v && looks_like_decimal(text) && number_too_large(text))
+            refuse(text, "is beyond the largest number a token holds (about 1.8e308)");
         if (!v) refuse(text, t.kind == ValueKind::Number ? "is not a number" : "is neither a number nor " + own_text(t));
     }
     const std::string problem = token_value_problem(t, *v);

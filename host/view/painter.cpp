@@ -49,12 +49,8 @@ std::vector<PixelRect> Painter::paint(Session& session, const Layout& layout, co
         overlaid_.reset();
         if (overlays.any()) overlaid_ = std::make_unique<Image>(layout.width, layout.height);
     }
-    try {
-        canvas_->draw(session.panel().frames(session.host()));
-    } catch (...) {
-        canvas_.reset();
-        throw;
-    }
+    // A frame that fails leaves the last good picture; the canvas draws afresh next time.
+    canvas_->draw(session.panel().frames(session.host()));
     std::vector<PixelRect> dirty = canvas_->dirty();
     if (fresh && dirty.empty()) dirty.push_back({0, 0, layout.width, layout.height});
     if (overlaid_)

@@ -54,9 +54,45 @@ constexpr int kSideWidth = 460;
 constexpr int kMinHeight = 520;
 constexpr double kFrameSeconds = 1.0 / 60;
 
+// "DISPLAY=:0", or "neither DISPLAY=:0 nor WAYLAND_DISPLAY=wayland-0", as set.
+std::string displays_named(bool neither) {
+    std::vector<std::string> named;
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) named.push_back(std::string(var) + "=" + printable(v));
+    if (named.size() == 2) return (neither ? "neither " : "") + named[0] + " nor " + named[1];
+    return named.empty() ? "no display" : named[0];
+}
+
 struct SdlSession {
     SdlSession() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+        // Only the drivers of the displays named: when those do not answer,
+        // SDL would fall back to one with no screen, and the window would run
+        // unseen for ever. The drivers with no screen only when asked for by
+        // name (the tests' dummy driver).
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const bool by_name = asked && *asked;
+        if (!by_name) {
+            const char* x11 = std::getenv("DISPLAY");
+            const char* wayland = std::getenv("WAYLAND_DISPLAY");
+            std::string drivers;
+            if (wayland && *wayland) drivers = "wayland";
+            if (x11 && *x11) drivers += std::string(drivers.empty() ? "" : ",") + "x11";
+            if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        }
+        const std::string no_answer =
+            "view needs a display: " + displays_named(true) +
+            (displays_named(true).rfind("neither", 0) == 0 ? " answers" : " does not answer") +
+            " (no display server there?; render and play need none)";
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            if (!by_name) throw std::runtime_error(no_answer);
+            throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+        }
+        const char* got = SDL_GetCurrentVideoDriver();
+        const std::string driver = got ? got : "";
+        if (!by_name && (driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+            SDL_Quit();
+            throw std::runtime_error(no_answer);
+        }
     }
     ~SdlSession() { SDL_Quit(); }
 };
@@ -357,7 +393,9 @@ fs::path next_shot(const fs::path& folder, const std::string& suffix) {
     for (int n = 1;; ++n) {
         std::ostringstream name;
         name << "wexpanel-" << std::setw(3) << std::setfill('0') << n << suffix << ".png";
-        if (!fs::exists(folder / name.str())) return folder / name.str();
+        // A link there, even one to nothing, is taken: a shot never goes through it.
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(folder / name.str(), ec))) return folder / name.str();
     }
 }
 
@@ -474,6 +512,7 @@ private:
     std::string pressed_;
     std::pair<int, int> pressed_spot_{-1, -1};  // placed gauge, rectangle
     size_t pressed_log_ = 0;                    // the key log's length before the press
+    std::string draw_error_;  // why the panel cannot be drawn now (the last good frame stays)
     bool save_window_ = false;
     bool vsync_ = false;
     // What a frame cost, milliseconds, smoothed: shown with T.
@@ -534,8 +573,8 @@ void View::open() {
 
 void View::refresh_title() {
     std::string t;
-    if (!session_) t = "wexpanel view - error: " + start_error_;
-    else if (!session_->error().empty()) t = "wexpanel view - error: " + session_->error();
+    const std::string& error = !session_ ? start_error_ : session_->error().empty() ? draw_error_ : session_->error();
+    if (!error.empty()) t = "wexpanel view - error: " + error;
     else t = "wexpanel view - " + session_->title() + (editor_ && editor_->dirty() ? " *" : "");
     if (t != title_) {
         title_ = t;
@@ -1077,7 +1116,23 @@ void View::designer_frame(const Layout& l) {
 void View::present() {
     const Layout l = layout();
     Uint64 started = SDL_GetPerformanceCounter();
-    const std::vector<PixelRect> dirty = painter_.paint(*session_, l, ui_.overlays);
+    // A frame that cannot be drawn shows as a broken file does: the last good
+    // frame stays, with the reason over it, and the window carries on.
+    std::vector<PixelRect> dirty;
+    try {
+        dirty = painter_.paint(*session_, l, ui_.overlays);
+        if (!draw_error_.empty()) {
+            draw_error_.clear();
+            say("drawn again");
+            refresh_title();
+        }
+    } catch (const RenderError& e) {
+        if (draw_error_ != e.what()) {
+            draw_error_ = e.what();
+            say("error: " + draw_error_ + " (keeping the last good frame)");
+            refresh_title();
+        }
+    }
     smooth(timings_.draw, seconds_since(started));
     if (!texture_ || texture_w_ != l.width || texture_h_ != l.height) {
         texture_.reset(SDL_CreateTexture(renderer_sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, l.width,
@@ -1092,9 +1147,10 @@ void View::present() {
     // Only the repainted rectangles go to the texture.
     started = SDL_GetPerformanceCounter();
     const Image* image = painter_.image();
-    const unsigned char* data = cairo_image_surface_get_data(image->surface());
-    const int stride = cairo_image_surface_get_stride(image->surface());
+    const unsigned char* data = image ? cairo_image_surface_get_data(image->surface()) : nullptr;
+    const int stride = image ? cairo_image_surface_get_stride(image->surface()) : 0;
     for (const PixelRect& r : dirty) {
+        if (!data) break;
         const SDL_Rect rect{r.x, r.y, r.width, r.height};
         SDL_UpdateTexture(texture_.get(), &rect, data + static_cast<size_t>(r.y) * stride + static_cast<size_t>(r.x) * 4, stride);
     }
@@ -1137,7 +1193,7 @@ void View::present() {
     }
     if (pointer_in_panel_ && !ui_.editor) hover_tooltip(*session_, pointer_x_, pointer_y_, pointer_wx_, pointer_wy_);
     designer_frame(l);
-    if (!session_->error().empty()) {
+    if (const std::string& error = session_->error().empty() ? draw_error_ : session_->error(); !error.empty()) {
         // Over the panel too, where the designer is looking.
         ImGui::SetNextWindowPos(ImVec2(8, 8));
         ImGui::SetNextWindowBgAlpha(0.85f);
@@ -1145,7 +1201,7 @@ void View::present() {
         ImGui::Begin("error", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
                          ImGuiWindowFlags_NoFocusOnAppearing);
-        ImGui::Text("%s", session_->error().c_str());
+        ImGui::Text("%s", error.c_str());
         ImGui::End();
         ImGui::PopStyleColor();
     }

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iomanip>
 #include <map>
 #include <memory>
@@ -256,11 +255,14 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
     std::vector<std::string> names;
     {
         Host host(&Linkage, &ImportTable, bitmaps);
-        for (const auto& n : host.gauge_names())
-            if (only.empty() || std::find(only.begin(), only.end(), n) != only.end()) names.push_back(n);
+        names = host.gauge_names();
         for (const auto& n : only)
             if (!host.has_gauge(n)) throw std::invalid_argument("--gauge " + n + ": " + unknown_gauge_message(n, host.gauge_names()));
     }
+    // Every gauge runs through every phase, so that the module is in the same
+    // state whichever pages are asked for; only the pages asked for are drawn.
+    // The index always lists every gauge.
+    const auto wanted = [&](const std::string& n) { return only.empty() || std::find(only.begin(), only.end(), n) != only.end(); };
     const Scenario flight = Scenario::load(moment.flight);
 
     std::vector<CatalogueFile> files;
@@ -270,6 +272,7 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
         Host host(&Linkage, &ImportTable, bitmaps);
         const int id = host.add_gauge(names[i]);
         host.advance(kSettleSeconds);
+        if (!wanted(names[i])) continue;
         const Frame& frame = host.frame(id);
         const auto spots = click_spots(host.instance(id).gauge());
         files.push_back({names[i] + "-rest.png", picture(renderer, frame, nullptr).png()});
@@ -282,7 +285,7 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
         ScenarioPlayer player(host, flight);
         player.advance_to(moment.seconds);
         player.finish();
-        files.push_back({names[i] + "-moment.png", picture(renderer, host.frame(id), nullptr).png()});
+        if (wanted(names[i])) files.push_back({names[i] + "-moment.png", picture(renderer, host.frame(id), nullptr).png()});
     }
     // What the rectangles send, then what the gauge reads and sends in all.
     for (size_t i = 0; i < names.size(); ++i) {
@@ -302,7 +305,8 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
     std::map<int32_t, std::vector<std::string>> readers;
     for (const GaugeFacts& f : facts)
         for (int32_t t : f.info.tokens_read) readers[t].push_back(f.name);
-    for (const GaugeFacts& f : facts) files.push_back({f.name + ".md", bytes_of(page(f, readers, moment))});
+    for (const GaugeFacts& f : facts)
+        if (wanted(f.name)) files.push_back({f.name + ".md", bytes_of(page(f, readers, moment))});
     if (only.empty() && !moment.panel.empty()) {
         // The demo panel at the flight's end, as `wexpanel render` and the window draw it.
         Host host(&Linkage, &ImportTable, bitmaps);
@@ -323,10 +327,19 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
 
 namespace {
 
+// Pages and pictures are small; a file larger than this in the folder is not one of them.
+constexpr std::uintmax_t kCatalogueFileLimit = 64 * 1024 * 1024;
+
+// What is there under `p`, read under the file rules; nothing when nothing is there.
 std::optional<std::vector<uint8_t>> read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(p, ec))) return std::nullopt;
+    try {
+        const std::string bytes = read_input_file(p, kCatalogueFileLimit);
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    } catch (const FileError& e) {
+        throw std::runtime_error(e.what());
+    }
 }
 
 // Pages are the same when their bytes are; pictures when their pixels are
@@ -366,15 +379,20 @@ int write_catalogue(const std::vector<CatalogueFile>& files, const fs::path& fol
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) throw std::runtime_error("cannot make " + folder.string() + ": " + ec.message());
-    int written = 0;
+    // Every changed file is written aside first and all are renamed in together:
+    // an interrupted run or a full disk leaves the catalogue as it was.
+    std::vector<std::pair<fs::path, const std::vector<uint8_t>*>> changed;
     for (const CatalogueFile& f : files) {
         const fs::path path = folder / f.name;
         if (const auto there = read_file(path); there && same_content(f.name, *there, f.bytes)) continue;
-        // Written aside and renamed, so an interrupted run leaves no half page.
-        write_output_bytes(path, f.bytes);
-        ++written;
+        changed.emplace_back(path, &f.bytes);
     }
-    return written;
+    try {
+        write_output_set(changed);
+    } catch (const FileError& e) {
+        throw std::runtime_error(std::string(e.what()) + " (the catalogue in " + folder.string() + " is as it was)");
+    }
+    return static_cast<int>(changed.size());
 }
 
 }  // namespace wex

@@ -41,7 +41,8 @@ struct CatalogueMoment {
 };
 
 // Every page, picture and the index, in a fixed order. `only` limits the
-// pages to those gauges (the index lists just them); empty = every gauge.
+// pages to those gauges (each as the whole catalogue has it; the index still
+// lists every gauge); empty = every gauge.
 std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const CatalogueMoment& moment,
                                           const std::vector<std::string>& only = {});
 
@@ -54,8 +55,10 @@ struct CatalogueDifference {
 
 CatalogueDifference compare_catalogue(const std::vector<CatalogueFile>& files, const std::filesystem::path& folder);
 
-// Writes the files that differ; returns how many were written. Files the
-// catalogue no longer makes are left for the caller to name (compare first).
+// Writes the files that differ, all or none of them; returns how many were
+// written. Files the catalogue no longer makes are left for the caller to
+// name (compare first). Files are read and written under host/render/files.h's
+// rules (regular files only, within a size).
 int write_catalogue(const std::vector<CatalogueFile>& files, const std::filesystem::path& folder);
 
 }  // namespace wex

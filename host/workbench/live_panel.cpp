@@ -113,6 +113,10 @@ void LivePanel::remove_from(Host& host) const {
 }
 
 void check_image_size(long long w, long long h, const std::string& what) {
+    if (w > kImageSideLimit || h > kImageSideLimit)
+        throw RenderError(what + ": the picture would be " + std::to_string(w) + "x" + std::to_string(h) +
+                          " pixels, more than the " + std::to_string(kImageSideLimit) +
+                          " a side may have (lower --scale, or the window's size)");
     if (w * h > kImagePixelLimit)
         throw RenderError(what + ": the picture would be " + std::to_string(w) + "x" + std::to_string(h) +
                           " pixels, more than the 8192x8192 this workbench writes (lower --scale)");

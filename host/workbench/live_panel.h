@@ -84,7 +84,9 @@ private:
 
 // The largest picture written, after scaling: 8192 x 8192 pixels, 256 MiB.
 constexpr long long kImagePixelLimit = 8192LL * 8192LL;
-// Throws RenderError naming `what` when a w x h picture is over the limit.
+// And no side longer than the drawing library takes, however narrow the other.
+constexpr long long kImageSideLimit = 32767;
+// Throws RenderError naming `what` when a w x h picture is over either limit.
 void check_image_size(long long w, long long h, const std::string& what);
 
 // Another module's gauge: a box at its place and size, lettered with its name,

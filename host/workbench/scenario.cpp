@@ -11,6 +11,7 @@
 #include "host/workbench/scenario.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -18,7 +19,19 @@
 #include <memory>
 #include <sstream>
 
+// The TOML reader's own checks of what it meets hold in every build: one that
+// fails refuses the file, where the reader would abort (assertions on) or read
+// on assuming it held (off: undefined behaviour). So it is built here as with
+// assertions, with this check. (Only this file reads TOML.)
+#include <string>
+namespace wex {
+[[noreturn]] void toml_check_failed(const char* check);
+}
+#pragma push_macro("NDEBUG")
+#undef NDEBUG
+#define TOML_ASSERT(expr) ((expr) ? static_cast<void>(0) : ::wex::toml_check_failed(#expr))
 #include <toml++/toml.h>
+#pragma pop_macro("NDEBUG")
 
 #include "host/render/files.h"
 #include "host/runtime/host.h"
@@ -27,6 +40,13 @@
 #include "host/workbench/overlays.h"
 
 namespace wex {
+
+void toml_check_failed(const char* check) {
+    // Thrown as the reader's own refusal, which Scenario::parse reports; where
+    // in the text is not known here.
+    throw toml::parse_error(("the TOML reader cannot read a value here (its check " + std::string(check) + " fails)").c_str(),
+                            toml::source_region{});
+}
 
 ScenarioError::ScenarioError(std::string file, int line, std::string reason)
     : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + reason),
@@ -38,6 +58,46 @@ namespace {
 
 // [SECTION] The text before the TOML reader sees it
 
+// A table header's name must start with a bare key's character or a quote:
+// the TOML reader asserts on any other ("[[[", "[.a]", "[[="), which its
+// builds with assertions on stop at. Headers are the brackets that open a
+// line outside any value (an array's brackets may open a line too); the text
+// given is the plain text with comments and strings already blanked.
+void check_table_headers(std::string_view plain, const std::string& file) {
+    int line = 1, depth = 0;
+    bool line_start = true;
+    // A byte-order mark before the first line is no text of it.
+    const size_t from = plain.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    for (size_t i = from; i < plain.size(); ++i) {
+        const char c = plain[i];
+        if (c == '\n') {
+            ++line;
+            line_start = true;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\r') continue;
+        const bool header = c == '[' && depth == 0 && line_start;
+        line_start = false;
+        if (c == '[' && !header) ++depth;
+        if (c == ']' && depth > 0) --depth;
+        if (!header) continue;
+        size_t k = i + 1;
+        if (k < plain.size() && plain[k] == '[') ++k;
+        while (k < plain.size() && (plain[k] == ' ' || plain[k] == '\t')) ++k;
+        if (k == plain.size()) return;  // the reader says the file ends there
+        const char first = plain[k];
+        const bool bare = std::isalnum(static_cast<unsigned char>(first)) || first == '_' || first == '-';
+        if (!bare && first != '"' && first != '\'' && first != ']')
+            throw ScenarioError(file, line,
+                                std::string("a table header names its table: [name] or [[name]], not ") +
+                                    (first == '\n' || first == '\r' ? std::string("the end of the line")
+                                                                    : "\"" + std::string(1, first) + "\"") +
+                                    " after the brackets");
+        // The rest of the header line is its name.
+        while (i + 1 < plain.size() && plain[i + 1] != '\n') ++i;
+    }
+}
+
 // TOML is UTF-8 throughout, and outside comments and strings it is ASCII (a
 // byte-order mark aside): its bare keys, numbers and whitespace are. The TOML
 // reader (toml++ 3.3) reaches undefined behaviour (an unreachable branch of
@@ -48,6 +108,8 @@ void check_text(std::string_view text, const std::string& file) {
     enum class In { Plain, Comment, Basic, Literal, MultiBasic, MultiLiteral };
     In in = In::Plain;
     bool escaped = false;
+    std::string plain;  // the text with comments and what strings hold blanked, for check_table_headers
+    plain.reserve(text.size());
     int line = 1;
     auto quotes_at = [&](size_t i, char q) {
         size_t n = 0;
@@ -79,6 +141,7 @@ void check_text(std::string_view text, const std::string& file) {
             throw ScenarioError(file, line, s.str());
         }
         size_t step = length;
+        const In in_before = in;
         const bool was_escaped = escaped;
         escaped = false;
         switch (in) {
@@ -120,8 +183,13 @@ void check_text(std::string_view text, const std::string& file) {
                 break;
         }
         if (cp == '\n') ++line;
+        // What opens a string or a comment stays, and what closes a string, so
+        // a header's quoted name or a comment right after its brackets shows.
+        for (size_t k = 0; k < step; ++k)
+            plain += cp == '\n' ? '\n' : in_before == In::Plain || in == In::Plain ? text[i + k] : ' ';
         i += step;
     }
+    check_table_headers(plain, file);
 }
 
 // The characters the TOML reader's whitespace test cannot take (see above).
@@ -337,6 +405,7 @@ toml::table read_toml(std::string_view text, const std::string& file) {
 // What the top-level keys say, in the file's order ([[event]] aside).
 struct Header {
     std::optional<double> tick_rate;
+    int tick_rate_line = 0;
     double end = 0;
     std::optional<NavigationSpec> navigation;
 };
@@ -349,6 +418,7 @@ Header read_header(const Reader& r, const toml::table& root) {
             const double rate = r.number(node, "tick_rate");
             if (rate <= 0 || rate > 1000) r.fail(node, "tick_rate must be more than 0 and at most 1000");
             h.tick_rate = rate;
+            h.tick_rate_line = Reader::line_of(node);
         } else if (k == "end") {
             h.end = r.seconds(node, "end");
         } else if (k == "event") {
@@ -589,6 +659,7 @@ Scenario Scenario::parse(std::string_view text, const std::string& file_name) {
     Scenario sc;
     sc.file_ = file_name;
     sc.tick_rate_ = header.tick_rate;
+    sc.tick_rate_line_ = header.tick_rate_line;
     sc.end_ = header.end;
     sc.navigation_ = std::move(header.navigation);
     sc.events_ = read_events(r, root);
@@ -644,17 +715,37 @@ ScenarioPlayer::ScenarioPlayer(Host& host, const Scenario& scenario) : host_(hos
         if (const std::string miss = click_miss(host, e.gauge, e.x, e.y); !miss.empty())
             throw ScenarioError(scenario.file(), e.line, "the click at " + miss);
     }
+    // The work, bounded as well as the time: a day at 1000 updates a second
+    // would keep a render busy for minutes.
+    const double rate = scenario.tick_rate().value_or(host.tick_rate());
+    const double ticks = rate * scenario.length();
+    if (ticks > kScenarioTickLimit) {
+        std::ostringstream s;
+        s << std::setprecision(15) << "tick_rate " << rate << (scenario.tick_rate() ? "" : " (the default)") << " over "
+          << seconds_text(scenario.length()) << " is " << std::floor(ticks) << " updates, more than the "
+          << kScenarioTickLimit << " a scenario may take (lower tick_rate or shorten the scenario)";
+        throw ScenarioError(scenario.file(), scenario.tick_rate_line(), s.str());
+    }
     if (scenario.tick_rate()) host.set_tick_rate(*scenario.tick_rate());
     start_ = host.time();
 }
 
 void ScenarioPlayer::advance_to(double t) {
     const auto& events = scenario_.events();
+    // The simulator refuses a value out of its range; said with the event that led there.
+    const auto at_line = [&](int line, const auto& step) {
+        try {
+            step();
+        } catch (const std::invalid_argument& e) {
+            throw ScenarioError(scenario_.file(), line, e.what());
+        }
+    };
     for (; next_ < events.size() && events[next_].time <= t; ++next_) {
-        advance_host_to(start_ + events[next_].time);
-        apply(events[next_]);
+        const int before = next_ > 0 ? events[next_ - 1].line : 0;
+        at_line(before, [&] { advance_host_to(start_ + events[next_].time); });
+        at_line(events[next_].line, [&] { apply(events[next_]); });
     }
-    advance_host_to(start_ + t);
+    at_line(next_ > 0 ? events[next_ - 1].line : 0, [&] { advance_host_to(start_ + t); });
 }
 
 void ScenarioPlayer::finish() {

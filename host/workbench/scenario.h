@@ -81,6 +81,9 @@ class Host;
 // hold) of at most one simulated day, and files of at most 4 MiB.
 constexpr double kScenarioTimeLimit = 86400.0;
 constexpr std::uintmax_t kScenarioFileLimit = 4 * 1024 * 1024;
+// And at most this many updates of the gauges (tick rate x length): a day at
+// the simulator's 18 a second, with room to spare, or half an hour at 1000.
+constexpr double kScenarioTickLimit = 2'000'000;
 
 class ScenarioError : public std::runtime_error {
 public:
@@ -127,6 +130,7 @@ public:
 
     double length() const;  // the last event, hold or ramp end, or `end`
     std::optional<double> tick_rate() const { return tick_rate_; }
+    int tick_rate_line() const { return tick_rate_line_; }  // 0 when not given
     const std::vector<Event>& events() const { return events_; }
     const std::string& file() const { return file_; }
     // The navigation world; its Navigation event starts it at its start time.
@@ -135,6 +139,7 @@ public:
 private:
     std::string file_;
     std::optional<double> tick_rate_;
+    int tick_rate_line_ = 0;
     std::optional<NavigationSpec> navigation_;
     double end_ = 0;
     std::vector<Event> events_;
@@ -146,8 +151,12 @@ private:
 // click's button stays down across stretches until its hold is over.
 class ScenarioPlayer {
 public:
-    // Checks the scenario's gauges against the host (ScenarioError, host
-    // untouched) and sets its tick rate. The start is the host's present time.
+    // Checks the scenario's gauges against the host and its work (updates at
+    // its tick rate, or the host's, over its length) against
+    // kScenarioTickLimit (ScenarioError, host untouched), and sets its tick
+    // rate. The start is the host's present time. A value an event leads out
+    // of the simulator's range (a key event that adds past the largest
+    // number) is a ScenarioError with the event's line.
     // The scenario must outlive the player.
     ScenarioPlayer(Host& host, const Scenario& scenario);
 

@@ -2,7 +2,12 @@
 // never damages what was there, and what is not a regular file is refused.
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -107,6 +112,172 @@ TEST_F(Files, ReadsOnlyRegularFilesWithinTheLimit) {
         } catch (const FileError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
+    }
+}
+
+// A size just past a limit says both sizes, not "4 MiB is larger than the 4 MiB";
+// a FIFO is named as one and never waited on.
+TEST_F(Files, TooLargeAndFifoSayWhatTheyAre) {
+    const std::string text(4 * 1024 * 1024 + 1, 'x');
+    std::ofstream(dir / "big.cfg", std::ios::binary) << text;
+    ASSERT_EQ(::mkfifo((dir / "pipe.cfg").c_str(), 0600), 0);
+    struct Case {
+        fs::path path;
+        std::uintmax_t limit;
+        std::string message;
+    } cases[] = {
+        {dir / "big.cfg", 4 * 1024 * 1024, "big.cfg: 4194305 bytes (4.0 MiB) is larger than the 4 MiB such a file may have"},
+        {dir / "big.cfg", 4000, "big.cfg: 4194305 bytes (4.0 MiB) is larger than the 4000 bytes (3.9 KiB)"},
+        {dir / "pipe.cfg", 100, "pipe.cfg: is a FIFO (a named pipe), not a regular file"},
+    };
+    for (const auto& c : cases) {
+        try {
+            read_input_file(c.path, c.limit);
+            ADD_FAILURE() << "read " << c.path;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(Files, PrintableEscapesControlCharacters) {
+    EXPECT_EQ(printable("gauge\x1b[2J\r\n\tok\x7f"), "gauge\\x1b[2J\\r\\n\\tok\\x7f");
+    EXPECT_EQ(printable(std::string("a\0b", 3)), "a\\x00b");
+    EXPECT_EQ(printable("caf\xc3\xa9"), "caf\xc3\xa9");  // UTF-8 stays as it is
+}
+
+// A link is followed: its target is replaced and the link stays; a link to
+// nothing is refused. A replaced file keeps its mode; a read-only one is
+// refused unless forced. Names up to the longest a folder holds are written.
+TEST_F(Files, LinksModesAndLongNames) {
+    fs::create_directory(dir / "real");
+    std::ofstream(dir / "real" / "pic.png") << "old";
+    fs::create_symlink(dir / "real" / "pic.png", dir / "link.png");
+    write_output_bytes(dir / "link.png", {'n', 'e', 'w'});
+    EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+    EXPECT_EQ(slurp(dir / "real" / "pic.png"), "new");
+
+    fs::create_symlink(dir / "nowhere.png", dir / "dangling.png");
+    try {
+        write_output_bytes(dir / "dangling.png", {'x'});
+        ADD_FAILURE() << "wrote through a dangling link";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("dangling.png: is a link to "), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("which does not exist; refusing to write through it"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dir / "nowhere.png"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.png"));
+
+    const fs::path kept = dir / "kept.png";
+    std::ofstream(kept) << "old";
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    write_output_bytes(kept, {'n'});
+    EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const fs::path locked = dir / "locked.png";
+    std::ofstream(locked) << "old";
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    try {
+        check_replacing(locked, false);
+        ADD_FAILURE() << "a read-only file would be replaced";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("locked.png: the file is read-only; give --force to replace it"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_NO_THROW(check_replacing(locked, true));
+    EXPECT_NO_THROW(check_replacing(dir / "new.png", false));
+
+    const std::string longest(255 - 4, 'n');
+    write_output_bytes(dir / (longest + ".png"), {'x'});
+    EXPECT_EQ(slurp(dir / (longest + ".png")), "x");
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().filename().string().rfind(".wex", 0), 0u) << e.path();
+}
+
+// Several files go in together or not at all.
+TEST_F(Files, ASetIsWrittenWholeOrNotAtAll) {
+    std::ofstream(dir / "a.md") << "old a";
+    fs::create_directory(dir / "b.md");  // cannot be replaced: the set fails before anything moves
+    const std::vector<uint8_t> a = {'n', 'e', 'w'}, b = {'b'};
+    EXPECT_THROW(write_output_set({{dir / "a.md", &a}, {dir / "b.md", &b}}), FileError);
+    EXPECT_EQ(slurp(dir / "a.md"), "old a");
+    EXPECT_EQ(entries(), 2u);
+    write_output_set({{dir / "a.md", &a}, {dir / "c.md", &b}});
+    EXPECT_EQ(slurp(dir / "a.md"), "new");
+    EXPECT_EQ(slurp(dir / "c.md"), "b");
+    EXPECT_EQ(entries(), 3u);
+}
+
+TEST_F(Files, FrameNamesAsWrittenAndNoOthers) {
+    EXPECT_EQ(FramesFolder::frame_name(42), "frame_00042.png");
+    EXPECT_EQ(FramesFolder::frame_name(123456), "frame_123456.png");
+    for (const char* yes : {"frame_00000.png", "frame_99999.png", "frame_100000.png", "frame_19999999.png"})
+        EXPECT_TRUE(FramesFolder::is_frame_name(yes)) << yes;
+    for (const char* no : {"frame_0000.png", "frame_000001.png", "frame_00001.png.part", "frame_0000a.png", "Frame_00000.png",
+                           "frame_00000.PNG", "notes.txt"})
+        EXPECT_FALSE(FramesFolder::is_frame_name(no)) << no;
+}
+
+// One run at a time per folder; what is staged goes in only on commit, and a
+// folder made for a run that did not finish is gone with it.
+TEST_F(Files, FramesFolderIsLockedAndStagedInside) {
+    {
+        FramesFolder first(dir / "frames", false);
+        EXPECT_EQ(first.staging().parent_path(), dir / "frames");
+        try {
+            FramesFolder second(dir / "frames", true);
+            ADD_FAILURE() << "two runs took one folder";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find("another wexpanel run is writing frames into this folder"), std::string::npos)
+                << e.what();
+        }
+        std::ofstream(first.staging() / FramesFolder::frame_name(0)) << "new 0";
+    }
+    EXPECT_FALSE(fs::exists(dir / "frames"));  // not committed: made here, so gone
+
+    fs::create_directory(dir / "kept");
+    std::ofstream(dir / "kept" / "frame_00000.png") << "old 0";
+    std::ofstream(dir / "kept" / "frame_00001.png") << "old 1";
+    std::ofstream(dir / "kept" / "frame_100000.png") << "old 100000";
+    std::ofstream(dir / "kept" / "frame_0001.png") << "not one of ours";
+    fs::create_directory(dir / "kept" / ".wexpanel-AbC123");  // left by a run killed outright
+    EXPECT_THROW(FramesFolder(dir / "kept", false), FileError);
+    {
+        FramesFolder f(dir / "kept/", true);
+        std::ofstream(f.staging() / FramesFolder::frame_name(0)) << "new 0";
+        EXPECT_EQ(slurp(dir / "kept" / "frame_00001.png"), "old 1");
+        f.commit();
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir / "kept")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frame_00000.png", "frame_0001.png"}));
+    EXPECT_EQ(slurp(dir / "kept" / "frame_00000.png"), "new 0");
+}
+
+// Stopped by a signal while writing, a command leaves no temporary, the old
+// file as it was, and exits 128 + the signal.
+TEST_F(Files, SignalRemovesTheTemporariesAndExits128PlusIt) {
+    const fs::path target = dir / "out.png";
+    std::ofstream(target) << "old";
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            SignalCleanup cleanup;
+            FramesFolder frames(dir / "frames", false);
+            std::ofstream(frames.staging() / "frame_00000.png") << "half";
+            write_output_file(target, [&](const fs::path& temp) {
+                std::ofstream(temp) << "half a picture";
+                ::kill(::getpid(), sig);
+                ::sleep(10);
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << sig;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        EXPECT_EQ(slurp(target), "old");
+        EXPECT_EQ(entries(), 1u) << sig;
     }
 }
 

@@ -1,5 +1,6 @@
 // Scenario files: what a good one does, and bad ones refused whole with the
 // file, the line and the reason.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,12 @@ TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
         {"no-break space", "[[event]]\ntime =\xc2\xa0" "0\n", 2, "U+00A0"},
         // Quotes a bare key runs into: the TOML reader reads no string there,
         // and must never meet the characters it cannot take after them.
+        // Brackets with no name after them: the TOML reader asserts there.
+        {"brackets and no name", "[[[[", 1, "a table header names its table: [name] or [[name]], not \"[\""},
+        {"after a byte-order mark", "\xef\xbb\xbf[\x08'", 1, "a table header names its table"},
+        {"a header dotted from nothing", "[[event]]\ntime = 0\n[.a]\n", 3, "not \".\" after the brackets"},
+        {"a comment where the name goes", "[[#\n", 1, "not \"#\" after the brackets"},
+        {"a line end where the name goes", "[[event]]\ntime = 0\n[\n", 3, "not the end of the line"},
         {"quote run after a bare key", "[[event]]\ntime = 0\nnav1'''''\xef\xbb\xbe!'''\n", 3, ""},
     };
     for (const auto& c : cases) {
@@ -159,6 +166,30 @@ TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
             EXPECT_EQ(e.line(), c.line) << c.what << ": " << e.what();
             EXPECT_NE(e.reason().find(c.reason_has), std::string::npos) << c.what << ": " << e.what();
             EXPECT_EQ(std::string(e.what()).rfind("bad.toml:" + std::to_string(c.line) + ": ", 0), 0u) << e.what();
+        }
+    }
+}
+
+// An array's brackets may open a line; only a header's are checked for a name.
+TEST_F(Scenarios, ArraysAcrossLinesAreNoHeaders) {
+    try {
+        wex::Scenario::parse("[[event]]\ntime = 1\nnote = [\n[1, 2],\n  [ 3 ]\n]\n", "arrays.toml");
+        ADD_FAILURE() << "accepted";
+    } catch (const wex::ScenarioError& e) {
+        EXPECT_NE(e.reason().find("unknown key \"note\""), std::string::npos) << e.what();
+    }
+}
+
+// Where the TOML reader's own checks fail (a value it cannot read), the file is
+// refused, in every build: never an abort, never read on past the check.
+TEST_F(Scenarios, TheTomlReadersOwnChecksRefuseTheFile) {
+    for (const char* text : {"# x\ntypeh =1979-05-27T~7~:32:00Z == true\n"}) {
+        try {
+            wex::Scenario::parse(text, "odd.toml");
+            ADD_FAILURE() << text << ": accepted";
+        } catch (const wex::ScenarioError& e) {
+            EXPECT_EQ(e.file(), "odd.toml");
+            EXPECT_FALSE(e.reason().empty()) << e.what();
         }
     }
 }
@@ -249,6 +280,50 @@ TEST_F(Scenarios, LinesThatWouldDoNothingAreNamed) {
             EXPECT_EQ(e.reason(), c.reason_has) << c.what;
         }
     }
+}
+
+// The work is bounded, not only the time: updates = tick rate x length, with
+// both named; the host is left as it was.
+TEST_F(Scenarios, WorkBeyondTheBoundIsRefusedNamingRateAndLength) {
+    const struct {
+        const char* text;
+        int line;
+        const char* reason;
+    } cases[] = {
+        {"tick_rate = 1000\nend = 86400\n", 1, "tick_rate 1000 over 86400 s is 86400000 updates, more than the 2000000"},
+        {"end = 10\ntick_rate = 100\n[[event]]\ntime = 25000\n", 2, "tick_rate 100 over 25000 s is 2500000 updates"},
+    };
+    for (const auto& c : cases) {
+        const auto sc = wex::Scenario::parse(c.text, "busy.toml");
+        try {
+            wex::ScenarioPlayer player(host, sc);
+            ADD_FAILURE() << c.text << ": accepted";
+        } catch (const wex::ScenarioError& e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_DOUBLE_EQ(host.tick_rate(), 18);
+    }
+    // A day at the simulator's own rate, and half an hour at 1000, are within it.
+    EXPECT_NO_THROW(wex::ScenarioPlayer(host, wex::Scenario::parse("end = 86400\n", "day.toml")));
+    EXPECT_NO_THROW(wex::ScenarioPlayer(host, wex::Scenario::parse("tick_rate = 1000\nend = 1800\n", "fast.toml")));
+}
+
+// A ramp from one end of the numbers to the other stays a number all the way,
+// and what follows it plays.
+TEST_F(Scenarios, RampsAcrossTheWholeRangeStayFinite) {
+    const auto sc = wex::Scenario::parse(
+        "[[event]]\ntime = 0\nset = { aileron_trim = -1.7e308 }\n\n[[event]]\ntime = 0\nramp = { aileron_trim = 1.7e308 }\n"
+        "over = 10\n\n[[event]]\ntime = 5\nramp = { aileron_trim = 0 }\nover = 1\n",
+        "wide.toml");
+    wex::ScenarioPlayer player(host, sc);
+    player.advance_to(2.5);
+    EXPECT_TRUE(std::isfinite(host.sim().value(785)));
+    EXPECT_LT(host.sim().value(785), -1e307);
+    EXPECT_NO_THROW(player.advance_to(5.5));
+    EXPECT_TRUE(std::isfinite(host.sim().value(785)));
+    EXPECT_NO_THROW(player.advance_to(7));
+    EXPECT_DOUBLE_EQ(host.sim().value(785), 0);
 }
 
 TEST_F(Scenarios, LoadsFilesAndNamesAMissingOne) {

@@ -4,7 +4,10 @@
 // gauge pixels, and the same frame gives the same bytes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <vector>
 #include <functional>
 
 #include "host/render/bitmaps.h"
@@ -169,6 +172,54 @@ TEST_F(SyntheticFrame, SpriteShiftsAlongItsOwnAxesThenTurnsCounterClockwise) {
         const Image img = Renderer(store).render(f);
         EXPECT_EQ(rgb(img, c.red_x, c.red_y), kRed) << "shift " << c.shift_x << " rotation " << c.rotation;
         EXPECT_EQ(rgb(img, c.blue_x, c.blue_y), kBlue) << "shift " << c.shift_x << " rotation " << c.rotation;
+    }
+}
+
+// Any value the module hands over draws: an angle as its remainder of 360
+// degrees, a shift or a picture far out as one just past the mask's window,
+// what names no number as nothing or no turn; never a failed drawing.
+TEST_F(SyntheticFrame, ExtremeValuesDrawAsTheirDrawableEquivalents) {
+    const double huge = 1e308, inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const auto with = [&](const FrameItem& item) {
+        Frame f = frame;
+        f.items[0].image_flags = 0;
+        f.items.push_back(item);
+        return Renderer(store).render(f).bytes();
+    };
+    FrameItem needle = red_bar_needle();
+    for (const double a : {huge, -huge, 3.6e15 + 90}) {
+        FrameItem turned = needle, same = needle;
+        turned.angle = a;
+        same.angle = std::fmod(a, 360.0);
+        EXPECT_EQ(with(turned), with(same)) << a;
+    }
+    FrameItem unturned = needle;
+    for (const double a : {inf, -inf, nan}) {
+        FrameItem odd = needle;
+        odd.angle = a;
+        EXPECT_EQ(with(odd), with(unturned)) << a;
+    }
+
+    store.add(30, filled(16, 8, [](int x, int) { return x < 8 ? kRed : kBlue; }));
+    store.add(31, filled(40, 40, [](int, int) { return kWindow; }));
+    FrameItem sprite = image(FrameItem::Kind::Sprite, 30, 0, 0, 0x3);
+    sprite.mask = 31;
+    sprite.centre_x = sprite.centre_y = 20;
+    FrameItem far = sprite, farther = sprite;
+    far.shift_x = 65621;
+    farther.shift_x = huge;
+    far.rotation_ccw = farther.rotation_ccw = -719;
+    EXPECT_EQ(with(far), with(farther));
+    farther.shift_x = inf;
+    EXPECT_EQ(with(far), with(farther));
+
+    store.add(10, filled(10, 10, [](int, int) { return kGreen; }));
+    FrameItem moving = image(FrameItem::Kind::MovingImage, 10, 0, 0, 0x3);
+    moving.mask = 31;
+    for (const double at : {huge, -huge, 1e6, inf, nan}) {
+        FrameItem out = moving;
+        out.picture_x = at;
+        EXPECT_EQ(with(out), with(frame.items[0])) << at;  // the background again: nothing new shows
     }
 }
 

@@ -5,14 +5,24 @@
 #include <cairo.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/mounts.h"
 
 namespace {
 
@@ -41,7 +51,9 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the program with these arguments, stdout and stderr into files.
-    Outcome run(const std::vector<std::string>& args) {
+    Outcome run(const std::vector<std::string>& args) { return wait_for(start(args)); }
+
+    pid_t start(const std::vector<std::string>& args) {
         const fs::path out = dir / "stdout", err = dir / "stderr";
         const pid_t pid = fork();
         if (pid == 0) {
@@ -59,6 +71,11 @@ protected:
             execv(program.c_str(), argv.data());
             _exit(127);
         }
+        return pid;
+    }
+
+    Outcome wait_for(pid_t pid) {
+        const fs::path out = dir / "stdout", err = dir / "stderr";
         int status = 0;
         waitpid(pid, &status, 0);
         Outcome r;
@@ -88,6 +105,8 @@ protected:
 
     fs::path dir;
 };
+
+using testmount::mount_tmpfs;
 
 bool is_png(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
 
@@ -276,14 +295,21 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
     write("long_ramp.toml", "[[event]]\ntime = 0\nramp = { airspeed = 100 }\nover = 1e300\n");
     write("late.toml", "[[event]]\ntime = 86401\n");
     write("unknown_key.toml", "[[event]]\ntime = 0\nkey = 0x99999\n");
+    write("busy.toml", "tick_rate = 1000\nend = 86400\n");
+    write("wide.cfg", "[Window00]\nsize_mm=100000,600\n");
+    write("esc.toml", "[[event]]\ntime = 0\nset = { \"a\\u001b\\rb\" = 1 }\n");
     write("huge.cfg", "[Window00]\nsize_mm=32767,32767\n");
     write("big.cfg", "[Window00]\nsize_mm=4000,4000\n");
     fs::create_directory(dir / "adir");
     fs::create_directory(dir / "full");
     write("full/frame_00000.png", "an earlier frame");
+    write("ro.png", "kept");
+    fs::permissions(dir / "ro.png", fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink("nowhere.png", dir / "dangling.png");
     const std::vector<std::string> inputs = {"bad_number.cfg", "bad_gauge.cfg", "bad_module.cfg", "panel.cfg", "bad.toml",
                                              "broken.gau", "long_end.toml", "long_hold.toml", "long_ramp.toml", "late.toml",
-                                             "unknown_key.toml", "huge.cfg", "big.cfg", "adir", "full", "full/frame_00000.png"};
+                                             "unknown_key.toml", "busy.toml", "wide.cfg", "esc.toml", "huge.cfg", "big.cfg", "adir", "full", "full/frame_00000.png",
+                                             "ro.png", "dangling.png"};
 
     struct Case {
         std::vector<std::string> args;
@@ -302,7 +328,7 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
         {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=fast", "-o", "x.png"}, 2, "--set airspeed=fast: \"fast\" is not a number"},
         {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed", "-o", "x.png"}, 2, "--set airspeed: expected TOKEN=VALUE"},
         {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=nan", "-o", "x.png"}, 2, "--set airspeed=nan: \"nan\" is not a number"},
-        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=1e999", "-o", "x.png"}, 2, "--set airspeed=1e999: "},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=1e999", "-o", "x.png"}, 2, "--set airspeed=1e999: \"1e999\" is beyond the largest number"},
         {{"render", "--gauge", "WEXAirspeed", "--set", "nav1_active_frequency=0x", "-o", "x.png"}, 2, "--set nav1_active_frequency=0x: "},
         {{"render", "--gauge", "WEXAirspeed", "--set", "nav1_active_frequency=0x-1", "-o", "x.png"}, 2, "--set nav1_active_frequency=0x-1: "},
         {{"render", "--gauge", "WEXAirspeed", "--set", "nav1_active_frequency=1.5", "-o", "x.png"}, 2, "--set nav1_active_frequency=1.5: "},
@@ -321,6 +347,8 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
         {{"render", "--gauge", "WEXAirspeed", "-o", "adir"}, 1, "adir: is a folder; give a file name"},
         {{"render", "--gauge", "WEXAirspeed", "-o", "/dev/null"}, 1, "/dev/null: is not a regular file; refusing to write through it"},
         {{"render", "--panel", "adir", "-o", "x.png"}, 1, "adir: is a folder, not a file"},
+        {{"render", "--gauge", "WEXAirspeed", "-o", "ro.png"}, 1, "ro.png: the file is read-only; give --force to replace it"},
+        {{"render", "--gauge", "WEXAirspeed", "-o", "dangling.png"}, 1, "dangling.png: is a link to nowhere.png, which does not exist"},
         {{"render", "--panel", "/dev/zero", "-o", "x.png"}, 1, "/dev/zero: is not a regular file"},
         {{"render", "--panel", "panel.cfg", "--scenario", "adir", "-o", "x.png"}, 1, "adir: is a folder, not a file"},
         {{"render", "--panel", "panel.cfg", "--scenario", "long_end.toml", "-o", "x.png"}, 1, "long_end.toml:1: end 1e+09 s is beyond the 86400 s"},
@@ -328,6 +356,12 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
         {{"render", "--panel", "panel.cfg", "--scenario", "long_ramp.toml", "-o", "x.png"}, 1, "long_ramp.toml:4: over 1e+300 s is beyond"},
         {{"render", "--panel", "panel.cfg", "--scenario", "late.toml", "-o", "x.png"}, 1, "late.toml:2: time 86401 s is beyond"},
         {{"render", "--panel", "panel.cfg", "--scenario", "unknown_key.toml", "-o", "x.png"}, 1, "unknown_key.toml:3: unknown key event 0x99999"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "busy.toml", "-o", "x.png"}, 1, "busy.toml:1: tick_rate 1000 over 86400 s is 86400000 updates, more than the 2000000"},
+        {{"play", "--scenario", "busy.toml", "--panel", "panel.cfg", "--frames", "f"}, 1, "busy.toml:1: tick_rate 1000 over 86400 s"},
+        {{"render", "--panel", "wide.cfg", "-o", "x.png"}, 1, "wide.cfg:2: Window00: the picture would be 100000x600 pixels, more than the 32767 a side may have"},
+        {{"render", "--gauge", "WEXAirspeed", "--scale", "8.0000001", "-o", "x.png"}, 2, "--scale 8.0000001: must lie between 0.05 and 8"},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "\x1b[2Jspeed=1", "-o", "x.png"}, 2, "--set \\x1b[2Jspeed=1: no token \"\\x1b[2Jspeed\""},
+        {{"render", "--panel", "panel.cfg", "--scenario", "esc.toml", "-o", "x.png"}, 1, "esc.toml:3: unknown token \"a\\x1b\\rb\""},
         {{"render", "--panel", "huge.cfg", "-o", "x.png"}, 1, "huge.cfg:2: Window00 is 32767x32767 pixels, more than the 67 million"},
         {{"render", "--panel", "big.cfg", "--scale", "8", "-o", "x.png"}, 1, "big.cfg:2: Window00: the picture would be 32000x32000 pixels"},
         {{"render", "--gauge", "WEX_NAV1", "--set", "nav1_active_frequency=118.00", "-o", "x.png"}, 2, "--set nav1_active_frequency=118.00: \"118.00\" is not a NAV frequency"},
@@ -416,6 +450,16 @@ TEST_F(Wexpanel, DamagedBitmapIsAnErrorNotACrash) {
             EXPECT_FALSE(fs::exists(dir / "x.png"));
         }
     }
+    // A FIFO by a bitmap's name is named as one by every command, list included, never waited on.
+    fs::remove(dir / "bmp" / "0x1108.bmp");
+    ASSERT_EQ(::mkfifo((dir / "bmp" / "0x1108.bmp").c_str(), 0600), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bitmaps", "bmp", "render", "--gauge", "WEXAirspeed", "-o", "x.png"},
+          std::vector<std::string>{"--bitmaps", "bmp", "list"}}) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.code, 1) << args[2] << ": " << r.err;
+        EXPECT_EQ(r.err, "wexpanel: bmp/0x1108.bmp: is a FIFO (a named pipe), not a regular file\n") << args[2];
+    }
 }
 
 // A gauge whose background picture is missing has no size of its own, whatever
@@ -489,6 +533,169 @@ TEST_F(Wexpanel, SetTakesNavFrequencyAsWritten) {
     const Outcome r = run({"render", "--gauge", "WEX_NAV1", "--set", "nav1_active_frequency=110.50", "-o", "nav.png"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(is_png(slurp(dir / "nav.png")));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// --force on a frames folder on another file system (a mount point of its own,
+// or a link to a folder on one) replaces its frames, 100000 and up included,
+// and keeps what is not a frame; a disk too full for the new frames keeps the
+// old ones, with the reason.
+TEST_F(Wexpanel, ForcedPlayOnAnotherFileSystemLosesNoFrame) {
+    const fs::path mount = dir / "mnt";
+    if (const std::string why = mount_tmpfs(mount, "size=4m"); !why.empty()) GTEST_SKIP() << why;
+    write("panel.cfg", kGoodPanel);
+    write("flight.toml", kGoodScenario);
+    const auto fill = [&](const fs::path& folder) {
+        fs::create_directories(folder);
+        for (const char* n : {"frame_00000.png", "frame_00007.png", "frame_99999.png", "frame_100000.png", "frame_123456.png",
+                              "notes.txt"})
+            std::ofstream(folder / n) << "old";
+    };
+    fill(mount / "linked");
+    fs::create_symlink(mount / "linked", dir / "link");
+    const struct {
+        const char* what;
+        fs::path frames, seen;
+    } cases[] = {{"the mount point itself", mount, mount}, {"a link to a folder on it", dir / "link", mount / "linked"}};
+    fill(mount);
+    for (const auto& c : cases) {
+        const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", c.frames.string(), "--fps",
+                               "2", "--scale", "0.1", "--force"});
+        EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
+        std::vector<std::string> want = {"frame_00000.png", "frame_00001.png", "frame_00002.png", "frame_00003.png",
+                                         "frame_00004.png", "notes.txt"};
+        if (c.seen == mount) want.push_back("linked");
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(names_in(c.seen), want) << c.what;
+        EXPECT_TRUE(is_png(slurp(c.seen / "frame_00000.png"))) << c.what;
+        EXPECT_EQ(slurp(c.seen / "notes.txt"), "old");
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    testmount::unmount(mount);
+
+    // Room for the old frames and hardly more.
+    if (const std::string why = mount_tmpfs(mount, "size=8k"); !why.empty()) GTEST_SKIP() << why;
+    std::ofstream(mount / "frame_00000.png") << "old";
+    const Outcome full = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", mount.string(), "--fps",
+                              "10", "--scale", "0.3", "--force", "--jobs", "1"});
+    EXPECT_EQ(full.code, 1);
+    EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+    EXPECT_EQ(std::count(full.err.begin(), full.err.end(), '\n'), 1) << full.err;
+    EXPECT_EQ(names_in(mount), std::vector<std::string>{"frame_00000.png"});
+    EXPECT_EQ(slurp(mount / "frame_00000.png"), "old");
+    testmount::unmount(mount);
+}
+
+// -o through a link replaces the file it names and keeps the link; a
+// read-only file is replaced with --force and stays read-only.
+TEST_F(Wexpanel, OutputThroughLinksAndOntoReadOnlyFiles) {
+    fs::create_directory(dir / "pictures");
+    write("pictures/airspeed.png", "old");
+    fs::create_symlink("pictures/airspeed.png", dir / "latest.png");
+    const Outcome linked = run({"render", "--gauge", "WEXAirspeed", "-o", "latest.png"});
+    EXPECT_EQ(linked.code, 0) << linked.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "latest.png"));
+    EXPECT_TRUE(is_png(slurp(dir / "pictures" / "airspeed.png")));
+
+    write("ro.png", "old");
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read;
+    fs::permissions(dir / "ro.png", read_only);
+    const Outcome forced = run({"render", "--gauge", "WEXAirspeed", "-o", "ro.png", "--force"});
+    EXPECT_EQ(forced.code, 0) << forced.err;
+    EXPECT_TRUE(is_png(slurp(dir / "ro.png")));
+    EXPECT_EQ(fs::status(dir / "ro.png").permissions() & fs::perms::all, read_only);
+    const Outcome help = run({"render", "--help"});
+    EXPECT_NE(help.out.find("a link: the file it names is replaced, the link stays"), std::string::npos) << help.out;
+}
+
+// A folder another run is writing into is refused, and left as it is.
+TEST_F(Wexpanel, OneRunAtATimeInAFramesFolder) {
+    write("panel.cfg", kGoodPanel);
+    write("flight.toml", kGoodScenario);
+    fs::create_directory(dir / "frames");
+    const int fd = ::open((dir / "frames").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // as a run writing there holds it
+    const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "frames", "--scale", "0.1"});
+    ::close(fd);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "wexpanel: frames: another wexpanel run is writing frames into this folder\n");
+    EXPECT_EQ(names_in(dir / "frames"), std::vector<std::string>{});
+    // Once it is free, the folder is taken; "frames/" is the same folder.
+    const Outcome ok = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "frames/", "--fps", "1",
+                            "--scale", "0.1"});
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_EQ(names_in(dir / "frames"), (std::vector<std::string>{"frame_00000.png", "frame_00001.png", "frame_00002.png"}));
+    const Outcome missing = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "new/", "--scale", "0.1",
+                                 "--fps", "1"});
+    EXPECT_EQ(missing.code, 0) << missing.err;
+    EXPECT_TRUE(fs::exists(dir / "new" / "frame_00002.png"));
+}
+
+// SIGINT, SIGTERM or SIGHUP halfway through a play: the staging folder goes,
+// a frames folder made by the run goes, the old frames of one that was there
+// stay, and the exit status is 128 + the signal.
+TEST_F(Wexpanel, SignalsLeaveNoStagingFolder) {
+    write("panel.cfg", kGoodPanel);
+    write("long.toml", "end = 600\n[[event]]\ntime = 0\nramp = { airspeed = 140 }\nover = 600\n");
+    fs::create_directory(dir / "old");
+    write("old/frame_00000.png", "old");
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const char* folder : {"new", "old"}) {
+            const pid_t pid = start({"play", "--scenario", "long.toml", "--panel", "panel.cfg", "--frames", folder, "--scale", "0.2",
+                                     "--fps", "20", "--jobs", "2", "--force"});
+            // Until frames are being written in the staging folder.
+            bool writing = false;
+            for (int i = 0; i < 3000 && !writing; ++i) {
+                std::error_code ec;
+                for (const auto& e : fs::recursive_directory_iterator(dir / folder, ec))
+                    writing = writing || (e.path().filename().string().rfind("frame_", 0) == 0 && e.path().parent_path() != dir / folder);
+                if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_TRUE(writing) << folder;
+            ::kill(pid, sig);
+            const Outcome r = wait_for(pid);
+            EXPECT_EQ(r.code, 128 + sig) << folder << " " << sig << ": " << r.err;
+            EXPECT_NE(r.err.find("wexpanel: stopped by SIG"), std::string::npos) << r.err;
+            if (std::string(folder) == "new") EXPECT_FALSE(fs::exists(dir / "new")) << sig;
+            else EXPECT_EQ(names_in(dir / "old"), std::vector<std::string>{"frame_00000.png"}) << sig;
+        }
+    }
+    EXPECT_EQ(slurp(dir / "old" / "frame_00000.png"), "old");
+}
+
+// Every legal value is drawn: angles of any size turn as their remainder of
+// 360 degrees does, and a bar pushed far past its window shows as one pushed
+// just past it.
+TEST_F(Wexpanel, LegalExtremesAreDrawn) {
+    const struct {
+        const char* gauge;
+        const char* setting;
+    } cases[] = {
+        {"WEXAttitude", "bank=1e308"},         {"WEXAttitude", "bank=-1e308"},       {"WEXHSI", "heading=1e308"},
+        {"WEXHSI", "heading=-1e308"},          {"WEXHSI", "heading_bug=1e308"},      {"WEXHSI", "nav1_course=-1e308"},
+        {"WEXHSI", "nav1_course_deviation=117379"}, {"WEXHSI", "nav1_course_deviation=-1e308"},
+        {"WEXAirspeed", "airspeed=1e-310"},  // a denormal is a number too
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run({"render", "--gauge", c.gauge, "--set", c.setting, "-o", "x.png"});
+        EXPECT_EQ(r.code, 0) << c.gauge << " " << c.setting << ": " << r.err;
+        EXPECT_TRUE(is_png(slurp(dir / "x.png"))) << c.setting;
+        fs::remove(dir / "x.png");
+    }
+    ASSERT_EQ(run({"render", "--gauge", "WEXHSI", "--set", "nav1_course_deviation=117379", "-o", "far.png"}).code, 0);
+    ASSERT_EQ(run({"render", "--gauge", "WEXHSI", "--set", "nav1_course_deviation=1e300", "-o", "farther.png"}).code, 0);
+    EXPECT_EQ(slurp(dir / "far.png"), slurp(dir / "farther.png"));
 }
 
 }  // namespace

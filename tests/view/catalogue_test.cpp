@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "host/view/session.h"
 #include "module/linkage.h"
 #include "support.h"
+#include "tests/support/mounts.h"
 
 namespace {
 
@@ -219,6 +221,63 @@ TEST(CatalogueCommand, CheckNamesTheStaleFilesAndTheCommandThatMendsThem) {
     EXPECT_NE(viewtest::slurp(s.dir() / "out").find("stale: " + (out / "WEXVSI.md").string()), std::string::npos);
     EXPECT_NE(viewtest::slurp(s.dir() / "err").find("run 'wexpanel catalogue -o " + out.string() + "'"), std::string::npos);
     EXPECT_EQ(run({}), 2);
+}
+
+size_t index_rows(const std::string& index) {
+    size_t rows = 0;
+    for (size_t at = index.find("\n| ["); at != std::string::npos; at = index.find("\n| [", at + 1)) ++rows;
+    return rows;
+}
+
+// One gauge's pages brought up to date leave the index listing every gauge,
+// as the whole catalogue writes it.
+TEST(CatalogueCommand, OneGaugesPagesLeaveTheIndexWhole) {
+    viewtest::Scratch s("partial");
+    const fs::path out = s.dir() / "pages";
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {WEX_WEXPANEL, "catalogue"});
+        return viewtest::run(args, {}, s.dir() / "out", s.dir() / "err");
+    };
+    ASSERT_EQ(run({"-o", out.string()}), 0) << viewtest::slurp(s.dir() / "err");
+    const std::string index = viewtest::slurp(out / "index.md");
+    EXPECT_GE(index_rows(index), 40u);
+    std::ofstream(out / "WEXVSI.md", std::ios::app) << "edited by hand\n";
+    ASSERT_EQ(run({"-o", out.string(), "--gauge", "WEXVSI"}), 0) << viewtest::slurp(s.dir() / "err");
+    EXPECT_EQ(viewtest::slurp(s.dir() / "out").rfind("1 of 5 files written", 0), 0u) << viewtest::slurp(s.dir() / "out");
+    EXPECT_EQ(viewtest::slurp(out / "index.md"), index);
+    EXPECT_EQ(run({"--check", out.string()}), 0) << viewtest::slurp(s.dir() / "out");
+}
+
+// What is in the folder is read under the file rules (a FIFO is named, never
+// waited on), and a disk too full for the pages leaves every old one as it was.
+TEST(CatalogueCommand, PagesUnderTheFileRules) {
+    viewtest::Scratch s("rules");
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {WEX_WEXPANEL, "catalogue", "--gauge", "WEXVSI"});
+        return viewtest::run(args, {}, s.dir() / "out", s.dir() / "err");
+    };
+    const fs::path pipe = s.dir() / "pipe";
+    fs::create_directories(pipe);
+    ASSERT_EQ(::mkfifo((pipe / "WEXVSI.md").c_str(), 0600), 0);
+    for (const char* how : {"--check", "-o"}) {
+        EXPECT_EQ(run({how, pipe.string()}), 1) << how;
+        const std::string err = viewtest::slurp(s.dir() / "err");
+        EXPECT_NE(err.find("WEXVSI.md: is a FIFO (a named pipe), not a regular file"), std::string::npos) << how << ": " << err;
+        EXPECT_TRUE(fs::is_fifo(pipe / "WEXVSI.md"));
+    }
+
+    const fs::path full = s.dir() / "full";
+    if (const std::string why = testmount::mount_tmpfs(full, "size=64k"); !why.empty()) GTEST_SKIP() << why;
+    std::ofstream(full / "index.md") << "old";
+    EXPECT_EQ(run({"-o", full.string()}), 1);
+    const std::string err = viewtest::slurp(s.dir() / "err");
+    EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+    EXPECT_NE(err.find("is as it was"), std::string::npos) << err;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(full)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"index.md"});
+    EXPECT_EQ(viewtest::slurp(full / "index.md"), "old");
+    testmount::unmount(full);
 }
 
 }  // namespace

@@ -38,6 +38,19 @@ TEST(ViewWindow, WithoutADisplayItSaysSoInOneLine) {
     EXPECT_EQ(view(s, {"--gauge", "WEXAirspeed"}, empty).code, 1);
 }
 
+// A display named that does not answer is no display: SDL's drivers with no
+// screen are taken only when asked for by name, so the window never runs unseen.
+TEST(ViewWindow, ADisplayThatDoesNotAnswerIsNoDisplay) {
+    Scratch s("deaddisplay");
+    auto dead = kNoDisplay;
+    dead["DISPLAY"] = ":59999";
+    const Outcome r = view(s, {"--gauge", "WEXAirspeed", "--quit-after", "30"}, dead);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "wexpanel: view needs a display: DISPLAY=:59999 does not answer (no display server there?; render and play "
+                     "need none)\n");
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
 TEST(ViewWindow, UsageMistakesComeBeforeTheDisplay) {
     Scratch s("usage");
     const fs::path panel = s.write("panel.cfg", "[Window00]\ngauge00=WEX!WEXAirspeed, 0, 0\n");
@@ -85,6 +98,24 @@ TEST(ViewWindow, APanelBrokenAtTheStartIsShownOnceMended) {
     viewtest::save(panel, "[Window00]\nsize_mm=700,466\ngauge00=WEX!WEXAirspeed, 0, 0\n");
     EXPECT_TRUE(viewtest::wait_for([&] { return view.out().find("view: " + panel.string() + " (Window00), panel 700x466") != std::string::npos; }, 30))
         << view.out() << view.err();
+}
+
+// A frame that cannot be drawn (here a needle's picture is missing) shows as a
+// broken file does, said once, and the window carries on until it is closed.
+TEST(ViewWindow, ADrawingFailureKeepsTheWindowOpen) {
+    Scratch s("drawfail");
+    fs::copy(WEX_ART_DIR, s.dir() / "bmp");
+    fs::remove(s.dir() / "bmp" / "0x1109.bmp");
+    const int code = viewtest::run({WEX_WEXPANEL, "--bitmaps", (s.dir() / "bmp").string(), "view", "--gauge", "WEXAirspeed",
+                                    "--quit-after", "0.5"},
+                                   {{"SDL_VIDEODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, s.dir() / "out", s.dir() / "err");
+    const Outcome r{code, viewtest::slurp(s.dir() / "out"), viewtest::slurp(s.dir() / "err")};
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string said = "error: WEXAirspeed: element 2 needs bitmap 0x1109";
+    EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+    EXPECT_EQ(viewtest::count_of(r.out, said), 1) << r.out;
+    EXPECT_NE(r.out.find("(keeping the last good frame)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("closing: --quit-after"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -128,9 +128,13 @@ protected:
         ASSERT_FALSE(xvfb->display().empty()) << "Xvfb did not start (is the xvfb package installed?)";
         panel = scratch.write("panel.cfg", kAirspeedPanel);
         fs::create_directories(scratch.dir() / "shots");
+        // A link to nothing where the first shot would go: S never writes through it.
+        fs::create_symlink("gone.png", scratch.dir() / "shots" / "wexpanel-001.png");
     }
 
     void TearDown() override {
+        EXPECT_FALSE(fs::exists(scratch.dir() / "shots" / "gone.png"));
+        EXPECT_TRUE(fs::is_symlink(scratch.dir() / "shots" / "wexpanel-001.png"));
         if (!view) return;
         // Still there after everything the test did, and it closes on Esc.
         EXPECT_FALSE(view->poll().has_value()) << "the window ended early (exit " << *view->poll() << "): " << view->err();
