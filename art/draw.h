@@ -173,8 +173,16 @@ void screw(cairo_t* cr, Point centre, double radius, double slot_angle = 35);
 // A square instrument plate filling a w x h bitmap, with a screw in each corner
 // (the engine, fuel and systems dials are mounted on these).
 void screwed_plate(cairo_t* cr, double w, double h);
-// A knurled round knob seen from the front, `ridges` notches around its edge.
+// A knurled round knob seen from the front, `ridges` notches around its edge,
+// inside a hard, lit outline of its own (so a knob standing over a case's rim
+// keeps that rim lit on any panel).
 void knob(cairo_t* cr, Point centre, double radius, int ridges = 24);
+// The case's edge for any outline: `silhouette` paints the case's shape (in any
+// paint: only where it covers counts), and every pixel it touches, grown by one
+// pixel all round, takes the cases' hard, lit outline colour. Draw the case over
+// it: its own anti-aliased edge then blends into the lit outline, never into the
+// see-through black, and the case reads the same on light and dark panels.
+void case_edge(cairo_t* cr, const std::function<void(cairo_t*)>& silhouette);
 
 // [SECTION] Needles ----------------------------------------------------------------------
 
