@@ -318,6 +318,24 @@ void hub(cairo_t* cr, Point centre, double radius, Colour c) {
     cairo_stroke(cr);
 }
 
+void dial_needle(cairo_t* cr, Point pivot, const NeedleStyle& s) {
+    if (s.weight_reach > 0) {
+        // The counterweight: a round weight on an arm as wide as the blade's root.
+        const double weight_x = pivot.x - (s.weight_reach - s.weight);
+        set_colour(cr, kHubShade);
+        circle(cr, {weight_x, pivot.y}, s.weight);
+        cairo_fill(cr);
+        cairo_rectangle(cr, weight_x, pivot.y - s.width / 2, pivot.x - weight_x, s.width);
+        cairo_fill(cr);
+    }
+    // The blade starts under the hub's rim, so the hub covers its root.
+    const double root = s.hub - 4;
+    pointer_right(cr, {pivot.x + root, pivot.y}, s.reach - root, s.width, 0, kPureWhite);
+    if (s.hub_on_face) return;
+    hub(cr, pivot, s.hub, kHubShade);
+    hub(cr, pivot, s.cap, kCapShade);
+}
+
 // [SECTION] Dial kit ---------------------------------------------------------------------
 
 Point needle_pivot(const Needle& needle) {
