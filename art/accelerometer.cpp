@@ -47,11 +47,7 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
 // The needle of the accelerometer, the angle-of-attack, engine, oxygen and trim
 // dials: a dark round hub on the pivot and a short white pointer to the right.
 void paint_dial_needle(cairo_t* cr, const BitmapInfo&) {
-    const Point p = needle_offset(accelerometer_needle);
-    const double hub_radius = 24;
-    pointer_right(cr, {p.x + hub_radius - 4, p.y}, kNeedleTip - (hub_radius - 4), 10, 0, kPureWhite);
-    hub(cr, p, hub_radius, rgb(46, 46, 50));
-    hub(cr, p, 7, rgb(104, 104, 110));
+    dial_needle(cr, needle_offset(accelerometer_needle), {.reach = kNeedleTip});
 }
 
 // Hard-edged: its white blade crosses white marks, where an edge blended

@@ -52,6 +52,10 @@ double minute_angle(double m) { return 270 + m * 6; }
 // The square case, lit from the upper left, with a bevelled rim.
 void draw_case(cairo_t* cr, const BitmapInfo& info) {
     const double w = info.width, h = info.height;
+    case_edge(cr, [&](cairo_t* l) {
+        rounded_box_path(l, 1, 1, w - 2, h - 2, 44);
+        cairo_fill(l);
+    });
     cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, w, h);
     cairo_pattern_add_color_stop_rgb(light, 0, kCaseLight.r, kCaseLight.g, kCaseLight.b);
     cairo_pattern_add_color_stop_rgb(light, 1, kCaseDark.r, kCaseDark.g, kCaseDark.b);

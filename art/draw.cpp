@@ -250,6 +250,13 @@ void screwed_plate(cairo_t* cr, double w, double h) {
 }
 
 void knob(cairo_t* cr, Point centre, double radius, int ridges) {
+    // The lit outline, then the knob a little inside it.
+    hard_edged(cr, [&](cairo_t* l) {
+        circle(l, centre, radius);
+        set_colour(l, kCaseLip);
+        cairo_fill(l);
+    });
+    radius -= 1.5;
     // Knurled edge: alternate light and dark notches around the rim.
     cairo_save(cr);
     cairo_translate(cr, centre.x, centre.y);
@@ -309,6 +316,24 @@ void hub(cairo_t* cr, Point centre, double radius, Colour c) {
     cairo_set_line_width(cr, 2);
     set_colour(cr, mix(c, kWhite, 0.25));
     cairo_stroke(cr);
+}
+
+void dial_needle(cairo_t* cr, Point pivot, const NeedleStyle& s) {
+    if (s.weight_reach > 0) {
+        // The counterweight: a round weight on an arm as wide as the blade's root.
+        const double weight_x = pivot.x - (s.weight_reach - s.weight);
+        set_colour(cr, kHubShade);
+        circle(cr, {weight_x, pivot.y}, s.weight);
+        cairo_fill(cr);
+        cairo_rectangle(cr, weight_x, pivot.y - s.width / 2, pivot.x - weight_x, s.width);
+        cairo_fill(cr);
+    }
+    // The blade starts under the hub's rim, so the hub covers its root.
+    const double root = s.hub - 4;
+    pointer_right(cr, {pivot.x + root, pivot.y}, s.reach - root, s.width, 0, kPureWhite);
+    if (s.hub_on_face) return;
+    hub(cr, pivot, s.hub, kHubShade);
+    hub(cr, pivot, s.cap, kCapShade);
 }
 
 // [SECTION] Dial kit ---------------------------------------------------------------------
@@ -441,6 +466,41 @@ void lay_layer(cairo_t* cr, const Colour* lies_on, const std::function<void(cair
 }
 
 }  // namespace
+
+void case_edge(cairo_t* cr, const std::function<void(cairo_t*)>& silhouette) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* lc = cairo_create(layer);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_set_matrix(lc, &m);
+    silhouette(lc);
+    cairo_destroy(lc);
+    cairo_surface_flush(layer);
+
+    const unsigned char* src = cairo_image_surface_get_data(layer);
+    const int src_stride = cairo_image_surface_get_stride(layer);
+    auto covered = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && src[size_t(y) * src_stride + x] != 0;
+    };
+    unsigned char* dst = cairo_image_surface_get_data(target);
+    const int dst_stride = cairo_image_surface_get_stride(target);
+    const uint32_t lip = 0xFF000000u | uint32_t(std::lround(kCaseLip.r * 255)) << 16 |
+                         uint32_t(std::lround(kCaseLip.g * 255)) << 8 | uint32_t(std::lround(kCaseLip.b * 255));
+    for (int y = 0; y < h; ++y) {
+        auto* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * dst_stride);
+        for (int x = 0; x < w; ++x) {
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = covered(x + dx, y + dy);
+            if (near) d[x] = lip;
+        }
+    }
+    cairo_surface_mark_dirty(target);
+    cairo_surface_destroy(layer);
+}
 
 void keyed(cairo_t* cr, Colour lies_on, const std::function<void(cairo_t*)>& body) { lay_layer(cr, &lies_on, body); }
 

@@ -171,12 +171,31 @@ Point key_face_centre(double w, double h);
 // A slotted panel screw.
 void screw(cairo_t* cr, Point centre, double radius, double slot_angle = 35);
 // A square instrument plate filling a w x h bitmap, with a screw in each corner
-// (the engine, fuel and systems dials are mounted on these).
+// (the engine, fuel and systems dials are mounted on these, fuel flow included).
+// The flight instruments (airspeed, attitude, altimeter, turn, VSI,
+// accelerometer, angle of attack) keep the round case of round_bezel: two case
+// styles, one for each panel they are fitted to.
 void screwed_plate(cairo_t* cr, double w, double h);
-// A knurled round knob seen from the front, `ridges` notches around its edge.
+// A knurled round knob seen from the front, `ridges` notches around its edge,
+// inside a hard, lit outline of its own (so a knob standing over a case's rim
+// keeps that rim lit on any panel).
 void knob(cairo_t* cr, Point centre, double radius, int ridges = 24);
+// The case's edge for any outline: `silhouette` paints the case's shape (in any
+// paint: only where it covers counts), and every pixel it touches, grown by one
+// pixel all round, takes the cases' hard, lit outline colour. Draw the case over
+// it: its own anti-aliased edge then blends into the lit outline, never into the
+// see-through black, and the case reads the same on light and dark panels.
+void case_edge(cairo_t* cr, const std::function<void(cairo_t*)>& silhouette);
 
 // [SECTION] Needles ----------------------------------------------------------------------
+
+// The common right-pointing dial needle (400x400, pivot 199,199) serves several
+// dials. Its white tip stops kCommonNeedleTip pixels from the pivot, so a dial it
+// turns over puts its marks in the band ending at kCommonMarkOuter and its
+// numerals at kCommonNumerals.
+constexpr double kCommonNeedleTip = 192;
+constexpr double kCommonMarkOuter = 203;
+constexpr double kCommonNumerals = 144;
 
 // A pointer from the pivot toward +x: a tapering blade `length` long from the
 // pivot, `width` wide at its root, with a short counterweight tail. Turn the
@@ -184,6 +203,23 @@ void knob(cairo_t* cr, Point centre, double radius, int ridges = 24);
 void pointer_right(cairo_t* cr, Point pivot, double length, double width, double tail, Colour c);
 // A round hub with a slight rim.
 void hub(cairo_t* cr, Point centre, double radius, Colour c);
+
+// The dials' one needle family, pointing right from `pivot` (turn the context
+// for other directions): a tapered white sword blade from under the hub's rim
+// to its tip `reach` px from the pivot, a dark hub and a lighter cap on the
+// pivot, and, where the needle needs one, a counterweight arm in the hub's shade.
+struct NeedleStyle {
+    double reach = kCommonNeedleTip;  // pivot to tip
+    double width = 10;                     // the blade at its root
+    double hub = 24;                       // the hub's radius
+    double cap = 7;                        // the cap's radius
+    double weight_reach = 0;               // how far behind the pivot the counterweight ends (0: none)
+    double weight = 0;                     // the counterweight's radius
+    bool hub_on_face = false;              // the hub is painted on the dial: the blade only
+};
+constexpr Colour kHubShade = rgb(46, 46, 50);
+constexpr Colour kCapShade = rgb(104, 104, 110);
+void dial_needle(cairo_t* cr, Point pivot, const NeedleStyle& style);
 
 // [SECTION] Dial kit ---------------------------------------------------------------------
 
@@ -280,13 +316,5 @@ void hard_edged(cairo_t* cr, const std::function<void(cairo_t*)>& body);
 // name) and picture key, on dark grey for backgrounds and on pure black for
 // everything drawn over one, so transparency still works.
 void placeholder(cairo_t* cr, const BitmapInfo& info);
-
-// The common right-pointing dial needle (400x400, pivot 199,199) serves several
-// dials. Its white tip stops kCommonNeedleTip pixels from the pivot, so a dial it
-// turns over puts its marks in the band ending at kCommonMarkOuter and its
-// numerals at kCommonNumerals.
-constexpr double kCommonNeedleTip = 192;
-constexpr double kCommonMarkOuter = 203;
-constexpr double kCommonNumerals = 144;
 
 }  // namespace wex::art

@@ -46,19 +46,10 @@ void draw_dial(cairo_t* cr, const BitmapInfo& info) {
     text_centred(cr, {c.x - 120, c.y}, "FLAPS");
 }
 
-// A white pointer to the right, the dials' tapered blade, with a counterweight.
+// The dials' needle, pointing right, with a counterweight.
 void paint_needle(cairo_t* cr) {
-    const Point p = needle_offset(flaps_needle);
-    set_colour(cr, rgb(70, 70, 74));
-    cairo_new_path(cr);
-    cairo_arc(cr, p.x - 44, p.y, 15, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    cairo_rectangle(cr, p.x - 44, p.y - 7, 44, 14);
-    cairo_fill(cr);
-    // The dials' tapered blade.
-    pointer_right(cr, p, kNeedleTip, 14, 0, kPureWhite);
-    hub(cr, p, 17, rgb(90, 90, 96));
-    hub(cr, p, 6, rgb(140, 140, 146));
+    dial_needle(cr, needle_offset(flaps_needle),
+                {.reach = kNeedleTip, .width = 14, .hub = 17, .cap = 6, .weight_reach = 59, .weight = 15});
 }
 
 // Hard-edged: the white blade turns over the white arc and strokes, where an

@@ -91,10 +91,7 @@ void draw_quantity(cairo_t* cr, const BitmapInfo& info) {
 // marks, on a dark hub with a cap. Hard-edged: the blade crosses the white marks.
 void draw_quantity_needle(cairo_t* cr, const BitmapInfo&) {
     hard_edged(cr, [&](cairo_t* layer) {
-        const Point p = needle_offset(fuel_left_needle);
-        pointer_right(layer, p, kQuantityTip, 9, 0, kPureWhite);
-        hub(layer, p, 20, rgb(46, 46, 50));
-        hub(layer, p, 6, rgb(104, 104, 110));
+        dial_needle(layer, needle_offset(fuel_left_needle), {.reach = kQuantityTip, .width = 9, .hub = 20, .cap = 6});
     });
 }
 
@@ -117,8 +114,8 @@ void draw_flow(cairo_t* cr, const BitmapInfo& info) {
         numeral(cr, c, dial.angle(v), kFlowNumerals, std::to_string(v), Face::SansBold, 40, kWhite);
 
     // The hub the needle's arm turns about.
-    hub(cr, c, 26, rgb(46, 46, 50));
-    hub(cr, c, 8, rgb(104, 104, 110));
+    hub(cr, c, 26, kHubShade);
+    hub(cr, c, 8, kCapShade);
 
     // The caption on one line under the hub, in the wedge between the 4 and
     // the 0 where the needle never stands.
@@ -151,9 +148,9 @@ void draw_flow(cairo_t* cr, const BitmapInfo& info) {
 // crosses the white marks' inner ends.
 void draw_flow_needle(cairo_t* cr, const BitmapInfo& info) {
     hard_edged(cr, [&](cairo_t* layer) {
-        const double y = needle_offset(fuel_flow_needle).y;
-        constexpr double kFromHub = 30;
-        pointer_right(layer, {kFromHub, y}, info.width - 3 - kFromHub, 10, 0, kPureWhite);
+        // The hub on the face has radius 26: the blade comes out from under it.
+        dial_needle(layer, needle_offset(fuel_flow_needle),
+                    {.reach = info.width - 3.0, .width = 10, .hub = 34, .hub_on_face = true});
     });
 }
 

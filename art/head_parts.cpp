@@ -40,6 +40,10 @@ void fastener(cairo_t* cr, Point c, double radius) {
 
 void faceplate(cairo_t* cr, double width, double height, double corner, double inset, double fastener_radius) {
     const Rect plate{1, 1, width - 2, height - 2};
+    case_edge(cr, [&](cairo_t* l) {
+        rounded_box_path(l, plate.x, plate.y, plate.w, plate.h, corner);
+        cairo_fill(l);
+    });
     rounded_box_path(cr, plate.x, plate.y, plate.w, plate.h, corner);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, height);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.235, 0.247, 0.27);

@@ -138,6 +138,10 @@ void triangle_outline(cairo_t* cr, Point tip, double w, double h, double line) {
 void draw_face(cairo_t* cr, const BitmapInfo& info) {
     const Point c = gauge_centre();
     // The case fills the bitmap; its corners are the panel's.
+    case_edge(cr, [&](cairo_t* l) {
+        rounded_box_path(l, 0, 0, info.width, info.height, 26);
+        cairo_fill(l);
+    });
     set_colour(cr, kCaseEdge);
     rounded_box_path(cr, 0, 0, info.width, info.height, 26);
     cairo_fill(cr);

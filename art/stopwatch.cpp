@@ -96,6 +96,12 @@ void draw_pusher(cairo_t* cr, Point c) {
 
 void draw_face(cairo_t* cr, const BitmapInfo&) {
     const Point c = needle_pivot(stopwatch_seconds_hand);
+    case_edge(cr, [&](cairo_t* l) {
+        draw_crown(l, c);
+        draw_pusher(l, c);
+        circle(l, c, kCaseOuter);
+        cairo_fill(l);
+    });
     draw_crown(cr, c);
     draw_pusher(cr, c);
 

@@ -121,7 +121,7 @@ void draw_ball(cairo_t* cr, const BitmapInfo& info) {
 }
 
 // Drawn pointing up from its pivot: a dark tapering needle, white where it
-// meets the marks, on a round hub.
+// meets the marks, on the dials' hub and cap.
 void paint_needle(cairo_t* cr, const BitmapInfo& info) {
     const Point p = needle_offset(turn_needle);
     const double white_from = 80;
@@ -140,8 +140,8 @@ void paint_needle(cairo_t* cr, const BitmapInfo& info) {
     cairo_line_to(cr, p.x + 2.7, white_from);
     cairo_close_path(cr);
     cairo_fill(cr);
-    hub(cr, p, std::min(p.x, info.width - p.x) - 0.5, rgb(62, 62, 68));
-    hub(cr, p, 8, rgb(100, 100, 106));
+    hub(cr, p, std::min(p.x, info.width - p.x) - 0.5, kHubShade);
+    hub(cr, p, 8, kCapShade);
 }
 
 // Hard-edged: its white blade crosses white marks, where an edge blended

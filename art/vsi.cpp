@@ -71,41 +71,12 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     arrow(c.y + 68, -1);
 }
 
+// The dials' needle; its counterweight stays within 58 px of the pivot, clear
+// of the captions whichever way the needle points, and the blade reaches the
+// middle of the marks' band.
 void draw_needle_body(cairo_t* cr) {
-    const Point p = needle_offset(vsi_needle);
-    // The dark hub has two lobes: the pivot cap and a counterweight on the far
-    // side, joined by a short arm.
-    const Colour body = rgb(62, 62, 66);
-    const Colour rim = rgb(96, 96, 102);
-    // The counterweight stays within kWeightReach of the pivot, clear of the
-    // captions whichever way the needle points.
-    constexpr double kWeightReach = 58, kWeight = 14;
-    const double weight_x = p.x - (kWeightReach - kWeight);
-    set_colour(cr, rim);
-    circle(cr, {weight_x, p.y}, kWeight);
-    cairo_fill(cr);
-    cairo_rectangle(cr, weight_x, p.y - 7, p.x - weight_x, 14);
-    cairo_fill(cr);
-    circle(cr, p, 21);
-    cairo_fill(cr);
-    set_colour(cr, body);
-    circle(cr, {weight_x, p.y}, kWeight - 2);
-    cairo_fill(cr);
-    cairo_rectangle(cr, weight_x, p.y - 5, p.x - weight_x, 10);
-    cairo_fill(cr);
-    circle(cr, p, 19);
-    cairo_fill(cr);
-
-    // The white blade reaches the middle of the marks' band.
-    set_colour(cr, kPureWhite);
-    cairo_move_to(cr, p.x + 12, p.y - 6);
-    cairo_line_to(cr, p.x + 176, p.y - 3.5);
-    cairo_line_to(cr, p.x + 200, p.y);
-    cairo_line_to(cr, p.x + 176, p.y + 3.5);
-    cairo_line_to(cr, p.x + 12, p.y + 6);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    hub(cr, p, 9, rgb(110, 110, 116));
+    dial_needle(cr, needle_offset(vsi_needle),
+                {.reach = 200, .width = 12, .hub = 21, .cap = 9, .weight_reach = 58, .weight = 14});
 }
 
 // Hard-edged: its white blade crosses the white 0 mark, where an edge blended

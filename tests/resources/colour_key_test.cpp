@@ -124,16 +124,10 @@ TEST(ColourKey, NoPictureOverOthersHasSeeThroughHolesInItsBody) {
 // A case's outline over a light panel: every pixel of a background beside the
 // see-through round it (reached from the picture's border) is the case's lit
 // edge, never a dark seam; so a round case reads the same on light and dark panels.
-// Cases still drawn with their own outline, not the kit's (a knob over the rim,
-// the heads' and the clocks' own boxes): not yet safe on a light panel.
-const std::set<std::string> kOwnOutlines = {
-    "altimeter.dial", "airspeed.dial", "attitude.case", "hsi.face",   "nav1.head",        "nav2.head",
-    "tacan.head",     "adf.head",      "clock.face",    "stopwatch.face", "autothrottle.head",
-};
-
+// A knob over the rim is part of that outline.
 TEST(ColourKey, CasesHaveNoDarkRimOverTheirSurroundings) {
     constexpr int kDarkest = 40;  // a rim pixel darker than this reads as a black line on a light panel
-    std::set<std::string> seen(kOwnOutlines);
+    std::set<std::string> seen;
     int checked = 0;
     for (const BitmapInfo& info : bitmap_catalog()) {
         if (info.role != BitmapRole::Background || !has_art(info.picture) || !seen.insert(info.picture).second) continue;
