@@ -37,11 +37,12 @@ struct Memo {
 };
 
 // The simulator calls a module's gauges from one thread; elsewhere (the host's
-// tests) each thread keeps its own.
+// tests) each thread keeps its own. Initialised as constants, so a thread's
+// first use has nothing to run (and no call checks that it ran).
 #if defined(_WIN32)
-Memo memos[kSlots];
+constinit Memo memos[kSlots];
 #else
-thread_local Memo memos[kSlots];
+constinit thread_local Memo memos[kSlots];
 #endif
 
 // A buffer's first slot, by its address.
