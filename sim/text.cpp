@@ -32,8 +32,8 @@ struct Memo {
     int32_t kind = 0;
     int32_t args[4] = {0, 0, 0, 0};
     int32_t length = 0;
-    char format[kFormatMax];
-    char text[kTextMax];
+    char format[kFormatMax] = {};
+    char text[kTextMax] = {};
 };
 
 // The simulator calls a module's gauges from one thread; elsewhere (the host's
