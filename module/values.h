@@ -51,9 +51,25 @@ inline int write_text(StringElement* element, const char* format, int32_t value)
     return write_text_two_values(element, format, value, 0);
 }
 
+// The same with a fixed format ("%d"_format), the gauges' own: a held value's
+// text is found again by the format's address (see sim/text.h).
+inline int write_text_two_values(StringElement* element, FixedFormat format, int32_t first, int32_t second) {
+    if (element == nullptr) return 0;
+    return write_text_to(element->text, element->char_count, format, first, second);
+}
+
+inline int write_text(StringElement* element, FixedFormat format, int32_t value) {
+    return write_text_two_values(element, format, value, 0);
+}
+
 // A frequency word's digits into the element's buffer, one per "%d" of the
 // format, an unreadable digit shown as a dash (see sim/text.h).
 inline int write_digit_text(StringElement* element, const char* format, const uint32_t* digits, int n) {
+    if (element == nullptr) return 0;
+    return write_digits_to(element->text, element->char_count, format, digits, n);
+}
+
+inline int write_digit_text(StringElement* element, FixedFormat format, const uint32_t* digits, int n) {
     if (element == nullptr) return 0;
     return write_digits_to(element->text, element->char_count, format, digits, n);
 }

@@ -1,20 +1,20 @@
 #include "sim/convert.h"
 
-#include <cmath>
+// Each range is tested on the value itself, so one comparison pair decides
+// what a plain (truncating) cast may then do; NaN fails every comparison.
 
 int32_t to_i32(double x) {
-    if (std::isnan(x)) return 0;
-    const double t = std::trunc(x);
-    if (t >= 2147483647.0) return INT32_MAX;
-    if (t <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(t);
+    if (x > -2147483649.0 && x < 2147483648.0) return static_cast<int32_t>(x);
+    if (x > 0) return INT32_MAX;
+    if (x < 0) return INT32_MIN;
+    return 0;
 }
 
 uint32_t to_u32(double x) {
-    if (std::isnan(x)) return 0;
-    const double t = std::trunc(x);
-    if (t >= 4294967295.0) return UINT32_MAX;
-    if (t >= 0.0) return static_cast<uint32_t>(t);
-    // Negative: wrap like the 32-bit two's complement pattern of the truncation.
-    return static_cast<uint32_t>(to_i32(t));
+    // Within (-2^31 - 1, 2^32) the truncation fits 64 bits, and its low 32 are
+    // the answer: the value itself, or a negative one's two's complement pattern.
+    if (x > -2147483649.0 && x < 4294967296.0) return static_cast<uint32_t>(static_cast<int64_t>(x));
+    if (x > 0) return UINT32_MAX;
+    if (x < 0) return 0x80000000u;
+    return 0;
 }

@@ -5,11 +5,6 @@ extern "C" {
 ImportTableRecord ImportTable = {0x0F, nullptr, 0, nullptr};
 }
 
-PanelServices* panel_services() {
-    // volatile: the simulator (or a host) writes the pointer behind the compiler's back.
-    return *static_cast<PanelServices* volatile*>(&ImportTable.services);
-}
-
 void lookup_var(ModuleVar* var) { panel_services()->lookup_var(var); }
 
 void trigger_key_event(uint32_t event_id, uint32_t parameter) {

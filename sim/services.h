@@ -90,4 +90,7 @@ void lookup_var(ModuleVar* var);
 void trigger_key_event(uint32_t event_id, uint32_t parameter);
 
 // The current table (ImportTable's pointer), for the shared element-list routines.
-PanelServices* panel_services();
+// Read anew at every call (volatile: the simulator, or a host, writes the
+// pointer behind the compiler's back); inline, so a routine is one read and
+// one call through the table.
+inline PanelServices* panel_services() { return *static_cast<PanelServices* volatile*>(&ImportTable.services); }

@@ -11,6 +11,11 @@
 // (the format's characters, the values, the count), and a call that matches
 // copies it instead of formatting again. A format with an 's' anywhere is
 // never kept: its argument may point at text that changes.
+//
+// A kept text is what formatting gives for what made it, whichever buffer it
+// was made for. A fixed format (a string constant, FixedFormat) is known again
+// by its address, so a call with one looks at its buffer's first slot and
+// compares a few words; everything else goes the long way below.
 namespace {
 
 constexpr int kFormatMax = 24;  // longer formats are formatted every time
@@ -18,31 +23,39 @@ constexpr int kTextMax = 32;    // so are longer texts
 constexpr int kSlotBits = 9;
 constexpr uint32_t kSlots = 1u << kSlotBits;  // buffers, by address
 constexpr uint32_t kProbes = 4;
+constexpr int32_t kTwoValues = 1;  // the kind of a text from two values; 2 + n from n digits
 
 struct Memo {
     const char* buffer = nullptr;
+    const char* fixed = nullptr;  // the format's address when it was a fixed format
     int32_t count = -1;
+    int32_t kind = 0;
     int32_t args[4] = {0, 0, 0, 0};
-    int kind = 0;  // 1 two values, 2 digits
-    char format[kFormatMax];
-    char text[kTextMax];
-    int length = 0;
+    int32_t length = 0;
+    char format[kFormatMax] = {};
+    char text[kTextMax] = {};
 };
 
 // The simulator calls a module's gauges from one thread; elsewhere (the host's
-// tests) each thread keeps its own.
+// tests) each thread keeps its own. Initialised as constants, so a thread's
+// first use has nothing to run (and no call checks that it ran).
 #if defined(_WIN32)
-Memo memos[kSlots];
+constinit Memo memos[kSlots];
 #else
-thread_local Memo memos[kSlots];
+constinit thread_local Memo memos[kSlots];
 #endif
 
-// A buffer's slot: by its address, the next few slots tried in turn, so
-// buffers whose addresses meet still keep a slot each; when all are taken
-// by other buffers, the first is given over.
-Memo& slot(const char* buffer) {
+// A buffer's first slot, by its address.
+inline uint32_t home(const char* buffer) {
     const auto a = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(buffer));
-    const uint32_t first = (a * 0x9e3779b1u) >> (32 - kSlotBits);
+    return (a * 0x9e3779b1u) >> (32 - kSlotBits);
+}
+
+// A buffer's slot: its first, then the next few tried in turn, so buffers
+// whose addresses meet still keep a slot each; when all are taken by other
+// buffers, the first is given over.
+Memo& slot(const char* buffer) {
+    const uint32_t first = home(buffer);
     for (uint32_t i = 0; i < kProbes; ++i) {
         Memo& m = memos[(first + i) & (kSlots - 1)];
         if (m.buffer == buffer || m.buffer == nullptr) return m;
@@ -58,13 +71,22 @@ int keepable(const char* format) {
     return n;
 }
 
-// The kept text and its zero into the buffer.
-int copy_kept(const Memo& m, char* buffer) {
-    std::memcpy(buffer, m.text, static_cast<size_t>(m.length) + 1);
+// The kept text and its zero into the buffer, a word at a time (texts are
+// short, and a call to memcpy costs more than the copy).
+inline int copy_kept(const Memo& m, char* buffer) {
+    const char* from = m.text;
+    uint32_t left = static_cast<uint32_t>(m.length) + 1;
+    for (; left >= 4; left -= 4, from += 4, buffer += 4) std::memcpy(buffer, from, 4);
+    if (left & 2) {
+        std::memcpy(buffer, from, 2);
+        from += 2;
+        buffer += 2;
+    }
+    if (left & 1) *buffer = *from;
     return m.length;
 }
 
-bool matches(const Memo& m, const char* buffer, int32_t count, const char* format, const int32_t* args, int kind) {
+bool matches(const Memo& m, const char* buffer, int32_t count, const char* format, const int32_t* args, int32_t kind) {
     if (m.buffer != buffer || m.count != count || m.kind != kind) return false;
     if ((m.args[0] ^ args[0]) | (m.args[1] ^ args[1]) | (m.args[2] ^ args[2]) | (m.args[3] ^ args[3])) return false;
     for (int i = 0;; ++i) {
@@ -73,13 +95,19 @@ bool matches(const Memo& m, const char* buffer, int32_t count, const char* forma
     }
 }
 
-void keep(Memo& m, const char* buffer, int32_t count, const char* format, int format_length, const int32_t* args, int kind,
-          const char* text, int length) {
+void keep(Memo& m, const char* buffer, int32_t count, const char* format, const char* fixed, const int32_t* args,
+          int32_t kind, const char* text, int length) {
+    const int format_length = keepable(format);
     if (format_length < 0 || length >= kTextMax) {
-        if (m.buffer == buffer) m.buffer = nullptr;
+        if (m.buffer == buffer) {
+            m.buffer = nullptr;
+            m.fixed = nullptr;
+            m.kind = 0;
+        }
         return;
     }
     m.buffer = buffer;
+    m.fixed = fixed;
     m.count = count;
     m.kind = kind;
     for (int i = 0; i < 4; ++i) m.args[i] = args[i];
@@ -89,13 +117,16 @@ void keep(Memo& m, const char* buffer, int32_t count, const char* format, int fo
     m.length = length;
 }
 
-}  // namespace
-
-int write_text_to(char* buffer, int32_t count, const char* format, int32_t a, int32_t b) {
-    if (buffer == nullptr || count < 0) return 0;
+// The long way: the buffer's slot found, the format's characters compared,
+// formatted when they do not match. `fixed` is the format's address when it is
+// a fixed format, else null.
+int text_to(char* buffer, int32_t count, const char* format, const char* fixed, int32_t a, int32_t b) {
     const int32_t args[4] = {a, b, 0, 0};
     Memo& m = slot(buffer);
-    if (format != nullptr && matches(m, buffer, count, format, args, 1)) return copy_kept(m, buffer);
+    if (format != nullptr && matches(m, buffer, count, format, args, kTwoValues)) {
+        if (fixed != nullptr) m.fixed = fixed;
+        return copy_kept(m, buffer);
+    }
     char scratch[kWsprintfMax + 1];
     scratch[0] = '\0';
     wsprintfA(scratch, format, a, b);
@@ -105,18 +136,55 @@ int write_text_to(char* buffer, int32_t count, const char* format, int32_t a, in
     while (n < count && n < kWsprintfMax && scratch[n] != '\0') ++n;
     std::memcpy(buffer, scratch, static_cast<size_t>(n));
     buffer[n] = '\0';
-    if (format != nullptr) keep(m, buffer, count, format, keepable(format), args, 1, scratch, n);
+    if (format != nullptr) keep(m, buffer, count, format, fixed, args, kTwoValues, scratch, n);
     return n;
+}
+
+int digits_to(char* buffer, int32_t count, const char* format, const char* fixed, const uint32_t* digits, int n);
+
+}  // namespace
+
+int write_text_to(char* buffer, int32_t count, const char* format, int32_t a, int32_t b) {
+    if (buffer == nullptr || count < 0) return 0;
+    return text_to(buffer, count, format, nullptr, a, b);
+}
+
+int write_text_to(char* buffer, int32_t count, FixedFormat format, int32_t a, int32_t b) {
+    if (buffer == nullptr || count < 0) return 0;
+    const Memo& m = memos[home(buffer)];
+    if (m.fixed == format.text() && m.args[0] == a && m.args[1] == b && m.count == count && m.kind == kTwoValues)
+        return copy_kept(m, buffer);
+    return text_to(buffer, count, format.text(), format.text(), a, b);
 }
 
 // [SECTION] Digit texts
 
 int write_digits_to(char* buffer, int32_t count, const char* format, const uint32_t* digits, int n) {
     if (buffer == nullptr || count < 0 || format == nullptr || n < 0 || n > 4) return 0;
+    return digits_to(buffer, count, format, nullptr, digits, n);
+}
+
+int write_digits_to(char* buffer, int32_t count, FixedFormat format, const uint32_t* digits, int n) {
+    if (buffer == nullptr || count < 0 || n < 0 || n > 4) return 0;
+    const Memo& m = memos[home(buffer)];
+    if (m.fixed == format.text() && m.kind == 2 + n && m.count == count) {
+        int i = 0;
+        while (i < n && m.args[i] == static_cast<int32_t>(digits[i])) ++i;
+        if (i == n) return copy_kept(m, buffer);
+    }
+    return digits_to(buffer, count, format.text(), format.text(), digits, n);
+}
+
+namespace {
+
+int digits_to(char* buffer, int32_t count, const char* format, const char* fixed, const uint32_t* digits, int n) {
     int32_t key[4] = {-1, -1, -1, -1};
     for (int i = 0; i < n; ++i) key[i] = static_cast<int32_t>(digits[i]);
     Memo& m = slot(buffer);
-    if (matches(m, buffer, count, format, key, 2 + n)) return copy_kept(m, buffer);
+    if (matches(m, buffer, count, format, key, 2 + n)) {
+        if (fixed != nullptr) m.fixed = fixed;
+        return copy_kept(m, buffer);
+    }
     // The format with each unreadable digit's "%d" replaced by a '-', and the
     // readable digits gathered in order for the conversions that are left.
     char shaped[64];
@@ -148,6 +216,8 @@ int write_digits_to(char* buffer, int32_t count, const char* format, const uint3
     while (kept < count && kept < kWsprintfMax && scratch[kept] != '\0') ++kept;
     std::memcpy(buffer, scratch, static_cast<size_t>(kept));
     buffer[kept] = '\0';
-    keep(m, buffer, count, format, keepable(format), key, 2 + n, scratch, kept);
+    keep(m, buffer, count, format, fixed, key, 2 + n, scratch, kept);
     return kept;
 }
+
+}  // namespace

@@ -8,12 +8,29 @@
 // The string element's own forms (write_text) are in module/values.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+// A format spelled as a string constant in the module's own code ("%d"_format).
+// Its characters can never change, so a text made with it is known again by the
+// format's address, without reading the format.
+class FixedFormat {
+public:
+    const char* text() const { return text_; }
+
+private:
+    friend consteval FixedFormat operator""_format(const char* text, std::size_t);
+    consteval explicit FixedFormat(const char* text) : text_(text) {}
+    const char* text_;
+};
+
+consteval FixedFormat operator""_format(const char* text, std::size_t) { return FixedFormat(text); }
 
 // Formats with two 32-bit arguments into a buffer of `count` characters plus the
 // zero. Returns the characters kept (not counting the zero); does nothing and
 // returns 0 when there is no buffer.
 int write_text_to(char* buffer, int32_t count, const char* format, int32_t a, int32_t b);
+int write_text_to(char* buffer, int32_t count, FixedFormat format, int32_t a, int32_t b);
 
 // [SECTION] Digit texts (the radio heads)
 //
@@ -25,3 +42,4 @@ int write_text_to(char* buffer, int32_t count, const char* format, int32_t a, in
 // `count` characters like write_text_to; returns 0 and writes nothing for
 // more than four digits.
 int write_digits_to(char* buffer, int32_t count, const char* format, const uint32_t* digits, int n);
+int write_digits_to(char* buffer, int32_t count, FixedFormat format, const uint32_t* digits, int n);

@@ -23,7 +23,7 @@ double WEX_CALL fuel_flow_needle_value(ElementHeader* element) {
 double WEX_CALL fuel_flow_counter_text(ElementHeader* element) {
     const double x = string_var(element, 0) * kFuelRemainingScale;
     const int32_t shown = to_i32(clamp_value(x, kFuelCounterLowest, kFuelCounterHighest));
-    write_text(element_as<StringElement>(element), "%d", shown);
+    write_text(element_as<StringElement>(element), "%d"_format, shown);
     return x;
 }
 

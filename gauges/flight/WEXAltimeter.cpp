@@ -96,7 +96,7 @@ double WEX_CALL altimeter_pointer_value(ElementHeader*) { return altimeter_hundr
 // Truncated, not rounded: 29.99 shows 29.
 double WEX_CALL altimeter_baro_text(ElementHeader* element) {
     const int32_t n = to_i32(string_var(element, 0));
-    write_text(element_as<StringElement>(element), "%d", n);
+    write_text(element_as<StringElement>(element), "%d"_format, n);
     return static_cast<double>(n);
 }
 

@@ -15,14 +15,14 @@
 double WEX_CALL adf_frequency_text(ElementHeader* element) {
     const uint32_t word = static_cast<uint32_t>(string_var_int(element, 0));
     const uint32_t digits[3] = {(word >> 8) & 0xf, (word >> 4) & 0xf, word & 0xf};
-    write_digit_text(element_as<StringElement>(element), "%d%d%d.", digits, 3);
+    write_digit_text(element_as<StringElement>(element), "%d%d%d."_format, digits, 3);
     return static_cast<double>(word);
 }
 
 double WEX_CALL adf_thousands_text(ElementHeader* element) {
     const uint32_t word = static_cast<uint32_t>(string_var_int(element, 0));
     const uint32_t digit = (word >> 8) & 0xf;
-    write_digit_text(element_as<StringElement>(element), "%d", &digit, 1);
+    write_digit_text(element_as<StringElement>(element), "%d"_format, &digit, 1);
     return static_cast<double>(word);
 }
 
@@ -31,7 +31,7 @@ double WEX_CALL adf_thousands_text(ElementHeader* element) {
 double WEX_CALL adf_tenths_text(ElementHeader* element) {
     const uint32_t word = static_cast<uint32_t>(string_var_int(element, 2));
     const uint32_t digit = word & 0xf;
-    write_digit_text(element_as<StringElement>(element), "%d", &digit, 1);
+    write_digit_text(element_as<StringElement>(element), "%d"_format, &digit, 1);
     return static_cast<double>(word);
 }
 

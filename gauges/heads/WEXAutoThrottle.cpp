@@ -38,12 +38,12 @@ double WEX_CALL autothrottle_control(ElementHeader*) {
 }
 
 double WEX_CALL autothrottle_preset_text(ElementHeader* element) {
-    write_text(element_as<StringElement>(element), "%d", static_cast<int32_t>(autothrottle_preset_speed));
+    write_text(element_as<StringElement>(element), "%d"_format, static_cast<int32_t>(autothrottle_preset_speed));
     return 0.0;
 }
 
 double WEX_CALL autothrottle_target_text(ElementHeader* element) {
-    write_text(element_as<StringElement>(element), "%d", to_i32(autothrottle_target_speed));
+    write_text(element_as<StringElement>(element), "%d"_format, to_i32(autothrottle_target_speed));
     return 0.0;
 }
 

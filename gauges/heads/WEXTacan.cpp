@@ -22,7 +22,7 @@ int32_t tacan_standby_mode = 0;
 
 namespace {
 double channel_text(ElementHeader* element, int32_t channel, int32_t mode) {
-    write_text(element_as<StringElement>(element), mode == 0 ? "%3dX" : "%3dY", channel);
+    write_text(element_as<StringElement>(element), mode == 0 ? "%3dX"_format : "%3dY"_format, channel);
     // The first variable is none and reads 0; the text does not come from it.
     return static_cast<double>(static_cast<uint32_t>(string_var_int(element, 0)));
 }

@@ -19,7 +19,7 @@ ModuleVar nav1_standby_var = module_var(token::nav1_standby_frequency);
 double WEX_CALL nav_frequency_text(ElementHeader* element) {
     const uint32_t word = static_cast<uint32_t>(string_var_int(element, 0));
     const uint32_t digits[4] = {(word >> 12) & 0xf, (word >> 8) & 0xf, (word >> 4) & 0xf, word & 0xf};
-    write_digit_text(element_as<StringElement>(element), "1%d%d.%d%d", digits, 4);
+    write_digit_text(element_as<StringElement>(element), "1%d%d.%d%d"_format, digits, 4);
     return static_cast<double>(word);
 }
 

@@ -33,7 +33,7 @@ void write_three_digits(ElementHeader* element, double v) {
     int32_t n = to_i32(v);
     if (v >= kHsiReadoutMax + 1) n = kHsiReadoutMax;
     if (v < 0) n = 0;
-    const char* format = v < 10 ? "00%d" : v < 100 ? "0%2d" : "%3d";
+    const FixedFormat format = v < 10 ? "00%d"_format : v < 100 ? "0%2d"_format : "%3d"_format;
     write_text(element_as<StringElement>(element), format, n);
 }
 
@@ -143,7 +143,7 @@ double WEX_CALL hsi_course_text(ElementHeader* element) {
 double WEX_CALL hsi_distance_text(ElementHeader* element) {
     const double v = selected_distance(element);
     if (v < 0)
-        write_text(element_as<StringElement>(element), "---", 0);
+        write_text(element_as<StringElement>(element), "---"_format, 0);
     else
         write_three_digits(element, v);
     return v;
@@ -155,12 +155,12 @@ double WEX_CALL hsi_distance_tenths_text(ElementHeader* element) {
     const double v = selected_distance(element);
     StringElement* text = element_as<StringElement>(element);
     if (v < 0) {
-        write_text(text, "-", 0);
+        write_text(text, "-"_format, 0);
         return v;
     }
     const double k = static_cast<double>(to_u32(v));
     int32_t d = to_i32((v - k) * 10);
     if (v >= kHsiReadoutMax + 1) d = 9;
-    write_text(text, "%d", d);
+    write_text(text, "%d"_format, d);
     return v;
 }
