@@ -130,6 +130,7 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
                 progress.show(pool.written());
             }
             pool.finish();
+            if (!noted) note_plan(pool, o, progress);
             progress.show(frames);
         }
         player.finish();
