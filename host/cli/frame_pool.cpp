@@ -102,9 +102,10 @@ void FramePool::start_worker() {
     w->renderer = first_renderer_->sibling();
     w->canvas = pattern_->sibling(*w->renderer);
     w->canvas->set_keep_faces(faces_.load());
+    workers_.reserve(workers_.size() + 1);
     Worker* raw = w.get();
-    workers_.push_back(std::move(w));
     raw->thread = std::thread([this, raw] { run(*raw); });
+    workers_.push_back(std::move(w));
 }
 
 void FramePool::plan_and_start() {
@@ -121,11 +122,17 @@ void FramePool::plan_and_start() {
     const size_t fixed = resident_bytes();
     const WorkerPlan plan = plan_workers(budget_, fixed, plain + faces, plain, requested_);
     faces_ = plan.faces;
-    {
-        std::lock_guard lock(mutex_);
-        planned_ = Planned{plan, requested_, budget_, fixed, plan.faces ? plain + faces : plain};
+    // A worker that cannot be started (no thread or memory to be had) leaves
+    // the work to those running: slower, not failed.
+    for (int i = 1; i < plan.jobs; ++i) {
+        try {
+            start_worker();
+        } catch (const std::exception&) {
+            break;
+        }
     }
-    for (int i = 1; i < plan.jobs; ++i) start_worker();
+    std::lock_guard lock(mutex_);
+    planned_ = Planned{{static_cast<int>(workers_.size()), plan.faces}, requested_, budget_, fixed, plan.faces ? plain + faces : plain};
 }
 
 std::optional<FramePool::Planned> FramePool::planned() const {
