@@ -7,7 +7,7 @@ target_compile_options(wex_module PRIVATE ${WEX_WARNINGS})
 enable_testing()
 # Each folder owns its CMakeLists; the test folders glob their sources. A folder
 # that is missing stops the configure: a build never quietly leaves one out.
-set(WEX_NATIVE_DIRS resources art host tests/unit tests/host tests/flight tests/engine tests/navigation tests/render
+set(WEX_NATIVE_DIRS resources art host tests/unit tests/host tests/flight tests/engine tests/navigation tests/render tests/cli
     tests/airframe tests/view tests/soak bench)
 # The win32 build runs a native build of the art generator alone (art/).
 option(WEX_ART_ONLY "Build only the module library and the art generator" OFF)

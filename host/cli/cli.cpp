@@ -85,7 +85,11 @@ const std::vector<Command>& commands() {
              c.add_option("--fps", o.fps, "Frames per simulated second (default 10)");
              c.add_option("--scale", o.scale, "Scale the pictures (default 1)");
              c.add_flag("--force", o.force, "Replace the frames of a folder that is not empty");
-             c.add_option("--jobs", o.jobs, "Frames drawn and written at once (default: one per core)");
+             c.add_option("--jobs", o.jobs, "Frames drawn and written at once (default: one per core, as --memory allows)");
+             c.add_option("--memory", o.memory,
+                          "Memory to stay within, as 512M or 2G (default: a quarter of the machine's, at most 2G); "
+                          "fewer jobs run past it, with a note")
+                 ->type_name("SIZE");
              c.add_option("--set", o.settings, "Set a token at the start: TOKEN=VALUE (repeatable)")->allow_extra_args(false);
              add_png_level(c);
          },

@@ -5,9 +5,13 @@
 
 #include "host/render/files.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace wex::cli {
 
@@ -29,43 +33,166 @@ void Progress::show(int done) {
          << total_ << " frames" << (tty_ && done != total_ ? "" : "\n") << std::flush;
 }
 
-FramePool::FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs,
-                     const std::filesystem::path& folder, Sink sink)
-    : folder_(folder), sink_(std::move(sink)) {
-    for (int i = 0; i < jobs; ++i) {
-        auto w = std::make_unique<Worker>();
-        w->renderer = std::make_unique<Renderer>(bitmaps);
-        w->canvas = live.canvas(*w->renderer, scale);
-        workers_.push_back(std::move(w));
+void Progress::note(const std::string& line) {
+    if (tty_ && shown_) err_ << "\r\033[K";
+    err_ << line << "\n" << std::flush;
+}
+
+// [SECTION] Memory ---------------------------------------------------------------------
+
+size_t default_memory_budget() {
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
+    size_t machine = pages > 0 && page > 0 ? static_cast<size_t>(pages) * static_cast<size_t>(page) : size_t{8} << 30;
+    // A control group's limit (a container's, a service's), when it is lower.
+    std::ifstream limit("/sys/fs/cgroup/memory.max");
+    unsigned long long cgroup = 0;
+    if (limit >> cgroup && cgroup > 0 && cgroup < machine) machine = static_cast<size_t>(cgroup);
+    return std::min(machine / 4, size_t{2} << 30);
+}
+
+size_t resident_bytes() {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long total = 0, resident = 0;
+    const long page = sysconf(_SC_PAGE_SIZE);
+    if (!(statm >> total >> resident) || page <= 0) return 0;
+    return static_cast<size_t>(resident) * static_cast<size_t>(page);
+}
+
+std::string bytes_text(size_t bytes) {
+    char text[32];
+    if (bytes >= (size_t{1} << 30)) std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / (1 << 30));
+    else if (bytes >= (size_t{1} << 20)) std::snprintf(text, sizeof text, "%zu MiB", (bytes + (1 << 19)) >> 20);
+    else std::snprintf(text, sizeof text, "%zu KiB", (bytes + 1023) >> 10);
+    return text;
+}
+
+WorkerPlan plan_workers(size_t budget, size_t fixed, size_t per_worker, size_t per_worker_plain, int requested) {
+    WorkerPlan plan;
+    requested = std::max(1, requested);
+    const size_t faces = per_worker > per_worker_plain ? per_worker - per_worker_plain : 0;
+    auto fit = [&](size_t base, size_t each) {
+        if (base >= budget) return 1;
+        const size_t more = (budget - base) / std::max<size_t>(1, each);
+        return static_cast<int>(std::min<size_t>(static_cast<size_t>(requested) - 1, more)) + 1;
+    };
+    // The first worker is running already; with faces it needs its own still.
+    if (fixed + faces <= budget) {
+        plan.jobs = fit(fixed + faces, per_worker);
+        plan.faces = true;
+    } else {
+        plan.jobs = fit(fixed, per_worker_plain);
+        plan.faces = false;
     }
-    for (auto& w : workers_) w->thread = std::thread([this, raw = w.get()] { run(*raw); });
+    return plan;
+}
+
+// [SECTION] FramePool -------------------------------------------------------------------
+
+FramePool::FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs, size_t memory,
+                     const std::filesystem::path& folder, Sink sink)
+    : folder_(folder), sink_(std::move(sink)), requested_(std::max(1, jobs)), budget_(memory),
+      run_(sink_ ? kRunWithSink : kRun) {
+    first_renderer_ = std::make_unique<Renderer>(bitmaps);
+    pattern_ = live.canvas(*first_renderer_, scale);
+    start_worker();
 }
 
 FramePool::~FramePool() { stop(); }
 
+void FramePool::start_worker() {
+    auto w = std::make_unique<Worker>();
+    w->renderer = first_renderer_->sibling();
+    w->canvas = pattern_->sibling(*w->renderer);
+    w->canvas->set_keep_faces(faces_.load());
+    workers_.reserve(workers_.size() + 1);
+    Worker* raw = w.get();
+    raw->thread = std::thread([this, raw] { run(*raw); });
+    workers_.push_back(std::move(w));
+}
+
+void FramePool::plan_and_start() {
+    // Each further worker: its canvas's picture, its faces, its PNG encoder
+    // (a quarter of the raw picture, at most, for its output), and with a sink
+    // its copy of a frame and the frames of a run waiting for the sink.
+    const size_t picture = pattern_->picture_bytes();
+    const size_t faces = pattern_->face_bytes();
+    const size_t encoder = folder_.empty() ? 0 : picture / 4 + (size_t{1} << 20);
+    const size_t sink = sink_ ? static_cast<size_t>(run_ + 1) * picture : 0;
+    const size_t plain = picture + encoder + sink;
+    // Now: the pictures every frame needs, made by the first worker, its
+    // canvas and encoder, and everything else the process holds.
+    const size_t fixed = resident_bytes();
+    const WorkerPlan plan = plan_workers(budget_, fixed, plain + faces, plain, requested_);
+    faces_ = plan.faces;
+    // A worker that cannot be started (no thread or memory to be had) leaves
+    // the work to those running: slower, not failed.
+    for (int i = 1; i < plan.jobs; ++i) {
+        try {
+            start_worker();
+        } catch (const std::exception&) {
+            break;
+        }
+    }
+    std::lock_guard lock(mutex_);
+    planned_ = Planned{{static_cast<int>(workers_.size()), plan.faces}, requested_, budget_, fixed, plan.faces ? plain + faces : plain};
+}
+
+std::optional<FramePool::Planned> FramePool::planned() const {
+    std::lock_guard lock(mutex_);
+    return planned_;
+}
+
 void FramePool::submit(int index, const std::vector<const Frame*>& frames) {
-    Job job{index, {}};
-    job.frames.reserve(frames.size());
-    for (const Frame* f : frames) job.frames.push_back(*f);
+    if (!open_.frames.empty() && index != open_.first + static_cast<int>(open_.frames.size())) push(std::exchange(open_, {}));
+    if (open_.frames.empty()) open_.first = index;
+    std::vector<Frame> copy;
+    copy.reserve(frames.size());
+    for (const Frame* f : frames) copy.push_back(*f);
+    open_.frames.push_back(std::move(copy));
+    if (static_cast<int>(open_.frames.size()) >= run_) push(std::exchange(open_, {}));
+}
+
+void FramePool::push(Job job) {
+    const int last = job.first + static_cast<int>(job.frames.size()) - 1;
     std::unique_lock lock(mutex_);
-    // Room in the queue, and (with a sink) not too far ahead of the frame the
-    // sink waits for, so that few drawn frames wait for it.
-    const size_t ahead = 4 * workers_.size();
-    space_.wait(lock, [&] {
-        return failure_ || (queue_.size() < 2 * workers_.size() && (!sink_ || static_cast<size_t>(index - next_to_sink_) < ahead));
-    });
-    if (failure_) std::rethrow_exception(failure_);
+    for (;;) {
+        if (failure_) std::rethrow_exception(failure_);
+        if (warm_ && !planned_) {
+            lock.unlock();
+            plan_and_start();
+            lock.lock();
+            continue;
+        }
+        // Room in the queue, and (with a sink) not too far ahead of the frame
+        // the sink waits for, so that few drawn frames wait for it.
+        const size_t workers = workers_.size();
+        const bool room = queue_.size() < 2 * workers;
+        const bool near = !sink_ || last - next_to_sink_ < run_ * static_cast<int>(workers + 1);
+        if (room && near) break;
+        space_.wait(lock);
+    }
     queue_.push_back(std::move(job));
     ready_.notify_one();
 }
 
 void FramePool::finish() {
+    if (!open_.frames.empty()) push(std::exchange(open_, {}));
+    {
+        // A short run may end before the first frame is drawn: the frames
+        // still queued get the workers the budget allows.
+        std::unique_lock lock(mutex_);
+        space_.wait(lock, [&] { return failure_ || warm_ || queue_.empty(); });
+        const bool start = !failure_ && warm_ && !planned_ && !queue_.empty();
+        lock.unlock();
+        if (start) plan_and_start();
+    }
     stop();
     if (failure_) std::rethrow_exception(failure_);
 }
 
 void FramePool::run(Worker& w) {
-    std::vector<const Frame*> frames;
+    std::vector<const Frame*> scratch;
+    bool first = true;
     for (;;) {
         Job job;
         {
@@ -74,15 +201,18 @@ void FramePool::run(Worker& w) {
             if (failure_ || queue_.empty()) return;
             job = std::move(queue_.front());
             queue_.pop_front();
-            space_.notify_one();
+            space_.notify_all();
         }
         try {
-            frames.clear();
-            for (const Frame& f : job.frames) frames.push_back(&f);
-            w.canvas->draw(frames);
-            if (!folder_.empty()) w.canvas->image().write_png((folder_ / FramesFolder::frame_name(job.index)).string());
-            if (sink_) deliver(job.index, pixels_of(w.canvas->image()));
-            else ++written_;
+            for (size_t k = 0; k < job.frames.size(); ++k) {
+                draw(w, job.first + static_cast<int>(k), job.frames[k], scratch);
+                if (first) {
+                    first = false;
+                    std::lock_guard lock(mutex_);
+                    warm_ = true;
+                    space_.notify_all();
+                }
+            }
         } catch (...) {
             std::lock_guard lock(mutex_);
             if (!failure_) failure_ = std::current_exception();
@@ -91,6 +221,16 @@ void FramePool::run(Worker& w) {
             return;
         }
     }
+}
+
+void FramePool::draw(Worker& w, int index, const std::vector<Frame>& frames, std::vector<const Frame*>& scratch) {
+    if (!faces_.load() && w.canvas->keeps_faces()) w.canvas->set_keep_faces(false);
+    scratch.clear();
+    for (const Frame& f : frames) scratch.push_back(&f);
+    w.canvas->draw(scratch);
+    if (!folder_.empty()) w.canvas->image().write_png((folder_ / FramesFolder::frame_name(index)).string());
+    if (sink_) deliver(index, pixels_of(w.canvas->image()));
+    else ++written_;
 }
 
 void FramePool::deliver(int index, Pixels frame) {

@@ -11,7 +11,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
     // reason is the one line left.
     void abandon();
     void show(int done);
+    // A line of its own while the bar runs: the bar is drawn again after it.
+    void note(const std::string& line);
 
 private:
     std::ostream& err_;
@@ -39,34 +43,76 @@ private:
     bool shown_ = false;
 };
 
+// The memory `play` stays within unless told otherwise: a quarter of the
+// machine's (or of the control group's limit, when lower), at most 2 GiB.
+size_t default_memory_budget();
+// What the process holds now (resident), or 0 where that cannot be read.
+size_t resident_bytes();
+// "512 MiB", "1.5 GiB".
+std::string bytes_text(size_t bytes);
+
+// How many workers fit a memory budget. The process holds `fixed` bytes with
+// one worker started; each further worker needs `per_worker` more with its
+// faces kept, `per_worker_plain` without. Faces are dropped only when one
+// worker with them does not fit; there is always at least one worker, and
+// never more than `requested`.
+struct WorkerPlan {
+    int jobs = 1;
+    bool faces = true;
+};
+WorkerPlan plan_workers(size_t budget, size_t fixed, size_t per_worker, size_t per_worker_plain, int requested);
+
 // Frames of a sequence drawn and written by a pool of workers while the
-// simulation runs on, in order, in the caller's thread. Each worker has its
-// own renderer and canvas; a canvas draws any frame to the same pixels
-// whatever it drew before, so the files are those of drawing them one by one.
+// simulation runs on, in order, in the caller's thread. The workers share one
+// renderer's pictures (each draws through its own sibling renderer) and one
+// backdrop; each has its own canvas and PNG encoder. A canvas draws any frame
+// to the same pixels whatever it drew before, so the files are those of
+// drawing them one by one; frames still go to workers in runs of consecutive
+// frames, so that each canvas redraws only what moved since its last one.
+//
+// One worker starts at once. When it has drawn its first frame (and so made
+// the pictures every frame needs), the pool measures what the process holds
+// and starts as many more as `memory` allows, up to `jobs`; plan() then says
+// what it chose.
 //
 // Each frame goes to `folder` as frame_NNNNN.png (unless the folder is empty)
 // and to `sink` (when there is one) strictly in index order, whichever worker
 // drew it: a worker that finishes the frame the sink waits for hands it over,
 // with any later ones already waiting, while the others draw on. At most a
-// few frames per worker wait, so memory stays bounded however long the run.
+// few runs of frames per worker wait, so memory stays bounded however long
+// the run.
 class FramePool {
 public:
     using Sink = std::function<void(int index, const Pixels& frame)>;
-    FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs, const std::filesystem::path& folder,
-              Sink sink = nullptr);
+    FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs, size_t memory,
+              const std::filesystem::path& folder, Sink sink = nullptr);
     ~FramePool();
 
-    // Queues frame `index` (copies of the gauges' frames); waits while the
-    // queue is full. Throws the first failure of a worker.
+    // Queues frame `index` (copies of the gauges' frames; indices come in
+    // order from 0); waits while the queue is full. Throws the first failure
+    // of a worker.
     void submit(int index, const std::vector<const Frame*>& frames);
     // Waits for every queued frame; throws the first failure.
     void finish();
     int written() const { return written_.load(); }
 
+    // Once the workers are planned: how many, and whether they keep faces;
+    // with the figures the plan was made from, for a note.
+    struct Planned {
+        WorkerPlan plan;
+        int requested = 0;
+        size_t budget = 0, fixed = 0, per_worker = 0;
+    };
+    std::optional<Planned> planned() const;
+
+    // Frames a worker takes at once.
+    static constexpr int kRun = 8;
+    static constexpr int kRunWithSink = 2;
+
 private:
     struct Job {
-        int index;
-        std::vector<Frame> frames;
+        int first = 0;  // index of the first frame
+        std::vector<std::vector<Frame>> frames;
     };
     struct Worker {
         std::unique_ptr<Renderer> renderer;
@@ -74,21 +120,34 @@ private:
         std::thread thread;
     };
 
+    void start_worker();
+    void plan_and_start();
+    void push(Job job);
     void run(Worker& w);
+    void draw(Worker& w, int index, const std::vector<Frame>& frames, std::vector<const Frame*>& scratch);
     void stop();
     // Hands frames to the sink in order; called by the worker that drew `index`.
     void deliver(int index, Pixels frame);
 
     std::filesystem::path folder_;
     Sink sink_;
+    int requested_;
+    size_t budget_;
+    int run_;
+    Job open_;                                 // frames submitted, not yet queued
+    std::unique_ptr<Renderer> first_renderer_;  // the first worker's; the others are its siblings
+    std::unique_ptr<PanelCanvas> pattern_;      // never drawn: the workers' canvases are its siblings
     std::map<int, Pixels> waiting_;  // drawn, not yet handed to the sink
     int next_to_sink_ = 0;
     bool sinking_ = false;           // a worker is handing frames over
     std::vector<std::unique_ptr<Worker>> workers_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable ready_, space_;
     std::deque<Job> queue_;
     bool done_ = false;
+    bool warm_ = false;              // the first worker has drawn a frame
+    std::optional<Planned> planned_;
+    std::atomic<bool> faces_{true};
     std::exception_ptr failure_;
     std::atomic<int> written_{0};
 };

@@ -3,6 +3,10 @@
 
 #include <charconv>
 #include <string>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
 
 #include "host/cli/bench.h"
 
@@ -28,6 +32,29 @@ std::string exact(double v) {
 void check_range(double v, double low, double high, const char* option) {
     if (!(v >= low && v <= high))
         throw UsageError(std::string(option) + " " + exact(v) + ": must lie between " + exact(low) + " and " + exact(high));
+}
+
+size_t parse_size(const std::string& text, const char* option) {
+    const auto bad = [&](const std::string& why) { return UsageError(std::string(option) + " " + text + ": " + why); };
+    size_t end = 0;
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+    const auto number = end > 0 ? parse_number(text.substr(0, end)) : std::nullopt;
+    if (!number) throw bad("expected a size such as 512M or 2G");
+    std::string unit = text.substr(end);
+    for (char& c : unit) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (unit.size() == 3 && unit.substr(1) == "IB") unit.resize(1);
+    else if (unit.size() == 2 && unit[1] == 'B') unit.resize(1);
+    double scale = 0;
+    if (unit == "K") scale = 1024.0;
+    else if (unit == "M") scale = 1024.0 * 1024;
+    else if (unit == "G") scale = 1024.0 * 1024 * 1024;
+    else if (unit == "T") scale = 1024.0 * 1024 * 1024 * 1024;
+    else if (unit.empty()) throw bad("give a unit, as in " + text + "M or " + text + "G");
+    else throw bad("the unit must be K, M, G or T (KiB, MiB, GiB, TiB)");
+    const double bytes = std::floor(*number * scale);
+    if (!(bytes >= 1)) throw bad("the size must be more than nothing");
+    if (!(bytes < 1e18)) throw bad("too large");
+    return static_cast<size_t>(bytes);
 }
 
 // The -o path, or the command's default when -o was not given.

@@ -5,6 +5,7 @@
 // Failure (exit 1); either is one line on stderr.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -50,6 +51,7 @@ struct Options {
     double fps = 10;
     bool force = false;
     int jobs = 0;  // 0: one per core
+    std::string memory;  // --memory SIZE; empty: default_memory_budget()
     bool verbose = false;  // render, play: also what the panel reader passes over
 
     // play --clip
@@ -77,6 +79,9 @@ struct Options {
 std::pair<double, double> parse_point(const std::string& text, const char* option);
 // UsageError "OPTION V: must lie between LOW and HIGH" unless low <= v <= high.
 void check_range(double v, double low, double high, const char* option);
+// A size in bytes from "512M", "1.5G", "300MiB", "2GB" (multiples of 1024;
+// a unit is required). UsageError naming `option` otherwise.
+size_t parse_size(const std::string& text, const char* option);
 // The -o path, or the command's default when -o was not given.
 std::string output_path(const Options& o, const std::string& fallback);
 // --time, --scale and --at, as render, click and play take them.

@@ -33,6 +33,23 @@ void check_clip_path(const Options& o) {
     }
 }
 
+// Once the workers are planned, a note when the memory budget held them back.
+bool note_plan(const FramePool& pool, const Options& o, Progress& progress) {
+    const auto planned = pool.planned();
+    if (!planned) return false;
+    const WorkerPlan& plan = planned->plan;
+    if (plan.jobs < planned->requested || !plan.faces) {
+        std::string line = "note: the memory budget of " + bytes_text(planned->budget) +
+                           (o.memory.empty() ? " (the default)" : "") + " allows " + std::to_string(plan.jobs) + " of " +
+                           std::to_string(planned->requested) + (planned->requested == 1 ? " job" : " jobs");
+        line += " (" + bytes_text(planned->fixed) + " held, about " + bytes_text(planned->per_worker) + " a worker)";
+        if (!plan.faces) line += ", and the gauges' faces are drawn every frame instead of kept";
+        line += "; give --memory SIZE to change it";
+        progress.note(line);
+    }
+    return true;
+}
+
 }  // namespace
 
 int run_play(const Options& o, std::ostream& out, std::ostream& err) {
@@ -40,6 +57,7 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     check_range(o.fps, 1, 60, "--fps");
     if (o.jobs != 0) check_range(o.jobs, 1, 256, "--jobs");
     const int jobs = o.jobs != 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const size_t memory = o.memory.empty() ? default_memory_budget() : parse_size(o.memory, "--memory");
     if (o.frames.empty() && o.clip.empty()) throw UsageError("play: give --frames DIR, --clip FILE.webp, or both");
     if (o.quality && o.clip.empty()) throw UsageError("--quality goes with --clip");
     if (o.quality) check_range(*o.quality, 0, 100, "--quality");
@@ -83,13 +101,16 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     size_t clip_bytes = 0;
     try {
         {
-            FramePool pool(*bench.bitmaps, live, o.scale, jobs, folder ? folder->staging() : fs::path(), sink);
+            FramePool pool(*bench.bitmaps, live, o.scale, jobs, memory, folder ? folder->staging() : fs::path(), sink);
+            bool noted = false;
             for (int i = 0; i < frames; ++i) {
                 player.advance_to(i / o.fps);
                 pool.submit(i, live.frames(host));
+                if (!noted) noted = note_plan(pool, o, progress);
                 progress.show(pool.written());
             }
             pool.finish();
+            if (!noted) note_plan(pool, o, progress);
             progress.show(frames);
         }
         player.finish();

@@ -50,12 +50,60 @@ bool same_picture(const Frame& a, const Frame& b) {
 
 PanelCanvas::PanelCanvas(const Renderer& renderer, int width, int height, double scale,
                          const std::function<void(cairo_t*)>& backdrop)
-    : renderer_(renderer), scale_(scale), image_(width, height), backdrop_(width, height) {
-    cairo_t* cr = cairo_create(backdrop_.surface());
+    : renderer_(renderer), scale_(scale), image_(width, height) {
+    auto picture = std::make_shared<Image>(width, height);
+    cairo_t* cr = cairo_create(picture->surface());
     if (backdrop) backdrop(cr);
     cairo_destroy(cr);
-    cairo_surface_flush(backdrop_.surface());
+    cairo_surface_flush(picture->surface());
+    backdrop_ = std::move(picture);
     cr_ = cairo_create(image_.surface());
+}
+
+PanelCanvas::PanelCanvas(const PanelCanvas& from, const Renderer& renderer)
+    : renderer_(renderer), scale_(from.scale_), image_(from.image_.width(), from.image_.height()), backdrop_(from.backdrop_),
+      overlapping_(from.overlapping_), keep_faces_(from.keep_faces_) {
+    for (const Gauge& g : from.gauges_)
+        gauges_.push_back(Gauge{g.x, g.y, g.width, g.height, g.pixels, {}, false, 0, nullptr, false});
+    cr_ = cairo_create(image_.surface());
+}
+
+std::unique_ptr<PanelCanvas> PanelCanvas::sibling(const Renderer& renderer) const {
+    return std::unique_ptr<PanelCanvas>(new PanelCanvas(*this, renderer));
+}
+
+void PanelCanvas::set_keep_faces(bool keep) {
+    keep_faces_ = keep;
+    if (keep) return;
+    for (Gauge& g : gauges_) {
+        g.face.reset();
+        g.face_kept = false;
+    }
+}
+
+size_t PanelCanvas::picture_bytes() const {
+    return static_cast<size_t>(cairo_image_surface_get_stride(image_.surface())) * static_cast<size_t>(image_.height());
+}
+
+size_t PanelCanvas::face_bytes() const {
+    if (overlapping_) return 0;
+    size_t bytes = 0;
+    for (const Gauge& g : gauges_) bytes += 4 * static_cast<size_t>(g.pixels.width) * static_cast<size_t>(g.pixels.height);
+    return bytes;
+}
+
+// The backdrop is shared between sibling canvases on other threads: its
+// pixels are read straight, never through Cairo, which would flush it.
+void PanelCanvas::restore_backdrop(const PixelRect& r) {
+    const unsigned char* src = cairo_image_surface_get_data(backdrop_->surface());
+    const int ss = cairo_image_surface_get_stride(backdrop_->surface());
+    cairo_surface_flush(image_.surface());
+    unsigned char* dst = cairo_image_surface_get_data(image_.surface());
+    const int ds = cairo_image_surface_get_stride(image_.surface());
+    for (int y = 0; y < r.height; ++y)
+        std::memcpy(dst + static_cast<size_t>(r.y + y) * ds + 4 * static_cast<size_t>(r.x),
+                    src + static_cast<size_t>(r.y + y) * ss + 4 * static_cast<size_t>(r.x), 4 * static_cast<size_t>(r.width));
+    cairo_surface_mark_dirty(image_.surface());
 }
 
 PanelCanvas::~PanelCanvas() { cairo_destroy(cr_); }
@@ -94,7 +142,7 @@ void PanelCanvas::draw_gauge(Gauge& g, const Frame& frame, bool draw_face, bool 
     if (draw_face) {
         g.face_items = face_items(frame);
         renderer_.draw_items_at(cr_, frame, 0, g.face_items, g.x, g.y, g.width, g.height);
-        g.face_kept = keep_face && g.pixels.width > 0 && g.pixels.height > 0;
+        g.face_kept = keep_face && keeps_faces() && g.pixels.width > 0 && g.pixels.height > 0;
         if (g.face_kept) {
             if (!g.face) g.face = std::make_unique<Image>(g.pixels.width, g.pixels.height);
             cairo_surface_flush(image_.surface());
@@ -108,7 +156,7 @@ void PanelCanvas::draw_gauge(Gauge& g, const Frame& frame, bool draw_face, bool 
 }
 
 void PanelCanvas::draw_fresh(const std::vector<const Frame*>& frames) {
-    copy(backdrop_, {0, 0, image_.width(), image_.height()}, image_, {0, 0, image_.width(), image_.height()});
+    restore_backdrop({0, 0, image_.width(), image_.height()});
     // The first draw of a canvas keeps no face: a picture drawn once (render
     // --panel) never needs one, and a gauge drawn again keeps its face then.
     for (size_t i = 0; i < gauges_.size(); ++i) {
@@ -136,7 +184,7 @@ void PanelCanvas::draw(const std::vector<const Frame*>& frames) {
         const Frame* f = i < frames.size() ? frames[i] : nullptr;
         if (!f) {
             if (g.drawn) {
-                copy(backdrop_, g.pixels, image_, g.pixels);
+                restore_backdrop(g.pixels);
                 g.drawn = false;
                 dirty_.push_back(g.pixels);
             }
@@ -152,7 +200,7 @@ void PanelCanvas::draw(const std::vector<const Frame*>& frames) {
             copy(*g.face, {0, 0, g.pixels.width, g.pixels.height}, image_, g.pixels);
             draw_gauge(g, *f, false, true);
         } else {
-            copy(backdrop_, g.pixels, image_, g.pixels);
+            restore_backdrop(g.pixels);
             draw_gauge(g, *f, true, true);
         }
         if (g.pixels.width > 0 && g.pixels.height > 0) add_dirty(g.pixels);
@@ -182,7 +230,7 @@ void PanelCanvas::add_dirty(PixelRect r) {
 void PanelCanvas::move_gauge(int index, double x, double y, double width, double height) {
     Gauge& g = gauges_.at(static_cast<size_t>(index));
     if (g.drawn && g.pixels.width > 0 && g.pixels.height > 0) {
-        copy(backdrop_, g.pixels, image_, g.pixels);
+        restore_backdrop(g.pixels);
         left_.push_back(g.pixels);
     }
     g.x = x, g.y = y, g.width = width, g.height = height;

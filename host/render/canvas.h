@@ -32,7 +32,9 @@ struct PixelRect {
 // transform draw everything, the kept pixels are only copied back.
 //
 // Gauges whose rectangles share a pixel cannot keep their faces apart, so a
-// canvas with such gauges draws every frame afresh (still correct, only slower).
+// canvas with such gauges draws every frame afresh (still correct, only slower)
+// and keeps no faces. A face is kept at the size of what shows of its gauge
+// on the window.
 //
 //   PanelCanvas canvas(renderer, 1920, 1060, 1.0, [](cairo_t* cr) { ... window colour ... });
 //   int asi = canvas.add_gauge(20, 20, 230, 230);   // panel units; times the scale on the picture
@@ -47,6 +49,19 @@ public:
     ~PanelCanvas();
     PanelCanvas(const PanelCanvas&) = delete;
     PanelCanvas& operator=(const PanelCanvas&) = delete;
+
+    // A canvas of the same window and gauges drawing with `renderer` (another
+    // thread's, say), sharing this one's backdrop, which neither changes.
+    std::unique_ptr<PanelCanvas> sibling(const Renderer& renderer) const;
+
+    // Faces kept (the default) or not: without, every frame of a gauge that
+    // moved draws its face again; the pixels are the same.
+    void set_keep_faces(bool keep);
+    bool keeps_faces() const { return keep_faces_ && !overlapping_; }
+    // Bytes of the picture this canvas draws on, and of the faces it keeps
+    // (or would keep, once drawn twice), apart from the shared backdrop.
+    size_t picture_bytes() const;
+    size_t face_bytes() const;
 
     // A gauge at (x, y, width, height) in panel units; returns its number.
     int add_gauge(double x, double y, double width, double height);
@@ -78,21 +93,24 @@ private:
         bool face_kept = false;      // `face` holds the face of `last`
     };
 
+    PanelCanvas(const PanelCanvas& from, const Renderer& renderer);
     void draw_fresh(const std::vector<const Frame*>& frames);
     void draw_gauge(Gauge& g, const Frame& frame, bool draw_face, bool keep_face);
     void copy(const Image& from, const PixelRect& from_rect, Image& to, const PixelRect& to_rect) const;
+    void restore_backdrop(const PixelRect& r);
     void add_dirty(PixelRect r);
 
     const Renderer& renderer_;
     double scale_;
     Image image_;
-    Image backdrop_;
+    std::shared_ptr<const Image> backdrop_;  // flushed once, then only read
     std::vector<Gauge> gauges_;
     std::vector<PixelRect> dirty_;
     std::vector<PixelRect> left_;  // where moved gauges were, for the next draw's dirty list
     bool fresh_ = false;
     bool overlapping_ = false;
     bool drawn_before_ = false;
+    bool keep_faces_ = true;
     cairo_t* cr_ = nullptr;
 };
 

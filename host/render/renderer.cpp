@@ -11,11 +11,14 @@
 #include "resources/fonts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 namespace wex {
@@ -64,8 +67,95 @@ void set_colour(cairo_t* cr, uint32_t c, double alpha = 1.0) {
 
 // [SECTION] Bitmaps as Cairo surfaces -------------------------------------------------------
 
-Renderer::Renderer(const BitmapStore& bitmaps) : bitmaps_(bitmaps) {}
+namespace {
+
+// Values made once, by whichever thread first asks for one, while others
+// asking for the same key wait for it (different keys are made at the same
+// time). A value, once there, is never changed or removed. A make that throws
+// leaves no value, and the next ask tries again.
+template <class Key, class Value>
+class OnceMap {
+public:
+    template <class Make>
+    const Value& get(const Key& key, Make&& make) {
+        std::unique_lock lock(mutex_);
+        std::unique_ptr<Slot>& slot = slots_[key];
+        if (!slot) slot = std::make_unique<Slot>();
+        Slot* s = slot.get();
+        made_.wait(lock, [s] { return !s->busy; });
+        if (s->value) return *s->value;
+        s->busy = true;
+        lock.unlock();
+        try {
+            Value v = make();
+            lock.lock();
+            s->value.emplace(std::move(v));
+        } catch (...) {
+            if (!lock.owns_lock()) lock.lock();
+            s->busy = false;
+            made_.notify_all();
+            throw;
+        }
+        s->busy = false;
+        made_.notify_all();
+        return *s->value;
+    }
+
+private:
+    struct Slot {
+        bool busy = false;
+        std::optional<Value> value;
+    };
+    std::mutex mutex_;
+    std::condition_variable made_;
+    std::map<Key, std::unique_ptr<Slot>> slots_;
+};
+
+size_t bytes_of(cairo_surface_t* s) {
+    return s ? static_cast<size_t>(cairo_image_surface_get_stride(s)) * static_cast<size_t>(cairo_image_surface_get_height(s)) : 0;
+}
+
+// A surface of its own over the pixels of `shared`, which only ever reads them.
+Renderer::Surface view_of(cairo_surface_t* shared) {
+    Renderer::Surface v(cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(shared), cairo_image_surface_get_format(shared), cairo_image_surface_get_width(shared),
+        cairo_image_surface_get_height(shared), cairo_image_surface_get_stride(shared)));
+    if (cairo_surface_status(v.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for a picture");
+    return v;
+}
+
+}  // namespace
+
+// The pictures renderers made from one another share. Made once (see
+// OnceMap), then read only: their pixels are read by every sibling's own
+// views, and no cairo_t ever draws with or onto these surfaces once they are
+// in the store.
+struct Renderer::Store {
+    struct Picture {
+        Surface whole, crop;  // crop null: the whole serves as the crop
+        int cx = 0, cy = 0, width = 0, height = 0;
+    };
+    struct Small {
+        Surface surface;
+        double sx = 1, sy = 1;
+    };
+    OnceMap<std::pair<int32_t, int>, Picture> pictures;
+    OnceMap<std::tuple<int32_t, int, long, long>, Small> shrunk;
+    OnceMap<std::tuple<const void*, double, double, int, int>, Surface> placed;
+    std::atomic<size_t> bytes{0};
+};
+
+Renderer::Renderer(const BitmapStore& bitmaps) : Renderer(bitmaps, std::make_shared<Store>()) {}
+Renderer::Renderer(const BitmapStore& bitmaps, std::shared_ptr<Store> store) : bitmaps_(bitmaps), store_(std::move(store)) {}
 Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::sibling() const {
+    auto r = std::unique_ptr<Renderer>(new Renderer(bitmaps_, store_));
+    r->cairo_filtering_ = cairo_filtering_;
+    return r;
+}
+
+size_t Renderer::shared_bytes() const { return store_->bytes.load(); }
 
 namespace {
 // The crop keeps this many see-through pixels around what shows: the filter
@@ -82,23 +172,22 @@ double device_scale(cairo_t* cr) {
 }
 }  // namespace
 
-// A bitmap as the element draws it: as it is, with pure black see-through, or as
-// an alpha mask that is opaque exactly on (1,1,1).
-Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const FrameItem& item) const {
-    const auto key = std::make_pair(id, use);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second.cut;
-
+namespace {
+// The pixels of a bitmap as a surface, and its crop (see Converted).
+Renderer::Store::Picture make_picture(const BitmapStore& bitmaps, int32_t id, bool mask, bool opaque, const Frame& frame,
+                                     const FrameItem& item) {
+    using Surface = Renderer::Surface;
     const Bitmap* b = nullptr;
     try {
-        b = bitmaps_.get(id);
+        b = bitmaps.get(id);
     } catch (const BitmapError& e) {
         throw RenderError(e.what());
     }
     if (!b)
         throw RenderError(frame.gauge + ": element " + std::to_string(item.element_index) + " needs bitmap " + hex(static_cast<uint32_t>(id)) +
-                          ", which is not among the bitmaps of " + bitmaps_.origin());
+                          ", which is not among the bitmaps of " + bitmaps.origin());
 
-    const cairo_format_t format = use == Use::Mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
+    const cairo_format_t format = mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
     Surface s(cairo_image_surface_create(format, b->width, b->height));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
     cairo_surface_flush(s.get());
@@ -108,7 +197,7 @@ Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const F
     for (int y = 0; y < b->height; ++y) {
         unsigned char* row = data + static_cast<size_t>(y) * stride;
         const uint32_t* in = b->pixels.data() + static_cast<size_t>(y) * b->width;
-        if (use == Use::Mask) {
+        if (mask) {
             int first = -1, last = -1;
             for (int x = 0; x < b->width; ++x) {
                 const bool window = in[x] == 0x010101;
@@ -127,7 +216,7 @@ Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const F
             continue;
         }
         auto* out = reinterpret_cast<uint32_t*>(row);
-        if (use == Use::Opaque) {
+        if (opaque) {
             for (int x = 0; x < b->width; ++x) out[x] = 0xff000000u | in[x];
             continue;
         }
@@ -144,18 +233,16 @@ Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const F
     }
     cairo_surface_mark_dirty(s.get());
 
-    Cached entry;
-    entry.cut = {s.get(), 0, 0, b->width, b->height};
-    entry.surface = std::move(s);
-    const auto whole = cache_.emplace(key, std::move(entry)).first->second.cut;
-    if (use != Use::BlackTransparent && use != Use::Mask) return whole;
+    Renderer::Store::Picture made;
+    made.width = b->width;
+    made.height = b->height;
+    made.whole = std::move(s);
+    if (opaque) return made;
 
-    // The cropped copy, under its own key. A mask is cropped to its window
+    // The cropped copy. A mask is cropped to its window
     // exactly: outside it the mask is clear, as it is beyond the surface.
-    const Use crop_use = use == Use::Mask ? Use::CroppedMask : Use::Cropped;
-    const int margin = use == Use::Mask ? 0 : kCropMargin;
-    const int bytes_per_pixel = use == Use::Mask ? 1 : 4;
-    Cached cropped;
+    const int margin = mask ? 0 : kCropMargin;
+    const int bytes_per_pixel = mask ? 1 : 4;
     if (x1 < 0) {
         x0 = y0 = 0;
         x1 = y1 = -1;
@@ -165,9 +252,7 @@ Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const F
     const int ch = std::max(1, std::min(b->height, y1 + 1 + margin) - cy);
     if (4LL * cw * ch >= 3LL * b->width * b->height) {
         // Most of it shows (a face): the whole picture serves as its crop.
-        cropped.cut = whole;
-        cache_.emplace(std::make_pair(id, crop_use), std::move(cropped));
-        return whole;
+        return made;
     }
     Surface c(cairo_image_surface_create(format, cw, ch));
     if (cairo_surface_status(c.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
@@ -181,16 +266,44 @@ Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const F
                         static_cast<size_t>(bytes_per_pixel) * std::min(cw, b->width - cx));
     }
     cairo_surface_mark_dirty(c.get());
-    cropped.cut = {c.get(), cx, cy, b->width, b->height};
-    cropped.surface = std::move(c);
-    cache_.emplace(std::make_pair(id, crop_use), std::move(cropped));
-    return whole;
+    made.crop = std::move(c);
+    made.cx = cx;
+    made.cy = cy;
+    return made;
+}
+
+}  // namespace
+
+// A bitmap as the element draws it: as it is, with pure black see-through, or as
+// an alpha mask that is opaque exactly on (1,1,1).
+const Renderer::Converted& Renderer::converted(int32_t id, Use use, const Frame& frame, const FrameItem& item) const {
+    const auto key = std::make_pair(id, use);
+    if (auto it = converted_.find(key); it != converted_.end()) return it->second;
+    const Store::Picture& p = store_->pictures.get(std::make_pair(id, static_cast<int>(use)), [&] {
+        Store::Picture made = make_picture(bitmaps_, id, use == Use::Mask, use == Use::Opaque, frame, item);
+        store_->bytes += bytes_of(made.whole.get()) + bytes_of(made.crop.get());
+        return made;
+    });
+    Converted c;
+    c.whole_view = view_of(p.whole.get());
+    c.whole = {c.whole_view.get(), p.whole.get(), 0, 0, p.width, p.height};
+    if (p.crop) {
+        c.crop_view = view_of(p.crop.get());
+        c.crop = {c.crop_view.get(), p.crop.get(), p.cx, p.cy, p.width, p.height};
+    } else {
+        c.crop = c.whole;
+    }
+    return converted_.emplace(key, std::move(c)).first->second;
+}
+
+Renderer::Cut Renderer::surface(int32_t id, Use use, const Frame& frame, const FrameItem& item) const {
+    return converted(id, use, frame, item).whole;
 }
 
 Renderer::Cut Renderer::see_through(cairo_t* cr, int32_t id, const Frame& frame, const FrameItem& item) const {
     const Cut whole = surface(id, Use::BlackTransparent, frame, item);
     if (device_scale(cr) < kCropMinScale) return whole;
-    return cache_.at(std::make_pair(id, Use::Cropped)).cut;
+    return converted_.at(std::make_pair(id, Use::BlackTransparent)).crop;
 }
 
 Renderer::Cut Renderer::picture(cairo_t* cr, const FrameItem& item, const Frame& frame) const {
@@ -227,21 +340,31 @@ const Renderer::Shrunk& Renderer::shrunk(const Cut& cut, int32_t id, bool see_th
     const long qx = std::max(1L, std::lround(sx * 1024)), qy = std::max(1L, std::lround(sy * 1024));
     const auto key = std::make_tuple(id, (see_through ? 1 : 0) | (pad ? 2 : 0), qx, qy);
     if (auto it = shrunk_.find(key); it != shrunk_.end()) return it->second;
-    Shrunk out;
-    out.sx = qx / 1024.0;
-    out.sy = qy / 1024.0;
-    const int w = std::max(1, static_cast<int>(std::ceil(cairo_image_surface_get_width(cut.surface) * out.sx)));
-    const int h = std::max(1, static_cast<int>(std::ceil(cairo_image_surface_get_height(cut.surface) * out.sy)));
-    out.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    if (cairo_surface_status(out.surface.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
-    cairo_t* cr = cairo_create(out.surface.get());
-    cairo_scale(cr, out.sx, out.sy);
-    cairo_set_source_surface(cr, cut.surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    if (pad) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    return shrunk_.emplace(key, std::move(out)).first->second;
+    const Store::Small& made = store_->shrunk.get(key, [&] {
+        Store::Small out;
+        out.sx = qx / 1024.0;
+        out.sy = qy / 1024.0;
+        const int w = std::max(1, static_cast<int>(std::ceil(cairo_image_surface_get_width(cut.surface) * out.sx)));
+        const int h = std::max(1, static_cast<int>(std::ceil(cairo_image_surface_get_height(cut.surface) * out.sy)));
+        out.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        if (cairo_surface_status(out.surface.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
+        // Drawn from this renderer's own view of the picture.
+        cairo_t* cr = cairo_create(out.surface.get());
+        cairo_scale(cr, out.sx, out.sy);
+        cairo_set_source_surface(cr, cut.surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        if (pad) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(out.surface.get());
+        store_->bytes += bytes_of(out.surface.get());
+        return out;
+    });
+    Shrunk mine;
+    mine.surface = view_of(made.surface.get());
+    mine.sx = made.sx;
+    mine.sy = made.sy;
+    return shrunk_.emplace(key, std::move(mine)).first->second;
 }
 
 namespace {
@@ -453,39 +576,44 @@ Renderer::Placed Renderer::placed(cairo_t* cr, const Cut& cut, double x, double 
     int fx = static_cast<int>(std::lround((left - ix) * kPlaceSteps)), fy = static_cast<int>(std::lround((top - iy) * kPlaceSteps));
     if (fx == kPlaceSteps) ++ix, fx = 0;
     if (fy == kPlaceSteps) ++iy, fy = 0;
-    const auto key = std::make_tuple(cut.surface, m.xx, m.yy, fx, fy);
+    const auto key = std::make_tuple(cut.shared, m.xx, m.yy, fx, fy);
     auto it = placed_.find(key);
     if (it == placed_.end()) {
-        const int w = cairo_image_surface_get_width(cut.surface), h = cairo_image_surface_get_height(cut.surface);
-        const double ox = static_cast<double>(fx) / kPlaceSteps, oy = static_cast<double>(fy) / kPlaceSteps;
-        const int dw = static_cast<int>(std::ceil(ox + w * m.xx)) + 1, dh = static_cast<int>(std::ceil(oy + h * m.yy)) + 1;
-        const cairo_format_t format = cairo_image_surface_get_format(cut.surface);
-        Surface out(cairo_image_surface_create(format, dw, dh));
-        if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for a placed picture");
-        // Halved while the scale left is half or less (a 2x2 averaging
-        // pyramid), then resampled at what is left.
-        Pixels pixels;
-        pixels.channels = format == CAIRO_FORMAT_A8 ? 1 : 4;
-        pixels.w = w;
-        pixels.h = h;
-        pixels.data.resize(static_cast<size_t>(w) * h * pixels.channels);
-        cairo_surface_flush(cut.surface);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(pixels.row(y),
-                        cairo_image_surface_get_data(cut.surface) + static_cast<size_t>(y) * cairo_image_surface_get_stride(cut.surface),
-                        static_cast<size_t>(w) * pixels.channels);
-        double sx = m.xx, sy = m.yy;
-        while (sx <= 0.5 || sy <= 0.5) {
-            const bool across = sx <= 0.5, down = sy <= 0.5;
-            pixels = halve(pixels, across, down, pad);
-            if (across) sx *= 2;
-            if (down) sy *= 2;
-        }
-        cairo_surface_flush(out.get());
-        resample(pixels, cairo_image_surface_get_data(out.get()), cairo_image_surface_get_stride(out.get()),
-                 axis_taps(pixels.w, dw, sx, ox, pad), axis_taps(pixels.h, dh, sy, oy, pad));
-        cairo_surface_mark_dirty(out.get());
-        it = placed_.emplace(key, std::move(out)).first;
+        const Surface& made = store_->placed.get(key, [&] {
+            const int w = cairo_image_surface_get_width(cut.surface), h = cairo_image_surface_get_height(cut.surface);
+            const double ox = static_cast<double>(fx) / kPlaceSteps, oy = static_cast<double>(fy) / kPlaceSteps;
+            const int dw = static_cast<int>(std::ceil(ox + w * m.xx)) + 1, dh = static_cast<int>(std::ceil(oy + h * m.yy)) + 1;
+            const cairo_format_t format = cairo_image_surface_get_format(cut.surface);
+            Surface out(cairo_image_surface_create(format, dw, dh));
+            if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for a placed picture");
+            // Halved while the scale left is half or less (a 2x2 averaging
+            // pyramid), then resampled at what is left.
+            Pixels pixels;
+            pixels.channels = format == CAIRO_FORMAT_A8 ? 1 : 4;
+            pixels.w = w;
+            pixels.h = h;
+            pixels.data.resize(static_cast<size_t>(w) * h * pixels.channels);
+            cairo_surface_flush(cut.surface);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(pixels.row(y),
+                            cairo_image_surface_get_data(cut.surface) + static_cast<size_t>(y) * cairo_image_surface_get_stride(cut.surface),
+                            static_cast<size_t>(w) * pixels.channels);
+            double sx = m.xx, sy = m.yy;
+            while (sx <= 0.5 || sy <= 0.5) {
+                const bool across = sx <= 0.5, down = sy <= 0.5;
+                pixels = halve(pixels, across, down, pad);
+                if (across) sx *= 2;
+                if (down) sy *= 2;
+            }
+            cairo_surface_flush(out.get());
+            resample(pixels, cairo_image_surface_get_data(out.get()), cairo_image_surface_get_stride(out.get()),
+                     axis_taps(pixels.w, dw, sx, ox, pad), axis_taps(pixels.h, dh, sy, oy, pad));
+            cairo_surface_mark_dirty(out.get());
+            cairo_surface_flush(out.get());
+            store_->bytes += bytes_of(out.get());
+            return out;
+        });
+        it = placed_.emplace(key, view_of(made.get())).first;
     }
     return {it->second.get(), ix, iy};
 }
@@ -578,8 +706,7 @@ void Renderer::draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& ite
     const bool see_through = (item.image_flags & 0x1) != 0;
     const Cut picture_cut = sprite ? surface(item.bitmap, see_through ? Use::BlackTransparent : Use::Opaque, frame, item)
                                    : picture(cr, item, frame);
-    surface(item.mask, Use::Mask, frame, item);
-    const Cut mask = cache_.at(std::make_pair(item.mask, Use::CroppedMask)).cut;
+    const Cut mask = converted(item.mask, Use::Mask, frame, item).crop;
 
     if (!std::isfinite(item.x) || !std::isfinite(item.y) || !std::isfinite(item.centre_x) || !std::isfinite(item.centre_y)) return;
     const double mask_w = mask.width, mask_h = mask.height;

@@ -47,6 +47,15 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // A renderer for another thread that shares this one's pictures (the
+    // bitmaps as surfaces, their crops, needles shrunk once, faces laid on the
+    // pixel grid): whichever renderer first needs one makes it, once, and every
+    // other reads it. A renderer itself is for one thread at a time; renderers
+    // made from one another may draw at the same time, each on its own cairo_t.
+    std::unique_ptr<Renderer> sibling() const;
+    // Bytes of the pictures this renderer and its siblings share.
+    size_t shared_bytes() const;
+
     // Draws the frame with its top-left corner at the user-space origin of `cr`,
     // one unit per gauge pixel, clipped to the gauge's rectangle. Throws
     // RenderError when a bitmap the frame names is missing or cannot be read.
@@ -70,22 +79,36 @@ public:
     Image render(const Frame& frame) const;
     Image render(const Frame& frame, int width, int height) const;
 
-private:
     struct SurfaceDeleter {
         void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
     };
     using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-    enum class Use { Opaque, BlackTransparent, Mask, Cropped, CroppedMask };
+    struct Store;  // the shared pictures
+
+private:
+    enum class Use { Opaque, BlackTransparent, Mask };
+
+    Renderer(const BitmapStore& bitmaps, std::shared_ptr<Store> store);
 
     // A bitmap as a surface. A see-through picture is cropped to its visible
     // pixels plus a margin the filter never reaches across, once, when it is
-    // made; (x, y) is where the crop starts in the picture.
+    // made; (x, y) is where the crop starts in the picture. `surface` is this
+    // renderer's own view of the shared picture `shared` (Cairo sources are
+    // not for several threads at once; their pixels are).
     struct Cut {
         cairo_surface_t* surface = nullptr;
+        const void* shared = nullptr;
         int x = 0, y = 0;
         int width = 0, height = 0;  // of the whole picture
     };
+    // A bitmap as `use` draws it, whole and cropped (the crop is the whole
+    // picture when most of it shows).
+    struct Converted {
+        Surface whole_view, crop_view;
+        Cut whole, crop;
+    };
 
+    const Converted& converted(int32_t id, Use use, const Frame& frame, const FrameItem& item) const;
     Cut surface(int32_t id, Use use, const Frame& frame, const FrameItem& item) const;
     Cut see_through(cairo_t* cr, int32_t id, const Frame& frame, const FrameItem& item) const;
     Cut picture(cairo_t* cr, const FrameItem& item, const Frame& frame) const;
@@ -96,12 +119,11 @@ private:
     void draw_string(cairo_t* cr, const FrameItem& item) const;
 
     const BitmapStore& bitmaps_;
+    std::shared_ptr<Store> store_;  // outlives the views below, which show its pixels
     bool cairo_filtering_ = false;
-    struct Cached {
-        Surface surface;
-        Cut cut;
-    };
-    mutable std::map<std::pair<int32_t, Use>, Cached> cache_;
+    // This renderer's views of the shared pictures it has drawn, by the same
+    // keys as the store's.
+    mutable std::map<std::pair<int32_t, Use>, Converted> converted_;
 
     // A needle's (cropped) picture shrunk once to the size it is drawn at, so
     // a frame only turns it: turning a picture is cheap, shrinking it while
@@ -117,14 +139,14 @@ private:
     // A picture that does not move on the gauge (a face, a mask), resampled
     // once onto the device's pixel grid at the scale and sub-pixel place it is
     // drawn at, so a frame composites it without a filter. Only for shrinking
-    // transforms without a turn; null otherwise. By the picture's surface, the
-    // scale and the place's fraction (1/64ths of a pixel).
+    // transforms without a turn; null otherwise. By the picture, the scale and
+    // the place's fraction (1/64ths of a pixel).
     struct Placed {
         cairo_surface_t* surface = nullptr;
         int x = 0, y = 0;  // device pixels
     };
     Placed placed(cairo_t* cr, const Cut& cut, double x, double y, bool pad) const;
-    mutable std::map<std::tuple<cairo_surface_t*, double, double, int, int>, Surface> placed_;
+    mutable std::map<std::tuple<const void*, double, double, int, int>, Surface> placed_;
 
 };
 

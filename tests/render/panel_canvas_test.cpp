@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <latch>
+#include <thread>
 #include <vector>
 
 #include "host/render/bitmaps.h"
@@ -55,8 +57,9 @@ void paint_grey(cairo_t* cr) {
 
 class PanelCanvasTest : public kit::PictureTest {
 protected:
-    std::unique_ptr<wex::PanelCanvas> canvas(const Layout& l) {
-        auto c = std::make_unique<wex::PanelCanvas>(*renderer, static_cast<int>(l.width * l.scale),
+    std::unique_ptr<wex::PanelCanvas> canvas(const Layout& l) { return canvas(l, *renderer); }
+    std::unique_ptr<wex::PanelCanvas> canvas(const Layout& l, const wex::Renderer& r) {
+        auto c = std::make_unique<wex::PanelCanvas>(r, static_cast<int>(l.width * l.scale),
                                                     static_cast<int>(l.height * l.scale), l.scale, paint_grey);
         for (const Place& p : l.places) c->add_gauge(p.x, p.y, p.width, p.height);
         return c;
@@ -143,6 +146,68 @@ TEST_F(PanelCanvasTest, ChangedRectanglesCoverEveryChangedPixel) {
                 }
             EXPECT_EQ(outside, 0) << l.what << ", frame " << i << ": " << changed << " pixels changed";
         }
+        for (int id : ids) host->remove_gauge(id);
+    }
+}
+
+// Sibling canvases on their own threads, drawing with sibling renderers that
+// start with no pictures made: each picture is made once, by whichever needs
+// it first, and every canvas gives the pixels of one canvas alone. Faces are
+// kept only where gauges keep apart, at the size of what shows of them.
+TEST_F(PanelCanvasTest, SiblingsOnThreadsGiveThePixelsOfOne) {
+    for (const Layout& l : kLayouts) {
+        ids.clear();
+        add(l);
+        std::vector<std::vector<const wex::Frame*>> steps;
+        std::vector<std::vector<wex::Frame>> held(10);
+        std::vector<std::vector<uint8_t>> expected;
+        wex::Renderer single(*bitmaps);
+        auto alone = canvas(l, single);
+        for (int i = 0; i < 10; ++i) {
+            step(i);
+            for (const wex::Frame* f : frames()) held[static_cast<size_t>(i)].push_back(*f);
+            alone->draw(frames());
+            expected.push_back(alone->image().bytes());
+        }
+        EXPECT_EQ(alone->keeps_faces(), !l.shares_pixels) << l.what;
+        size_t shown = 0;
+        for (const Place& p : l.places) {
+            const int x0 = std::max(0, static_cast<int>(std::floor(p.x * l.scale)));
+            const int y0 = std::max(0, static_cast<int>(std::floor(p.y * l.scale)));
+            const int x1 = std::min(alone->image().width(), static_cast<int>(std::ceil((p.x + p.width) * l.scale)));
+            const int y1 = std::min(alone->image().height(), static_cast<int>(std::ceil((p.y + p.height) * l.scale)));
+            shown += 4 * static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0);
+        }
+        EXPECT_EQ(alone->face_bytes(), l.shares_pixels ? 0 : shown) << l.what;
+
+        wex::Renderer cold(*bitmaps);
+        auto pattern = canvas(l, cold);
+        constexpr int kThreads = 8;
+        std::vector<std::unique_ptr<wex::Renderer>> renderers;
+        std::vector<std::unique_ptr<wex::PanelCanvas>> canvases;
+        for (int t = 0; t < kThreads; ++t) {
+            renderers.push_back(cold.sibling());
+            canvases.push_back(pattern->sibling(*renderers.back()));
+            canvases.back()->set_keep_faces(t % 2 == 0);
+        }
+        std::vector<int> mismatches(kThreads, 0);
+        std::latch start(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                for (size_t i = 0; i < held.size(); ++i) {
+                    std::vector<const wex::Frame*> f;
+                    for (const wex::Frame& one : held[i]) f.push_back(&one);
+                    canvases[static_cast<size_t>(t)]->draw(f);
+                    mismatches[static_cast<size_t>(t)] += canvases[static_cast<size_t>(t)]->image().bytes() != expected[i];
+                }
+            });
+        for (std::thread& t : threads) t.join();
+        for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[static_cast<size_t>(t)], 0) << l.what << ", thread " << t;
+        // Made once: the pictures the siblings share are those one renderer makes.
+        EXPECT_EQ(cold.shared_bytes(), single.shared_bytes()) << l.what;
+        EXPECT_GT(cold.shared_bytes(), 0u) << l.what;
         for (int id : ids) host->remove_gauge(id);
     }
 }

@@ -226,6 +226,46 @@ TEST_F(Wexpanel, PlayWritesTheSameFramesWhateverTheWorkers) {
     EXPECT_FALSE(fs::exists(dir / "x"));
 }
 
+TEST_F(Wexpanel, PlayWithinAMemoryBudgetRunsFewerJobsAndSaysSo) {
+    write("panel.cfg", kGoodPanel);
+    write("flight.toml", kGoodScenario);
+    const std::vector<std::string> play = {"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--fps", "10", "--scale", "0.3"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = play;
+        args.insert(args.end(), more.begin(), more.end());
+        return run(args);
+    };
+    const Outcome roomy = with({"--frames", "roomy", "--jobs", "4", "--memory", "64G"});
+    ASSERT_EQ(roomy.code, 0) << roomy.err;
+    EXPECT_EQ(roomy.err.find("note:"), std::string::npos) << roomy.err;
+    // Less than the process holds already: one worker, faces not kept, the same frames.
+    const Outcome tight = with({"--frames", "tight", "--jobs", "4", "--memory", "1M"});
+    ASSERT_EQ(tight.code, 0) << tight.err;
+    EXPECT_NE(tight.err.find("note: the memory budget of 1 MiB allows 1 of 4 jobs"), std::string::npos) << tight.err;
+    EXPECT_NE(tight.err.find("faces are drawn every frame"), std::string::npos) << tight.err;
+    EXPECT_NE(tight.err.find("21/21 frames"), std::string::npos) << tight.err;
+    int compared = 0;
+    for (const auto& e : fs::directory_iterator(dir / "roomy")) {
+        EXPECT_EQ(slurp(e.path()), slurp(dir / "tight" / e.path().filename())) << e.path().filename();
+        ++compared;
+    }
+    EXPECT_EQ(compared, 21);
+
+    const struct {
+        const char* value;
+        const char* says;
+    } bad[] = {{"12", "--memory 12: give a unit, as in 12M or 12G"},
+               {"0M", "--memory 0M: the size must be more than nothing"},
+               {"2X", "--memory 2X: the unit must be K, M, G or T"},
+               {"lots", "--memory lots: expected a size such as 512M or 2G"}};
+    for (const auto& b : bad) {
+        const Outcome r = with({"--frames", "bad", "--memory", b.value});
+        EXPECT_EQ(r.code, 2) << b.value << ": " << r.err;
+        EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "bad"));
+}
+
 TEST_F(Wexpanel, ListsGaugesAndCatalogues) {
     const Outcome r = run({"list"});
     ASSERT_EQ(r.code, 0) << r.err;

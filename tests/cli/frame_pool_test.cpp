@@ -1,0 +1,121 @@
+// play's workers: how many a memory budget allows, and that workers sharing
+// one renderer's pictures (made by whichever needs one first, while others
+// draw) give exactly the frames one worker gives, faces kept or not.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host/cli/frame_pool.h"
+#include "host/workbench/scenario.h"
+#include "tests/support/pictures.h"
+
+namespace {
+
+using wex::cli::plan_workers;
+using wex::cli::WorkerPlan;
+
+constexpr size_t kMiB = size_t{1} << 20;
+
+TEST(WorkerPlan, TheBudgetCapsWorkersThenFaces) {
+    struct Case {
+        const char* what;
+        size_t budget, fixed, per_worker, plain;
+        int requested;
+        WorkerPlan expected;
+    };
+    const Case cases[] = {
+        {"room for all", 2048 * kMiB, 140 * kMiB, 20 * kMiB, 15 * kMiB, 8, {8, true}},
+        {"room for some", 300 * kMiB, 140 * kMiB, 20 * kMiB, 15 * kMiB, 15, {8, true}},  // 140 + 5 + 7 x 20 = 285
+        {"the first worker's faces only", 150 * kMiB, 140 * kMiB, 20 * kMiB, 15 * kMiB, 8, {1, true}},
+        {"exactly at the budget", 145 * kMiB, 140 * kMiB, 20 * kMiB, 15 * kMiB, 8, {1, true}},
+        {"no room for the first worker's faces", 144 * kMiB, 140 * kMiB, 20 * kMiB, 15 * kMiB, 8, {1, false}},
+        {"over the budget already", 100 * kMiB, 140 * kMiB, 20 * kMiB, 15 * kMiB, 8, {1, false}},
+        {"faces dropped, workers without", 170 * kMiB, 140 * kMiB, 600 * kMiB, 10 * kMiB, 8, {4, false}},
+        {"one asked", 4096 * kMiB, 140 * kMiB, 20 * kMiB, 15 * kMiB, 1, {1, true}},
+        {"no faces to keep", 200 * kMiB, 140 * kMiB, 15 * kMiB, 15 * kMiB, 15, {5, true}},
+        {"a huge budget", SIZE_MAX, 140 * kMiB, 20 * kMiB, 15 * kMiB, 256, {256, true}},
+        {"nothing asked", 2048 * kMiB, 140 * kMiB, 20 * kMiB, 15 * kMiB, 0, {1, true}},
+    };
+    for (const Case& c : cases) {
+        const WorkerPlan p = plan_workers(c.budget, c.fixed, c.per_worker, c.plain, c.requested);
+        EXPECT_EQ(p.jobs, c.expected.jobs) << c.what;
+        EXPECT_EQ(p.faces, c.expected.faces) << c.what;
+    }
+}
+
+TEST(WorkerPlan, SizesReadAsPeopleWriteThem) {
+    EXPECT_EQ(wex::cli::bytes_text(512 * kMiB), "512 MiB");
+    EXPECT_EQ(wex::cli::bytes_text(3 * kMiB / 2 * 1024), "1.5 GiB");
+    EXPECT_EQ(wex::cli::bytes_text(1000), "1 KiB");
+    const size_t budget = wex::cli::default_memory_budget();
+    EXPECT_GT(budget, 0u);
+    EXPECT_LE(budget, size_t{2} << 30);
+}
+
+// The demo flight on the demo panel at a small scale, a frame every two
+// seconds, recorded once; then drawn through pools: a hash of each frame's
+// pixels, in order.
+class FramePoolTest : public kit::PictureTest {
+protected:
+    void SetUp() override {
+        kit::PictureTest::SetUp();
+        live = std::make_unique<wex::LivePanel>(wex::LivePanel::open(*host, WEX_DEMO_PANEL "/panel.cfg", ""));
+        const wex::Scenario scenario = wex::Scenario::load(WEX_DEMO_PANEL "/flight.toml");
+        wex::ScenarioPlayer player(*host, scenario);
+        for (int i = 0; 2.0 * i <= scenario.length(); ++i) {
+            player.advance_to(2.0 * i);
+            std::vector<wex::Frame> frames;
+            for (const wex::Frame* f : live->frames(*host)) frames.push_back(*f);
+            flight.push_back(std::move(frames));
+        }
+        player.finish();
+    }
+
+    std::vector<uint64_t> play(int jobs, size_t memory, std::optional<wex::cli::FramePool::Planned>* planned) {
+        std::vector<uint64_t> hashes;
+        wex::cli::FramePool pool(*bitmaps, *live, 0.25, jobs, memory, {}, [&](int index, const wex::Pixels& frame) {
+            EXPECT_EQ(index, static_cast<int>(hashes.size()));  // in order, whoever drew it
+            uint64_t hash = 1469598103934665603ull;
+            for (uint32_t p : frame.argb) hash = (hash ^ p) * 1099511628211ull;
+            hashes.push_back(hash);
+        });
+        for (size_t i = 0; i < flight.size(); ++i) {
+            std::vector<const wex::Frame*> frames;
+            for (const wex::Frame& f : flight[i]) frames.push_back(&f);
+            pool.submit(static_cast<int>(i), frames);
+        }
+        pool.finish();
+        EXPECT_EQ(pool.written(), static_cast<int>(flight.size()));
+        *planned = pool.planned();
+        return hashes;
+    }
+
+    std::unique_ptr<wex::LivePanel> live;
+    std::vector<std::vector<wex::Frame>> flight;
+};
+
+TEST_F(FramePoolTest, WorkersSharingPicturesGiveTheFramesOfOne) {
+    std::optional<wex::cli::FramePool::Planned> one, many, tight;
+    const std::vector<uint64_t> alone = play(1, size_t{64} << 30, &one);
+    ASSERT_GT(alone.size(), 80u);
+    EXPECT_NE(alone.front(), alone.back());
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->plan.jobs, 1);
+
+    // Eight workers, all started once the first has drawn a frame: the
+    // pictures of later frames (lamps lit, flags shown) are made while others draw.
+    EXPECT_EQ(play(8, size_t{64} << 30, &many), alone);
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->plan.jobs, 8);
+    EXPECT_TRUE(many->plan.faces);
+
+    // A budget the process is past already: one worker, no faces kept, the same frames.
+    EXPECT_EQ(play(8, 1, &tight), alone);
+    ASSERT_TRUE(tight);
+    EXPECT_EQ(tight->plan.jobs, 1);
+    EXPECT_FALSE(tight->plan.faces);
+    EXPECT_EQ(tight->requested, 8);
+}
+
+}  // namespace
