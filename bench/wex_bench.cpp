@@ -450,6 +450,20 @@ std::vector<Case> cases() {
     // Every deflater at a few levels, on the same picture, for the choice.
     for (const PngChoice& c : png_choices())
         out.push_back({c.name, 1, picture, encode(c.settings)});
+    // One tick of the live window on the demo flight from 60 s: the simulator
+    // and every gauge updated, then the panel drawn at the window's scale, as
+    // the window does once per update (last: it moves the demo's time on).
+    static double window_time = 60;
+    out.push_back({"window_tick", 18,
+                   [window] {
+                       window();
+                       window_canvas->draw(demo().frames());
+                   },
+                   [] {
+                       window_time += 1.0 / Host::kDefaultTickRate;
+                       demo().player->advance_to(window_time);
+                       window_canvas->draw(demo().frames());
+                   }});
     return out;
 }
 

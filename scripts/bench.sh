@@ -87,6 +87,7 @@ counts() {
       printf "   edit drag frame / canvas made anew:  %6.1f %%\n", 100 * per["edit_drag_move"] / per["edit_drag_remake"]
       printf "   PNG encode, ours / zlib level 3:     %6.2f  (target <= 0.3 of the 276 M before)\n", per["png_encode"] / per["png_zlib_3"]
       printf "   full frame at 0.51:                  %6.1f M (target <= 300 M)\n", per["render_full_0.51"] / 1e6
+      printf "   one tick of the live window:         %6.1f M (target <= 20 M)\n", per["window_tick"] / 1e6
       printf "   needles-only frame:                  %6.1f M at 1, %.1f M at 0.51 (target <= 40 M)\n", per["render_needles_only"] / 1e6, per["render_needles_only_0.51"] / 1e6
     }'
   echo ""
