@@ -15,6 +15,7 @@
 #include "host/render/files.h"
 #include "host/render/panel_background.h"
 #include "host/runtime/host.h"
+#include "host/simulator/names.h"
 
 #include <ini.h>
 
@@ -127,19 +128,6 @@ std::vector<std::string> split_lines(const std::string& text) {
 
 // [SECTION] Names that are nearly right -----------------------------------------------------
 
-// Edits between two short words, a swap of neighbours counting as one.
-size_t edits(const std::string& a, const std::string& b) {
-    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-    for (size_t i = 1; i <= a.size(); ++i)
-        for (size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[a.size()][b.size()];
-}
-
 // A name that is not `prefix` + digits but was surely meant as one: a word
 // within two letters of the prefix, then a number, perhaps split off by
 // blanks, '_', '-' or '.' ("guage00", "gauge 00", "gauge_01", "Window-1").
@@ -158,7 +146,7 @@ std::optional<std::string> nearly_numbered(const std::string& lowered, const std
     }
     if (digits.empty() || word.size() < 3 || (word == prefix && !separated)) return std::nullopt;
     const size_t allowed = word[0] == prefix[0] ? 2 : 1;
-    if (edits(word, prefix) > allowed) return std::nullopt;
+    if (edit_distance(word, prefix) > allowed) return std::nullopt;
     if (digits.size() > 3) return std::nullopt;
     return shown + two_digits(std::atoi(digits.c_str()));
 }

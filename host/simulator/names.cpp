@@ -17,9 +17,11 @@ std::string folded(std::string_view s) {
     return out;
 }
 
+}  // namespace
+
 // Optimal string alignment distance: insertions, deletions, substitutions and
 // swaps of neighbours each count one.
-size_t edits(const std::string& a, const std::string& b) {
+size_t edit_distance(std::string_view a, std::string_view b) {
     std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
     for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
     for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
@@ -32,7 +34,6 @@ size_t edits(const std::string& a, const std::string& b) {
     return d[a.size()][b.size()];
 }
 
-}  // namespace
 
 std::string hex(uint32_t value) {
     std::ostringstream s;
@@ -59,7 +60,7 @@ std::optional<std::string> nearest_name(std::string_view name, const std::vector
     size_t best_edits = allowed + 1;
     for (const std::string& c : candidates) {
         if (c.size() > 256) continue;
-        const size_t e = edits(want, folded(c));
+        const size_t e = edit_distance(want, folded(c));
         if (e < best_edits) best_edits = e, best = c;
     }
     return best;

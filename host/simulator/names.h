@@ -20,6 +20,10 @@ std::string hex(uint32_t value);
 std::string key_event_line(uint32_t event, uint32_t parameter, std::optional<int> count = std::nullopt,
                            bool markdown = false);
 
+// Edits between two words: a letter added, dropped or changed, or two
+// neighbours swapped, each counting one (letter case counts: fold it first).
+size_t edit_distance(std::string_view a, std::string_view b);
+
 // The name meant, among `candidates`: compared without letter case, the one
 // fewest edits away (a letter added, dropped, changed, or two swapped), when
 // the slip is small beside the name's length; nothing otherwise.
