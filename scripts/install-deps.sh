@@ -28,8 +28,9 @@ packages=(
   libtomlplusplus-dev nlohmann-json3-dev libinih-dev libcli11-dev
   # The live window (wexpanel view): SDL2 and Dear ImGui with its SDL2 backend
   libsdl2-dev libimgui-dev
-  # The window's tests: a virtual X display and a pointer and keyboard to drive it
-  xvfb xdotool
+  # The window's tests: a virtual X display and a pointer and keyboard to drive it,
+  # and Mesa's OpenGL drivers for the window's GL renderer there
+  xvfb xdotool libgl1-mesa-dri
   # Faces for the strings: a sans and a seven-segment display face
   fonts-dejavu-core fonts-dseg
   # Fuzzing (the fuzz preset): clang, its sanitizer and libFuzzer runtimes, and

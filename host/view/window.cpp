@@ -97,6 +97,22 @@ struct SdlSession {
     ~SdlSession() { SDL_Quit(); }
 };
 
+// Whether the renderer is OpenGL rasterised in software (Mesa's llvmpipe,
+// softpipe or swrast, SwiftShader): read from the driver's own name.
+bool software_opengl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string gl = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
@@ -558,6 +574,15 @@ void View::open() {
     // the loop keeps its own 60 Hz deadline.
     renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!renderer_sdl_) renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    // An OpenGL drawn by the processor (a virtual display, a machine with no
+    // GPU driver) composites the whole window at every present, three times
+    // what all the rest of a frame costs. SDL's own software renderer on the
+    // display's plain framebuffer does the same work for far less. Unless the
+    // user chose a renderer (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION).
+    if (renderer_sdl_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && software_opengl(renderer_sdl_.get())) {
+        renderer_sdl_.reset();
+        if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!renderer_sdl_) renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_sdl_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_RendererInfo info{};

@@ -164,7 +164,7 @@ protected:
         return out;
     }
 
-    void start(const std::vector<std::string>& more = {}) {
+    void start(const std::vector<std::string>& more = {}, std::optional<std::string> render_driver = std::nullopt) {
         std::vector<std::string> argv = {WEX_WEXPANEL, "view", "--panel", panel.string(), "--scale", "1", "--shots",
                                          (scratch.dir() / "shots").string()};
         argv.insert(argv.end(), more.begin(), more.end());
@@ -173,6 +173,8 @@ protected:
             std::map<std::string, std::optional<std::string>>{{"DISPLAY", xvfb->display()},
                                                               {"WAYLAND_DISPLAY", std::nullopt},
                                                               {"SDL_VIDEODRIVER", std::nullopt},
+                                                              {"SDL_RENDER_DRIVER", render_driver},
+                                                              {"SDL_FRAMEBUFFER_ACCELERATION", std::nullopt},
                                                               {"ASAN_OPTIONS", "detect_leaks=0"}},
             scratch.dir() / "view.out", scratch.dir() / "view.err");
         ASSERT_TRUE(said("view: ", kStartSeconds)) << view->err();
@@ -268,6 +270,24 @@ TEST_F(ViewOnX, ClickingTheKnobSendsItsEventAndRepaintsTheBug) {
     EXPECT_NE(want, before);
     std::vector<uint8_t> got;
     EXPECT_TRUE(wait_for([&] { return (got = shot()) == want; }, kSeenSeconds));
+}
+
+// Xvfb's OpenGL is Mesa's, rasterised by the processor: the window draws with
+// SDL's software renderer instead, unless a renderer is asked for by name.
+// Either way the panel is the same picture.
+TEST_F(ViewOnX, OnASoftwareOpenGLTheWindowDrawsInSoftwareUnlessARendererIsNamed) {
+    const double bug = find_token("airspeed_bug")->default_value;
+    for (const auto& [driver, drawn_by] : std::vector<std::pair<std::optional<std::string>, std::string>>{
+             {std::nullopt, "drawn by software\n"}, {"opengl", "drawn by opengl\n"}}) {
+        SCOPED_TRACE(driver.value_or("(none named)"));
+        start({}, driver);
+        EXPECT_TRUE(said(drawn_by, kSeenSeconds)) << view->out();
+        EXPECT_EQ(shot(), expected(bug));
+        xdo({"keydown", "--window", window, "Escape"}, false);
+        xdo({"keyup", "Escape"}, false);
+        EXPECT_EQ(view->wait(kSeenSeconds), std::optional<int>(0)) << view->out() << view->err();
+    }
+    view.reset();
 }
 
 TEST_F(ViewOnX, HoldingTheKnobForASecondRepeatsTenTimesASecond) {
