@@ -16,61 +16,20 @@
 #include <vector>
 
 #include "host/render/compare.h"
+#include "tests/support/program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
+using testprogram::Outcome;
+using testprogram::slurp;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class Program : public ::testing::Test {
+class Program : public testprogram::ProgramTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("wexpanel-check-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    Program() : ProgramTest("wexpanel-check-") {}
 
-    Outcome run(const std::vector<std::string>& args) {
-        const fs::path out = dir / ".stdout", err = dir / ".stderr";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(o, 1);
-            dup2(e, 2);
-            if (chdir(dir.c_str()) != 0) _exit(126);
-            std::vector<std::string> copy = args;
-            std::string program = WEX_WEXPANEL;
-            std::vector<char*> argv{program.data()};
-            for (auto& a : copy) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        Outcome r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-        fs::remove(out);
-        fs::remove(err);
-        return r;
-    }
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << text; }
     wex::Pixels picture(const std::string& name) { return wex::decode_png(slurp(dir / name), name); }
-
-    fs::path dir;
 };
 
 std::string panel_at(int airspeed_x) {

@@ -23,75 +23,18 @@
 #include <vector>
 
 #include "tests/support/mounts.h"
+#include "tests/support/program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
+using testprogram::Outcome;
+using testprogram::slurp;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class Wexpanel : public ::testing::Test {
+class Wexpanel : public testprogram::ProgramTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("wexpanel-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs the program with these arguments, stdout and stderr into files.
-    Outcome run(const std::vector<std::string>& args) { return wait_for(start(args)); }
-
-    pid_t start(const std::vector<std::string>& args) {
-        const fs::path out = dir / "stdout", err = dir / "stderr";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(o, 1);
-            dup2(e, 2);
-            if (chdir(dir.c_str()) != 0) _exit(126);
-            std::vector<char*> argv;
-            std::string program = WEX_WEXPANEL;
-            argv.push_back(program.data());
-            std::vector<std::string> copy = args;
-            for (auto& a : copy) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        return pid;
-    }
-
-    Outcome wait_for(pid_t pid) {
-        const fs::path out = dir / "stdout", err = dir / "stderr";
-        int status = 0;
-        waitpid(pid, &status, 0);
-        Outcome r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        fs::remove(out);
-        fs::remove(err);
-        return r;
-    }
-
-    fs::path write(const std::string& name, const std::string& text) {
-        const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
+    Wexpanel() : ProgramTest("wexpanel-") {}
 
     // Files in the test folder other than the inputs it wrote.
     std::vector<std::string> outputs(const std::vector<std::string>& inputs) {
@@ -102,8 +45,6 @@ protected:
         }
         return found;
     }
-
-    fs::path dir;
 };
 
 using testmount::mount_tmpfs;
