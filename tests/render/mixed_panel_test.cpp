@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,51 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kMixed = fs::path(__FILE__).parent_path().parent_path().parent_path() / "panels" / "mixed";
 
-struct Outcome {
-    int code = -1;
-    std::string err;
-};
+using testprogram::Outcome;
 
-class MixedPanel : public ::testing::Test {
+class MixedPanel : public testprogram::ProgramTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("mixed-panel-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    Outcome run(std::vector<std::string> args) {
-        const fs::path err = dir / "stderr";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int o = open("/dev/null", O_WRONLY);
-            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(o, 1);
-            dup2(e, 2);
-            std::string program = WEX_WEXPANEL;
-            std::vector<char*> argv{program.data()};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::ifstream in(err);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
-    }
-
-    fs::path dir;
+    MixedPanel() : ProgramTest("mixed-panel-") {}
 };
 
 struct Png {
