@@ -18,6 +18,10 @@
 #include <stdexcept>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <cairo.h>
 
 #include "art/art.h"
@@ -37,6 +41,7 @@ std::span<const ArtFile* const> art_files() { return kArtFiles; }
 // [SECTION] Registry lookup -----------------------------------------------------------
 
 namespace {
+
 
 struct Registry {
     std::map<std::string, const PictureArt*> by_picture;
@@ -222,6 +227,20 @@ std::string resource_script() {
 
 // [SECTION] Writing everything --------------------------------------------------------------
 
+namespace {
+
+// The processors this process may run on (its affinity mask: a container's or
+// taskset's share), not all the machine has.
+unsigned usable_cores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
 GenerateReport generate(const GenerateOptions& options) {
     registry();
     std::error_code ec;
@@ -267,7 +286,7 @@ GenerateReport generate(const GenerateOptions& options) {
             }
         }
     };
-    unsigned n = options.threads > 0 ? static_cast<unsigned>(options.threads) : std::thread::hardware_concurrency();
+    unsigned n = options.threads > 0 ? static_cast<unsigned>(options.threads) : usable_cores();
     n = std::max(1u, std::min<unsigned>(n, static_cast<unsigned>(work.size())));
     std::vector<std::thread> threads;
     for (unsigned t = 1; t < n; ++t) threads.emplace_back(worker);

@@ -1,16 +1,19 @@
 // host/cli/frame_pool.cpp — play's workers and its progress bar.
 #include "host/cli/frame_pool.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include "host/render/files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace wex::cli {
@@ -48,6 +51,24 @@ size_t default_memory_budget() {
     unsigned long long cgroup = 0;
     if (limit >> cgroup && cgroup > 0 && cgroup < machine) machine = static_cast<size_t>(cgroup);
     return std::min(machine / 4, size_t{2} << 30);
+}
+
+int usable_cores() {
+    long n = static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) n = CPU_COUNT(&set);
+    // A control group's share of processor time ("200000 100000" is two
+    // processors' worth), when it is lower.
+    std::ifstream quota("/sys/fs/cgroup/cpu.max");
+    std::string max;
+    long long period = 0;
+    if (quota >> max >> period && period > 0) {
+        long long allowed = 0;
+        const auto [end, ec] = std::from_chars(max.data(), max.data() + max.size(), allowed);
+        if (ec == std::errc() && end == max.data() + max.size() && allowed > 0)
+            n = std::min<long>(n, static_cast<long>(std::max<long long>(1, (allowed + period - 1) / period)));
+    }
+    return static_cast<int>(n);
 }
 
 size_t resident_bytes() {

@@ -46,6 +46,9 @@ private:
 // The memory `play` stays within unless told otherwise: a quarter of the
 // machine's (or of the control group's limit, when lower), at most 2 GiB.
 size_t default_memory_budget();
+// The processors `play` may use: those its affinity mask allows (taskset, a
+// container's cpuset), fewer when its control group's processor time is.
+int usable_cores();
 // What the process holds now (resident), or 0 where that cannot be read.
 size_t resident_bytes();
 // "512 MiB", "1.5 GiB".

@@ -56,7 +56,7 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     check_common(o);
     check_range(o.fps, 1, 60, "--fps");
     if (o.jobs != 0) check_range(o.jobs, 1, 256, "--jobs");
-    const int jobs = o.jobs != 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int jobs = o.jobs != 0 ? o.jobs : usable_cores();
     const size_t memory = o.memory.empty() ? default_memory_budget() : parse_size(o.memory, "--memory");
     if (o.frames.empty() && o.clip.empty()) throw UsageError("play: give --frames DIR, --clip FILE.webp, or both");
     if (o.quality && o.clip.empty()) throw UsageError("--quality goes with --clip");

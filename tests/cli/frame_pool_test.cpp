@@ -3,7 +3,10 @@
 // draw) give exactly the frames one worker gives, faces kept or not.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "host/cli/frame_pool.h"
@@ -51,6 +54,26 @@ TEST(WorkerPlan, SizesReadAsPeopleWriteThem) {
     const size_t budget = wex::cli::default_memory_budget();
     EXPECT_GT(budget, 0u);
     EXPECT_LE(budget, size_t{2} << 30);
+}
+
+// The default --jobs follows the processors the process may run on, as
+// taskset or a container's cpuset leave them, not all the machine has.
+TEST(WorkerPlan, DefaultJobsFollowTheProcessorsTheProcessMayUse) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    const int allowed = CPU_COUNT(&all);
+    EXPECT_GE(wex::cli::usable_cores(), 1);
+    EXPECT_LE(wex::cli::usable_cores(), allowed);
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    int on_one = 0;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        if (sched_setaffinity(0, sizeof one, &one) == 0) on_one = wex::cli::usable_cores();
+    }).join();
+    EXPECT_EQ(on_one, 1);
 }
 
 // The demo flight on the demo panel at a small scale, a frame every two
