@@ -968,83 +968,127 @@ struct Mask {
     const std::vector<std::pair<int, int>>* rows;
 };
 
+// The clip's coverage of a device pixel, as Cairo's rectangular scan
+// converter gives it for one box in 24.8 fixed point: each row's share of
+// the box, then each column's share of that.
+struct Coverage {
+    int32_t l, t, r, b;
+    // Row y's coverage in 256ths (0 outside).
+    int row(int y) const {
+        int y1 = t >> 8;
+        const int y2 = b >> 8;
+        if (y2 <= y1) return y == y1 ? b - t : 0;
+        if (t & 0xff) {
+            if (y == y1) return 256 - (t & 0xff);
+            ++y1;
+        }
+        if (y >= y1 && y < y2) return 256;
+        return y == y2 && (b & 0xff) ? (b & 0xff) : 0;
+    }
+    // The columns of a row of coverage c: up to three runs of one value.
+    struct Run {
+        int from, to;
+        uint32_t value;
+    };
+    int columns(int c, Run out[3]) const {
+        int n = 0, x1 = l >> 8, x2 = r >> 8;
+        if (x2 <= x1) {
+            out[n++] = {x2, x2 + 1, static_cast<uint32_t>(c * (r - l) >> 8)};
+            return n;
+        }
+        if (l & 0xff) {
+            out[n++] = {x1, x1 + 1, static_cast<uint32_t>(c * (256 - (l & 0xff)) >> 8)};
+            ++x1;
+        }
+        if (x2 > x1) out[n++] = {x1, x2, static_cast<uint32_t>(c - (c >> 8))};
+        if (r & 0xff) out[n++] = {x2, x2 + 1, static_cast<uint32_t>(c * (r & 0xff) >> 8)};
+        return n;
+    }
+};
+
 // Composites `s` over the pixels of `b` (premultiplied ARGB32 at `dst`),
-// through `mask` when there is one, as pixman does: device pixel (x, y)
-// samples the picture at t * (x + ox + 1/2, y + oy + 1/2).
+// through `mask` or the clip's `coverage` when there is one, as pixman does:
+// device pixel (x, y) samples the picture at t * (x + ox + 1/2, y + oy + 1/2).
 void composite(unsigned char* dst, int dst_stride, const Box& b, const Source& s, const Transform& t, int ox, int oy,
-               const Mask* mask) {
+               const Mask* mask, const Coverage* coverage) {
     const int32_t ux = t.m[0][0], uy = t.m[1][0];
     const bool bounded = !s.pad || s.clear_edge;
     // Samples that can show lie within a pixel of the picture: x1 in [-1, w - 1].
     const int64_t lo = -32768, hi_x = static_cast<int64_t>(s.w) * 65536 + 32768, hi_y = static_cast<int64_t>(s.h) * 65536 + 32768;
+    const size_t row_words = static_cast<size_t>(s.stride) / 4;
+    const auto* pixels = reinterpret_cast<const uint32_t*>(s.data);
     for (int y = b.y; y < b.y + b.h; ++y) {
-        int first = b.x, end = b.x + b.w;
+        Coverage::Run runs[3];
+        int n = 1;
+        runs[0] = {b.x, b.x + b.w, 0xff};
         const uint8_t* mask_row = nullptr;
         if (mask) {
             const int row = y - mask->y;
             if (row < 0 || row >= mask->h) continue;
             const auto [from, to] = (*mask->rows)[static_cast<size_t>(row)];
-            first = std::max(first, mask->x + from);
-            end = std::min(end, mask->x + to);
+            runs[0] = {std::max(b.x, mask->x + from), std::min(b.x + b.w, mask->x + to), 0xff};
             mask_row = mask->data + static_cast<size_t>(row) * mask->stride;
+        } else if (coverage) {
+            const int c = coverage->row(y);
+            if (c == 0) continue;
+            n = coverage->columns(c, runs);
         }
-        if (first >= end) continue;
         int64_t v[3] = {(static_cast<int64_t>(b.x) + ox) * 65536 + 0x8000, (static_cast<int64_t>(y) + oy) * 65536 + 0x8000,
                         1 << 16};
         transform_point(t, v);  // checked for the whole box beforehand
-        if (bounded) {
-            // As indices from the box's left edge.
-            int f = first - b.x, e = end - b.x;
-            within(v[0], ux, lo, hi_x, f, e);
-            within(v[1], uy, lo, hi_y, f, e);
-            first = b.x + f;
-            end = b.x + e;
-            if (first >= end) continue;
-        }
-        // Where all four pixels a sample reads lie inside the picture, [inner, inner_end).
-        int inner = first - b.x, inner_end = end - b.x;
-        within(v[0], ux, 32768, static_cast<int64_t>(s.w - 1) * 65536 + 32768, inner, inner_end);
-        within(v[1], uy, 32768, static_cast<int64_t>(s.h - 1) * 65536 + 32768, inner, inner_end);
-        inner += b.x;
-        inner_end += b.x;
-        if (inner >= inner_end) inner = inner_end = end;
         auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * dst_stride);
         const auto offset = [&](int x) { return static_cast<int64_t>(x - b.x); };
-        // Near the picture's edges: pixels beyond it are clear, or its edge.
-        const auto edge = [&](int from, int to) {
-            int32_t fx = static_cast<int32_t>(v[0] + offset(from) * ux), fy = static_cast<int32_t>(v[1] + offset(from) * uy);
-            for (int x = from; x < to; ++x, fx += ux, fy += uy) {
-                uint32_t m = 0xff;
-                if (mask_row) {
-                    m = mask_row[x - mask->x];
-                    if (m == 0) continue;
-                }
-                const int32_t sx = fx - 0x8000, sy = fy - 0x8000;
-                const int x1 = sx >> 16, y1 = sy >> 16;
-                uint32_t tl, tr, bl, br;
-                if (s.pad) {
-                    const int cx1 = std::clamp(x1, 0, s.w - 1), cx2 = std::clamp(x1 + 1, 0, s.w - 1);
-                    const int cy1 = std::clamp(y1, 0, s.h - 1), cy2 = std::clamp(y1 + 1, 0, s.h - 1);
-                    tl = s.at(cx1, cy1), tr = s.at(cx2, cy1), bl = s.at(cx1, cy2), br = s.at(cx2, cy2);
-                } else {
-                    if (x1 >= s.w || x1 < -1 || y1 >= s.h || y1 < -1) continue;
-                    const bool top = y1 >= 0, bottom = y1 + 1 < s.h, left = x1 >= 0, right = x1 + 1 < s.w;
-                    tl = top && left ? s.at(x1, y1) : 0;
-                    tr = top && right ? s.at(x1 + 1, y1) : 0;
-                    bl = bottom && left ? s.at(x1, y1 + 1) : 0;
-                    br = bottom && right ? s.at(x1 + 1, y1 + 1) : 0;
-                }
-                if ((tl | tr | bl | br) == 0) continue;
-                out[x] = over(out[x], bilinear(tl, tr, bl, br, (sx >> 9) & 0x7f, (sy >> 9) & 0x7f), m);
+        for (int k = 0; k < n; ++k) {
+            int first = std::max(runs[k].from, b.x), end = std::min(runs[k].to, b.x + b.w);
+            const uint32_t value = runs[k].value;
+            if (value == 0 || first >= end) continue;
+            if (bounded) {
+                int f = first - b.x, e = end - b.x;  // as indices from the box's left edge
+                within(v[0], ux, lo, hi_x, f, e);
+                within(v[1], uy, lo, hi_y, f, e);
+                first = b.x + f;
+                end = b.x + e;
+                if (first >= end) continue;
             }
-        };
-        edge(first, inner);
-        {
+            // Where all four pixels a sample reads lie inside the picture, [inner, inner_end).
+            int inner = first - b.x, inner_end = end - b.x;
+            within(v[0], ux, 32768, static_cast<int64_t>(s.w - 1) * 65536 + 32768, inner, inner_end);
+            within(v[1], uy, 32768, static_cast<int64_t>(s.h - 1) * 65536 + 32768, inner, inner_end);
+            inner += b.x;
+            inner_end += b.x;
+            if (inner >= inner_end) inner = inner_end = end;
+            // Near the picture's edges: pixels beyond it are clear, or its edge.
+            const auto edge = [&](int from, int to) {
+                int32_t fx = static_cast<int32_t>(v[0] + offset(from) * ux), fy = static_cast<int32_t>(v[1] + offset(from) * uy);
+                for (int x = from; x < to; ++x, fx += ux, fy += uy) {
+                    uint32_t m = value;
+                    if (mask_row) {
+                        m = mask_row[x - mask->x];
+                        if (m == 0) continue;
+                    }
+                    const int32_t sx = fx - 0x8000, sy = fy - 0x8000;
+                    const int x1 = sx >> 16, y1 = sy >> 16;
+                    uint32_t tl, tr, bl, br;
+                    if (s.pad) {
+                        const int cx1 = std::clamp(x1, 0, s.w - 1), cx2 = std::clamp(x1 + 1, 0, s.w - 1);
+                        const int cy1 = std::clamp(y1, 0, s.h - 1), cy2 = std::clamp(y1 + 1, 0, s.h - 1);
+                        tl = s.at(cx1, cy1), tr = s.at(cx2, cy1), bl = s.at(cx1, cy2), br = s.at(cx2, cy2);
+                    } else {
+                        if (x1 >= s.w || x1 < -1 || y1 >= s.h || y1 < -1) continue;
+                        const bool top = y1 >= 0, bottom = y1 + 1 < s.h, left = x1 >= 0, right = x1 + 1 < s.w;
+                        tl = top && left ? s.at(x1, y1) : 0;
+                        tr = top && right ? s.at(x1 + 1, y1) : 0;
+                        bl = bottom && left ? s.at(x1, y1 + 1) : 0;
+                        br = bottom && right ? s.at(x1 + 1, y1 + 1) : 0;
+                    }
+                    if ((tl | tr | bl | br) == 0) continue;
+                    out[x] = over(out[x], bilinear(tl, tr, bl, br, (sx >> 9) & 0x7f, (sy >> 9) & 0x7f), m);
+                }
+            };
+            edge(first, inner);
             int32_t fx = static_cast<int32_t>(v[0] + offset(inner) * ux), fy = static_cast<int32_t>(v[1] + offset(inner) * uy);
-            const size_t row_words = static_cast<size_t>(s.stride) / 4;
-            const auto* pixels = reinterpret_cast<const uint32_t*>(s.data);
             for (int x = inner; x < inner_end; ++x, fx += ux, fy += uy) {
-                uint32_t m = 0xff;
+                uint32_t m = value;
                 if (mask_row) {
                     m = mask_row[x - mask->x];
                     if (m == 0) continue;
@@ -1055,8 +1099,8 @@ void composite(unsigned char* dst, int dst_stride, const Box& b, const Source& s
                 if ((tl | tr | bl | br) == 0) continue;
                 out[x] = over(out[x], bilinear(tl, tr, bl, br, (sx >> 9) & 0x7f, (sy >> 9) & 0x7f), m);
             }
+            edge(inner_end, end);
         }
-        edge(inner_end, end);
     }
 }
 
@@ -1075,46 +1119,25 @@ cairo_matrix_t pattern_matrix(cairo_t* cr) {
     return out;
 }
 
-// The clip of `cr` in device pixels when it is one rectangle of whole
-// pixels, within the surface (none when clipped away).
-std::optional<Box> whole_pixel_clip(cairo_t* cr) {
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
-    cairo_restore(cr);
-    std::optional<Box> clip;
-    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 0) {
-        clip = Box{};
-    } else if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1) {
-        const cairo_rectangle_t& r = list->rectangles[0];
-        if (r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
-            r.height == std::floor(r.height) && std::fabs(r.x) < kFar && std::fabs(r.y) < kFar && r.width < kFar &&
-            r.height < kFar)
-            clip = Box{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
-    }
-    cairo_rectangle_list_destroy(list);
-    return clip;
+using ClipBox = Renderer::ClipBox;
+
+// The rectangle of whole device pixels Cairo bounds a clip box to.
+Box round_out(const ClipBox& c) {
+    const int x = c.left >> 8, y = c.top >> 8;
+    return {x, y, std::max(0, ((c.right + 255) >> 8) - x), std::max(0, ((c.bottom + 255) >> 8) - y)};
 }
 
-// Whether the rectangle (0, 0, w, h) lies on whole device pixels under the
-// present transform, as Cairo places a path's points (24.8 fixed point): a
-// cheap look before asking Cairo for its clip.
-bool on_whole_pixels(cairo_t* cr, double w, double h) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0) return false;
-    double x0 = 0, y0 = 0, x1 = w, y1 = h;
-    cairo_matrix_transform_point(&m, &x0, &y0);
-    cairo_matrix_transform_point(&m, &x1, &y1);
-    for (const double v : {x0, y0, x1, y1})
-        if (!(std::fabs(v) < kFar) || (fixed_24_8(v) & 0xff) != 0) return false;
-    return true;
+ClipBox fixed_of(const Box& b) { return {b.x * 256, b.y * 256, (b.x + b.w) * 256, (b.y + b.h) * 256}; }
+
+ClipBox intersect(const ClipBox& a, const ClipBox& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
+
+bool on_whole_pixels(const ClipBox& c) { return ((c.left | c.top | c.right | c.bottom) & 0xff) == 0; }
 
 // The surface `cr` draws on, when the renderer can composite onto its pixels
-// itself: an ARGB32 image with no device offset or scale, drawn OVER. `clip`
-// (in device pixels) is narrowed to the surface.
-cairo_surface_t* own_target(cairo_t* cr, Box& clip) {
+// itself: an ARGB32 image with no device offset or scale, drawn OVER.
+cairo_surface_t* own_target(cairo_t* cr) {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return nullptr;
     cairo_surface_t* t = cairo_get_group_target(cr);
     if (cairo_surface_get_type(t) != CAIRO_SURFACE_TYPE_IMAGE || cairo_image_surface_get_format(t) != CAIRO_FORMAT_ARGB32)
@@ -1123,8 +1146,50 @@ cairo_surface_t* own_target(cairo_t* cr, Box& clip) {
     cairo_surface_get_device_offset(t, &dx, &dy);
     cairo_surface_get_device_scale(t, &sx, &sy);
     if (dx != 0 || dy != 0 || sx != 1 || sy != 1) return nullptr;
-    clip = intersect(clip, {0, 0, cairo_image_surface_get_width(t), cairo_image_surface_get_height(t)});
     return t;
+}
+
+// The clip a gauge's rectangle (0, 0, w, h) under the present transform
+// gives `cr`, as Cairo holds it, when it is one box: the transform only
+// scales and moves, and the clip before it is one rectangle of whole pixels
+// (or none). The box is Cairo's path of the rectangle, a corner and two
+// sides each rounded to 24.8 fixed point, within that clip and the surface.
+std::optional<ClipBox> gauge_clip(cairo_t* cr, double w, double h) {
+    cairo_surface_t* target = own_target(cr);
+    if (!target || cairo_has_current_point(cr)) return std::nullopt;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return std::nullopt;
+    double x = 0, y = 0, width = w, zero_y = 0, zero_x = 0, height = h;
+    cairo_matrix_transform_point(&m, &x, &y);
+    cairo_matrix_transform_distance(&m, &width, &zero_y);
+    cairo_matrix_transform_distance(&m, &zero_x, &height);
+    for (const double v : {x, y, width, height})
+        if (!(std::fabs(v) < kFar)) return std::nullopt;
+    const int32_t left = fixed_24_8(x), top = fixed_24_8(y);
+    const ClipBox gauge{left, top, left + fixed_24_8(width), top + fixed_24_8(height)};
+    // The clip before, within the surface: Cairo tells it as rectangles once
+    // it is bounded.
+    const int sw = cairo_image_surface_get_width(target), sh = cairo_image_surface_get_height(target);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, 0, 0, sw, sh);
+    cairo_clip(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    std::optional<ClipBox> clip;
+    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles <= 1) {
+        Box before{};
+        if (list->num_rectangles == 1) {
+            const cairo_rectangle_t& r = list->rectangles[0];
+            if (r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+                r.height == std::floor(r.height))
+                before = {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+        }
+        clip = intersect(gauge, fixed_of(before));
+    }
+    cairo_rectangle_list_destroy(list);
+    return clip;
 }
 
 // Whether every sample pixman takes over `b` under `t` from (ox, oy) stays in 16.16.
@@ -1157,27 +1222,33 @@ bool edge_clear(const Source& s) {
 // A needle's paint through its box (bx, by, bw, bh), the picture set at (0, 0)
 // under the pattern matrix `p`, with `cr` clipped to `clip`, done here. False,
 // with nothing drawn, where Cairo is to do it; `cr` is under the identity matrix.
-bool composite_turned(cairo_t* cr, Box clip, cairo_surface_t* picture, const cairo_matrix_t& p, double bx, double by,
-                      double bw, double bh) {
+bool composite_turned(cairo_t* cr, const ClipBox& clip, cairo_surface_t* picture, const cairo_matrix_t& p, double bx,
+                      double by, double bw, double bh) {
     if (!sampled_bilinearly(p)) return false;
     for (const double v : {bx, by, bw, bh})
         if (!(std::fabs(v) < kFar)) return false;
-    cairo_surface_t* target = own_target(cr, clip);
+    cairo_surface_t* target = own_target(cr);
     if (!target) return false;
     const Source s = source_of(picture, false);
     const std::optional<Box> shows = pattern_extents(p, s.w, s.h, false);
     if (!shows) return false;
     // Cairo's bounds: its clip, the needle's box within the gauge's, and what the picture can reach.
     const Box needle{static_cast<int>(bx), static_cast<int>(by), static_cast<int>(bw), static_cast<int>(bh)};
-    const Box b = intersect(intersect(clip, needle), *shows);
+    const Box surface{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    const Box b = intersect(intersect(intersect(round_out(clip), surface), needle), *shows);
     if (b.empty()) return true;
     const Box sample = sampled_area(p, b);
     if (sample.w == 1 && sample.h == 1) return false;  // Cairo paints that one pixel's colour
     Transform t;
     int ox, oy;
     if (!pixman_transform(p, b.x + b.w / 2., b.y + b.h / 2., t, ox, oy) || !transforms_within(t, b, ox, oy)) return false;
+    // Within its bounds Cairo clips the composite to the clip's box, pixels
+    // its edges cross covered in part.
+    const ClipBox k = intersect(clip, fixed_of(b));
+    const Coverage coverage{k.left, k.top, k.right, k.bottom};
     cairo_surface_flush(target);
-    composite(cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), b, s, t, ox, oy, nullptr);
+    composite(cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), b, s, t, ox, oy, nullptr,
+              on_whole_pixels(k) ? nullptr : &coverage);
     cairo_surface_mark_dirty_rectangle(target, b.x, b.y, b.w, b.h);
     return true;
 }
@@ -1186,10 +1257,10 @@ bool composite_turned(cairo_t* cr, Box clip, cairo_surface_t* picture, const cai
 // through an A8 mask at (mx, my) on the device, with `cr` clipped to `clip`,
 // done here. False, with nothing drawn, where Cairo is to do it; `cr` is
 // under the identity matrix.
-bool composite_masked(cairo_t* cr, Box clip, cairo_surface_t* picture, const cairo_matrix_t& p, bool pad,
+bool composite_masked(cairo_t* cr, const ClipBox& clip, cairo_surface_t* picture, const cairo_matrix_t& p, bool pad,
                       cairo_surface_t* mask_surface, int mx, int my, const std::vector<std::pair<int, int>>& rows) {
     if (!sampled_bilinearly(p)) return false;
-    cairo_surface_t* target = own_target(cr, clip);
+    cairo_surface_t* target = own_target(cr);
     if (!target) return false;
     Source s = source_of(picture, pad);
     cairo_surface_flush(mask_surface);
@@ -1199,13 +1270,16 @@ bool composite_masked(cairo_t* cr, Box clip, cairo_surface_t* picture, const cai
     cairo_matrix_init_translate(&mask_pattern, -mx, -my);
     const std::optional<Box> window = pattern_extents(mask_pattern, mask.w, mask.h, true);
     if (!window) return false;
-    Box b = intersect(clip, *window);
+    const Box surface{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    Box b = intersect(intersect(round_out(clip), surface), *window);
     if (!pad) {  // a padded picture reaches everywhere
         const std::optional<Box> shows = pattern_extents(p, s.w, s.h, false);
         if (!shows) return false;
         b = intersect(b, *shows);
     }
     if (b.empty()) return true;
+    // A clip edge across the window: Cairo composites through the two masks, left to it.
+    if (!on_whole_pixels(intersect(clip, fixed_of(b)))) return false;
     const Box sample = sampled_area(p, b);
     if (sample.w == 1 && sample.h == 1) return false;
     // Cairo samples a padded picture as unpadded where the samples stay inside it.
@@ -1215,7 +1289,7 @@ bool composite_masked(cairo_t* cr, Box clip, cairo_surface_t* picture, const cai
     int ox, oy;
     if (!pixman_transform(p, b.x + b.w / 2., b.y + b.h / 2., t, ox, oy) || !transforms_within(t, b, ox, oy)) return false;
     cairo_surface_flush(target);
-    composite(cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), b, s, t, ox, oy, &mask);
+    composite(cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), b, s, t, ox, oy, &mask, nullptr);
     cairo_surface_mark_dirty_rectangle(target, b.x, b.y, b.w, b.h);
     return true;
 }
@@ -1291,8 +1365,7 @@ void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& ite
     std::optional<cairo_matrix_t> pattern;
     if (own_clip_) pattern = pattern_matrix(cr);
     cairo_identity_matrix(cr);
-    if (pattern && composite_turned(cr, {own_clip_->x, own_clip_->y, own_clip_->width, own_clip_->height}, picture, *pattern,
-                                    bx, by, bw, bh)) {
+    if (pattern && composite_turned(cr, *own_clip_, picture, *pattern, bx, by, bw, bh)) {
         cairo_restore(cr);
         return;
     }
@@ -1360,8 +1433,8 @@ void Renderer::draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& ite
     cairo_set_matrix(cr, &gauge);
     if (const Placed p = placed(cr, mask, item.x, item.y, false); p.surface) {
         cairo_identity_matrix(cr);
-        if (pattern && composite_masked(cr, {own_clip_->x, own_clip_->y, own_clip_->width, own_clip_->height}, source,
-                                        *pattern, sprite, p.surface, p.x, p.y, spans(p.shared, p.surface).rows)) {
+        if (pattern && composite_masked(cr, *own_clip_, source, *pattern, sprite, p.surface, p.x, p.y,
+                                        spans(p.shared, p.surface).rows)) {
             cairo_restore(cr);
             return;
         }
@@ -1475,10 +1548,6 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
 void Renderer::draw(cairo_t* cr, const Frame& frame) const { draw_range(cr, frame, 0, frame.items.size()); }
 
 void Renderer::draw_range(cairo_t* cr, const Frame& frame, size_t first, size_t last) const {
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, frame.width, frame.height);
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     last = std::min(last, frame.items.size());
     own_clip_.reset();
     const bool turned = std::any_of(frame.items.begin() + static_cast<long>(std::min(first, last)),
@@ -1486,8 +1555,11 @@ void Renderer::draw_range(cairo_t* cr, const Frame& frame, size_t first, size_t 
                                         return i.kind == FrameItem::Kind::Needle || i.kind == FrameItem::Kind::MovingImage ||
                                                i.kind == FrameItem::Kind::Sprite;
                                     });
-    if (own_compositing_ && turned && on_whole_pixels(cr, frame.width, frame.height))
-        if (const std::optional<Box> clip = whole_pixel_clip(cr)) own_clip_ = PixelBox{clip->x, clip->y, clip->w, clip->h};
+    if (own_compositing_ && turned) own_clip_ = gauge_clip(cr, frame.width, frame.height);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, frame.width, frame.height);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     for (size_t i = first; i < last; ++i) {
         // Nothing more on a failed context (Cairo would keep the patterns made
         // for it); the failure is reported below.

@@ -90,6 +90,10 @@ public:
     };
     using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
     struct Store;  // the shared pictures
+    // A clip's box as Cairo holds it: 24.8 fixed point, device pixels.
+    struct ClipBox {
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+    };
 
 private:
     enum class Use { Opaque, BlackTransparent, Mask };
@@ -128,13 +132,9 @@ private:
     std::shared_ptr<Store> store_;  // outlives the views below, which show its pixels
     bool cairo_filtering_ = false;
     bool own_compositing_ = true;
-    // While a frame's items are drawn: the gauge's clip in device pixels,
-    // when it is one rectangle of whole pixels (what compositing turned
-    // pictures here needs).
-    struct PixelBox {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
-    mutable std::optional<PixelBox> own_clip_;
+    // While a frame's items are drawn: the gauge's clip, when it is one
+    // rectangle (what compositing turned pictures here needs).
+    mutable std::optional<ClipBox> own_clip_;
     // This renderer's views of the shared pictures it has drawn, by the same
     // keys as the store's.
     mutable std::map<std::pair<int32_t, Use>, Converted> converted_;

@@ -2,19 +2,23 @@
 // the renderer itself give the bytes Cairo gives: for the gauges that have
 // them, turned and shifted through a table of readings, drawn alone (at their
 // size and at 0.9 of it, where they are not shrunk first) and on panels at
-// whole, fractional and enlarging scales, between pixels, and over each other.
+// whole, fractional and enlarging scales, between pixels, and over each other;
+// and the demo panel through its flight at the scales it is shown at.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/render/canvas.h"
 #include "host/render/renderer.h"
+#include "host/workbench/live_panel.h"
+#include "host/workbench/scenario.h"
 #include "tests/support/pictures.h"
 
 namespace {
@@ -145,6 +149,31 @@ TEST_F(OwnCompositing, GivesCairosBytes) {
                 << f.gauge << " at 0.9 of its size," << turn;
         }
         for (const Layout& l : kLayouts) EXPECT_EQ(difference_on(l, on_panel), "") << l.what << "," << turn;
+    }
+}
+
+// The demo panel as `render`, `play` and the window draw it, frame after
+// frame through one canvas (kept faces, only what moved redrawn).
+TEST_F(OwnCompositing, GivesCairosBytesOnTheDemoFlight) {
+    for (int id : ids) host->remove_gauge(id);
+    const std::filesystem::path demo = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "panels" / "demo";
+    const wex::LivePanel live = wex::LivePanel::open(*host, (demo / "panel.cfg").string(), "");
+    const wex::Scenario flight = wex::Scenario::load(demo / "flight.toml");
+    wex::ScenarioPlayer player(*host, flight);
+    struct Pair {
+        double scale;
+        std::unique_ptr<wex::PanelCanvas> own, cairo;
+    };
+    std::vector<Pair> pairs;
+    for (const double scale : {1.0, 0.51, 0.66, 0.8})
+        pairs.push_back({scale, live.canvas(*renderer, scale), live.canvas(*cairo_only, scale)});
+    for (const double t : {2.0, 30.0, 61.5, 61.6, 95.0, 131.0, 168.5}) {
+        player.advance_to(t);
+        for (Pair& p : pairs) {
+            p.own->draw(live.frames(*host));
+            p.cairo->draw(live.frames(*host));
+            EXPECT_EQ(difference(p.own->image(), p.cairo->image()), "") << "at " << p.scale << ", " << t << " s";
+        }
     }
 }
 
