@@ -4,6 +4,8 @@
 //   [SECTION] Fonts
 //   [SECTION] Bitmaps as Cairo surfaces
 //   [SECTION] Elements
+//   [SECTION] Compositing turned pictures
+//   [SECTION] Needles, masked pictures, strings
 //   [SECTION] Frames
 #include "host/render/renderer.h"
 
@@ -664,15 +666,22 @@ bool takes_a_source(cairo_t* cr) {
 // works out the fixed-point transform Cairo hands pixman (fitted to the middle
 // of the rectangle Cairo bounds the composite to), samples as pixman samples
 // bilinearly (7-bit weights; clear beyond the picture, or its edge repeated)
-// and blends as pixman blends over. What it does not repeat exactly (a clip
-// that is not one rectangle of whole pixels, a transform under which Cairo
-// would filter otherwise or copy pixel for pixel, a picture too far out) it
-// leaves to Cairo. The rules are those of Cairo 1.16 and pixman 0.42, the
-// versions the project builds with; tests/render/own_compositing_test.cpp
-// holds the two ways to the same bytes over a table of gauges, turns, scales
-// and places.
+// and blends as pixman blends over, through the mask or through the coverage
+// Cairo gives the pixels a clip edge crosses. What it does not repeat exactly
+// (a clip that is not one box, a masked picture whose window such an edge
+// crosses, a transform under which Cairo would filter otherwise or copy pixel
+// for pixel, a picture too far out) it leaves to Cairo. The rules are those of
+// Cairo 1.16 (and the pixman 0.42 it runs on here), so with any other Cairo
+// everything is left to it; tests/render/own_compositing_test.cpp holds the
+// two ways to the same bytes over a table of gauges, turns, scales and places.
 
 namespace {
+
+// The Cairo whose rules are repeated here.
+bool cairo_as_repeated() {
+    static const bool same = cairo_version() == CAIRO_VERSION_ENCODE(1, 16, 0);
+    return same;
+}
 
 // Cairo's conversions of a double to 16.16 and to its 24.8 fixed point:
 // round to nearest, ties to even, by adding a magic number.
@@ -1320,6 +1329,8 @@ const Renderer::Spans& Renderer::spans(const void* shared, cairo_surface_t* view
     return made;
 }
 
+// [SECTION] Needles, masked pictures, strings ------------------------------------------------------
+
 void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& item) const {
     if (!std::isfinite(item.x) || !std::isfinite(item.y) || !std::isfinite(item.pivot_x) || !std::isfinite(item.pivot_y)) return;
     cairo_save(cr);
@@ -1555,7 +1566,7 @@ void Renderer::draw_range(cairo_t* cr, const Frame& frame, size_t first, size_t 
                                         return i.kind == FrameItem::Kind::Needle || i.kind == FrameItem::Kind::MovingImage ||
                                                i.kind == FrameItem::Kind::Sprite;
                                     });
-    if (own_compositing_ && turned) own_clip_ = gauge_clip(cr, frame.width, frame.height);
+    if (own_compositing_ && turned && cairo_as_repeated()) own_clip_ = gauge_clip(cr, frame.width, frame.height);
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, frame.width, frame.height);
     cairo_clip(cr);

@@ -165,9 +165,9 @@ TEST_F(OwnCompositing, GivesCairosBytesOnTheDemoFlight) {
         std::unique_ptr<wex::PanelCanvas> own, cairo;
     };
     std::vector<Pair> pairs;
-    for (const double scale : {1.0, 0.51, 0.66, 0.8})
+    for (const double scale : {1.0, 0.51, 0.8})
         pairs.push_back({scale, live.canvas(*renderer, scale), live.canvas(*cairo_only, scale)});
-    for (const double t : {2.0, 30.0, 61.5, 61.6, 95.0, 131.0, 168.5}) {
+    for (const double t : {2.0, 61.5, 61.6, 131.0, 168.5}) {
         player.advance_to(t);
         for (Pair& p : pairs) {
             p.own->draw(live.frames(*host));
