@@ -4,6 +4,8 @@
 //   [SECTION] Fonts
 //   [SECTION] Bitmaps as Cairo surfaces
 //   [SECTION] Elements
+//   [SECTION] Compositing turned pictures
+//   [SECTION] Needles, masked pictures, strings
 //   [SECTION] Frames
 #include "host/render/renderer.h"
 
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -142,7 +145,12 @@ struct Renderer::Store {
     OnceMap<std::pair<int32_t, int>, Picture> pictures;
     OnceMap<std::tuple<int32_t, int, long, long>, Small> shrunk;
     OnceMap<std::tuple<const void*, double, double, int, int>, Surface> placed;
+    OnceMap<const void*, Spans> spans;
     std::atomic<size_t> bytes{0};
+};
+
+struct Renderer::Spans {
+    std::vector<std::pair<int, int>> rows;  // [first, end) of each row's pixels that are not clear
 };
 
 Renderer::Renderer(const BitmapStore& bitmaps) : Renderer(bitmaps, std::make_shared<Store>()) {}
@@ -152,6 +160,7 @@ Renderer::~Renderer() = default;
 std::unique_ptr<Renderer> Renderer::sibling() const {
     auto r = std::unique_ptr<Renderer>(new Renderer(bitmaps_, store_));
     r->cairo_filtering_ = cairo_filtering_;
+    r->own_compositing_ = own_compositing_;
     return r;
 }
 
@@ -613,9 +622,9 @@ Renderer::Placed Renderer::placed(cairo_t* cr, const Cut& cut, double x, double 
             store_->bytes += bytes_of(out.get());
             return out;
         });
-        it = placed_.emplace(key, view_of(made.get())).first;
+        it = placed_.emplace(key, std::make_pair(view_of(made.get()), static_cast<const void*>(made.get()))).first;
     }
-    return {it->second.get(), ix, iy};
+    return {it->second.first.get(), ix, iy, it->second.second};
 }
 
 namespace {
@@ -646,6 +655,681 @@ bool takes_a_source(cairo_t* cr) {
     return cairo_matrix_invert(&m) == CAIRO_STATUS_SUCCESS;
 }
 }  // namespace
+
+// [SECTION] Compositing turned pictures ---------------------------------------------------------
+//
+// A turned needle, and a moving image or sprite through its mask, is most of
+// what a frame costs. Cairo composites each over the whole box it covers, and
+// pixman's general path clears a scanline buffer for every composite and
+// samples every pixel of the box. The renderer composites them itself, onto
+// the surface's pixels, only where a sample can show, with Cairo's bytes: it
+// works out the fixed-point transform Cairo hands pixman (fitted to the middle
+// of the rectangle Cairo bounds the composite to), samples as pixman samples
+// bilinearly (7-bit weights; clear beyond the picture, or its edge repeated)
+// and blends as pixman blends over, through the mask or through the coverage
+// Cairo gives the pixels a clip edge crosses. What it does not repeat exactly
+// (a clip that is not one box, a masked picture whose window such an edge
+// crosses, a transform under which Cairo would filter otherwise or copy pixel
+// for pixel, a picture too far out) it leaves to Cairo. The rules are those of
+// Cairo 1.16 (and the pixman 0.42 it runs on here), so with any other Cairo
+// everything is left to it; tests/render/own_compositing_test.cpp holds the
+// two ways to the same bytes over a table of gauges, turns, scales and places.
+
+namespace {
+
+// The Cairo whose rules are repeated here.
+bool cairo_as_repeated() {
+    static const bool same = cairo_version() == CAIRO_VERSION_ENCODE(1, 16, 0);
+    return same;
+}
+
+// Cairo's conversions of a double to 16.16 and to its 24.8 fixed point:
+// round to nearest, ties to even, by adding a magic number.
+int32_t fixed_16_16(double d) {
+    const double v = d + 103079215104.0;  // 1.5 * 2^36
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    return static_cast<int32_t>(static_cast<uint32_t>(bits));
+}
+int32_t fixed_24_8(double d) {
+    const double v = d + 26388279066624.0;  // 1.5 * 2^44
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    return static_cast<int32_t>(static_cast<uint32_t>(bits));
+}
+
+// pixman's transform, 16.16 fixed point.
+struct Transform {
+    int32_t m[3][3];
+};
+
+// pixman_transform_point_3d: false when a coordinate leaves 16.16.
+bool transform_point(const Transform& t, int64_t v[3]) {
+    int64_t r[3];
+    for (int i = 0; i < 3; ++i) {
+        int64_t whole = 0, part = 0;
+        for (int k = 0; k < 3; ++k) {
+            whole += static_cast<int64_t>(t.m[i][k]) * (v[k] >> 16);
+            part += static_cast<int64_t>(t.m[i][k]) * (v[k] & 0xFFFF);
+        }
+        r[i] = whole + ((part + 0x8000) >> 16);
+    }
+    bool fits = true;
+    for (int i = 0; i < 3; ++i) {
+        fits = fits && r[i] == static_cast<int32_t>(r[i]);
+        v[i] = static_cast<int32_t>(r[i]);
+    }
+    return fits;
+}
+
+constexpr double kScalingEpsilon = 1.0 / 256;  // one 24.8 step
+
+bool is_translation(const cairo_matrix_t& m) { return m.xx == 1.0 && m.yx == 0.0 && m.xy == 0.0 && m.yy == 1.0; }
+
+bool has_unity_scale(const cairo_matrix_t& m) {
+    const double det = m.xx * m.yy - m.yx * m.xy;
+    if (std::fabs(det * det - 1.0) < kScalingEpsilon) {
+        if (std::fabs(m.xy) < kScalingEpsilon && std::fabs(m.yx) < kScalingEpsilon) return true;
+        if (std::fabs(m.xx) < kScalingEpsilon && std::fabs(m.yy) < kScalingEpsilon) return true;
+    }
+    return false;
+}
+
+bool is_pixel_exact(const cairo_matrix_t& m) {
+    return has_unity_scale(m) && (fixed_24_8(m.x0) & 0xff) == 0 && (fixed_24_8(m.y0) & 0xff) == 0;
+}
+
+// Whether Cairo samples a GOOD-filtered picture under the pattern matrix `p`
+// (device to picture) bilinearly: above three quarters of its size, and not
+// copied pixel for pixel. (Cairo also samples some exact halvings so; those
+// are left to it.)
+bool sampled_bilinearly(const cairo_matrix_t& p) {
+    if (is_pixel_exact(p) || is_translation(p)) return false;
+    auto above = [](double x, double y) { return x * x + y * y < 1.0 / (0.75 * 0.75); };
+    return above(p.xx, p.xy) && above(p.yx, p.yy);
+}
+
+void transform_bounding_box(const cairo_matrix_t& m, double& x1, double& y1, double& x2, double& y2) {
+    if (m.xy == 0. && m.yx == 0.) {
+        if (m.xx != 1.) {
+            const double a = x1 * m.xx, b = x2 * m.xx;
+            x1 = a < b ? a : b;
+            x2 = a < b ? b : a;
+        }
+        if (m.x0 != 0.) x1 += m.x0, x2 += m.x0;
+        if (m.yy != 1.) {
+            const double a = y1 * m.yy, b = y2 * m.yy;
+            y1 = a < b ? a : b;
+            y2 = a < b ? b : a;
+        }
+        if (m.y0 != 0.) y1 += m.y0, y2 += m.y0;
+        return;
+    }
+    double qx[4] = {x1, x2, x1, x2}, qy[4] = {y1, y1, y2, y2};
+    for (int i = 0; i < 4; ++i) cairo_matrix_transform_point(&m, &qx[i], &qy[i]);
+    double lx = qx[0], hx = qx[0], ly = qy[0], hy = qy[0];
+    for (int i = 1; i < 4; ++i) {
+        if (qx[i] < lx) lx = qx[i];
+        if (qx[i] > hx) hx = qx[i];
+        if (qy[i] < ly) ly = qy[i];
+        if (qy[i] > hy) hy = qy[i];
+    }
+    x1 = lx, y1 = ly, x2 = hx, y2 = hy;
+}
+
+// A rectangle of whole device pixels.
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+Box intersect(const Box& a, const Box& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Coordinates this far out are left to Cairo.
+constexpr double kFar = 1 << 20;
+
+// The device pixels Cairo bounds a w x h picture to under the pattern matrix
+// `p`, sampled bilinearly or (nearest) copied (_cairo_pattern_get_extents).
+std::optional<Box> pattern_extents(const cairo_matrix_t& p, int w, int h, bool nearest) {
+    double x1 = 0, y1 = 0, x2 = w, y2 = h;
+    bool round_x = false, round_y = false;
+    if (nearest) {
+        round_x = round_y = true;
+        x1 -= 0.004, y1 -= 0.004, x2 += 0.004, y2 += 0.004;
+    } else {
+        if (std::hypot(p.xx, p.yx) < 1.0) x1 -= 0.5, x2 += 0.5, round_x = true;
+        if (std::hypot(p.xy, p.yy) < 1.0) y1 -= 0.5, y2 += 0.5, round_y = true;
+    }
+    if (is_translation(p)) {
+        x1 -= p.x0, x2 -= p.x0, y1 -= p.y0, y2 -= p.y0;
+    } else {
+        cairo_matrix_t inverse = p;
+        if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+        transform_bounding_box(inverse, x1, y1, x2, y2);
+    }
+    if (!round_x) x1 -= 0.5, x2 += 0.5;
+    if (!round_y) y1 -= 0.5, y2 += 0.5;
+    for (const double v : {x1, y1, x2, y2})
+        if (!(std::fabs(v) < kFar)) return std::nullopt;
+    const int ix1 = static_cast<int>(std::floor(x1 + .5)), ix2 = static_cast<int>(std::floor(x2 + .5));
+    const int iy1 = static_cast<int>(std::floor(y1 + .5)), iy2 = static_cast<int>(std::floor(y2 + .5));
+    return Box{ix1, iy1, ix2 - ix1, iy2 - iy1};
+}
+
+// The picture's pixels Cairo takes a bilinear composite over `b` to sample
+// (_cairo_pattern_sampled_area).
+Box sampled_area(const cairo_matrix_t& p, const Box& b) {
+    double x1 = b.x + 0.5, y1 = b.y + 0.5;
+    double x2 = x1 + (b.w - 1), y2 = y1 + (b.h - 1);
+    transform_bounding_box(p, x1, y1, x2, y2);
+    constexpr double pad = 0.495;
+    const double sx = std::floor(x1 - pad), sy = std::floor(y1 - pad);
+    return {static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(std::floor(x2 + pad) + 1.0 - sx),
+            static_cast<int>(std::floor(y2 + pad) + 1.0 - sy)};
+}
+
+// The transform and offset Cairo hands pixman for the pattern matrix `p`,
+// fitted at (xc, yc) (_cairo_matrix_to_pixman_matrix_offset). False where
+// Cairo would fail the composite.
+bool pixman_transform(const cairo_matrix_t& p, double xc, double yc, Transform& t, int& ox, int& oy) {
+    cairo_matrix_t m = p;
+    cairo_matrix_translate(&m, 0, 0);
+    ox = oy = 0;
+    if (m.x0 != 0.0 || m.y0 != 0.0) {
+        double tx = m.x0, ty = m.y0;
+        double norm = std::fabs(tx) > std::fabs(ty) ? std::fabs(tx) : std::fabs(ty);
+        for (int i = -1; i < 2; i += 2)
+            for (int j = -1; j < 2; j += 2) {
+                double den = (m.xx + i) * (m.yy + j) - m.xy * m.yx;
+                if (std::fabs(den) < DBL_EPSILON) continue;
+                double x = m.y0 * m.xy - m.x0 * (m.yy + j);
+                double y = m.x0 * m.yx - m.y0 * (m.xx + i);
+                den = 1 / den;
+                x *= den;
+                y *= den;
+                const double new_norm = std::fabs(x) > std::fabs(y) ? std::fabs(x) : std::fabs(y);
+                if (norm > new_norm) {
+                    norm = new_norm;
+                    tx = x;
+                    ty = y;
+                }
+            }
+        tx = std::floor(tx);
+        ty = std::floor(ty);
+        if (!(std::fabs(tx) < kFar && std::fabs(ty) < kFar)) return false;
+        ox = static_cast<int>(-tx);
+        oy = static_cast<int>(-ty);
+        cairo_matrix_translate(&m, tx, ty);
+    }
+    // _cairo_matrix_to_pixman_matrix
+    t.m[0][0] = fixed_16_16(m.xx), t.m[0][1] = fixed_16_16(m.xy), t.m[0][2] = fixed_16_16(m.x0);
+    t.m[1][0] = fixed_16_16(m.yx), t.m[1][1] = fixed_16_16(m.yy), t.m[1][2] = fixed_16_16(m.y0);
+    t.m[2][0] = 0, t.m[2][1] = 0, t.m[2][2] = 1 << 16;
+    if (has_unity_scale(m)) return true;
+    constexpr double kMaxInt = 32767;  // pixman's largest whole number, less one step
+    for (const double v : {m.xx, m.xy, m.x0, m.yx, m.yy, m.y0})
+        if (std::fabs(v) > kMaxInt) return false;
+    cairo_matrix_t inverse = m;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return true;
+    for (int round = 0; round < 5; ++round) {
+        int64_t v[3] = {fixed_16_16(xc), fixed_16_16(yc), 1 << 16};
+        if (!transform_point(t, v)) return true;
+        double x = static_cast<double>(static_cast<int32_t>(v[0])) / 65536.0;
+        double y = static_cast<double>(static_cast<int32_t>(v[1])) / 65536.0;
+        cairo_matrix_transform_point(&inverse, &x, &y);
+        x -= xc;
+        y -= yc;
+        cairo_matrix_transform_distance(&m, &x, &y);
+        const int32_t dx = fixed_16_16(x), dy = fixed_16_16(y);
+        t.m[0][2] -= dx;
+        t.m[1][2] -= dy;
+        if (dx == 0 && dy == 0) break;
+    }
+    return true;
+}
+
+// pixman's bilinear interpolation of four premultiplied pixels, 7-bit weights.
+inline uint32_t bilinear(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int distx, int disty) {
+    distx <<= 1;
+    disty <<= 1;
+    const uint64_t dxy = static_cast<uint64_t>(distx * disty), dxiy = static_cast<uint64_t>(distx * (256 - disty));
+    const uint64_t dixy = static_cast<uint64_t>((256 - distx) * disty);
+    const uint64_t dixiy = static_cast<uint64_t>((256 - distx) * (256 - disty));
+    uint64_t f = (tl & 0xff0000ffull) * dixiy + (tr & 0xff0000ffull) * dxiy + (bl & 0xff0000ffull) * dixy +
+                 (br & 0xff0000ffull) * dxy;
+    uint64_t r = f & 0x0000ff0000ff0000ull;
+    auto spread = [](uint64_t p) { return ((p << 16) & 0x000000ff00000000ull) | (p & 0x0000ff00ull); };
+    f = spread(tl) * dixiy + spread(tr) * dxiy + spread(bl) * dixy + spread(br) * dxy;
+    r |= ((f >> 16) & 0x000000ff00000000ull) | (f & 0xff000000ull);
+    return static_cast<uint32_t>(r >> 16);
+}
+
+// pixman's 8-bit arithmetic on two channels of a word at a time.
+inline uint32_t rb_mul(uint32_t x, uint32_t a) {
+    const uint32_t t = (x & 0xff00ff) * a + 0x800080;
+    return ((t + ((t >> 8) & 0xff00ff)) >> 8) & 0xff00ff;
+}
+inline uint32_t rb_add(uint32_t x, uint32_t y) {
+    uint32_t t = x + y;
+    t |= 0x1000100 - ((t >> 8) & 0xff00ff);
+    return t & 0xff00ff;
+}
+inline uint32_t mul(uint32_t x, uint32_t a) { return rb_mul(x, a) | (rb_mul(x >> 8, a) << 8); }
+inline uint32_t mul_add(uint32_t x, uint32_t a, uint32_t y) {
+    return rb_add(rb_mul(x, a), y & 0xff00ff) | (rb_add(rb_mul(x >> 8, a), (y >> 8) & 0xff00ff) << 8);
+}
+// pixman's OVER of a premultiplied pixel, through a mask value.
+inline uint32_t over(uint32_t d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 0xff) return s;
+    if (s == 0) return d;
+    return mul_add(d, a ^ 0xff, s);
+}
+inline uint32_t over(uint32_t d, uint32_t s, uint32_t m) {
+    if (m == 0xff) return over(d, s);
+    if (m == 0 || s == 0) return d;
+    s = mul(s, m);
+    return mul_add(d, (~s) >> 24, s);
+}
+
+// floor(a / b), b > 0.
+inline int64_t floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Narrows [first, end) to the i at which lo <= a + i * d < hi.
+void within(int64_t a, int64_t d, int64_t lo, int64_t hi, int& first, int& end) {
+    if (d == 0) {
+        if (a < lo || a >= hi) end = first;
+        return;
+    }
+    int64_t f, e;
+    if (d > 0) {
+        f = floor_div(lo - a + d - 1, d);
+        e = floor_div(hi - 1 - a, d) + 1;
+    } else {
+        f = floor_div(a - hi, -d) + 1;
+        e = floor_div(a - lo, -d) + 1;
+    }
+    first = static_cast<int>(std::max<int64_t>(first, f));
+    end = static_cast<int>(std::min<int64_t>(end, e));
+}
+
+// A picture as pixman samples it.
+struct Source {
+    const unsigned char* data;
+    int w, h, stride;
+    bool pad;         // its edge repeated beyond it, else clear
+    bool clear_edge;  // padded, with every edge pixel clear: clear beyond it too
+    uint32_t at(int x, int y) const {
+        uint32_t v;
+        std::memcpy(&v, data + static_cast<size_t>(y) * stride + 4 * static_cast<size_t>(x), 4);
+        return v;
+    }
+};
+
+// A mask on the device's pixels, with each row's pixels that are not clear.
+struct Mask {
+    const unsigned char* data;
+    int x, y, w, h, stride;
+    const std::vector<std::pair<int, int>>* rows;
+};
+
+// The clip's coverage of a device pixel, as Cairo's rectangular scan
+// converter gives it for one box in 24.8 fixed point: each row's share of
+// the box, then each column's share of that.
+struct Coverage {
+    int32_t l, t, r, b;
+    // Row y's coverage in 256ths (0 outside).
+    int row(int y) const {
+        int y1 = t >> 8;
+        const int y2 = b >> 8;
+        if (y2 <= y1) return y == y1 ? b - t : 0;
+        if (t & 0xff) {
+            if (y == y1) return 256 - (t & 0xff);
+            ++y1;
+        }
+        if (y >= y1 && y < y2) return 256;
+        return y == y2 && (b & 0xff) ? (b & 0xff) : 0;
+    }
+    // The columns of a row of coverage c: up to three runs of one value.
+    struct Run {
+        int from, to;
+        uint32_t value;
+    };
+    int columns(int c, Run out[3]) const {
+        int n = 0, x1 = l >> 8, x2 = r >> 8;
+        if (x2 <= x1) {
+            out[n++] = {x2, x2 + 1, static_cast<uint32_t>(c * (r - l) >> 8)};
+            return n;
+        }
+        if (l & 0xff) {
+            out[n++] = {x1, x1 + 1, static_cast<uint32_t>(c * (256 - (l & 0xff)) >> 8)};
+            ++x1;
+        }
+        if (x2 > x1) out[n++] = {x1, x2, static_cast<uint32_t>(c - (c >> 8))};
+        if (r & 0xff) out[n++] = {x2, x2 + 1, static_cast<uint32_t>(c * (r & 0xff) >> 8)};
+        return n;
+    }
+};
+
+// Composites `s` over the pixels of `b` (premultiplied ARGB32 at `dst`),
+// through `mask` or the clip's `coverage` when there is one, as pixman does:
+// device pixel (x, y) samples the picture at t * (x + ox + 1/2, y + oy + 1/2).
+void composite(unsigned char* dst, int dst_stride, const Box& b, const Source& s, const Transform& t, int ox, int oy,
+               const Mask* mask, const Coverage* coverage) {
+    const int32_t ux = t.m[0][0], uy = t.m[1][0];
+    const bool bounded = !s.pad || s.clear_edge;
+    // Samples that can show lie within a pixel of the picture: x1 in [-1, w - 1].
+    const int64_t lo = -32768, hi_x = static_cast<int64_t>(s.w) * 65536 + 32768, hi_y = static_cast<int64_t>(s.h) * 65536 + 32768;
+    const size_t row_words = static_cast<size_t>(s.stride) / 4;
+    const auto* pixels = reinterpret_cast<const uint32_t*>(s.data);
+    for (int y = b.y; y < b.y + b.h; ++y) {
+        Coverage::Run runs[3];
+        int n = 1;
+        runs[0] = {b.x, b.x + b.w, 0xff};
+        const uint8_t* mask_row = nullptr;
+        if (mask) {
+            const int row = y - mask->y;
+            if (row < 0 || row >= mask->h) continue;
+            const auto [from, to] = (*mask->rows)[static_cast<size_t>(row)];
+            runs[0] = {std::max(b.x, mask->x + from), std::min(b.x + b.w, mask->x + to), 0xff};
+            mask_row = mask->data + static_cast<size_t>(row) * mask->stride;
+        } else if (coverage) {
+            const int c = coverage->row(y);
+            if (c == 0) continue;
+            n = coverage->columns(c, runs);
+        }
+        int64_t v[3] = {(static_cast<int64_t>(b.x) + ox) * 65536 + 0x8000, (static_cast<int64_t>(y) + oy) * 65536 + 0x8000,
+                        1 << 16};
+        transform_point(t, v);  // checked for the whole box beforehand
+        auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * dst_stride);
+        const auto offset = [&](int x) { return static_cast<int64_t>(x - b.x); };
+        for (int k = 0; k < n; ++k) {
+            int first = std::max(runs[k].from, b.x), end = std::min(runs[k].to, b.x + b.w);
+            const uint32_t value = runs[k].value;
+            if (value == 0 || first >= end) continue;
+            if (bounded) {
+                int f = first - b.x, e = end - b.x;  // as indices from the box's left edge
+                within(v[0], ux, lo, hi_x, f, e);
+                within(v[1], uy, lo, hi_y, f, e);
+                first = b.x + f;
+                end = b.x + e;
+                if (first >= end) continue;
+            }
+            // Where all four pixels a sample reads lie inside the picture, [inner, inner_end).
+            int inner = first - b.x, inner_end = end - b.x;
+            within(v[0], ux, 32768, static_cast<int64_t>(s.w - 1) * 65536 + 32768, inner, inner_end);
+            within(v[1], uy, 32768, static_cast<int64_t>(s.h - 1) * 65536 + 32768, inner, inner_end);
+            inner += b.x;
+            inner_end += b.x;
+            if (inner >= inner_end) inner = inner_end = end;
+            // Near the picture's edges: pixels beyond it are clear, or its edge.
+            const auto edge = [&](int from, int to) {
+                int32_t fx = static_cast<int32_t>(v[0] + offset(from) * ux), fy = static_cast<int32_t>(v[1] + offset(from) * uy);
+                for (int x = from; x < to; ++x, fx += ux, fy += uy) {
+                    uint32_t m = value;
+                    if (mask_row) {
+                        m = mask_row[x - mask->x];
+                        if (m == 0) continue;
+                    }
+                    const int32_t sx = fx - 0x8000, sy = fy - 0x8000;
+                    const int x1 = sx >> 16, y1 = sy >> 16;
+                    uint32_t tl, tr, bl, br;
+                    if (s.pad) {
+                        const int cx1 = std::clamp(x1, 0, s.w - 1), cx2 = std::clamp(x1 + 1, 0, s.w - 1);
+                        const int cy1 = std::clamp(y1, 0, s.h - 1), cy2 = std::clamp(y1 + 1, 0, s.h - 1);
+                        tl = s.at(cx1, cy1), tr = s.at(cx2, cy1), bl = s.at(cx1, cy2), br = s.at(cx2, cy2);
+                    } else {
+                        if (x1 >= s.w || x1 < -1 || y1 >= s.h || y1 < -1) continue;
+                        const bool top = y1 >= 0, bottom = y1 + 1 < s.h, left = x1 >= 0, right = x1 + 1 < s.w;
+                        tl = top && left ? s.at(x1, y1) : 0;
+                        tr = top && right ? s.at(x1 + 1, y1) : 0;
+                        bl = bottom && left ? s.at(x1, y1 + 1) : 0;
+                        br = bottom && right ? s.at(x1 + 1, y1 + 1) : 0;
+                    }
+                    if ((tl | tr | bl | br) == 0) continue;
+                    out[x] = over(out[x], bilinear(tl, tr, bl, br, (sx >> 9) & 0x7f, (sy >> 9) & 0x7f), m);
+                }
+            };
+            edge(first, inner);
+            int32_t fx = static_cast<int32_t>(v[0] + offset(inner) * ux), fy = static_cast<int32_t>(v[1] + offset(inner) * uy);
+            for (int x = inner; x < inner_end; ++x, fx += ux, fy += uy) {
+                uint32_t m = value;
+                if (mask_row) {
+                    m = mask_row[x - mask->x];
+                    if (m == 0) continue;
+                }
+                const int32_t sx = fx - 0x8000, sy = fy - 0x8000;
+                const uint32_t* p = pixels + static_cast<size_t>(sy >> 16) * row_words + static_cast<size_t>(sx >> 16);
+                const uint32_t tl = p[0], tr = p[1], bl = p[row_words], br = p[row_words + 1];
+                if ((tl | tr | bl | br) == 0) continue;
+                out[x] = over(out[x], bilinear(tl, tr, bl, br, (sx >> 9) & 0x7f, (sy >> 9) & 0x7f), m);
+            }
+            edge(inner_end, end);
+        }
+    }
+}
+
+// The pattern matrix Cairo gives a picture set as the source at (0, 0)
+// under the present transform: the inverse it keeps of it, read back exactly.
+cairo_matrix_t pattern_matrix(cairo_t* cr) {
+    cairo_matrix_t inverse;
+    double x0 = 0, y0 = 0, xx = 1, yx = 0, xy = 0, yy = 1;
+    cairo_device_to_user(cr, &x0, &y0);
+    cairo_device_to_user_distance(cr, &xx, &yx);
+    cairo_device_to_user_distance(cr, &xy, &yy);
+    cairo_matrix_init(&inverse, xx, yx, xy, yy, x0, y0);
+    cairo_matrix_t identity, out;
+    cairo_matrix_init_identity(&identity);
+    cairo_matrix_multiply(&out, &inverse, &identity);
+    return out;
+}
+
+using ClipBox = Renderer::ClipBox;
+
+// The rectangle of whole device pixels Cairo bounds a clip box to.
+Box round_out(const ClipBox& c) {
+    const int x = c.left >> 8, y = c.top >> 8;
+    return {x, y, std::max(0, ((c.right + 255) >> 8) - x), std::max(0, ((c.bottom + 255) >> 8) - y)};
+}
+
+ClipBox fixed_of(const Box& b) { return {b.x * 256, b.y * 256, (b.x + b.w) * 256, (b.y + b.h) * 256}; }
+
+ClipBox intersect(const ClipBox& a, const ClipBox& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+bool on_whole_pixels(const ClipBox& c) { return ((c.left | c.top | c.right | c.bottom) & 0xff) == 0; }
+
+// The surface `cr` draws on, when the renderer can composite onto its pixels
+// itself: an ARGB32 image with no device offset or scale, drawn OVER.
+cairo_surface_t* own_target(cairo_t* cr) {
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return nullptr;
+    cairo_surface_t* t = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(t) != CAIRO_SURFACE_TYPE_IMAGE || cairo_image_surface_get_format(t) != CAIRO_FORMAT_ARGB32)
+        return nullptr;
+    double dx, dy, sx, sy;
+    cairo_surface_get_device_offset(t, &dx, &dy);
+    cairo_surface_get_device_scale(t, &sx, &sy);
+    if (dx != 0 || dy != 0 || sx != 1 || sy != 1) return nullptr;
+    return t;
+}
+
+// The clip a gauge's rectangle (0, 0, w, h) under the present transform
+// gives `cr`, as Cairo holds it, when it is one box: the transform only
+// scales and moves, and the clip before it is one rectangle of whole pixels
+// (or none). The box is Cairo's path of the rectangle, a corner and two
+// sides each rounded to 24.8 fixed point, within that clip and the surface.
+std::optional<ClipBox> gauge_clip(cairo_t* cr, double w, double h) {
+    cairo_surface_t* target = own_target(cr);
+    if (!target || cairo_has_current_point(cr)) return std::nullopt;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return std::nullopt;
+    double x = 0, y = 0, width = w, zero_y = 0, zero_x = 0, height = h;
+    cairo_matrix_transform_point(&m, &x, &y);
+    cairo_matrix_transform_distance(&m, &width, &zero_y);
+    cairo_matrix_transform_distance(&m, &zero_x, &height);
+    for (const double v : {x, y, width, height})
+        if (!(std::fabs(v) < kFar)) return std::nullopt;
+    const int32_t left = fixed_24_8(x), top = fixed_24_8(y);
+    const ClipBox gauge{left, top, left + fixed_24_8(width), top + fixed_24_8(height)};
+    // The clip before, within the surface: Cairo tells it as rectangles once
+    // it is bounded.
+    const int sw = cairo_image_surface_get_width(target), sh = cairo_image_surface_get_height(target);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, 0, 0, sw, sh);
+    cairo_clip(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    std::optional<ClipBox> clip;
+    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles <= 1) {
+        Box before{};
+        if (list->num_rectangles == 1) {
+            const cairo_rectangle_t& r = list->rectangles[0];
+            if (r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+                r.height == std::floor(r.height))
+                before = {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+        }
+        clip = intersect(gauge, fixed_of(before));
+    }
+    cairo_rectangle_list_destroy(list);
+    return clip;
+}
+
+// Whether every sample pixman takes over `b` under `t` from (ox, oy) stays in 16.16.
+bool transforms_within(const Transform& t, const Box& b, int ox, int oy) {
+    for (const int x : {b.x, b.x + b.w})
+        for (const int y : {b.y, b.y + b.h}) {
+            int64_t v[3] = {(static_cast<int64_t>(x) + ox) * 65536 + 0x8000, (static_cast<int64_t>(y) + oy) * 65536 + 0x8000,
+                            1 << 16};
+            if (!transform_point(t, v) || std::abs(v[0]) > (1LL << 30) || std::abs(v[1]) > (1LL << 30)) return false;
+        }
+    return true;
+}
+
+Source source_of(cairo_surface_t* s, bool pad) {
+    cairo_surface_flush(s);
+    return {cairo_image_surface_get_data(s), cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+            cairo_image_surface_get_stride(s), pad, false};
+}
+
+
+// Every pixel on the picture's edge clear.
+bool edge_clear(const Source& s) {
+    for (int x = 0; x < s.w; ++x)
+        if (s.at(x, 0) || s.at(x, s.h - 1)) return false;
+    for (int y = 0; y < s.h; ++y)
+        if (s.at(0, y) || s.at(s.w - 1, y)) return false;
+    return true;
+}
+
+// A needle's paint through its box (bx, by, bw, bh), the picture set at (0, 0)
+// under the pattern matrix `p`, with `cr` clipped to `clip`, done here. False,
+// with nothing drawn, where Cairo is to do it; `cr` is under the identity matrix.
+bool composite_turned(cairo_t* cr, const ClipBox& clip, cairo_surface_t* picture, const cairo_matrix_t& p, double bx,
+                      double by, double bw, double bh) {
+    if (!sampled_bilinearly(p)) return false;
+    for (const double v : {bx, by, bw, bh})
+        if (!(std::fabs(v) < kFar)) return false;
+    cairo_surface_t* target = own_target(cr);
+    if (!target) return false;
+    const Source s = source_of(picture, false);
+    const std::optional<Box> shows = pattern_extents(p, s.w, s.h, false);
+    if (!shows) return false;
+    // Cairo's bounds: its clip, the needle's box within the gauge's, and what the picture can reach.
+    const Box needle{static_cast<int>(bx), static_cast<int>(by), static_cast<int>(bw), static_cast<int>(bh)};
+    const Box surface{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    const Box b = intersect(intersect(intersect(round_out(clip), surface), needle), *shows);
+    if (b.empty()) return true;
+    const Box sample = sampled_area(p, b);
+    if (sample.w == 1 && sample.h == 1) return false;  // Cairo paints that one pixel's colour
+    Transform t;
+    int ox, oy;
+    if (!pixman_transform(p, b.x + b.w / 2., b.y + b.h / 2., t, ox, oy) || !transforms_within(t, b, ox, oy)) return false;
+    // Within its bounds Cairo clips the composite to the clip's box, pixels
+    // its edges cross covered in part.
+    const ClipBox k = intersect(clip, fixed_of(b));
+    const Coverage coverage{k.left, k.top, k.right, k.bottom};
+    cairo_surface_flush(target);
+    composite(cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), b, s, t, ox, oy, nullptr,
+              on_whole_pixels(k) ? nullptr : &coverage);
+    cairo_surface_mark_dirty_rectangle(target, b.x, b.y, b.w, b.h);
+    return true;
+}
+
+// A picture (set at (0, 0) under the pattern matrix `p`, padded or not)
+// through an A8 mask at (mx, my) on the device, with `cr` clipped to `clip`,
+// done here. False, with nothing drawn, where Cairo is to do it; `cr` is
+// under the identity matrix.
+bool composite_masked(cairo_t* cr, const ClipBox& clip, cairo_surface_t* picture, const cairo_matrix_t& p, bool pad,
+                      cairo_surface_t* mask_surface, int mx, int my, const std::vector<std::pair<int, int>>& rows) {
+    if (!sampled_bilinearly(p)) return false;
+    cairo_surface_t* target = own_target(cr);
+    if (!target) return false;
+    Source s = source_of(picture, pad);
+    cairo_surface_flush(mask_surface);
+    const Mask mask{cairo_image_surface_get_data(mask_surface), mx, my, cairo_image_surface_get_width(mask_surface),
+                    cairo_image_surface_get_height(mask_surface), cairo_image_surface_get_stride(mask_surface), &rows};
+    cairo_matrix_t mask_pattern;
+    cairo_matrix_init_translate(&mask_pattern, -mx, -my);
+    const std::optional<Box> window = pattern_extents(mask_pattern, mask.w, mask.h, true);
+    if (!window) return false;
+    const Box surface{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    Box b = intersect(intersect(round_out(clip), surface), *window);
+    if (!pad) {  // a padded picture reaches everywhere
+        const std::optional<Box> shows = pattern_extents(p, s.w, s.h, false);
+        if (!shows) return false;
+        b = intersect(b, *shows);
+    }
+    if (b.empty()) return true;
+    // A clip edge across the window: Cairo composites through the two masks, left to it.
+    if (!on_whole_pixels(intersect(clip, fixed_of(b)))) return false;
+    const Box sample = sampled_area(p, b);
+    if (sample.w == 1 && sample.h == 1) return false;
+    // Cairo samples a padded picture as unpadded where the samples stay inside it.
+    if (pad && sample.x >= 0 && sample.y >= 0 && sample.x + sample.w <= s.w && sample.y + sample.h <= s.h) s.pad = false;
+    if (s.pad) s.clear_edge = edge_clear(s);
+    Transform t;
+    int ox, oy;
+    if (!pixman_transform(p, b.x + b.w / 2., b.y + b.h / 2., t, ox, oy) || !transforms_within(t, b, ox, oy)) return false;
+    cairo_surface_flush(target);
+    composite(cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), b, s, t, ox, oy, &mask, nullptr);
+    cairo_surface_mark_dirty_rectangle(target, b.x, b.y, b.w, b.h);
+    return true;
+}
+
+}  // namespace
+
+
+const Renderer::Spans& Renderer::spans(const void* shared, cairo_surface_t* view) const {
+    if (auto it = spans_.find(shared); it != spans_.end()) return *it->second;
+    const Spans& made = store_->spans.get(shared, [&] {
+        Spans s;
+        cairo_surface_flush(view);
+        const int w = cairo_image_surface_get_width(view), h = cairo_image_surface_get_height(view);
+        const int stride = cairo_image_surface_get_stride(view);
+        const unsigned char* data = cairo_image_surface_get_data(view);
+        s.rows.assign(static_cast<size_t>(h), {0, 0});
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* row = data + static_cast<size_t>(y) * stride;
+            int first = 0, last = w - 1;
+            while (first < w && row[first] == 0) ++first;
+            while (last >= first && row[last] == 0) --last;
+            if (first <= last) s.rows[static_cast<size_t>(y)] = {first, last + 1};
+        }
+        store_->bytes += s.rows.size() * sizeof(s.rows[0]);
+        return s;
+    });
+    spans_.emplace(shared, &made);
+    return made;
+}
+
+// [SECTION] Needles, masked pictures, strings ------------------------------------------------------
 
 void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& item) const {
     if (!std::isfinite(item.x) || !std::isfinite(item.y) || !std::isfinite(item.pivot_x) || !std::isfinite(item.pivot_y)) return;
@@ -689,7 +1373,13 @@ void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& ite
     }
     cairo_set_source_surface(cr, picture, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    std::optional<cairo_matrix_t> pattern;
+    if (own_clip_) pattern = pattern_matrix(cr);
     cairo_identity_matrix(cr);
+    if (pattern && composite_turned(cr, *own_clip_, picture, *pattern, bx, by, bw, bh)) {
+        cairo_restore(cr);
+        return;
+    }
     cairo_rectangle(cr, bx, by, bw, bh);
     cairo_clip(cr);
     cairo_paint(cr);
@@ -737,21 +1427,28 @@ void Renderer::draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& ite
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     const double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+    cairo_surface_t* source = picture_cut.surface;
     if (sx < kShrinkBelow && sy < kShrinkBelow && sx > 0 && sy > 0) {
         const Shrunk& small = shrunk(picture_cut, item.bitmap, see_through, sx, sy, sprite);
         cairo_scale(cr, 1 / small.sx, 1 / small.sy);
-        cairo_set_source_surface(cr, small.surface.get(), 0, 0);
-    } else {
-        cairo_set_source_surface(cr, picture_cut.surface, 0, 0);
+        source = small.surface.get();
     }
+    cairo_set_source_surface(cr, source, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     // Beyond its texture's edge a sprite shows the edge's colour, so a sphere
     // turned or shifted past its end still shows sky or ground, never the panel.
     if (sprite) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    std::optional<cairo_matrix_t> pattern;
+    if (own_clip_) pattern = pattern_matrix(cr);
     // The source keeps the transform it was set under; the mask lies on the gauge.
     cairo_set_matrix(cr, &gauge);
     if (const Placed p = placed(cr, mask, item.x, item.y, false); p.surface) {
         cairo_identity_matrix(cr);
+        if (pattern && composite_masked(cr, *own_clip_, source, *pattern, sprite, p.surface, p.x, p.y,
+                                        spans(p.shared, p.surface).rows)) {
+            cairo_restore(cr);
+            return;
+        }
         cairo_mask_surface(cr, p.surface, p.x, p.y);
     } else {
         cairo_mask_surface(cr, mask.surface, item.x + mask.x, item.y + mask.y);
@@ -862,11 +1559,18 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
 void Renderer::draw(cairo_t* cr, const Frame& frame) const { draw_range(cr, frame, 0, frame.items.size()); }
 
 void Renderer::draw_range(cairo_t* cr, const Frame& frame, size_t first, size_t last) const {
+    last = std::min(last, frame.items.size());
+    own_clip_.reset();
+    const bool turned = std::any_of(frame.items.begin() + static_cast<long>(std::min(first, last)),
+                                    frame.items.begin() + static_cast<long>(last), [](const FrameItem& i) {
+                                        return i.kind == FrameItem::Kind::Needle || i.kind == FrameItem::Kind::MovingImage ||
+                                               i.kind == FrameItem::Kind::Sprite;
+                                    });
+    if (own_compositing_ && turned && cairo_as_repeated()) own_clip_ = gauge_clip(cr, frame.width, frame.height);
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, frame.width, frame.height);
     cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    last = std::min(last, frame.items.size());
     for (size_t i = first; i < last; ++i) {
         // Nothing more on a failed context (Cairo would keep the patterns made
         // for it); the failure is reported below.
@@ -890,6 +1594,7 @@ void Renderer::draw_range(cairo_t* cr, const Frame& frame, size_t first, size_t 
                 break;
         }
     }
+    own_clip_.reset();
     cairo_restore(cr);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
         throw RenderError(frame.gauge + ": drawing failed: " + cairo_status_to_string(cairo_status(cr)));

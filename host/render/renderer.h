@@ -25,6 +25,7 @@
 #include <map>
 #include <mutex>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -73,6 +74,11 @@ public:
     // renderer drew them before it laid them on the pixel grid once. Slower; for measuring the
     // difference (tests/render/placed_pictures_test.cpp).
     void set_cairo_filtering(bool on) { cairo_filtering_ = on; }
+    // Turned needles and masked pictures composited by the renderer itself
+    // (the default), or by Cairo. The bytes are the same either way: the
+    // renderer samples and blends exactly as Cairo and its pixman would, and
+    // leaves to them whatever it does not repeat exactly. For tests.
+    void set_own_compositing(bool on) { own_compositing_ = on; }
 
     // The frame alone on a transparent picture, at its own size or scaled to
     // width x height.
@@ -84,6 +90,10 @@ public:
     };
     using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
     struct Store;  // the shared pictures
+    // A clip's box as Cairo holds it: 24.8 fixed point, device pixels.
+    struct ClipBox {
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+    };
 
 private:
     enum class Use { Opaque, BlackTransparent, Mask };
@@ -121,6 +131,10 @@ private:
     const BitmapStore& bitmaps_;
     std::shared_ptr<Store> store_;  // outlives the views below, which show its pixels
     bool cairo_filtering_ = false;
+    bool own_compositing_ = true;
+    // While a frame's items are drawn: the gauge's clip, when it is one
+    // rectangle (what compositing turned pictures here needs).
+    mutable std::optional<ClipBox> own_clip_;
     // This renderer's views of the shared pictures it has drawn, by the same
     // keys as the store's.
     mutable std::map<std::pair<int32_t, Use>, Converted> converted_;
@@ -144,9 +158,16 @@ private:
     struct Placed {
         cairo_surface_t* surface = nullptr;
         int x = 0, y = 0;  // device pixels
+        const void* shared = nullptr;
     };
     Placed placed(cairo_t* cr, const Cut& cut, double x, double y, bool pad) const;
-    mutable std::map<std::tuple<const void*, double, double, int, int>, Surface> placed_;
+    mutable std::map<std::tuple<const void*, double, double, int, int>, std::pair<Surface, const void*>> placed_;
+
+    // A mask's rows as the spans of pixels that are not clear, worked out once
+    // (by the shared picture) when a masked picture first needs them.
+    struct Spans;
+    const Spans& spans(const void* shared, cairo_surface_t* view) const;
+    mutable std::map<const void*, const Spans*> spans_;
 
 };
 
