@@ -24,10 +24,10 @@
 #include <optional>
 #include <sstream>
 
+#include <pixman.h>
+
 namespace wex {
 namespace {
-
-
 
 // [SECTION] Fonts ----------------------------------------------------------------------
 
@@ -671,15 +671,17 @@ bool takes_a_source(cairo_t* cr) {
 // (a clip that is not one box, a masked picture whose window such an edge
 // crosses, a transform under which Cairo would filter otherwise or copy pixel
 // for pixel, a picture too far out) it leaves to Cairo. The rules are those of
-// Cairo 1.16 (and the pixman 0.42 it runs on here), so with any other Cairo
-// everything is left to it; tests/render/own_compositing_test.cpp holds the
+// Cairo 1.16 and pixman 0.42, so with any other Cairo or pixman everything
+// is left to Cairo; tests/render/own_compositing_test.cpp holds the
 // two ways to the same bytes over a table of gauges, turns, scales and places.
 
 namespace {
 
-// The Cairo whose rules are repeated here.
+// The Cairo and pixman whose rules are repeated here (pixman's sampling and
+// blending from 0.42 on; its minor releases keep them).
 bool cairo_as_repeated() {
-    static const bool same = cairo_version() == CAIRO_VERSION_ENCODE(1, 16, 0);
+    static const bool same = cairo_version() == CAIRO_VERSION_ENCODE(1, 16, 0) &&
+                             pixman_version() / 100 == PIXMAN_VERSION_ENCODE(0, 42, 0) / 100;
     return same;
 }
 
