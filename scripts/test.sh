@@ -124,8 +124,9 @@ run_preset() {
   count_tests "$1"
 }
 
-# Line tables only in the debug information (WEX_LINE_TABLES): the same code,
-# file and line in every report, a third less compile time.
+# Line tables only in the debug information of the GCC presets
+# (WEX_LINE_TABLES): the same code, file and line in every report, a third less
+# compile time.
 lines=(-DWEX_LINE_TABLES=ON)
 run_preset native "${lines[@]}"
 # The win32 and fuzz presets need the art only as files: they copy the native
@@ -146,7 +147,7 @@ if [ "$built" -eq 1 ]; then
   run_tests win32 &
   win32_tests=$!
 fi
-build_preset fuzz "${lines[@]}" "${art[@]}"
+build_preset fuzz "${art[@]}"
 fuzz_built=$built
 if [ -n "$win32_tests" ]; then
   wait "$win32_tests"
