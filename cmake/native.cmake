@@ -4,6 +4,8 @@ add_library(wex_module STATIC ${WEX_MODULE_SOURCES})
 target_include_directories(wex_module PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(wex_module PRIVATE ${WEX_WARNINGS})
 
+include(cmake/pch.cmake)
+
 enable_testing()
 # Each folder owns its CMakeLists; the test folders glob their sources. A folder
 # that is missing stops the configure: a build never quietly leaves one out.

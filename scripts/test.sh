@@ -3,9 +3,10 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the real WEX.gau under Wine,
 # and the fuzzing harnesses (the fuzz preset: their regression inputs as tests,
 # then a bounded fuzzing run of each, scripts/fuzz.sh --ci, one pass or failure
-# per harness). Ends with one summary line: "N passed, N failed". Exits non-zero
-# when anything failed, including a build, a missing tool or a preset that ran no
-# test.
+# per harness). The Windows tests, which mostly wait on Wine, run while the fuzz
+# preset builds. Ends with one summary line: "N passed, N failed". Exits
+# non-zero when anything failed, including a build, a missing tool or a preset
+# that ran no test.
 #
 # Logs: build/logs/<preset>-build.log, build/logs/<preset>-tests.log and
 # build/logs/fuzz-<harness>.log.
@@ -42,13 +43,16 @@ done
 
 elapsed() { echo "$(( $(date +%s) - $1 )) s"; }
 
-run_preset() {
+# Configures and builds a preset (further arguments go to its configure); sets
+# built to 1 when it built.
+build_preset() {
   local preset=$1
+  shift
   local started
   started=$(date +%s)
   echo "== $preset: configure and build"
   built=0
-  if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs"; } >"$logs/$preset-build.log" 2>&1; then
+  if ! { cmake --preset "$preset" "$@" && cmake --build --preset "$preset" -j "$jobs"; } >"$logs/$preset-build.log" 2>&1; then
     tail -n 60 "$logs/$preset-build.log"
     echo "wex: the $preset build failed (full log: $logs/$preset-build.log); counted as one failure"
     status=1
@@ -57,12 +61,25 @@ run_preset() {
   fi
   built=1
   echo "   built in $(elapsed "$started")"
-  echo "== $preset: tests"
+}
+
+# Runs a preset's tests; the log, then "<ctest exit> <seconds>" in
+# $logs/<preset>-tests.rc. To files, not a pipe: a Wine server that outlives the
+# tests would hold a pipe open until it exits.
+run_tests() {
+  local preset=$1
+  local started
   started=$(date +%s)
-  # To a file, not a pipe: a Wine server that outlives the tests would hold a
-  # pipe open until it exits.
+  rm -f "$logs/$preset-tests.rc"
   ctest --preset "$preset" -j "$jobs" </dev/null >"$logs/$preset-tests.log" 2>&1
-  local rc=$?
+  echo "$? $(( $(date +%s) - started ))" >"$logs/$preset-tests.rc"
+}
+
+# Shows and counts what run_tests left.
+count_tests() {
+  local preset=$1
+  local rc seconds
+  read -r rc seconds <"$logs/$preset-tests.rc" 2>/dev/null || { rc=1; seconds="?"; }
   # Passing tests are one line each in the log; show failures with their output.
   if [ "$rc" -eq 0 ]; then
     grep -E 'tests passed|Total Test time' "$logs/$preset-tests.log"
@@ -96,13 +113,53 @@ run_preset() {
     # still counts.
     [ "$bad" -gt 0 ] || failed=$((failed + 1))
   fi
-  echo "   tests ran in $(elapsed "$started")"
+  echo "   tests ran in $seconds s"
 }
 
-run_preset native
-run_preset sanitize
-run_preset win32
-run_preset fuzz
+run_preset() {
+  build_preset "$@"
+  [ "$built" -eq 1 ] || return
+  echo "== $1: tests"
+  run_tests "$1"
+  count_tests "$1"
+}
+
+# Line tables only in the debug information of the GCC presets
+# (WEX_LINE_TABLES): the same code, file and line in every report, a third less
+# compile time.
+lines=(-DWEX_LINE_TABLES=ON)
+run_preset native "${lines[@]}"
+# The win32 and fuzz presets need the art only as files: they copy the native
+# build's (the same bytes) rather than build and run the generator again.
+if [ "$built" -eq 1 ] && [ -f build/native/art/WEX.rc ]; then
+  art=(-DWEX_ART_FROM="$PWD/build/native/art")
+else
+  art=(-DWEX_ART_FROM=)
+fi
+run_preset sanitize "${lines[@]}"
+# The Windows tests mostly wait on Wine (the thousand loads of WEX.gau use one
+# core, and not all of it), so they run while the fuzz preset builds; the
+# fuzzing run, whose budget is time, starts only once they are done.
+build_preset win32 "${art[@]}"
+win32_tests=
+if [ "$built" -eq 1 ]; then
+  echo "== win32: tests (under Wine, while the fuzz preset builds)"
+  run_tests win32 &
+  win32_tests=$!
+fi
+build_preset fuzz "${art[@]}"
+fuzz_built=$built
+if [ -n "$win32_tests" ]; then
+  wait "$win32_tests"
+  echo "== win32: tests"
+  count_tests win32
+fi
+built=$fuzz_built
+if [ "$built" -eq 1 ]; then
+  echo "== fuzz: tests"
+  run_tests fuzz
+  count_tests fuzz
+fi
 
 # The fuzzing run: a couple of minutes on two cores, each harness a pass or a failure.
 echo "== fuzz: bounded runs of every harness"

@@ -9,10 +9,12 @@ add_library(wex_test_kit STATIC
     ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fixture_gauges.cpp)
 target_compile_options(wex_test_kit PRIVATE ${WEX_WARNINGS})
+wex_test_unity(wex_test_kit)
 target_link_libraries(wex_test_kit PUBLIC wex_workbench wex_resources wex_module GTest::gtest)
 
 add_library(wex_test_pictures STATIC ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp)
 target_compile_options(wex_test_pictures PRIVATE ${WEX_WARNINGS})
+wex_test_unity(wex_test_pictures)
 target_link_libraries(wex_test_pictures PUBLIC wex_test_kit wex_render wex_art wex_art_files)
 
 # A test folder's executable: every .cpp of the calling folder, linked with the
@@ -24,7 +26,6 @@ function(wex_test_folder target kit)
     add_executable(${target} ${sources})
     target_compile_options(${target} PRIVATE ${WEX_WARNINGS})
     target_link_libraries(${target} PRIVATE ${kit} GTest::gtest_main)
-    wex_test_unity(${target})
     wex_test_unity(${target})
     gtest_discover_tests(${target} ${ARGN})
 endfunction()
