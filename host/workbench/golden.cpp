@@ -7,11 +7,10 @@
 #include <set>
 #include <sstream>
 
-#include <toml++/toml.h>
-
 #include "host/render/files.h"
 #include "host/simulator/names.h"
 #include "host/workbench/scenario.h"
+#include "host/workbench/toml_reader.h"
 
 namespace wex {
 

@@ -18,26 +18,14 @@
 #include <iomanip>
 #include <memory>
 #include <sstream>
-
-// The TOML reader's own checks of what it meets hold in every build: one that
-// fails refuses the file, where the reader would abort (assertions on) or read
-// on assuming it held (off: undefined behaviour). So it is built here as with
-// assertions, with this check. (Only this file reads TOML.)
 #include <string>
-namespace wex {
-[[noreturn]] void toml_check_failed(const char* check);
-}
-#pragma push_macro("NDEBUG")
-#undef NDEBUG
-#define TOML_ASSERT(expr) ((expr) ? static_cast<void>(0) : ::wex::toml_check_failed(#expr))
-#include <toml++/toml.h>
-#pragma pop_macro("NDEBUG")
 
 #include "host/render/files.h"
 #include "host/runtime/host.h"
 #include "host/simulator/names.h"
 #include "host/simulator/simulator.h"
 #include "host/workbench/overlays.h"
+#include "host/workbench/toml_reader.h"
 
 namespace wex {
 

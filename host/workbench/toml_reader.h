@@ -1,0 +1,23 @@
+// host/workbench/toml_reader.h — the TOML reader, as every file that reads
+// TOML here must include it.
+//
+// The reader's own checks of what it meets hold in every build: one that
+// fails refuses the file (as a toml::parse_error, reported with the rest),
+// where the reader would abort (assertions on) or read on assuming it held
+// (off: undefined behaviour). So it is built as with assertions, with this
+// check, and built the same way in every file: the reader is header-only, and
+// two files building it differently would give the program two different
+// copies of its functions, the linker keeping either.
+#pragma once
+
+#include <string>
+
+namespace wex {
+[[noreturn]] void toml_check_failed(const char* check);  // host/workbench/scenario.cpp
+}
+
+#pragma push_macro("NDEBUG")
+#undef NDEBUG
+#define TOML_ASSERT(expr) ((expr) ? static_cast<void>(0) : ::wex::toml_check_failed(#expr))
+#include <toml++/toml.h>
+#pragma pop_macro("NDEBUG")
