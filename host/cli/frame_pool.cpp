@@ -131,7 +131,7 @@ void FramePool::start_worker() {
     workers_.push_back(std::move(w));
 }
 
-void FramePool::plan_and_start() {
+void FramePool::plan_and_start(bool start_workers) {
     // Each further worker: its canvas's picture, its faces, its PNG encoder
     // (a quarter of the raw picture, at most, for its output), and with a sink
     // its copy of a frame and the frames of a run waiting for the sink.
@@ -147,15 +147,18 @@ void FramePool::plan_and_start() {
     faces_ = plan.faces;
     // A worker that cannot be started (no thread or memory to be had) leaves
     // the work to those running: slower, not failed.
-    for (int i = 1; i < plan.jobs; ++i) {
+    for (int i = 1; start_workers && i < plan.jobs; ++i) {
         try {
             start_worker();
         } catch (const std::exception&) {
             break;
         }
     }
+    // With no work left for them, none is started, and the plan is what the
+    // budget allows.
+    const int jobs = start_workers ? static_cast<int>(workers_.size()) : plan.jobs;
     std::lock_guard lock(mutex_);
-    planned_ = Planned{{static_cast<int>(workers_.size()), plan.faces}, requested_, budget_, fixed, plan.faces ? plain + faces : plain};
+    planned_ = Planned{{jobs, plan.faces}, requested_, budget_, fixed, plan.faces ? plain + faces : plain};
 }
 
 std::optional<FramePool::Planned> FramePool::planned() const {
@@ -200,12 +203,15 @@ void FramePool::finish() {
     if (!open_.frames.empty()) push(std::exchange(open_, {}));
     {
         // A short run may end before the first frame is drawn: the frames
-        // still queued get the workers the budget allows.
+        // still queued get the workers the budget allows. When the first
+        // worker has taken them all already, the plan is still made, for what
+        // it says of the budget, but starts no one.
         std::unique_lock lock(mutex_);
         space_.wait(lock, [&] { return failure_ || warm_ || queue_.empty(); });
-        const bool start = !failure_ && warm_ && !planned_ && !queue_.empty();
+        const bool plan = !failure_ && warm_ && !planned_;
+        const bool work_left = !queue_.empty();
         lock.unlock();
-        if (start) plan_and_start();
+        if (plan) plan_and_start(work_left);
     }
     stop();
     if (failure_) std::rethrow_exception(failure_);

@@ -124,7 +124,7 @@ private:
     };
 
     void start_worker();
-    void plan_and_start();
+    void plan_and_start(bool start_workers = true);
     void push(Job job);
     void run(Worker& w);
     void draw(Worker& w, int index, const std::vector<Frame>& frames, std::vector<const Frame*>& scratch);
