@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/render/canvas.h"
+#include "host/render/compare.h"
 #include "host/render/renderer.h"
 #include "host/workbench/live_panel.h"
 #include "host/workbench/scenario.h"
@@ -88,20 +89,9 @@ const Layout kLayouts[] = {
 
 // Empty when the two pictures are the same bytes; else where and how much they differ.
 std::string difference(const wex::Image& a, const wex::Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return "different sizes";
-    int pixels = 0, largest = 0, x0 = a.width(), y0 = a.height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const uint32_t p = a.argb(x, y), q = b.argb(x, y);
-            if (p == q) continue;
-            ++pixels;
-            for (int shift = 0; shift < 32; shift += 8)
-                largest = std::max(largest, std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)));
-            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        }
-    if (pixels == 0) return "";
-    return std::to_string(pixels) + " pixels differ, by up to " + std::to_string(largest) + ", within " +
-           std::to_string(x0) + "," + std::to_string(y0) + " to " + std::to_string(x1) + "," + std::to_string(y1);
+    const wex::Pixels pa = wex::pixels_of(a), pb = wex::pixels_of(b);
+    const wex::PictureDifference d = wex::compare_pictures(pa, pb);
+    return d.matches ? "" : wex::describe(d, pa, pb);
 }
 
 void paint_grey(cairo_t* cr) {
