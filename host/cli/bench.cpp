@@ -84,8 +84,7 @@ int add_gauge(Host& host, const std::string& name) {
 // once whole, so a failed write leaves whatever was at `path` as it was.
 void write_image(const Image& image, const std::string& path, std::ostream& out, bool force) {
     try {
-        check_replacing(path, force);
-        image.write_png(path);
+        write_output_bytes(path, image.png(), {force});
     } catch (const RenderError& e) {
         throw Failure(e.what());
     } catch (const FileError& e) {

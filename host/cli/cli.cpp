@@ -213,6 +213,7 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
             // window has its own way to close.
             std::optional<SignalCleanup> cleanup;
             if (std::string(commands()[i].name) != "view") cleanup.emplace();
+            else SignalCleanup::release_interrupts();
             return commands()[i].run(o, out, err);
         }
         err << "wexpanel: no command (see wexpanel --help)\n";

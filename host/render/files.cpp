@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -202,6 +203,16 @@ namespace {
 
 fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
+// What a file that is not a regular one is, for messages.
+std::string kind_of(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode)) return "a device";
+    if (S_ISBLK(mode)) return "a disk";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a special file";
+}
+
 // The file a write to `path` replaces: `path` itself, or the file a symbolic
 // link there names (the link stays).
 fs::path resolve_output(const fs::path& path) {
@@ -214,6 +225,10 @@ fs::path resolve_output(const fs::path& path) {
     if (::stat(name.c_str(), &st) != 0)
         throw FileError(name + ": is a link to " + (ec ? std::string("nothing") : to.string()) +
                         ", which does not exist; refusing to write through it");
+    // A link to a pipe or a terminal (/dev/stdout) names no file to replace.
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        throw FileError(name + ": is not a regular file (" + kind_of(st.st_mode) +
+                        "); outputs are written aside and renamed into place, so give a file name");
     const fs::path real = fs::canonical(path, ec);
     if (ec) throw FileError(name + ": cannot follow the link: " + ec.message());
     return real;
@@ -224,12 +239,37 @@ void check_resolved(const fs::path& shown, const fs::path& real) {
     struct stat st {};
     if (::stat(real.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) throw FileError(name + ": is a folder; give a file name");
-        if (!S_ISREG(st.st_mode)) throw FileError(name + ": is not a regular file; refusing to write through it");
+        if (!S_ISREG(st.st_mode))
+            throw FileError(name + ": is not a regular file (" + kind_of(st.st_mode) + "); refusing to write through it");
     }
     const fs::path folder = folder_of(real);
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
         throw FileError(name + ": the folder " + folder_of(shown).string() + " does not exist");
+}
+
+bool read_only_file(const fs::path& real) {
+    struct stat st {};
+    if (::stat(real.c_str(), &st) != 0) return false;
+    return (st.st_mode & S_IWUSR) == 0 || ::access(real.c_str(), W_OK) != 0;
+}
+
+void check_rules(const fs::path& shown, const fs::path& real, const OutputRules& rules) {
+    check_resolved(shown, real);
+    if (!rules.force && read_only_file(real))
+        throw ReadOnlyFile(shown.string() + ": the file is read-only; give --force to replace it");
+}
+
+// Flushes a folder's entries to the disk, so that a rename in it lasts.
+void sync_folder(const fs::path& folder, const fs::path& shown) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw FileError(shown.string() + ": cannot flush the folder " + folder.string() + ": " + reason(errno));
+    const int r = ::fsync(fd);
+    const int e = errno;
+    ::close(fd);
+    // A folder that cannot be flushed (some file systems refuse) has its rename all the same.
+    if (r != 0 && e != EINVAL && e != ENOTSUP)
+        throw FileError(shown.string() + ": cannot flush the folder " + folder.string() + ": " + reason(e));
 }
 
 // A temporary beside `real`, made exclusively (never a file that was there),
@@ -275,28 +315,121 @@ void drop_temporary(Temporary& t) {
     forget(t.leftover);
 }
 
-void put_in_place(Temporary& t, const fs::path& shown, const fs::path& real) {
-    std::lock_guard lock(leftovers_mutex());
-    if (::rename(t.path.c_str(), real.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(t.path.c_str());
-        forget(t.leftover);
-        throw FileError(shown.string() + ": cannot put the file in place: " + reason(e));
-    }
-    forget(t.leftover);
+// Whether `folder` is a staging folder of a frames folder: its frames are
+// flushed there one by one, and the folder itself once, when they go in.
+bool is_staging_folder(const fs::path& folder) {
+    for (const auto& [id, l] : leftovers())
+        if (l.kind == Leftover::Kind::Tree && l.path == folder) return true;
+    return false;
 }
 
-void write_all(Temporary& t, const fs::path& shown, const std::vector<uint8_t>& bytes) {
+void put_in_place(Temporary& t, const fs::path& shown, const fs::path& real) {
+    bool staged = false;
+    {
+        std::lock_guard lock(leftovers_mutex());
+        if (::rename(t.path.c_str(), real.c_str()) != 0) {
+            const int e = errno;
+            ::unlink(t.path.c_str());
+            forget(t.leftover);
+            throw FileError(shown.string() + ": cannot put the file in place: " + reason(e));
+        }
+        forget(t.leftover);
+        staged = is_staging_folder(folder_of(real));
+    }
+    if (!staged) sync_folder(folder_of(real), shown);
+}
+
+void flush_and_close(int fd, const fs::path& shown) {
+    if (::fsync(fd) != 0) {
+        const int e = errno;
+        ::close(fd);
+        throw FileError(shown.string() + ": cannot write: " + reason(e));
+    }
+    if (::close(fd) != 0) throw FileError(shown.string() + ": cannot write: " + reason(errno));
+}
+
+void write_fd(int fd, const fs::path& shown, const uint8_t* data, size_t size, off_t at) {
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(t.fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) throw FileError(shown.string() + ": cannot write: " + reason(n < 0 ? errno : ENOSPC));
         done += static_cast<size_t>(n);
     }
+}
+
+void write_all(Temporary& t, const fs::path& shown, const std::vector<uint8_t>& bytes) {
+    write_fd(t.fd, shown, bytes.data(), bytes.size(), 0);
     const int fd = t.fd;
     t.fd = -1;
-    if (::close(fd) != 0) throw FileError(shown.string() + ": cannot write: " + reason(errno));
+    flush_and_close(fd, shown);
+}
+
+// A file with other hard links, rewritten where it is. The old contents go
+// to a flushed copy beside it first; space for the new is taken before a
+// byte of it is written (so a full disk fails there); any failure puts the
+// old contents back. A signal waits for the rewrite to end.
+void rewrite_in_place(const fs::path& shown, const fs::path& real, const std::vector<uint8_t>& bytes) {
+    std::string old;
+    try {
+        old = read_input_file(real, std::numeric_limits<std::uintmax_t>::max());
+    } catch (const FileError& e) {
+        throw FileError(shown.string() + ": cannot keep a copy of it before writing: " + e.what());
+    }
+    Temporary copy = make_temporary(shown, real);
+    try {
+        write_all(copy, shown, std::vector<uint8_t>(old.begin(), old.end()));
+    } catch (...) {
+        drop_temporary(copy);
+        throw;
+    }
+    std::lock_guard lock(leftovers_mutex());
+    const int fd = ::open(real.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        ::unlink(copy.path.c_str());
+        forget(copy.leftover);
+        throw FileError(shown.string() + ": cannot write: " + reason(e));
+    }
+    const auto restore = [&]() noexcept {
+        try {
+            write_fd(fd, shown, reinterpret_cast<const uint8_t*>(old.data()), old.size(), 0);
+            return ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
+        } catch (const FileError&) {
+            return false;
+        }
+    };
+    try {
+        if (bytes.size() > old.size()) {
+            const int r = ::fallocate(fd, 0, 0, static_cast<off_t>(bytes.size()));
+            if (r != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+                const int e = errno;
+                (void)!::ftruncate(fd, static_cast<off_t>(old.size()));
+                throw FileError(shown.string() + ": cannot write: " + reason(e));
+            }
+        }
+        write_fd(fd, shown, bytes.data(), bytes.size(), 0);
+        if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
+            throw FileError(shown.string() + ": cannot write: " + reason(errno));
+    } catch (const FileError& e) {
+        const bool restored = restore();
+        ::close(fd);
+        if (!restored) {
+            forget(copy.leftover);  // the only whole copy of the old file now: kept
+            throw FileError(std::string(e.what()) + "; the old contents are kept in " + copy.path.string());
+        }
+        ::unlink(copy.path.c_str());
+        forget(copy.leftover);
+        throw;
+    }
+    ::close(fd);
+    ::unlink(copy.path.c_str());
+    forget(copy.leftover);
+}
+
+bool has_other_names(const fs::path& real) {
+    struct stat st {};
+    return ::stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
 }
 
 }  // namespace
@@ -307,23 +440,51 @@ void check_output_path(const fs::path& path) {
 }
 
 void check_replacing(const fs::path& path, bool force) {
-    check_output_path(path);
-    const fs::path real = resolve_output(path);
-    struct stat st {};
-    if (force || ::stat(real.c_str(), &st) != 0) return;
-    if ((st.st_mode & S_IWUSR) == 0 || ::access(real.c_str(), W_OK) != 0)
-        throw FileError(path.string() + ": the file is read-only; give --force to replace it");
+    if (path.empty()) throw FileError("the output file name is empty");
+    check_rules(path, resolve_output(path), {force});
 }
 
-void write_output_file(const fs::path& path, const std::function<void(const fs::path&)>& write) {
+bool is_read_only(const fs::path& path) {
+    try {
+        return read_only_file(resolve_output(path));
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+void check_not_an_input(const fs::path& output, const std::string& option, const std::vector<RunInput>& inputs) {
+    struct stat out {};
+    if (output.empty() || ::stat(output.c_str(), &out) != 0) return;  // not there yet: no input either
+    for (const RunInput& in : inputs) {
+        struct stat st {};
+        if (in.path.empty() || ::stat(in.path.c_str(), &st) != 0) continue;
+        if (st.st_dev == out.st_dev && st.st_ino == out.st_ino)
+            throw FileError(option + " " + output.string() + ": is the file this run reads as " + in.option + " (" +
+                            in.path.string() + "); refusing to write over it");
+    }
+}
+
+void check_output_folder(const fs::path& path, const std::string& option) {
+    const std::string name = option + " " + path.string();
+    if (path.empty()) throw FileError(option + ": the folder's name is empty");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw FileError(name + ": no such folder");
+    if (!S_ISDIR(st.st_mode))
+        throw FileError(name + ": is " + (S_ISREG(st.st_mode) ? std::string("a file") : kind_of(st.st_mode)) + ", not a folder");
+}
+
+void write_output_file(const fs::path& path, const std::function<void(const fs::path&)>& write, OutputRules rules) {
     if (path.empty()) throw FileError("the output file name is empty");
     const fs::path real = resolve_output(path);
-    check_resolved(path, real);
+    check_rules(path, real, rules);
     Temporary t = make_temporary(path, real);
     ::close(t.fd);
     t.fd = -1;
     try {
         write(t.path);
+        const int fd = ::open(t.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw FileError(path.string() + ": cannot write: " + reason(errno));
+        flush_and_close(fd, path);
     } catch (...) {
         drop_temporary(t);
         throw;
@@ -331,15 +492,19 @@ void write_output_file(const fs::path& path, const std::function<void(const fs::
     put_in_place(t, path, real);
 }
 
-void write_output_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) { write_output_set({{path, &bytes}}); }
+void write_output_bytes(const fs::path& path, const std::vector<uint8_t>& bytes, OutputRules rules) {
+    write_output_set({{path, &bytes}}, rules);
+}
 
-void write_output_set(const std::vector<std::pair<fs::path, const std::vector<uint8_t>*>>& files) {
+void write_output_set(const std::vector<std::pair<fs::path, const std::vector<uint8_t>*>>& files, OutputRules rules) {
     std::vector<fs::path> reals;
     for (const auto& [path, bytes] : files) {
         if (path.empty()) throw FileError("the output file name is empty");
         reals.push_back(resolve_output(path));
-        check_resolved(path, reals.back());
+        check_rules(path, reals.back(), rules);
     }
+    if (rules.keep_links && files.size() == 1 && has_other_names(reals[0]))
+        return rewrite_in_place(files[0].first, reals[0], *files[0].second);
     std::vector<Temporary> temps;
     temps.reserve(files.size());
     try {
@@ -495,6 +660,8 @@ void FramesFolder::commit() {
     forget(cleanup_staging_);
     forget(cleanup_target_);
     committed_ = true;
+    // The frames were flushed as they were written; now their names.
+    sync_folder(target_, target_);
     if (lock_fd_ >= 0) ::close(lock_fd_);
     lock_fd_ = -1;
 }
@@ -538,7 +705,41 @@ SignalWatch& watch() {
     ::_exit(128 + sig);
 }
 
+// What SIGINT, SIGTERM and SIGHUP did when the program started.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction start_actions[3];
+bool early = false;
+
+// Only what a signal handler may call: the line, then the exit.
+extern "C" void stop_at_once(int sig) {
+    const char* name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+    char line[64] = "wexpanel: stopped by ";
+    size_t n = std::strlen(line);
+    for (const char* c = name; *c; ++c) line[n++] = *c;
+    line[n++] = '\n';
+    (void)!::write(STDERR_FILENO, line, n);
+    ::_exit(128 + sig);
+}
+
 }  // namespace
+
+void SignalCleanup::install_early() {
+    if (early) return;
+    early = true;
+    struct sigaction stop {};
+    stop.sa_handler = stop_at_once;
+    sigemptyset(&stop.sa_mask);
+    for (const int sig : kStopSignals) sigaddset(&stop.sa_mask, sig);
+    for (size_t i = 0; i < 3; ++i) {
+        ::sigaction(kStopSignals[i], nullptr, &start_actions[i]);
+        if (start_actions[i].sa_handler != SIG_IGN) ::sigaction(kStopSignals[i], &stop, nullptr);
+    }
+}
+
+void SignalCleanup::release_interrupts() {
+    if (!early) return;
+    for (size_t i = 0; i < 2; ++i) ::sigaction(kStopSignals[i], &start_actions[i], nullptr);
+}
 
 SignalCleanup::SignalCleanup() {
     SignalWatch& w = watch();

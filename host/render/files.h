@@ -6,13 +6,17 @@
 // or a runaway file is a clear error instead of an endless read.
 //
 // Writing: into a temporary file beside the target (".wexXXXXXX", made
-// exclusively, so never a link or a FIFO someone left there), renamed over it
-// once complete. A write that fails leaves the old file as it was; the program
-// never truncates or deletes a file it did not create, and never writes through
-// a device, a folder or any other file that is not a regular one. A symbolic
-// link is followed: the file it names is replaced and the link stays; a link
-// to nothing is refused. A replaced file keeps its mode (and, where the
-// program may, its owner).
+// exclusively, so never a link or a FIFO someone left there), flushed to the
+// disk, renamed over it once complete, and the folder flushed after, so that
+// what a run reports written survives a power cut. A write that fails leaves
+// the old file as it was and names its reason ("No space left on device"); the
+// program never truncates or deletes a file it did not create, and never writes
+// through a device, a pipe, a folder or any other file that is not a regular
+// one. A symbolic link is followed: the file it names is replaced and the link
+// stays; a link to nothing is refused. A replaced file keeps its mode (and,
+// where the program may, its owner). A read-only file is replaced only when
+// the caller says so (--force): one rule for every output. An output that is
+// one of the run's own inputs is refused before anything is written.
 //
 // Stopping: while a SignalCleanup lives, SIGINT, SIGTERM and SIGHUP remove the
 // temporaries and staging folders being written before the program exits.
@@ -34,6 +38,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An existing file without write permission, not to be replaced unasked.
+// "path: the file is read-only; give --force to replace it"
+class ReadOnlyFile : public FileError {
+public:
+    using FileError::FileError;
+};
+
+// How an output replaces what is there.
+struct OutputRules {
+    bool force = false;  // a read-only file is replaced too
+    // A file with other names (hard links) is rewritten where it is, so that
+    // every name keeps showing it; the old contents are restored on any
+    // failure, so the file is still either wholly old or wholly new.
+    bool keep_links = false;
+};
+
 // "4194305 bytes (4.0 MiB)", "512 bytes", "4 MiB" for a whole number of them.
 std::string size_text(std::uintmax_t bytes);
 
@@ -52,16 +72,38 @@ void check_output_path(const std::filesystem::path& path);
 
 // Checks, for a command writing `path` on the user's behalf, that an existing
 // file there may be replaced: one without write permission only when `force`.
-// Throws FileError.
+// Throws FileError (ReadOnlyFile for that one).
 void check_replacing(const std::filesystem::path& path, bool force);
 
+// Whether `path` (or the file a link there names) exists and may not be
+// written: no write permission for its owner, or none for this process.
+bool is_read_only(const std::filesystem::path& path);
+
+// An input of a run, for check_not_an_input: its file and how the command
+// line named it ("--panel").
+struct RunInput {
+    std::filesystem::path path;
+    std::string option;
+};
+
+// Refuses an output (named by `option`, "-o") that is one of the run's own
+// inputs: the same file under any name, link or hard link. Throws FileError
+// "-o panel.cfg: is the panel.cfg this run reads (--panel); refusing to write over it".
+void check_not_an_input(const std::filesystem::path& output, const std::string& option, const std::vector<RunInput>& inputs);
+
+// A folder a run writes into (`option` names it): it must exist and be one.
+// Throws FileError "--shots /dev/null: is not a folder".
+void check_output_folder(const std::filesystem::path& path, const std::string& option);
+
 // Writes `path` through `write`, which is handed a temporary path in the same
-// folder to fill; then renames it into place. On any failure the temporary file
-// is removed and `path` is untouched. Throws FileError (or what `write` throws).
-void write_output_file(const std::filesystem::path& path, const std::function<void(const std::filesystem::path&)>& write);
+// folder to fill; then flushes it and renames it into place. On any failure
+// the temporary file is removed and `path` is untouched. Throws FileError (or
+// what `write` throws).
+void write_output_file(const std::filesystem::path& path, const std::function<void(const std::filesystem::path&)>& write,
+                       OutputRules rules = {});
 
 // The same for bytes already made: the one way every output file is written.
-void write_output_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+void write_output_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, OutputRules rules = {});
 
 // Text from a file or the command line fit to quote in a one-line message:
 // control characters written as escapes ("\r", "\n", "\t", "\x1b", DEL "\x7f"),
@@ -72,7 +114,8 @@ std::string printable(std::string_view text);
 // Several files replaced together: every one is written to its temporary
 // first, and only when all are whole are they renamed into place, so a full
 // disk or any other failure leaves each old file as it was.
-void write_output_set(const std::vector<std::pair<std::filesystem::path, const std::vector<uint8_t>*>>& files);
+void write_output_set(const std::vector<std::pair<std::filesystem::path, const std::vector<uint8_t>*>>& files,
+                      OutputRules rules = {});
 
 // A folder of numbered frames ("frame_00000.png", ...) written as a whole.
 //
@@ -114,6 +157,16 @@ private:
 // there, and the threads made later inherit that.
 class SignalCleanup {
 public:
+    // Called first thing in main, before anything else runs: from then on,
+    // outside a SignalCleanup's life too, SIGINT, SIGTERM and SIGHUP end the
+    // program with its "stopped by" line and 128 + the signal's number,
+    // however early or late they come. A signal the program was started
+    // with ignored (as nohup does) stays ignored.
+    static void install_early();
+    // SIGINT and SIGTERM back as they were at the start, for a part that
+    // handles them itself (the live window closes on them). SIGHUP stays.
+    static void release_interrupts();
+
     SignalCleanup();
     ~SignalCleanup();
     SignalCleanup(const SignalCleanup&) = delete;

@@ -14,7 +14,34 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <pwd.h>
+
+#include <mutex>
+
 #include "host/render/files.h"
+#include "tests/support/mounts.h"
+
+// Every fsync the program makes, with what the descriptor named then, so a
+// test can see that an output was flushed before its rename and its folder
+// after. The real fsync does the work.
+namespace {
+std::mutex synced_mutex;
+std::vector<std::string> synced;
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    char link[64], name[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, name, sizeof name - 1);
+    {
+        std::lock_guard lock(synced_mutex);
+        synced.push_back(n > 0 ? std::string(name, static_cast<size_t>(n)) : "?");
+    }
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
 
 namespace wex {
 namespace {
@@ -67,6 +94,199 @@ TEST_F(Files, WriteReplacesOnlyWhenComplete) {
     EXPECT_EQ(entries(), 1u);
 }
 
+// What a run says it wrote lasts a power cut: each file is flushed while it
+// is still the temporary, before the rename, and its folder after; a frames
+// folder's names once, when they go in.
+TEST_F(Files, EveryOutputIsFlushedBeforeItsRenameAndItsFolderAfter) {
+    const auto flushed = [](const std::function<void()>& write) {
+        {
+            std::lock_guard lock(synced_mutex);
+            synced.clear();
+        }
+        write();
+        std::lock_guard lock(synced_mutex);
+        return synced;
+    };
+    const std::string folder = fs::canonical(dir).string();
+    const auto temporary = [&](const std::string& name) { return name.rfind(folder + "/.wex", 0) == 0; };
+    for (const auto& [what, write] : std::vector<std::pair<std::string, std::function<void()>>>{
+             {"bytes", [&] { write_output_bytes(dir / "a.png", {'a'}); }},
+             {"file", [&] { write_output_file(dir / "b.png", [](const fs::path& t) { std::ofstream(t) << "b"; }); }},
+             {"set", [&] {
+                  const std::vector<uint8_t> c = {'c'};
+                  write_output_set({{dir / "c.md", &c}, {dir / "d.md", &c}});
+              }}}) {
+        SCOPED_TRACE(what);
+        const auto calls = flushed(write);
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_TRUE(temporary(calls.front())) << calls.front();
+        EXPECT_EQ(calls.back(), folder);
+    }
+    const auto frames = flushed([&] {
+        FramesFolder f(dir / "frames", false);
+        write_output_bytes(f.staging() / FramesFolder::frame_name(0), {'0'});
+        write_output_bytes(f.staging() / FramesFolder::frame_name(1), {'1'});
+        f.commit();
+    });
+    ASSERT_EQ(frames.size(), 3u) << "two frames and the folder once";
+    EXPECT_EQ(frames.back(), folder + "/frames");
+}
+
+// A file with other names keeps them: it is written where it is, and a
+// failure (here a full disk) leaves it whole under every name, with the
+// reason said. Without being asked, an output is replaced by rename as ever.
+TEST_F(Files, AHardLinkStaysOneAndAFullDiskLeavesItWhole) {
+    const fs::path disk = dir / "disk";
+    if (const std::string why = testmount::mount_tmpfs(disk, "size=64k"); !why.empty()) GTEST_SKIP() << why;
+    const fs::path a = disk / "panel.cfg", b = disk / "shared.cfg";
+    std::ofstream(a) << "old text";
+    fs::create_hard_link(a, b);
+    const auto inode = [](const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_ino;
+    };
+    const auto before = inode(a);
+    write_output_bytes(a, {'n', 'e', 'w'}, {.keep_links = true});
+    EXPECT_EQ(inode(a), before);
+    EXPECT_EQ(slurp(b), "new");
+    EXPECT_EQ(fs::hard_link_count(a), 2u);
+
+    try {
+        write_output_bytes(a, std::vector<uint8_t>(200 * 1024, 'x'), {.keep_links = true});
+        ADD_FAILURE() << "wrote more than the disk holds";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(slurp(a), "new");
+    EXPECT_EQ(slurp(b), "new");
+    EXPECT_EQ(inode(a), before);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(disk)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"panel.cfg", "shared.cfg"}));
+
+    write_output_bytes(a, {'r'});
+    EXPECT_NE(inode(a), before);
+    EXPECT_EQ(slurp(b), "new");
+    testmount::unmount(disk);
+}
+
+// A failed write says why, in the system's words.
+TEST_F(Files, AFailedWriteNamesItsReason) {
+    const fs::path disk = dir / "disk";
+    if (const std::string why = testmount::mount_tmpfs(disk, "size=64k"); !why.empty()) GTEST_SKIP() << why;
+    std::ofstream(disk / "old.png") << "old";
+    try {
+        write_output_bytes(disk / "old.png", std::vector<uint8_t>(200 * 1024, 'x'));
+        ADD_FAILURE() << "wrote more than the disk holds";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("old.png: cannot write: No space left on device"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(slurp(disk / "old.png"), "old");
+    testmount::unmount(disk);
+
+    // Permission is what root does not lack: the refusal is seen as another user.
+    fs::create_directory(dir / "theirs");
+    fs::permissions(dir / "theirs", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir, fs::perms::all);
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe_fds[0]);
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(3);
+        std::string said = "wrote";
+        try {
+            write_output_bytes(dir / "theirs" / "x.png", {'x'});
+        } catch (const FileError& e) {
+            said = e.what();
+        }
+        (void)!::write(pipe_fds[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(pipe_fds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot become another user";
+    EXPECT_NE(said.find("x.png: cannot write in "), std::string::npos) << said;
+    EXPECT_NE(said.find("Permission denied"), std::string::npos) << said;
+}
+
+// One rule for every output: a read-only file is replaced only when forced;
+// an output that is one of the run's inputs, by any name, is refused; a
+// pipe and a folder are said to be what they are.
+TEST_F(Files, ReadOnlyOutputsInputsAndWhatIsNoFile) {
+    const fs::path locked = dir / "locked.png";
+    std::ofstream(locked) << "old";
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_TRUE(is_read_only(locked));
+    EXPECT_THROW(write_output_bytes(locked, {'n'}), ReadOnlyFile);
+    const std::vector<uint8_t> one = {'1'};
+    EXPECT_THROW(write_output_set({{dir / "other.png", &one}, {locked, &one}}), ReadOnlyFile);
+    EXPECT_THROW(write_output_file(locked, [](const fs::path&) {}), ReadOnlyFile);
+    EXPECT_EQ(slurp(locked), "old");
+    EXPECT_FALSE(fs::exists(dir / "other.png"));
+    write_output_bytes(locked, {'n'}, {.force = true});
+    EXPECT_EQ(slurp(locked), "n");
+
+    std::ofstream(dir / "panel.cfg") << "[Window00]";
+    fs::create_symlink("panel.cfg", dir / "link.cfg");
+    fs::create_hard_link(dir / "panel.cfg", dir / "hard.cfg");
+    const std::vector<RunInput> inputs = {{dir / "scenario.toml", "--scenario"}, {dir / "panel.cfg", "--panel"}};
+    for (const char* same : {"panel.cfg", "link.cfg", "hard.cfg"}) {
+        try {
+            check_not_an_input(dir / same, "-o", inputs);
+            ADD_FAILURE() << same;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find("is the file this run reads as --panel"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_NO_THROW(check_not_an_input(dir / "locked.png", "-o", inputs));
+    EXPECT_NO_THROW(check_not_an_input(dir / "new.png", "-o", inputs));
+
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir / "fifo", dir / "stdout");
+    struct Case {
+        fs::path path;
+        const char* message;
+    } cases[] = {
+        {dir / "stdout", "stdout: is not a regular file (a pipe); outputs are written aside and renamed into place"},
+        {dir / "fifo", "fifo: is not a regular file (a pipe); refusing to write through it"},
+    };
+    for (const Case& c : cases) {
+        try {
+            check_output_path(c.path);
+            ADD_FAILURE() << c.path;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    const struct {
+        fs::path path;
+        std::string message;
+    } folders[] = {
+        {"/dev/null", "--shots /dev/null: is a device, not a folder"},
+        {dir / "panel.cfg", "--shots " + (dir / "panel.cfg").string() + ": is a file, not a folder"},
+        {dir / "nowhere", "--shots " + (dir / "nowhere").string() + ": no such folder"},
+    };
+    for (const auto& f : folders) {
+        try {
+            check_output_folder(f.path, "--shots");
+            ADD_FAILURE() << f.path;
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.what(), f.message);
+        }
+    }
+    EXPECT_NO_THROW(check_output_folder(dir, "--shots"));
+}
+
 TEST_F(Files, RefusesToWriteThroughWhatIsNotAFile) {
     fs::create_directory(dir / "folder");
     struct Case {
@@ -75,7 +295,7 @@ TEST_F(Files, RefusesToWriteThroughWhatIsNotAFile) {
     } cases[] = {
         {"", "the output file name is empty"},
         {dir / "folder", "is a folder; give a file name"},
-        {"/dev/null", "is not a regular file; refusing to write through it"},
+        {"/dev/null", "is not a regular file (a device); refusing to write through it"},
         {dir / "missing" / "x.png", "does not exist"},
     };
     for (const auto& c : cases) {

@@ -326,7 +326,7 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
         {{"render", "--gauge", "WEXAirspeed", "-o", "no/such/folder/x.png"}, 1, "no/such/folder/x.png: the folder no/such/folder does not exist"},
         {{"render", "--gauge", "WEXAirspeed", "-o", ""}, 2, "-o: the output file name is empty"},
         {{"render", "--gauge", "WEXAirspeed", "-o", "adir"}, 1, "adir: is a folder; give a file name"},
-        {{"render", "--gauge", "WEXAirspeed", "-o", "/dev/null"}, 1, "/dev/null: is not a regular file; refusing to write through it"},
+        {{"render", "--gauge", "WEXAirspeed", "-o", "/dev/null"}, 1, "/dev/null: is not a regular file (a device); refusing to write through it"},
         {{"render", "--panel", "adir", "-o", "x.png"}, 1, "adir: is a folder, not a file"},
         {{"render", "--gauge", "WEXAirspeed", "-o", "ro.png"}, 1, "ro.png: the file is read-only; give --force to replace it"},
         {{"render", "--gauge", "WEXAirspeed", "-o", "dangling.png"}, 1, "dangling.png: is a link to nowhere.png, which does not exist"},
