@@ -112,19 +112,85 @@ std::string from_utf16(const std::string& raw, bool little) {
     return out;
 }
 
-// The lines of the text, ended by LF, CRLF or a CR alone.
-std::vector<std::string> split_lines(const std::string& text) {
+// The next character of UTF-8 text, or U+FFFD for a byte that starts none.
+uint32_t next_utf8(const std::string& text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i++);
+    const int more = c >= 0xf0 && c < 0xf8 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
+    if (c < 0x80) return c;
+    if (more == 0 || i + static_cast<size_t>(more) > text.size()) return 0xfffd;
+    uint32_t v = c & (0x3f >> more);
+    for (int k = 0; k < more; ++k) {
+        if ((byte(i) & 0xc0) != 0x80) return 0xfffd;
+        v = v << 6 | (byte(i++) & 0x3f);
+    }
+    return v;
+}
+
+void put_utf16(std::string& out, uint32_t c, bool little) {
+    const auto unit = [&](uint32_t u) {
+        const char lo = static_cast<char>(u & 0xff), hi = static_cast<char>(u >> 8);
+        out += little ? lo : hi;
+        out += little ? hi : lo;
+    };
+    if (c < 0x10000) return unit(c);
+    c -= 0x10000;
+    unit(0xd800 + (c >> 10));
+    unit(0xdc00 + (c & 0x3ff));
+}
+
+}  // namespace
+
+// [SECTION] The file's own form ------------------------------------------------------------
+
+PanelEncoding panel_encoding(const std::string& raw) {
+    PanelEncoding e;
+    if (const auto little = utf16_order(raw)) {
+        e.form = *little ? PanelEncoding::Form::Utf16Little : PanelEncoding::Form::Utf16Big;
+        e.bom = raw.size() >= 2 && (raw.compare(0, 2, "\xff\xfe") == 0 || raw.compare(0, 2, "\xfe\xff") == 0);
+    } else {
+        e.bom = raw.compare(0, 3, "\xef\xbb\xbf") == 0;
+    }
+    return e;
+}
+
+std::string panel_text(const std::string& raw) {
+    const PanelEncoding e = panel_encoding(raw);
+    if (e.form != PanelEncoding::Form::Utf8) return from_utf16(raw, e.form == PanelEncoding::Form::Utf16Little);
+    return e.bom ? raw.substr(3) : raw;
+}
+
+std::string encode_panel_text(const std::string& text, PanelEncoding e) {
+    if (e.form == PanelEncoding::Form::Utf8) return (e.bom ? "\xef\xbb\xbf" : "") + text;
+    const bool little = e.form == PanelEncoding::Form::Utf16Little;
+    std::string out;
+    out.reserve(text.size() * 2 + 2);
+    if (e.bom) put_utf16(out, 0xfeff, little);
+    for (size_t i = 0; i < text.size();) put_utf16(out, next_utf8(text, i), little);
+    return out;
+}
+
+std::vector<std::string> panel_lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\n' && text[i] != '\r') continue;
-        lines.push_back(text.substr(start, i - start));
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        lines.push_back(text.substr(start, i + 1 - start));
         start = i + 1;
     }
     if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
 }
+
+std::string line_content(const std::string& line) {
+    size_t end = line.size();
+    if (end > 0 && line[end - 1] == '\n') --end;
+    if (end > 0 && line[end - 1] == '\r') --end;
+    return line.substr(0, end);
+}
+
+namespace {
 
 // [SECTION] Names that are nearly right -----------------------------------------------------
 
@@ -515,14 +581,11 @@ Panel parse_panel(const std::string& raw, const std::string& file) {
     feed.reading = &reading;
     reading.feed = &feed;
 
-    std::string text;
-    if (const auto little = utf16_order(raw)) {
-        text = from_utf16(raw, *little);
-        reading.panel.details.push_back(printable(file) + ": read as UTF-16" + (*little ? "" : " (big-endian)"));
-    } else {
-        text = raw.compare(0, 3, "\xef\xbb\xbf") == 0 ? raw.substr(3) : raw;
-    }
-    feed.lines = split_lines(text);
+    const PanelEncoding encoding = panel_encoding(raw);
+    if (encoding.form != PanelEncoding::Form::Utf8)
+        reading.panel.details.push_back(printable(file) + ": read as UTF-16" +
+                                        (encoding.form == PanelEncoding::Form::Utf16Little ? "" : " (big-endian)"));
+    for (const std::string& line : panel_lines(panel_text(raw))) feed.lines.push_back(line_content(line));
 
     const int syntax_line = ini_parse_stream(feed_line, &feed, handle_key, &reading);
     if (syntax_line < 0) throw PanelError(printable(file) + ": cannot read");

@@ -3,6 +3,7 @@
 // Index
 //   [SECTION] Panel: windows, placements
 //   [SECTION] Reading panel.cfg
+//   [SECTION] The file's own form: its encoding and its lines
 //   [SECTION] Sizes: placements measured against the gauges' backgrounds
 //   [SECTION] Layout: gauges off their window or over each other
 //
@@ -71,6 +72,12 @@ struct GaugePlacement {
     int x = 0, y = 0;
     std::optional<int> width, height;  // as written
     std::string parameters;  // all after the height, as written (trimmed); other modules' gauges read it
+    // A gauge put back after a save removed its line (an undo): its line as
+    // it was written, without the ending, and the line of the file it goes
+    // before, so that it returns with its columns and comment to its place.
+    // Empty and 0 for every gauge the reader makes.
+    std::string written;
+    int before = 0;
 };
 
 struct PanelWindow {
@@ -117,6 +124,27 @@ Panel read_panel(const std::filesystem::path& file);
 // The same from text already in memory; `file` names it in messages, and its
 // folder is where pictures are looked for.
 Panel parse_panel(const std::string& text, const std::string& file);
+
+// [SECTION] The file's own form -----------------------------------------------------
+//
+// A save writes a panel back as it came: UTF-8 (with or without its byte
+// order mark) or UTF-16 of either order (with or without one), and every
+// line with its own ending, LF, CRLF or CR alone.
+
+struct PanelEncoding {
+    enum class Form { Utf8, Utf16Little, Utf16Big } form = Form::Utf8;
+    bool bom = false;  // the file starts with a byte order mark
+};
+PanelEncoding panel_encoding(const std::string& raw);
+// The file's text as UTF-8, without a byte order mark: what the reader reads.
+std::string panel_text(const std::string& raw);
+// UTF-8 text in the encoding given, its mark and all.
+std::string encode_panel_text(const std::string& text, PanelEncoding encoding);
+// The lines as the reader counts them, each with its own ending (none on a
+// last line that has none).
+std::vector<std::string> panel_lines(const std::string& text);
+// A line without its ending.
+std::string line_content(const std::string& line);
 
 // [SECTION] Sizes ---------------------------------------------------------------------
 

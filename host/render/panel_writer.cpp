@@ -1,9 +1,8 @@
 // host/render/panel_writer.cpp — the edited gauge lines into the file's own text.
 #include "host/render/panel_writer.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -15,27 +14,6 @@ namespace wex {
 namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
-
-// The text's lines as the reader counts them, each with its own ending.
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t nl = text.find('\n', at);
-        const size_t end = nl == std::string::npos ? text.size() : nl + 1;
-        lines.push_back(text.substr(at, end - at));
-        at = end;
-    }
-    return lines;
-}
-
-// A line cut into its content and its ending ("\n", "\r\n" or none).
-std::pair<std::string, std::string> cut_ending(const std::string& line) {
-    size_t end = line.size();
-    if (end > 0 && line[end - 1] == '\n') --end;
-    if (end > 0 && line[end - 1] == '\r') --end;
-    return {line.substr(0, end), line.substr(end)};
-}
 
 std::string trimmed(const std::string& s) {
     const auto a = s.find_first_not_of(" \t\r\n");
@@ -121,7 +99,9 @@ std::string rewrite_line(const std::string& line, const GaugePlacement& p) {
     std::vector<int> numbers = {p.x, p.y};
     if (p.width) numbers.push_back(*p.width);
     if (p.width && p.height) numbers.push_back(*p.height);
-    fields.resize(std::min(fields.size(), numbers.size() + 1));
+    // The parameters after the height stay as written, commas and all; a
+    // placement without a height has none (check_reads_back refuses the rest).
+    if (numbers.size() < 4) fields.resize(std::min(fields.size(), numbers.size() + 1));
     // New fields are spaced as the line's other numbers are.
     const std::string spacing = fields.size() > 1 && fields[1].lead.empty() ? "" : " ";
     for (size_t i = 0; i < numbers.size(); ++i) {
@@ -133,6 +113,14 @@ std::string rewrite_line(const std::string& line, const GaugePlacement& p) {
     std::string out = head;
     for (size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i].lead + fields[i].core + fields[i].trail;
     return out + tail;
+}
+
+// The key of a gauge line's head ("gauge03" of "gauge03=...").
+std::string key_of(const std::string& line) {
+    const size_t eq = line.find_first_of("=:");
+    std::string key = trimmed(line.substr(0, eq == std::string::npos ? 0 : eq));
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
 }
 
 // The same section in another reading: [Window01] and [Vcockpit01] share a number.
@@ -157,6 +145,35 @@ size_t insertion_line(const std::vector<std::string>& lines, const PanelWindow& 
     return after;
 }
 
+// Whether a gauge put back before line `before` lands in window `w`'s
+// section: the nearest section header above that place is the window's.
+bool in_section(const std::vector<std::string>& lines, const PanelWindow& w, int before) {
+    if (before < 2 || static_cast<size_t>(before) > lines.size() + 1) return false;
+    std::string want = "[" + w.section + "]";
+    for (char& c : want) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (size_t i = static_cast<size_t>(before) - 1; i-- > 0;) {
+        std::string t = trimmed(lines[i]);
+        if (t.empty() || t[0] != '[') continue;
+        const size_t close = t.find(']');
+        t = "[" + trimmed(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)) + "]";
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t == want;
+    }
+    return false;
+}
+
+// The ending new lines take: the one most of the file's lines have.
+std::string usual_ending(const std::vector<std::string>& lines) {
+    std::map<std::string, int> count;
+    for (const std::string& l : lines)
+        if (const std::string content = line_content(l); content.size() < l.size()) ++count[l.substr(content.size())];
+    std::string best = "\n";
+    int most = 0;
+    for (const auto& [ending, n] : count)
+        if (n > most) best = ending, most = n;
+    return best;
+}
+
 void check_reads_back(const std::string& text, const Panel& edited) {
     const Panel again = parse_panel(text, edited.file);
     auto fail = [&](const std::string& why) {
@@ -169,7 +186,8 @@ void check_reads_back(const std::string& text, const Panel& edited) {
         std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
         if (got->gauges.size() != want.size()) fail(w.title + " has " + std::to_string(got->gauges.size()) + " gauges");
         for (size_t i = 0; i < want.size(); ++i)
-            if (got->gauges[i].number != want[i].number || !same_placement(got->gauges[i], want[i]))
+            if (got->gauges[i].number != want[i].number || !same_placement(got->gauges[i], want[i]) ||
+                got->gauges[i].parameters != want[i].parameters)
                 fail(got->gauges[i].key + " reads \"" + placement_value(got->gauges[i]) + "\"");
     }
 }
@@ -180,6 +198,7 @@ std::string placement_value(const GaugePlacement& p) {
     std::string v = p.module + "!" + p.gauge + ", " + std::to_string(p.x) + ", " + std::to_string(p.y);
     if (p.width) v += ", " + std::to_string(*p.width);
     if (p.width && p.height) v += ", " + std::to_string(*p.height);
+    if (p.width && p.height && !p.parameters.empty()) v += ", " + p.parameters;
     return v;
 }
 
@@ -188,13 +207,16 @@ bool same_placement(const GaugePlacement& a, const GaugePlacement& b) {
     return a.module == b.module && a.gauge == b.gauge && a.x == b.x && a.y == b.y && a.width == b.width && h(a) == h(b);
 }
 
-std::string rewrite_panel(const std::string& text, const Panel& read, const Panel& edited) {
-    std::vector<std::string> lines = lines_of(text);
-    const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+std::string rewrite_panel(const std::string& raw, const Panel& read, const Panel& edited, std::vector<int>* lines_after) {
+    const PanelEncoding encoding = panel_encoding(raw);
+    const std::string text = panel_text(raw);
+    const std::vector<std::string> lines = panel_lines(text);
+    const std::string eol = usual_ending(lines);
 
     // What becomes of each line: kept (absent here), rewritten, or removed.
     std::map<size_t, std::optional<std::string>> changes;
-    std::map<size_t, std::vector<std::string>> added;  // after line n
+    std::map<size_t, std::vector<std::string>> added;     // after line n
+    std::map<size_t, std::vector<std::string>> put_back;  // before line n
     for (const PanelWindow& before : read.windows) {
         const PanelWindow* after = same_window(edited, before);
         std::map<int, const GaugePlacement*> now;
@@ -207,8 +229,9 @@ std::string rewrite_panel(const std::string& text, const Panel& read, const Pane
             const auto it = now.find(g.line);
             if (it == now.end()) changes[line] = std::nullopt;
             else if (!same_placement(g, *it->second)) {
-                const auto [content, ending] = cut_ending(lines[line - 1]);
-                changes[line] = rewrite_line(content, *it->second) + ending;
+                const std::string& whole = lines[line - 1];
+                const std::string content = line_content(whole);
+                changes[line] = rewrite_line(content, *it->second) + whole.substr(content.size());
             }
         }
         if (!after) continue;
@@ -220,34 +243,73 @@ std::string rewrite_panel(const std::string& text, const Panel& read, const Pane
         for (const GaugePlacement* g : fresh) {
             char key[16];
             std::snprintf(key, sizeof key, "gauge%02d", g->number);
-            added[at].push_back((g->key.empty() ? std::string(key) : g->key) + "=" + placement_value(*g) + eol);
+            const std::string name = g->key.empty() ? std::string(key) : g->key;
+            // Put back as it was written, where it was, when that is still its window's.
+            if (!g->written.empty() && key_of(g->written) == key_of(name + "=") && in_section(lines, before, g->before))
+                put_back[static_cast<size_t>(g->before)].push_back(rewrite_line(g->written, *g) + eol);
+            else
+                added[at].push_back(name + "=" + placement_value(*g) + eol);
         }
     }
 
     std::string out;
     out.reserve(text.size() + 256);
-    auto add_after = [&](size_t n) {
-        const auto it = added.find(n);
-        if (it == added.end()) return;
+    int count = 0;  // lines written so far
+    auto insert = [&](const std::map<size_t, std::vector<std::string>>& where, size_t n) {
+        const auto it = where.find(n);
+        if (it == where.end()) return;
         // A last line without an ending gets one before the new lines.
-        if (!out.empty() && out.back() != '\n') out += eol;
+        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += eol;
         for (const std::string& l : it->second) out += l;
+        count += static_cast<int>(it->second.size());
     };
-    add_after(0);
+    if (lines_after) lines_after->assign(lines.size() + 2, 0);
+    insert(added, 0);
     for (size_t n = 1; n <= lines.size(); ++n) {
+        insert(put_back, n);
         const auto it = changes.find(n);
-        if (it == changes.end()) out += lines[n - 1];
-        else if (it->second) out += *it->second;
-        add_after(n);
+        const bool kept = it == changes.end() || it->second;
+        if (kept) {
+            out += it == changes.end() ? lines[n - 1] : *it->second;
+            ++count;
+        }
+        if (lines_after) (*lines_after)[n] = kept ? count : -(count + 1);
+        insert(added, n);
     }
+    insert(put_back, lines.size() + 1);
+    if (lines_after) lines_after->back() = -(count + 1);
+    return encode_panel_text(out, encoding);
+}
+
+namespace {
+
+// The new text, refused when it would not read back as edited, or when the
+// file's own text would not come back as it was in its encoding.
+std::string new_text(const std::string& text, const Panel& read, const Panel& edited, std::vector<int>* lines_after) {
+    if (encode_panel_text(panel_text(text), panel_encoding(text)) != text)
+        throw PanelError(edited.file + ": not saved: the file's UTF-16 text holds characters that are not whole "
+                                       "(half a pair, or an odd last byte), which a save would change");
+    std::string out = rewrite_panel(text, read, edited, lines_after);
+    check_reads_back(out, edited);
     return out;
 }
 
-std::string save_panel(const std::filesystem::path& given, const std::string& on_disk, const std::string& text,
-                       const Panel& read, const Panel& edited) {
-    // Through a link to the file it names, so the link stays a link.
-    std::error_code ec;
-    const std::filesystem::path path = std::filesystem::is_symlink(given, ec) ? std::filesystem::canonical(given) : given;
+void write_panel(const std::filesystem::path& path, const std::string& shown, const std::string& out) {
+    try {
+        write_output_bytes(path, std::vector<uint8_t>(out.begin(), out.end()), {.force = false, .keep_links = true});
+    } catch (const ReadOnlyFile&) {
+        throw ReadOnlyFile(shown + ": the file is read-only: not saved (save it under another name)");
+    } catch (const FileError& e) {
+        throw FileError(std::string(e.what()) + ": not saved");
+    }
+}
+
+}  // namespace
+
+std::string save_panel(const std::filesystem::path& path, const std::string& on_disk, const std::string& text,
+                       const Panel& read, const Panel& edited, std::vector<int>* lines_after) {
+    const std::string shown = path.string();
+    if (is_read_only(path)) throw ReadOnlyFile(shown + ": the file is read-only: not saved (save it under another name)");
     std::string now;
     try {
         now = read_input_file(path, kPanelFileLimit);
@@ -255,18 +317,20 @@ std::string save_panel(const std::filesystem::path& given, const std::string& on
         throw PanelConflict(std::string(e.what()) + ": not saved");
     }
     if (now != on_disk)
-        throw PanelConflict(given.string() + ": changed on disk since it was read: not saved (reload it, or save elsewhere)");
-    const std::string out = rewrite_panel(text, read, edited);
-    check_reads_back(out, edited);
-    struct stat st {};
-    const bool have_mode = ::stat(path.c_str(), &st) == 0;
-    write_output_file(path, [&](const std::filesystem::path& temp) {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (!f) throw FileError(given.string() + ": cannot write");
-        const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-        if (std::fclose(f) != 0 || !written) throw FileError(given.string() + ": cannot write");
-        if (have_mode) ::chmod(temp.c_str(), st.st_mode & 07777);
-    });
+        throw PanelConflict(shown + ": changed on disk since it was read: not saved (reload it, or save elsewhere)");
+    const std::string out = new_text(text, read, edited, lines_after);
+    write_panel(path, shown, out);
+    return out;
+}
+
+std::string save_panel_as(const std::filesystem::path& path, bool replace, const std::string& text, const Panel& read,
+                          const Panel& edited, std::vector<int>* lines_after) {
+    const std::string shown = path.string();
+    std::error_code ec;
+    if (!replace && std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        throw FileError(shown + ": already exists: not saved (choose to replace it, or give another name)");
+    const std::string out = new_text(text, read, edited, lines_after);
+    write_panel(path, shown, out);
     return out;
 }
 

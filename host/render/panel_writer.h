@@ -13,19 +13,29 @@
 //   - a removed gauge's line goes, ending and all;
 //   - a new gauge (line 0) is written after the last gauge line of its window
 //     ("gaugeNN=WEX!Name, x, y[, w[, h]]", the key in the case the window's
-//     other gauges use, the file's line ending);
+//     other gauges use, the line ending most of the file's lines have); one
+//     put back after a save removed it (its `written` line and its `before`
+//     place) returns as it was written, where it was;
+//   - the parameters after a height (another module's "WARN,CAUTION") stay;
 //   - every other byte — comments, blank lines, other sections, other
-//     modules' lines, unknown keys, CRLF or LF — stays as it was.
+//     modules' lines, unknown keys, each line's own ending (CRLF, LF or CR
+//     alone), the file's encoding (UTF-8 or UTF-16, its byte order mark) —
+//     stays as it was.
 //
 // A save re-reads the file first and refuses when it is no longer the text the
 // editor started from (someone else changed it); the new text must read back
-// as the edited panel, or nothing is written; the file is then replaced
-// atomically (host/render/files.h), keeping its permissions.
+// as the edited panel, or nothing is written. A read-only file is never
+// written: the save says so, and the designer saves under another name. The
+// file is then replaced atomically and durably (host/render/files.h), keeping
+// its permissions; a file with other hard links is rewritten in place, so
+// every name keeps it, still whole or not at all; a symbolic link keeps
+// naming its file.
 #pragma once
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/render/panel.h"
 
@@ -38,16 +48,26 @@ public:
 };
 
 // `text` with the gauge lines of `read` (parsed from `text`) changed to what
-// `edited` has. Windows are matched by number; gauges by their line.
-std::string rewrite_panel(const std::string& text, const Panel& read, const Panel& edited);
+// `edited` has. Windows are matched by number and kind; gauges by their line.
+// With `lines_after`, where each line n of `text` (1 on) went: its line in
+// the result, or, for a line removed, minus the line that took its place (so
+// a gauge put back before it goes there); entry size()-1 is the end.
+std::string rewrite_panel(const std::string& text, const Panel& read, const Panel& edited,
+                          std::vector<int>* lines_after = nullptr);
 
 // Writes `edited` (changed from `read`, parsed from `text`) over `path`,
 // which must still hold `on_disk` (else PanelConflict): `text` itself, or
 // the file as it became when the designer chose to keep their edits over it.
 // Returns the text written. Throws PanelError when the result would not read
-// back as `edited`, FileError when it cannot be written.
+// back as `edited`, ReadOnlyFile when the file may not be written, FileError
+// with the reason ("No space left on device") when it cannot be.
 std::string save_panel(const std::filesystem::path& path, const std::string& on_disk, const std::string& text,
-                       const Panel& read, const Panel& edited);
+                       const Panel& read, const Panel& edited, std::vector<int>* lines_after = nullptr);
+
+// The same to another file (Save As): a new one, or one there replaced only
+// when `replace` (never a read-only one).
+std::string save_panel_as(const std::filesystem::path& path, bool replace, const std::string& text, const Panel& read,
+                          const Panel& edited, std::vector<int>* lines_after = nullptr);
 
 // The value written for a placement: "WEX!Name, x, y[, w[, h]]".
 std::string placement_value(const GaugePlacement& p);

@@ -32,9 +32,9 @@ namespace {
 constexpr int kSmallest = 8;  // panel pixels: a gauge resized no smaller
 
 template <typename P>
-auto find_number(P& panel, int number) -> decltype(&panel.windows.front()) {
+auto find_window_of(P& panel, WindowId id) -> decltype(&panel.windows.front()) {
     for (auto& w : panel.windows)
-        if (w.number == number) return &w;
+        if (w.number == id.number && w.virtual_cockpit == id.virtual_cockpit) return &w;
     return nullptr;
 }
 
@@ -50,21 +50,22 @@ std::optional<std::pair<double, double>> nearest(const std::vector<double>& edge
 
 }  // namespace
 
-Editor::Editor(std::string path, std::string text, Panel read, int window, GaugeCatalogue gauges)
+Editor::Editor(std::string path, std::string text, Panel read, WindowId window, GaugeCatalogue gauges)
     : path_(std::move(path)), text_(std::move(text)), on_disk_(text_), read_(std::move(read)), edited_(read_),
       window_(window), gauges_(std::move(gauges)) {
-    if (!find_number(edited_, window_)) throw PanelError(path_ + ": no window " + std::to_string(window_));
+    if (!find_window_of(edited_, window_))
+        throw PanelError(path_ + ": no " + (window_.virtual_cockpit ? "virtual cockpit " : "window ") + std::to_string(window_.number));
     replace();
 }
 
-Editor Editor::open(const std::string& path, int window, GaugeCatalogue gauges) {
+Editor Editor::open(const std::string& path, WindowId window, GaugeCatalogue gauges) {
     std::string text = read_input_file(path, kPanelFileLimit);
     Panel read = parse_panel(text, path);
     return Editor(path, std::move(text), std::move(read), window, std::move(gauges));
 }
 
-PanelWindow& Editor::edited_window() { return *find_number(edited_, window_); }
-const PanelWindow& Editor::window() const { return *find_number(edited_, window_); }
+PanelWindow& Editor::edited_window() { return *find_window_of(edited_, window_); }
+const PanelWindow& Editor::window() const { return *find_window_of(edited_, window_); }
 
 void Editor::replace() {
     placed_ = place_window(edited_, window(), gauges_);
@@ -77,7 +78,7 @@ std::pair<int, int> Editor::native(const GaugePlacement& p) const {
 }
 
 bool Editor::dirty() const {
-    const PanelWindow* before = find_number(read_, window_);
+    const PanelWindow* before = find_window_of(read_, window_);
     const auto& now = window().gauges;
     if (!before || before->gauges.size() != now.size() || on_disk_ != text_) return true;
     for (size_t i = 0; i < now.size(); ++i)
@@ -276,29 +277,61 @@ std::string Editor::line_of(int index) const {
     return p.key + "=" + placement_value(p);
 }
 
+void Editor::saved(const std::string& path, const std::string& written, const std::vector<int>& lines_after) {
+    const std::vector<std::string> old_lines = panel_lines(panel_text(text_));
+    path_ = path;
+    text_ = on_disk_ = written;
+    read_ = parse_panel(written, path_);
+    edited_ = read_;
+    // Undo and redo carry on from the file as it is now: each placement takes
+    // the line its own line became; one whose line went keeps the line as it
+    // was written and the place it had, so that an undo puts it back so.
+    const auto moved = [&](int line) { return line > 0 && static_cast<size_t>(line) < lines_after.size() ? lines_after[line] : 0; };
+    for (auto* stack : {&undo_, &redo_})
+        for (State& s : *stack)
+            for (GaugePlacement& g : s.gauges) {
+                if (g.line > 0) {
+                    const int now = moved(g.line);
+                    if (now > 0) {
+                        g.line = now;
+                        continue;
+                    }
+                    g.written = line_content(old_lines[static_cast<size_t>(g.line) - 1]);
+                    g.before = -now;
+                    g.line = 0;
+                } else if (g.before > 0) {
+                    const int now = moved(g.before);
+                    g.before = now > 0 ? now : -now;
+                }
+            }
+    replace();
+    error_.clear();
+}
+
 bool Editor::save() {
     try {
-        const std::string written = save_panel(path_, on_disk_, text_, read_, edited_);
-        text_ = on_disk_ = written;
-        read_ = parse_panel(written, path_);
-        edited_ = read_;
-        // Undo and redo carry on from the file as it is now: each placement
-        // takes the line its key has there (none for a gauge no longer in it).
-        std::map<std::string, int> lines;
-        for (const GaugePlacement& g : window().gauges) lines[g.key] = g.line;
-        for (auto* stack : {&undo_, &redo_})
-            for (State& s : *stack)
-                for (GaugePlacement& g : s.gauges) {
-                    const auto it = lines.find(g.key);
-                    g.line = it == lines.end() ? 0 : it->second;
-                }
-        replace();
-        error_.clear();
+        std::vector<int> lines_after;
+        const std::string written = save_panel(path_, on_disk_, text_, read_, edited_, &lines_after);
+        saved(path_, written, lines_after);
         return true;
     } catch (const std::exception& e) {
         error_ = e.what();
         return false;
     }
 }
+
+bool Editor::save_as(const std::string& path, bool replace) {
+    try {
+        std::vector<int> lines_after;
+        const std::string written = save_panel_as(path, replace, text_, read_, edited_, &lines_after);
+        saved(path, written, lines_after);
+        return true;
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+}
+
+bool Editor::read_only() const { return is_read_only(path_); }
 
 }  // namespace wex::view

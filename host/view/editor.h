@@ -49,13 +49,22 @@ struct DragKeys {
     bool no_snap = false;  // Alt
 };
 
+// Which window an editor edits: [WindowNN] or, for a virtual cockpit view,
+// [VcockpitNN] (the two share numbers).
+struct WindowId {
+    int number = 0;
+    bool virtual_cockpit = false;
+    WindowId(int n = 0, bool vc = false) : number(n), virtual_cockpit(vc) {}
+    WindowId(const PanelWindow& w) : number(w.number), virtual_cockpit(w.virtual_cockpit) {}
+};
+
 class Editor {
 public:
     // `text` is the file's contents, `read` parsed from it; edits go to the
-    // window numbered `window`. Throws PanelError as place_window does.
-    Editor(std::string path, std::string text, Panel read, int window, GaugeCatalogue gauges);
+    // window `window`. Throws PanelError as place_window does.
+    Editor(std::string path, std::string text, Panel read, WindowId window, GaugeCatalogue gauges);
     // Reads `path` and parses it. Throws PanelError / FileError.
-    static Editor open(const std::string& path, int window, GaugeCatalogue gauges);
+    static Editor open(const std::string& path, WindowId window, GaugeCatalogue gauges);
     // placed() points into the panel: moved, never copied.
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -108,9 +117,17 @@ public:
     std::string line_of(int index) const;
 
     // Writes the file; true when written. On refusal or failure, error() says
-    // why and nothing changed on disk. The saved text becomes the new base.
+    // why and nothing changed on disk. The saved text becomes the new base,
+    // and undo carries on from it: a gauge whose line the save removed comes
+    // back, on undo, as its line was written and where it was.
     bool save();
+    // Writes the edited panel to another file, which becomes the one edited
+    // (Save As): a new file, or one there replaced only when `replace`.
+    // The same answer and error() as save().
+    bool save_as(const std::string& path, bool replace = false);
     const std::string& error() const { return error_; }
+    // The file may not be written (read-only): a save is refused, Save As is the way.
+    bool read_only() const;
     // The text last read or written: what the file should hold.
     const std::string& text() const { return text_; }
     // Someone changed the file: keep the edits (the next save writes over
@@ -126,6 +143,8 @@ private:
     PanelWindow& edited_window();
     void push_undo();
     void replace();  // settles placed_ after a change
+    // The saved text (in `path`) becomes the base; `lines_after` maps the old text's lines.
+    void saved(const std::string& path, const std::string& written, const std::vector<int>& lines_after);
     std::pair<int, int> native(const GaugePlacement& p) const;
 
     std::string path_;
@@ -133,7 +152,7 @@ private:
     std::string on_disk_;  // what the file must hold for a save
     Panel read_;
     Panel edited_;
-    int window_;
+    WindowId window_;
     GaugeCatalogue gauges_;
     PlacedWindow placed_{};
     int selected_ = -1;

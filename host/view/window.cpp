@@ -745,7 +745,7 @@ bool View::open_editor() {
         return false;
     }
     try {
-        editor_.emplace(Editor::open(options_.source.panel, session_->window().window->number, catalogue_of(session_->host())));
+        editor_.emplace(Editor::open(options_.source.panel, *session_->window().window, catalogue_of(session_->host())));
     } catch (const std::exception& e) {
         ui_.status = std::string("cannot edit: ") + e.what();
         say("error: " + ui_.status);

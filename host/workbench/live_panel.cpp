@@ -31,7 +31,9 @@ LivePanel LivePanel::again(Host& host) const { return place(host, std::make_uniq
 
 bool LivePanel::relayout(Host& host, const Panel& edited) {
     auto panel = std::make_unique<Panel>(edited);
-    PlacedWindow window = place_window(*panel, find_window(*panel, std::to_string(window_.window->number)), catalogue_of(host));
+    // The same window of the edited panel: a virtual cockpit's, when that is what is shown.
+    const std::string which = (window_.window->virtual_cockpit ? "VC" : "") + std::to_string(window_.window->number);
+    PlacedWindow window = place_window(*panel, find_window(*panel, which), catalogue_of(host));
     std::vector<int> instances;
     std::vector<std::pair<int, int>> native;
     std::vector<bool> kept(instances_.size(), false);

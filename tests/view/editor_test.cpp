@@ -21,6 +21,7 @@
 #include "host/workbench/live_panel.h"
 #include "module/linkage.h"
 #include "support.h"
+#include "tests/support/mounts.h"
 
 namespace {
 
@@ -217,6 +218,186 @@ TEST(PanelWriter, AnEditThatWouldNotReadBackIsNotWritten) {
     EXPECT_EQ(viewtest::slurp(f.file), f.text);
 }
 
+// A line with parameters after its height (another module's) keeps them,
+// commas, spacing and all, when the gauge moves or is resized.
+TEST(PanelWriter, ParametersAfterTheHeightAreKept) {
+    const std::string text =
+        "[Window00]\n"
+        "size_mm=1000,800\n"
+        "gauge00=Lamps!Annunciator, 40, 570, 500, 80, WARN,CAUTION ; comment\n"
+        "gauge01=Lamps!Annunciator,40,10,100,20,A , B\n";
+    const Panel read = parse_panel(text, "p.cfg");
+    struct Case {
+        const char* what;
+        size_t gauge;
+        int x, y, w, h;
+        const char* line;
+    } cases[] = {
+        {"moved", 0, 41, 570, 500, 80, "gauge00=Lamps!Annunciator, 41, 570, 500, 80, WARN,CAUTION ; comment\n"},
+        {"resized", 0, 40, 570, 600, 96, "gauge00=Lamps!Annunciator, 40, 570, 600, 96, WARN,CAUTION ; comment\n"},
+        {"no spaces", 1, 45, 10, 100, 20, "gauge01=Lamps!Annunciator,45,10,100,20,A , B\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Panel edited = read;
+        GaugePlacement& p = edited.windows[0].gauges[c.gauge];
+        p.x = c.x, p.y = c.y, p.width = c.w, p.height = c.h;
+        const std::string out = rewrite_panel(text, read, edited);
+        EXPECT_EQ(lines(out)[static_cast<size_t>(p.line) - 1], c.line);
+        EXPECT_EQ(parse_panel(out, "again").windows[0].gauges[c.gauge].parameters, read.windows[0].gauges[c.gauge].parameters);
+    }
+    // Without its height the parameters cannot be written: refused, not dropped.
+    Fixture f(text);
+    Panel edited = parse_panel(text, f.file.string());
+    edited.windows[0].gauges[0].height.reset();
+    EXPECT_THROW(save_panel(f.file, text, text, parse_panel(text, f.file.string()), edited), PanelError);
+    EXPECT_EQ(viewtest::slurp(f.file), text);
+}
+
+// Each file is written back in its own encoding, its byte order mark, and
+// each line's own ending; a file whose UTF-16 would not come back as it was
+// is not written.
+TEST(PanelWriter, EachFileIsSavedInItsOwnEncodingAndLineEnds) {
+    const std::string body = "[Window00]|size_mm=600,400|gauge00=WEX!WEXVSI, 10, 20   ; caf\xc3\xa9|gauge01=WEX!WEXTurn, 300, 20|";
+    const auto with = [](std::string t, const std::string& eol) {
+        for (size_t at = t.find('|'); at != std::string::npos; at = t.find('|', at + eol.size())) t.replace(at, 1, eol);
+        return t;
+    };
+    const PanelEncoding utf8{}, utf8_bom{PanelEncoding::Form::Utf8, true}, le{PanelEncoding::Form::Utf16Little, true},
+        be{PanelEncoding::Form::Utf16Big, true}, le_bare{PanelEncoding::Form::Utf16Little, false};
+    struct Case {
+        const char* what;
+        PanelEncoding encoding;
+        std::string eol;
+    } cases[] = {
+        {"CR alone", utf8, "\r"},  {"UTF-8 with its mark", utf8_bom, "\r\n"}, {"UTF-16 LE", le, "\r\n"},
+        {"UTF-16 BE", be, "\n"},   {"UTF-16 without a mark", le_bare, "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string raw = encode_panel_text(with(body, c.eol), c.encoding);
+        Fixture f(raw);
+        Editor e = f.editor();
+        ASSERT_TRUE(e.press(320, 40, 6));
+        e.drag(325, 50, {}, 0);
+        e.release();
+        e.remove_selected();  // gauge01 goes; then back, and gauge00 moved
+        ASSERT_TRUE(e.undo());
+        ASSERT_TRUE(e.press(20, 30, 6));
+        e.drag(21, 30, {}, 0);
+        e.release();
+        ASSERT_TRUE(e.save()) << e.error();
+        std::string want = body;
+        want.replace(want.find("10, 20"), 6, "11, 20");
+        want.replace(want.find("300, 20"), 7, "305, 30");
+        EXPECT_EQ(viewtest::slurp(f.file), encode_panel_text(with(want, c.eol), c.encoding));
+        EXPECT_EQ(parse_panel(viewtest::slurp(f.file), "again").windows[0].gauges[1].x, 305) << printable(viewtest::slurp(f.file));
+    }
+    // Mixed endings: each line keeps its own.
+    Fixture mixed("[Window00]\r\nsize_mm=600,400\ngauge00=WEX!WEXVSI, 10, 20\rgauge01=WEX!WEXTurn, 300, 20\r\n");
+    Editor m = mixed.editor();
+    m.select(0);
+    m.nudge(1, 0);
+    m.select(1);
+    m.nudge(0, 1);
+    ASSERT_TRUE(m.save()) << m.error();
+    EXPECT_EQ(viewtest::slurp(mixed.file), "[Window00]\r\nsize_mm=600,400\ngauge00=WEX!WEXVSI, 11, 20\rgauge01=WEX!WEXTurn, 300, 21\r\n");
+
+    // Half a surrogate pair in a comment would come back as U+FFFD, an odd
+    // last byte not at all: not saved.
+    std::string broken = encode_panel_text(with(body, "\r\n") + ";", le) + std::string("\x00\xd8\x0d\x00\x0a\x00\x41", 7);
+    Fixture b(broken);
+    Editor be_ = b.editor();
+    be_.select(0);
+    be_.nudge(1, 0);
+    EXPECT_FALSE(be_.save());
+    EXPECT_NE(be_.error().find("not whole"), std::string::npos) << be_.error();
+    EXPECT_EQ(viewtest::slurp(b.file), broken);
+}
+
+// A save keeps the file itself: a hard link stays one (the same file under
+// both names), a symbolic link keeps naming its file.
+TEST(PanelWriter, LinksStayLinks) {
+    Fixture f;
+    fs::create_directory(f.scratch.dir() / "other");
+    const fs::path shared = f.scratch.dir() / "other" / "panel.cfg";
+    fs::create_hard_link(f.file, shared);
+    fs::create_symlink(f.file, f.scratch.dir() / "link.cfg");
+    const auto inode = [](const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_ino;
+    };
+    const auto before = inode(f.file);
+    Editor e = f.editor();
+    e.select(0);
+    e.nudge(5, 0);
+    ASSERT_TRUE(e.save()) << e.error();
+    EXPECT_EQ(inode(f.file), before);
+    EXPECT_EQ(fs::hard_link_count(f.file), 2u);
+    EXPECT_EQ(viewtest::slurp(shared), viewtest::slurp(f.file));
+    EXPECT_EQ(read_panel(shared).windows[0].gauges[0].x, 15);
+
+    Editor l = Editor::open((f.scratch.dir() / "link.cfg").string(), 0, catalogue_of(host()));
+    l.select(0);
+    l.nudge(5, 0);
+    ASSERT_TRUE(l.save()) << l.error();
+    EXPECT_TRUE(fs::is_symlink(f.scratch.dir() / "link.cfg"));
+    EXPECT_EQ(read_panel(f.file).windows[0].gauges[0].x, 20);
+    EXPECT_EQ(inode(f.file), before);
+}
+
+// A read-only panel is never written: the save says so, and Save As writes
+// the edits to another file, which is the one edited from then on.
+TEST(PanelWriter, AReadOnlyPanelIsNotWrittenAndSaveAsIsTheWay) {
+    Fixture f;
+    ::chmod(f.file.c_str(), 0444);
+    Editor e = f.editor();
+    EXPECT_TRUE(e.read_only());
+    e.select(0);
+    e.nudge(5, 0);
+    EXPECT_FALSE(e.save());
+    EXPECT_EQ(e.error(), f.file.string() + ": the file is read-only: not saved (save it under another name)");
+    EXPECT_EQ(viewtest::slurp(f.file), f.text);
+    EXPECT_TRUE(e.dirty());
+
+    const fs::path copy = f.scratch.dir() / "copy.cfg";
+    viewtest::save(copy, "someone's");
+    EXPECT_FALSE(e.save_as(copy.string()));
+    EXPECT_NE(e.error().find("already exists"), std::string::npos) << e.error();
+    EXPECT_EQ(viewtest::slurp(copy), "someone's");
+    ASSERT_TRUE(e.save_as(copy.string(), true)) << e.error();
+    EXPECT_EQ(e.path(), copy.string());
+    EXPECT_FALSE(e.dirty());
+    EXPECT_EQ(changed_lines(f.text, viewtest::slurp(copy)), std::vector<size_t>{9});
+    e.nudge(0, 5);
+    ASSERT_TRUE(e.save()) << e.error();
+    EXPECT_EQ(read_panel(copy).windows[0].gauges[0].y, 25);
+    EXPECT_EQ(viewtest::slurp(f.file), f.text);
+}
+
+// A save that fails says why, and leaves the file as it was.
+TEST(PanelWriter, AFailedSaveNamesItsReason) {
+    Scratch scratch("full-save");
+    const fs::path disk = scratch.dir() / "disk";
+    if (const std::string why = testmount::mount_tmpfs(disk, "size=12k"); !why.empty()) GTEST_SKIP() << why;
+    const fs::path file = disk / "panel.cfg";
+    viewtest::save(file, kMixed);
+    // Fill what is left, so no new copy fits.
+    {
+        std::ofstream fill(disk / "fill", std::ios::binary);
+        const std::string block(1024, 'x');
+        for (int i = 0; i < 64 && fill; ++i) fill << block << std::flush;
+    }
+    Editor e = Editor::open(file.string(), 0, catalogue_of(host()));
+    e.select(0);
+    e.nudge(5, 0);
+    EXPECT_FALSE(e.save());
+    EXPECT_NE(e.error().find("No space left on device"), std::string::npos) << e.error();
+    EXPECT_EQ(viewtest::slurp(file), kMixed);
+    testmount::unmount(disk);
+}
+
 // [SECTION] The editor -------------------------------------------------------------------------
 
 TEST(Editor, PressSelectsTheTopGaugeAndADragMovesOnlyItsLine) {
@@ -304,27 +485,84 @@ TEST(Editor, UndoAndRedoEveryEditAndAnUndoneFileIsNotDirty) {
     EXPECT_EQ(e.window().gauges[0].gauge, "Clock");
 }
 
-TEST(Editor, UndoAfterASaveAddsBackTheLineItRemoved) {
+TEST(Editor, UndoAfterASaveBringsADeletedLineBackAsItWas) {
     Fixture f;
     Editor e = f.editor();
+    const std::vector<std::string> order = {"WEXAirspeed", "Clock", "WEXAltimeter", "WEXVSI"};
+    const auto drawn = [&] {
+        std::vector<std::string> names;
+        for (const PlacedGauge& g : e.placed().gauges) names.push_back(g.placement->gauge);
+        return names;
+    };
+    // The airspeed (its columns and comment) and the other module's clock go,
+    // in two saves; then both come back.
     ASSERT_TRUE(e.press(20, 30, 6));
     e.release();
     e.remove_selected();
     ASSERT_TRUE(e.save());
-    EXPECT_EQ(lines(viewtest::slurp(f.file)).size(), lines(f.text).size() - 1);
-    // Back again: a new line now, not a rewrite of what took its place.
-    ASSERT_TRUE(e.undo());
+    e.select(0);  // the clock, first now
+    e.remove_selected();
     ASSERT_TRUE(e.save());
-    const Panel again = read_panel(f.file);
-    ASSERT_EQ(again.windows[0].gauges.size(), 4u);
-    EXPECT_EQ(again.windows[0].gauges[0].gauge, "WEXAirspeed");
-    EXPECT_EQ(again.windows[0].gauges[1].gauge, "Clock");
+    EXPECT_EQ(lines(viewtest::slurp(f.file)).size(), lines(f.text).size() - 2);
+    ASSERT_TRUE(e.undo());
+    ASSERT_TRUE(e.undo());
+    EXPECT_EQ(drawn(), order);
+    ASSERT_TRUE(e.save()) << e.error();
+    // The file as it was, byte for byte: places, columns, comments.
+    EXPECT_EQ(viewtest::slurp(f.file), f.text);
+    EXPECT_EQ(drawn(), order);
+    EXPECT_FALSE(e.dirty());
+    // And forward again.
+    ASSERT_TRUE(e.redo());
+    ASSERT_TRUE(e.redo());
+    ASSERT_TRUE(e.save()) << e.error();
+    EXPECT_EQ(read_panel(f.file).windows[0].gauges.size(), 2u);
+    ASSERT_TRUE(e.undo());  // the clock alone
+    ASSERT_TRUE(e.save()) << e.error();
+    std::string want = f.text;
+    want.erase(want.find("GAUGE00="), want.find("gauge01=") - want.find("GAUGE00="));
+    EXPECT_EQ(viewtest::slurp(f.file), want);
+
     // A save refused leaves the file and says why.
     viewtest::save(f.file, "[Window00]\ngauge00=WEX!WEXVSI, 0, 0\n");
     e.nudge(1, 1);
     EXPECT_FALSE(e.save());
     EXPECT_NE(e.error().find("changed on disk"), std::string::npos) << e.error();
     EXPECT_EQ(viewtest::slurp(f.file), "[Window00]\ngauge00=WEX!WEXVSI, 0, 0\n");
+}
+
+// In a virtual cockpit view the edits are that section's: [Window01] and
+// [Vcockpit01] share a number, and the window's line stays as it was.
+TEST(Editor, AVirtualCockpitsEditsChangeItsSectionOnly) {
+    const std::string text =
+        "[Window01]\n"
+        "size_mm=600,300\n"
+        "gauge00=WEX!WEXVSI, 0, 0, 200\n"
+        "\n"
+        "[Vcockpit01]\n"
+        "size_mm=512,512\n"
+        "texture=$VC01\n"
+        "gauge00=WEX!WEXTurn, 100, 100, 200\n";
+    Fixture f(text);
+    Editor e = Editor::open(f.file.string(), WindowId{1, true}, catalogue_of(host()));
+    EXPECT_TRUE(e.window().virtual_cockpit);
+    ASSERT_TRUE(e.press(150, 150, 6));
+    EXPECT_EQ(e.window().gauges[static_cast<size_t>(e.selected())].gauge, "WEXTurn");
+    e.drag(160, 150, {}, 0);
+    e.release();
+    e.add("WEXIce", 400, 400);
+    ASSERT_TRUE(e.save()) << e.error();
+    std::string want = text;
+    want.replace(want.find("100, 100, 200"), 13, "110, 100, 200");
+    want += "gauge01=WEX!WEXIce, " + std::to_string(e.window().gauges[1].x) + ", " + std::to_string(e.window().gauges[1].y) + "\n";
+    EXPECT_EQ(viewtest::slurp(f.file), want);
+
+    // The live panel shown follows the texture's edits, not the window's.
+    Host h(&Linkage, &ImportTable, art());
+    LivePanel live = LivePanel::open(h, f.file.string(), "VC01");
+    live.relayout(h, e.panel());
+    EXPECT_TRUE(live.window().window->virtual_cockpit);
+    EXPECT_EQ(live.window().gauges.size(), 2u);
 }
 
 // [SECTION] The edited layout on screen ---------------------------------------------------------
