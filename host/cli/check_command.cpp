@@ -28,7 +28,11 @@ GoldenSet golden_set(const Options& o, bool& from_manifest) {
                 throw UsageError("check " + o.check_folder + " takes what to render from its " + kGoldenManifest +
                                  "; --panel, --scenario, --at, --window, --scale and --tolerance go with --golden DIR instead");
             std::error_code ec;
-            if (!fs::is_directory(o.check_folder, ec)) throw Failure(o.check_folder + ": no such folder");
+            try {
+                check_folder(o.check_folder, "");
+            } catch (const FileError& e) {
+                throw Failure(e.what());
+            }
             try {
                 return read_golden_manifest(o.check_folder);
             } catch (const GoldenError& e) {
@@ -64,6 +68,7 @@ int run_check(const Options& o, std::ostream& out, std::ostream& err) {
     bool from_manifest = false;
     const GoldenSet set = golden_set(o, from_manifest);
     const fs::path& folder = set.folder;
+    if (o.update) check_outputs(o, {{(folder / kGoldenManifest).string(), "the goldens' " + std::string(kGoldenManifest)}});
 
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
@@ -123,7 +128,7 @@ int run_check(const Options& o, std::ostream& out, std::ostream& err) {
                 } catch (const FileError&) {
                 }
                 if (there.size() != png.size() || std::memcmp(there.data(), png.data(), png.size()) != 0) {
-                    write_output_bytes(golden, png);
+                    write_output_bytes(golden, png, {o.force});
                     out << golden.string() << "\n";
                     ++written;
                 }
@@ -145,9 +150,9 @@ int run_check(const Options& o, std::ostream& out, std::ostream& err) {
                 continue;
             }
             ++differ;
-            write_output_bytes(fresh, picture.png());
+            write_output_bytes(fresh, picture.png(), {o.force});
             if (d.same_size) {
-                write_output_bytes(diff, difference_picture(approved, now, set.tolerance.channel).png());
+                write_output_bytes(diff, difference_picture(approved, now, set.tolerance.channel).png(), {o.force});
                 out << when << ": " << describe(d, approved, now) << " (" << diff.string() << ")\n";
             } else {
                 remove_if_file(diff);
@@ -165,7 +170,7 @@ int run_check(const Options& o, std::ostream& out, std::ostream& err) {
         if (!from_manifest && !fs::exists(fs::symlink_status(folder / kGoldenManifest, ec))) {
             const std::string text = golden_manifest_text(set);
             try {
-                write_output_bytes(folder / kGoldenManifest, std::vector<uint8_t>(text.begin(), text.end()));
+                write_output_bytes(folder / kGoldenManifest, std::vector<uint8_t>(text.begin(), text.end()), {o.force});
             } catch (const FileError& e) {
                 throw Failure(e.what());
             }

@@ -84,7 +84,7 @@ const std::vector<Command>& commands() {
              c.add_flag("--verbose", o.verbose, "Also list what the panel reader passes over");
              c.add_option("--fps", o.fps, "Frames per simulated second (default 10)");
              c.add_option("--scale", o.scale, "Scale the pictures (default 1)");
-             c.add_flag("--force", o.force, "Replace the frames of a folder that is not empty");
+             c.add_flag("--force", o.force, "Replace the frames of a folder that is not empty, and a read-only clip");
              c.add_option("--jobs", o.jobs, "Frames drawn and written at once (default: one per core, as --memory allows)");
              c.add_option("--memory", o.memory,
                           "Memory to stay within, as 512M or 2G (default: a quarter of the machine's, at most 2G); "
@@ -129,6 +129,7 @@ const std::vector<Command>& commands() {
              c.add_option("--tolerance", o.tolerance, "CHANNEL[,PIXELS]: how far a channel may differ, and how many pixels may differ more (default exact)");
              c.add_option("--scale", o.scale, "Scale the pictures (default 1)");
              c.add_flag("--update", o.update, "Write or refresh the goldens (and a check.toml) instead of comparing");
+             c.add_flag("--force", o.force, "Replace read-only goldens and pictures beside them");
          },
          run_check},
         {"catalogue", "Write the gauge catalogue: a Markdown page per gauge and an index",
@@ -140,6 +141,25 @@ const std::vector<Command>& commands() {
          run_catalogue},
     };
     return table;
+}
+
+// Every value the command line gave, as written, into `o.given`; an empty
+// one ("--quality ''") is refused rather than taken as the default.
+void take_given_values(const CLI::App& app, Options& o) {
+    for (const CLI::Option* opt : app.get_options()) {
+        if (opt->count() == 0 || opt->get_type_size() == 0) continue;  // not given, or a flag
+        const std::string name = !opt->get_snames().empty()   ? "-" + opt->get_snames().front()
+                                 : !opt->get_lnames().empty() ? "--" + opt->get_lnames().front()
+                                                              : opt->get_name();
+        for (const std::string& value : opt->results())
+            if (value.empty()) {
+                if (name == "-o") throw UsageError("-o: the output file name is empty");
+                throw UsageError(name + ": the value is empty (leave the option out for its default)");
+            }
+        const std::string& value = opt->results().back();
+        for (const std::string& l : opt->get_lnames()) o.given["--" + l] = value;
+        for (const std::string& n : opt->get_snames()) o.given["-" + n] = value;
+    }
 }
 
 // "list, render, click, ...", for the messages that name the commands.
@@ -207,8 +227,10 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
     }
 
     try {
+        take_given_values(app, o);
         for (size_t i = 0; i < parsed.size(); ++i) {
             if (!parsed[i]->parsed()) continue;
+            take_given_values(*parsed[i], o);
             // Stopped by a signal, a command removes what it was writing; the
             // window has its own way to close.
             std::optional<SignalCleanup> cleanup;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "host/cli/bench.h"
+#include "host/render/files.h"
 
 namespace wex::cli {
 
@@ -29,9 +30,11 @@ std::string exact(double v) {
 }
 }  // namespace
 
-void check_range(double v, double low, double high, const char* option) {
-    if (!(v >= low && v <= high))
-        throw UsageError(std::string(option) + " " + exact(v) + ": must lie between " + exact(low) + " and " + exact(high));
+void check_range(const Options& o, double v, double low, double high, const char* option) {
+    if (v >= low && v <= high) return;
+    const auto it = o.given.find(option);
+    const std::string shown = it != o.given.end() ? it->second : exact(v);
+    throw UsageError(std::string(option) + " " + shown + ": must lie between " + exact(low) + " and " + exact(high));
 }
 
 size_t parse_size(const std::string& text, const char* option) {
@@ -65,9 +68,29 @@ std::string output_path(const Options& o, const std::string& fallback) {
 }
 
 void check_common(const Options& o) {
-    check_range(o.time, 0, 86400, "--time");
-    check_range(o.scale, 0.05, 8, "--scale");
-    if (o.at_time) check_range(*o.at_time, 0, 86400, "--at");
+    check_range(o, o.time, 0, 86400, "--time");
+    check_range(o, o.scale, 0.05, 8, "--scale");
+    if (o.at_time) check_range(o, *o.at_time, 0, 86400, "--at");
+}
+
+std::vector<RunInputName> run_inputs(const Options& o) {
+    std::vector<RunInputName> in;
+    if (!o.panel.empty()) in.push_back({o.panel, "--panel"});
+    if (!o.scenario.empty()) in.push_back({o.scenario, "--scenario"});
+    if (!o.sources.module.empty()) in.push_back({o.sources.module, "--module"});
+    return in;
+}
+
+void check_outputs(const Options& o, const std::vector<RunInputName>& outputs) {
+    std::vector<RunInput> inputs;
+    for (const RunInputName& i : run_inputs(o)) inputs.push_back({i.path, i.option});
+    for (const RunInputName& out : outputs) {
+        try {
+            check_not_an_input(out.path, out.option, inputs);
+        } catch (const FileError& e) {
+            throw UsageError(e.what());
+        }
+    }
 }
 
 }  // namespace wex::cli

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -24,6 +25,12 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A file and the option that names it.
+struct RunInputName {
+    std::string path;
+    std::string option;
+};
+
 struct Sources {
     std::string module;   // --module WEX.gau
     std::string bitmaps;  // --bitmaps DIR
@@ -31,6 +38,9 @@ struct Sources {
 
 struct Options {
     Sources sources;
+    // Every option's value as the command line gave it ("--scale" -> "1e5"),
+    // so that a message echoes what was written, not the number read from it.
+    std::map<std::string, std::string> given;
 
     // list
     bool list_tokens = false, list_events = false;
@@ -77,8 +87,9 @@ struct Options {
 
 // "X,Y" in gauge pixels, for `option`.
 std::pair<double, double> parse_point(const std::string& text, const char* option);
-// UsageError "OPTION V: must lie between LOW and HIGH" unless low <= v <= high.
-void check_range(double v, double low, double high, const char* option);
+// UsageError "OPTION V: must lie between LOW and HIGH" unless low <= v <= high,
+// V as the command line wrote it.
+void check_range(const Options& o, double v, double low, double high, const char* option);
 // A size in bytes from "512M", "1.5G", "300MiB", "2GB" (multiples of 1024;
 // a unit is required). UsageError naming `option` otherwise.
 size_t parse_size(const std::string& text, const char* option);
@@ -86,5 +97,13 @@ size_t parse_size(const std::string& text, const char* option);
 std::string output_path(const Options& o, const std::string& fallback);
 // --time, --scale and --at, as render, click and play take them.
 void check_common(const Options& o);
+
+// The files a run reads that its command line names (--panel, --scenario,
+// --module), for check_outputs.
+std::vector<RunInputName> run_inputs(const Options& o);
+// Refuses, as a UsageError and before anything is written, an output that is
+// one of the run's own inputs (the same file by any name or link):
+// "-o panel.cfg: is the file this run reads as --panel (panel.cfg); refusing to write over it".
+void check_outputs(const Options& o, const std::vector<RunInputName>& outputs);
 
 }  // namespace wex::cli

@@ -26,8 +26,9 @@ void check_clip_path(const Options& o) {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext != ".webp")
         throw UsageError("--clip " + o.clip + ": a clip is an animated WebP; give a name ending in .webp");
+    check_outputs(o, {{o.clip, "--clip"}});
     try {
-        check_output_path(o.clip);
+        check_replacing(o.clip, o.force);
     } catch (const FileError& e) {
         throw Failure(e.what());
     }
@@ -54,13 +55,13 @@ bool note_plan(const FramePool& pool, const Options& o, Progress& progress) {
 
 int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     check_common(o);
-    check_range(o.fps, 1, 60, "--fps");
-    if (o.jobs != 0) check_range(o.jobs, 1, 256, "--jobs");
+    check_range(o, o.fps, 1, 60, "--fps");
+    if (o.jobs != 0) check_range(o, o.jobs, 1, 256, "--jobs");
     const int jobs = o.jobs != 0 ? o.jobs : usable_cores();
     const size_t memory = o.memory.empty() ? default_memory_budget() : parse_size(o.memory, "--memory");
     if (o.frames.empty() && o.clip.empty()) throw UsageError("play: give --frames DIR, --clip FILE.webp, or both");
     if (o.quality && o.clip.empty()) throw UsageError("--quality goes with --clip");
-    if (o.quality) check_range(*o.quality, 0, 100, "--quality");
+    if (o.quality) check_range(o, *o.quality, 0, 100, "--quality");
     check_clip_path(o);
     Bench bench = open_bench(o.sources);
     Host& host = *bench.host;
@@ -117,7 +118,7 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
         if (clip) {
             const std::vector<uint8_t> bytes = clip->finish();
             clip_bytes = bytes.size();
-            write_output_bytes(o.clip, bytes);
+            write_output_bytes(o.clip, bytes, {o.force});
         }
         if (folder) folder->commit();
     } catch (...) {

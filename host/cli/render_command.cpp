@@ -31,11 +31,14 @@ int run_render(const Options& o, std::ostream& out, std::ostream& err) {
         apply_settings(host, o.settings);
         host.advance(o.time);
         const std::string path = output_path(o, o.gauge + ".png");
+        check_outputs(o, {{path, o.output ? "-o" : "the output"}});
         write_image(render_gauge(bench, id, o.scale), path, out, o.force);
         return kExitOk;
     }
 
     const std::string path = output_path(o, "panel.png");
+    // Before anything is read or drawn: the picture never goes over an input.
+    check_outputs(o, {{path, o.output ? "-o" : "the output"}});
     LivePanel live = open_panel(host, o.panel, o.window, err, o.verbose);
     if (!o.scenario.empty()) {
         const Scenario scenario = load_scenario_file(o.scenario);
@@ -54,7 +57,7 @@ int run_render(const Options& o, std::ostream& out, std::ostream& err) {
 
 int run_click(const Options& o, std::ostream& out, std::ostream&) {
     check_common(o);
-    check_range(o.hold, 0, 3600, "--hold");
+    check_range(o, o.hold, 0, 3600, "--hold");
     const auto [x, y] = parse_point(o.at_point, "--at");
     Bench bench = open_bench(o.sources);
     Host& host = *bench.host;
@@ -81,7 +84,10 @@ int run_click(const Options& o, std::ostream& out, std::ostream&) {
     for (const auto& [ev, count] : sent) {
         out << "  key event " << key_event_line(ev.first, ev.second, count) << "\n";
     }
-    if (o.output) write_image(render_gauge(bench, id, o.scale), output_path(o, ""), out, o.force);
+    if (o.output) {
+        check_outputs(o, {{*o.output, "-o"}});
+        write_image(render_gauge(bench, id, o.scale), output_path(o, ""), out, o.force);
+    }
     return kExitOk;
 }
 

@@ -27,14 +27,22 @@ int run_view(const Options& given, std::ostream& out, std::ostream&) {
     if (!o.window.empty() && o.panel.empty()) throw UsageError("view: --window goes with --panel");
     if (o.view_edit && o.panel.empty()) throw UsageError("view: --edit goes with --panel (or --demo)");
     if (!o.view_record.empty()) {
+        check_outputs(o, {{o.view_record, "view: --record"}});
         try {
-            check_output_path(o.view_record);
+            check_replacing(o.view_record, false);
+        } catch (const ReadOnlyFile&) {
+            throw UsageError("view: --record " + o.view_record + ": the file is read-only; give another file name");
         } catch (const FileError& e) {
             throw UsageError(std::string("view: --record ") + e.what());
         }
     }
-    if (o.view_scale) check_range(*o.view_scale, 0.05, 8, "--scale");
-    check_range(o.quit_after, 0, 86400, "--quit-after");
+    try {
+        check_folder(o.shots, "--shots");
+    } catch (const FileError& e) {
+        throw UsageError(std::string("view: ") + e.what());
+    }
+    if (o.view_scale) check_range(o, *o.view_scale, 0.05, 8, "--scale");
+    check_range(o, o.quit_after, 0, 86400, "--quit-after");
     if (const std::string problem = view::display_problem(); !problem.empty()) throw Failure(problem);
     Bench bench = open_bench(o.sources);
     if (!o.gauge.empty()) add_gauge(*bench.host, o.gauge);  // the usage error with a hint

@@ -464,9 +464,9 @@ void check_not_an_input(const fs::path& output, const std::string& option, const
     }
 }
 
-void check_output_folder(const fs::path& path, const std::string& option) {
-    const std::string name = option + " " + path.string();
-    if (path.empty()) throw FileError(option + ": the folder's name is empty");
+void check_folder(const fs::path& path, const std::string& option) {
+    const std::string name = option.empty() ? path.string() : option + " " + path.string();
+    if (path.empty()) throw FileError((option.empty() ? "the folder" : option) + ": the folder's name is empty");
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw FileError(name + ": no such folder");
     if (!S_ISDIR(st.st_mode))

@@ -91,9 +91,10 @@ struct RunInput {
 // "-o panel.cfg: is the panel.cfg this run reads (--panel); refusing to write over it".
 void check_not_an_input(const std::filesystem::path& output, const std::string& option, const std::vector<RunInput>& inputs);
 
-// A folder a run writes into (`option` names it): it must exist and be one.
-// Throws FileError "--shots /dev/null: is not a folder".
-void check_output_folder(const std::filesystem::path& path, const std::string& option);
+// A folder a run reads or writes in, as `option` names it ("" for a command's
+// own argument): it must exist and be one. Throws FileError
+// "--shots /dev/null: is a device, not a folder", "goldens: is a file, not a folder".
+void check_folder(const std::filesystem::path& path, const std::string& option);
 
 // Writes `path` through `write`, which is handed a temporary path in the same
 // folder to fill; then flushes it and renames it into place. On any failure

@@ -278,13 +278,13 @@ TEST_F(Files, ReadOnlyOutputsInputsAndWhatIsNoFile) {
     };
     for (const auto& f : folders) {
         try {
-            check_output_folder(f.path, "--shots");
+            check_folder(f.path, "--shots");
             ADD_FAILURE() << f.path;
         } catch (const FileError& e) {
             EXPECT_EQ(e.what(), f.message);
         }
     }
-    EXPECT_NO_THROW(check_output_folder(dir, "--shots"));
+    EXPECT_NO_THROW(check_folder(dir, "--shots"));
 }
 
 TEST_F(Files, RefusesToWriteThroughWhatIsNotAFile) {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <random>
 #include <thread>
 
 #include <filesystem>
@@ -597,6 +598,156 @@ TEST_F(Wexpanel, OutputThroughLinksAndOntoReadOnlyFiles) {
     EXPECT_EQ(fs::status(dir / "ro.png").permissions() & fs::perms::all, read_only);
     const Outcome help = run({"render", "--help"});
     EXPECT_NE(help.out.find("a link: the file it names is replaced, the link stays"), std::string::npos) << help.out;
+}
+
+// One rule for every output: a read-only one is replaced only with --force,
+// and one that is an input of the run (by any name) is refused before
+// anything is written, by every command.
+TEST_F(Wexpanel, OutputsFollowOneRule) {
+    write("panel.cfg", kGoodPanel);
+    write("flight.toml", kGoodScenario);
+    fs::create_symlink("panel.cfg", dir / "alias.cfg");
+    const std::string panel = kGoodPanel, flight = kGoodScenario;
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } inputs[] = {
+        {{"render", "--panel", "panel.cfg", "-o", "panel.cfg"}, "-o panel.cfg: is the file this run reads as --panel (panel.cfg)"},
+        {{"render", "--panel", "panel.cfg", "-o", "alias.cfg"}, "-o alias.cfg: is the file this run reads as --panel"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "-o", "flight.toml"},
+         "-o flight.toml: is the file this run reads as --scenario"},
+        {{"play", "--panel", "panel.cfg", "--scenario", "flight.toml", "--clip", "flight.toml"}, ""},  // not a .webp: refused anyway
+        {{"check", "--panel", "panel.cfg", "--scenario", "./check.toml", "--at", "1", "--golden", ".", "--update"},
+         "the goldens' check.toml ./check.toml: is the file this run reads as --scenario"},
+        {{"view", "--panel", "panel.cfg", "--record", "panel.cfg"}, "view: --record panel.cfg: is the file this run reads as --panel"},
+        {{"view", "--panel", "panel.cfg", "--scenario", "flight.toml", "--record", "flight.toml"},
+         "view: --record flight.toml: is the file this run reads as --scenario"},
+    };
+    write("check.toml", kGoodScenario);
+    for (const Case& c : inputs) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, 2) << c.args[0] << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("wexpanel: " + c.message, 0), 0u) << r.err;
+        EXPECT_EQ(slurp(dir / "panel.cfg"), panel);
+        EXPECT_EQ(slurp(dir / "flight.toml"), flight);
+        EXPECT_EQ(slurp(dir / "check.toml"), flight);
+    }
+
+    // Read-only: refused by play --clip (before a frame is drawn) and by
+    // check --update, replaced with --force.
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read;
+    write("clip.webp", "old clip");
+    fs::permissions(dir / "clip.webp", read_only);
+    const std::vector<std::string> play = {"play", "--panel", "panel.cfg", "--scenario", "flight.toml", "--clip", "clip.webp",
+                                           "--scale", "0.2", "--fps", "2"};
+    const Outcome clip = run(play);
+    EXPECT_EQ(clip.code, 1) << clip.err;
+    EXPECT_EQ(clip.err, "wexpanel: clip.webp: the file is read-only; give --force to replace it\n");
+    EXPECT_EQ(slurp(dir / "clip.webp"), "old clip");
+    std::vector<std::string> forced = play;
+    forced.push_back("--force");
+    EXPECT_EQ(run(forced).code, 0);
+    EXPECT_NE(slurp(dir / "clip.webp"), "old clip");
+
+    fs::create_directory(dir / "goldens");
+    const std::vector<std::string> update = {"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1",
+                                             "--golden", "goldens", "--update", "--scale", "0.2"};
+    ASSERT_EQ(run(update).code, 0);
+    fs::path golden;
+    for (const auto& e : fs::directory_iterator(dir / "goldens"))
+        if (e.path().extension() == ".png") golden = e.path();
+    ASSERT_FALSE(golden.empty());
+    write("goldens/" + golden.filename().string(), "not the picture");
+    fs::permissions(golden, read_only);
+    const Outcome refused = run(update);
+    EXPECT_EQ(refused.code, 1) << refused.err;
+    EXPECT_NE(refused.err.find("the file is read-only; give --force to replace it"), std::string::npos) << refused.err;
+    EXPECT_EQ(slurp(golden), "not the picture");
+    std::vector<std::string> update_forced = update;
+    update_forced.push_back("--force");
+    EXPECT_EQ(run(update_forced).code, 0);
+    EXPECT_TRUE(is_png(slurp(golden)));
+}
+
+// Messages say what was given and what is wrong with it.
+TEST_F(Wexpanel, MessagesEchoWhatWasGiven) {
+    write("panel.cfg", kGoodPanel);
+    write("flight.toml", kGoodScenario);
+    const std::vector<std::string> play = {"play", "--panel", "panel.cfg", "--scenario", "flight.toml", "--frames", "f"};
+    const auto with = [](std::vector<std::string> a, const std::vector<std::string>& more) {
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    } cases[] = {
+        {{"render", "--gauge", "WEXVSI", "--scale", "100000"}, 2, "--scale 100000: must lie between 0.05 and 8"},
+        {{"render", "--gauge", "WEXVSI", "--scale", "1e5"}, 2, "--scale 1e5: must lie between 0.05 and 8"},
+        {with(play, {"--fps", "0.0001"}), 2, "--fps 0.0001: must lie between 1 and 60"},
+        {with(play, {"--clip", "c.webp", "--quality", ""}), 2, "--quality: the value is empty (leave the option out for its default)"},
+        {{"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1", "--golden", "g", "--tolerance", ""}, 2,
+         "--tolerance: the value is empty"},
+        {{"check", "panel.cfg"}, 1, "panel.cfg: is a file, not a folder"},
+        {{"check", "nowhere"}, 1, "nowhere: no such folder"},
+        {{"view", "--panel", "panel.cfg", "--shots", "/dev/null"}, 2, "view: --shots /dev/null: is a device, not a folder"},
+        {{"view", "--panel", "panel.cfg", "--shots", "panel.cfg"}, 2, "view: --shots panel.cfg: is a file, not a folder"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << shown << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind("wexpanel: " + c.message, 0), 0u) << shown << "\ngot: " << r.err;
+        EXPECT_EQ(outputs({"panel.cfg", "flight.toml"}), std::vector<std::string>{}) << shown;
+    }
+
+    // --record /dev/stdout through a pipe: refused, with the true reason.
+    const std::string command = "cd '" + dir.string() + "' && " + WEX_WEXPANEL +
+                                " view --panel panel.cfg --record /dev/stdout 2>err.txt";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[256];
+    while (std::fread(buffer, 1, sizeof buffer, pipe) > 0) {
+    }
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(slurp(dir / "err.txt").rfind("wexpanel: view: --record /dev/stdout: is not a regular file (a pipe); "
+                                          "outputs are written aside and renamed into place, so give a file name",
+                                          0),
+              0u)
+        << slurp(dir / "err.txt");
+}
+
+// SIGHUP ends a run with 129 whenever it comes once the program runs: at
+// its start, in the middle, at its very end. (Before that the dynamic loader
+// is still mapping the libraries, and no program's code runs at all; the
+// test waits for the handlers, as /proc shows them.)
+TEST_F(Wexpanel, SighupEndsEveryRunWith129) {
+    const auto handled = [](pid_t pid) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGHUP - 1) & 1) != 0;
+        return false;
+    };
+    std::mt19937 random(::testing::UnitTest::GetInstance()->random_seed());
+    int ended = 0;
+    for (int run_ = 0; run_ < 60; ++run_) {
+        const pid_t pid = start({"render", "--gauge", "WEXVSI", "-o", "x.png"});
+        for (int i = 0; i < 20000 && !handled(pid); ++i) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        ASSERT_TRUE(handled(pid)) << "no SIGHUP handler in place";
+        // Anywhere from the first instant to past the run's end (about 10 ms).
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 15000)(random)));
+        ::kill(pid, SIGHUP);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "run " << run_ << " died by signal " << WTERMSIG(status);
+        if (WEXITSTATUS(status) == 0) continue;  // done before the signal came
+        EXPECT_EQ(WEXITSTATUS(status), 129);
+        ++ended;
+    }
+    EXPECT_GT(ended, 0);
 }
 
 // A folder another run is writing into is refused, and left as it is.
