@@ -13,13 +13,14 @@ struct LampColours {
 
 inline constexpr double kMarkerEngraving = 0.7;
 
-// The marker lamp's frames 0 to 3: dark, blue, amber, white. The blue is a
-// lamp's blue rather than the screen's pure one; the legends are engraved, a
-// dark edge round each letter (kMarkerEngraving of the face toward black), so
-// the yellow on white and the orange on amber read.
+// The marker lamp's frames 0 to 3: dark, blue, amber, white, each face and its
+// letters in the colours the lamp's frames are known by (the blue is the pure
+// (0, 0, 255)). The legends are engraved, a dark edge round each letter
+// (kMarkerEngraving of the face toward black), so the yellow on white and the
+// orange on amber read.
 inline constexpr LampColours kMarkerLamps[4] = {
     {rgb(50, 50, 50), rgb(128, 128, 128)},
-    {rgb(24, 84, 236), rgb(128, 255, 255)},
+    {rgb(0, 0, 255), rgb(128, 255, 255)},
     {rgb(163, 80, 5), rgb(255, 128, 64)},
     {rgb(178, 178, 178), rgb(255, 255, 0)},
 };

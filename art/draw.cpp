@@ -199,6 +199,7 @@ namespace {
 // bottom as from its top and left.
 constexpr double kKeyFrameInset = 5;
 constexpr double kKeyShade = 2;
+constexpr double kKeyGroove = 3;
 double key_face_width(double w) { return w - 2 * kKeyFaceInset - 2 * kKeyShade; }
 }  // namespace
 
@@ -212,6 +213,12 @@ void key_cap(cairo_t* cr, double w, double h, Colour face) {
     cairo_fill(cr);
     rounded_box_path(cr, kKeyFrameInset, kKeyFrameInset, fw, fh, 20);
     set_colour(cr, rgb(176, 176, 178));
+    cairo_fill(cr);
+    // A dark groove round the face parts it from the frame, so that a light
+    // face (the white marker lamp) still reads as a face of its own.
+    rounded_box_path(cr, kKeyFaceInset - kKeyGroove, kKeyFaceInset - kKeyGroove, key_face_width(w) + 2 * kKeyGroove,
+                     key_face_width(h) + 2 * kKeyGroove, 10 + kKeyGroove);
+    set_colour(cr, rgb(58, 58, 62));
     cairo_fill(cr);
     rounded_box_path(cr, kKeyFaceInset, kKeyFaceInset, key_face_width(w), key_face_width(h), 10);
     set_colour(cr, face);

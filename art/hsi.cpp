@@ -30,7 +30,8 @@ constexpr Colour kCardRing = rgb(58, 58, 62);      // the card's dark grey ring
 constexpr Colour kRingDisc = rgb(22, 22, 24);      // the course ring's disc
 constexpr Colour kWindow = rgb(16, 16, 17);
 constexpr Colour kHsiYellow = rgb(255, 214, 0);
-constexpr Colour kVor2Colour = rgb(232, 48, 150);  // the second receiver's pointer and legend
+constexpr Colour kVor2Colour = rgb(232, 48, 150);  // the second receiver's pointer and its lettering
+constexpr Colour kVor2Symbol = rgb(220, 30, 30);   // the red triangle beside the VOR 2 legend
 constexpr Colour kFlagRed = rgb(214, 28, 28);
 
 // Radii about the centre, in gauge pixels.
@@ -228,8 +229,9 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
         cairo_fill(cr);
     }
 
-    // The pointers' legends: VOR 2 at the lower left, VOR at the lower right.
-    set_colour(cr, kVor2Colour);
+    // The pointers' legends: VOR 2 with its red triangle at the lower left, VOR
+    // with the cyan pointer's symbol at the lower right.
+    set_colour(cr, kVor2Symbol);
     triangle_outline(cr, {112, 336}, 16, 16, 2.6);
     set_colour(cr, kCyan);
     bar_and_notch(cr, {290, 336}, 16, 18);

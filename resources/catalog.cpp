@@ -24,14 +24,12 @@ constexpr BitmapInfo named(const char* name, int w, int h, int bpp, const char* 
 constexpr MaskWindow kFull{Shape::Full};
 // The attitude sphere shows through the case opening, a disc filling the mask.
 constexpr MaskWindow kSphereWindow{Shape::Disc, 136.5, 136.5, 136.5};
-// The HSI's sprites show inside the course ring: columns and rows 122..278 and
-// 134..290, diameter 157.
+// The HSI's three sprites show inside the course ring: columns and rows
+// 122..278 and 134..290, diameter 157, one picture for all three masks. The
+// TO and FROM arrows' offsets of 127 hide them just outside it; the deviation
+// bar at full scale, on the outer dot, is cut by its edge to about 73 of its
+// 97 rows, as the instrument is drawn.
 constexpr MaskWindow kHsiWindow{Shape::Disc, 200.5, 212.5, 78.5};
-// The deviation bar's window: the same disc opened out over the card's inner
-// edge, so that at full scale, on the outer dot at any course, the whole bar
-// shows. (The TO and FROM arrows keep the ring's disc: their offsets of 127
-// hide them just outside it.)
-constexpr MaskWindow kHsiBarWindow{Shape::Disc, 200.5, 212.5, 92};
 // The turn indicator's tube with its rounded ends.
 constexpr MaskWindow kTubeWindow{Shape::Stadium, 0, 0, 44.5};
 
@@ -79,8 +77,7 @@ constexpr BitmapInfo kCatalog[] = {
     bmp(kBmpHsiHeadingBug, 32, 227, 8, "hsi.heading_bug", "WEXHSI", Needle, "heading bug"),
     bmp(kBmpHsiHeadingKnob, 53, 53, 8, "hsi.heading_knob", "WEXHSI", Needle, "HDG knob"),
     bmp(kBmpHsiDeviationBar, 224, 224, 8, "hsi.deviation_bar", "WEXHSI", Texture, "deviation bar"),
-    bmp(kBmpHsiDeviationMask, 400, 400, 8, "hsi.bar_mask", "WEXHSI", Mask,
-        "course ring window opened out for the bar at full scale", kHsiBarWindow),
+    bmp(kBmpHsiDeviationMask, 400, 400, 8, "hsi.sprite_mask", "WEXHSI", Mask, "course ring window", kHsiWindow),
     bmp(kBmpHsiGlideslope, 296, 13, 8, "hsi.glideslope", "WEXHSI", Slider, "glideslope pointer"),
     bmp(kBmpHsiAircraft, 40, 38, 8, "hsi.aircraft", "WEXHSI", Icon, "aircraft symbol"),
     bmp(kBmpHsiNavFlagFrame0, 16, 126, 8, "hsi.nav_flag_0", "WEXHSI", Icon, "NAV flag hidden (all black)"),
@@ -220,7 +217,7 @@ constexpr BitmapInfo kCatalog[] = {
     named(kBmpNameHsi2HeadingY, 32, 227, 8, "hsi.heading_bug", "WEXHSI", Needle, "as 0x1114"),
     named(kBmpNameHsi2HeadingControl, 53, 53, 8, "hsi.heading_knob", "WEXHSI", Needle, "as 0x1115"),
     named(kBmpNameHsi2VertNeedle, 224, 224, 8, "hsi.deviation_bar", "WEXHSI", Texture, "as 0x1116"),
-    named(kBmpNameHsi2VertMask, 400, 400, 8, "hsi.bar_mask", "WEXHSI", Mask, "as 0x1117", kHsiBarWindow),
+    named(kBmpNameHsi2VertMask, 400, 400, 8, "hsi.sprite_mask", "WEXHSI", Mask, "as 0x1117", kHsiWindow),
     named(kBmpNameHsi2HorizNeedle, 296, 13, 8, "hsi.glideslope", "WEXHSI", Slider, "as 0x1118"),
     named(kBmpNameHsi2GlassFaceIcon, 40, 38, 8, "hsi.aircraft", "WEXHSI", Icon, "as 0x1119"),
     named(kBmpNameHsi2NavFlagOff, 16, 126, 8, "hsi.nav_flag_0", "WEXHSI", Icon, "as 0x111a"),

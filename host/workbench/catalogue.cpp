@@ -134,6 +134,23 @@ std::string event_text(uint32_t e) {
     return std::string("`") + (k ? k->name : "unknown") + "` (" + hex(e) + ")";
 }
 
+// What a reader of a gauge's pictures should know that the pictures do not say.
+struct PictureNote {
+    const char* gauge;
+    const char* note;
+};
+constexpr PictureNote kPictureNotes[] = {
+    {"WEXHSI",
+     "At full-scale deviation the deviation bar stands on the outer dot and the round window that the three sprites "
+     "share cuts its ends, so that about three quarters of its 97 rows show: the instrument as its masks draw it."},
+};
+
+std::string picture_note(const std::string& gauge) {
+    for (const PictureNote& n : kPictureNotes)
+        if (gauge == n.gauge) return std::string(n.note) + "\n\n";
+    return "";
+}
+
 std::string page(const GaugeFacts& f, const std::map<int32_t, std::vector<std::string>>& readers,
                  const CatalogueMoment& moment) {
     std::ostringstream p;
@@ -150,6 +167,7 @@ std::string page(const GaugeFacts& f, const std::map<int32_t, std::vector<std::s
     p << "At rest: every token at its default, after " << kSettleSeconds << " s. During the flight: `panels/demo/"
       << moment.flight.filename().string() << "` played on this gauge alone up to " << when.str()
       << " s. Pictures at half size.\n\n";
+    p << picture_note(f.name);
     p << jet_readings_markdown(f.name);
 
     p << "## Tokens read\n\n";

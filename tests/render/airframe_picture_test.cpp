@@ -67,7 +67,7 @@ TEST_F(AirframePicture, MarkerLampInItsExactColours) {
         Rgb8 face, letters;
     };
     const Case cases[] = {
-        {0, {50, 50, 50}, {128, 128, 128}},   {1, {24, 84, 236}, {128, 255, 255}},  // a lamp's blue
+        {0, {50, 50, 50}, {128, 128, 128}},   {1, {0, 0, 255}, {128, 255, 255}},
         {2, {163, 80, 5}, {255, 128, 64}},    {3, {178, 178, 178}, {255, 255, 0}},
         {7, {50, 50, 50}, {128, 128, 128}},   // a state it does not know: dark
     };
@@ -82,6 +82,12 @@ TEST_F(AirframePicture, MarkerLampInItsExactColours) {
         EXPECT_GT(count(img, 30, 80, 170, 120, c.letters), 150);
         // Nothing of the key is see-through.
         EXPECT_EQ(count(img, 0, 0, img.width(), img.height(), {0, 0, 0}), 0);
+        // Between the light grey frame and the face a dark groove runs round,
+        // so that even the white lamp's light grey face stands apart from it.
+        const auto dark = [](Rgb8 p) { return p.r < 100 && p.g < 100 && p.b < 100; };
+        EXPECT_GT(count_if(img, 8, 99, 38, 101, dark), 0) << "left edge";
+        EXPECT_GT(count_if(img, 99, 8, 101, 38, dark), 0) << "top edge";
+        EXPECT_GT(count_if(img, 99, 162, 101, 192, dark), 0) << "bottom edge";
     }
 }
 

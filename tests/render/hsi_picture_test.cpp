@@ -123,37 +123,44 @@ TEST_F(HsiPicture, DeviationBarLiesOnTheSideTheDeviationPutsItAndTurnsWithTheCou
     EXPECT_FALSE(yellow(across.argb(kHsiCentreX - 35, kHsiCentreY)));
 }
 
-// At full scale the bar stands on the outer dot whole, its ends and both edges
-// in view, at any course: the fraction of its length shown yellow along its
-// middle and along both edges, the worst of the three.
-TEST_F(HsiPicture, DeviationBarShowsWholeAtFullScaleAtEveryCourse) {
+// At full scale the bar stands on the outer dot and the sprites' disc (the one
+// mask of all three sprites, diameter 157 about (200.5, 212.5)) cuts its ends:
+// each line along the bar shows the chord the disc leaves of it, about 70 of
+// the bar's 97 rows near its inner edge and 60 near its outer one, the middle
+// of the bar always in view, at any course.
+TEST_F(HsiPicture, DeviationBarAtFullScaleIsCutByTheDisc) {
     Simulator& sim = host->sim();
     sim.set("heading", 0);
     sim.set("heading_bug", 180);
     sim.set("nav1_signal", 500);
     sim.set("nav1_to_from", 0);
-    constexpr double kHalfLength = 47;  // of rows 64..160 about the texture's middle, 112
+    constexpr double kHalfLength = 48;  // rows 64..160 about the texture's middle, 112
+    constexpr double kDisc = 78.5, kDiscX = 200.5, kDiscY = 212.5;
+    const double full = 127 * kHsiDeviationPixels;  // the bar's offset at full scale
     for (double deviation : {-127.0, 127.0})
-        for (double course : {1.0, 31.0, 46.0, 91.0, 136.0, 226.0, 316.0}) {
+        for (double course : {1.0, 46.0, 91.0, 226.0}) {
             SCOPED_TRACE(::testing::Message() << "deviation " << deviation << ", course " << course);
             sim.set("nav1_course_deviation", deviation);
             sim.set("nav1_course", course);
             const Image img = show();
             const double turn = (course - 1) * std::numbers::pi / 180;  // clockwise on the screen
-            const double middle = -deviation * kHsiDeviationPixels;   // right of the course for a negative one
-            double worst = 1;
-            for (double across : {-1.5, 0.0, 1.5}) {
-                int samples = 0, shown = 0;
-                for (double along = -kHalfLength; along <= kHalfLength; along += 1) {
-                    const double x = middle + across, y = along;
-                    const double sx = kHsiCentreX + x * std::cos(turn) - y * std::sin(turn);
-                    const double sy = kHsiCentreY + x * std::sin(turn) + y * std::cos(turn);
-                    ++samples;
-                    shown += yellow(img.argb(px(sx), px(sy)));
+            const double side = deviation < 0 ? 1 : -1;                 // right of the course for a negative one
+            for (int across = -1; across <= 1; ++across) {
+                const double x = side * full + 0.5 + across;  // columns 109..115 stand about 112.5
+                int shown = 0, inside = 0;
+                bool middle = true;
+                for (double y = -kHalfLength; y <= kHalfLength; y += 1) {
+                    const double sx = kHsiCentreX + 0.5 + x * std::cos(turn) - y * std::sin(turn);
+                    const double sy = kHsiCentreY + 0.5 + x * std::sin(turn) + y * std::cos(turn);
+                    const bool lit = yellow(img.argb(px(sx), px(sy)));
+                    shown += lit;
+                    inside += std::hypot(sx - kDiscX, sy - kDiscY) < kDisc;
+                    if (std::abs(y) < 20) middle = middle && lit;
                 }
-                worst = std::min(worst, double(shown) / samples);
+                EXPECT_GT(inside, 50) << across;
+                EXPECT_NEAR(shown, inside, 6) << across;  // the sprite is placed to a pixel or so
+                EXPECT_TRUE(middle) << across;
             }
-            EXPECT_GT(worst, 0.96);
         }
 }
 

@@ -46,7 +46,7 @@ TEST(Catalog, IdenticalPicturesShareOneKeyAndOneShape) {
         {0x1132, 0x1134, 0x1136, 0x1138, 0x113a, 0x113c, 0x113e, 0x1141, 0x1143, 0x1145, 0x1147, 0x1149, 0x114b,
          0x114d, 0x1155, 0x1157},
         {0x1131, 0x1139}, {0x1133, 0x113b}, {0x1135, 0x113d}, {0x1137, 0x1140}, {0x1142, 0x1154},
-        {0x112f, 0x1130}, {0x1104, 0x1106}, {0x1121, 0x1123}, {0x1180, 0x1158},
+        {0x112f, 0x1130}, {0x1104, 0x1106}, {0x1117, 0x1121, 0x1123}, {0x1180, 0x1158},
         {0x115b, 0x1160, 0x1163, 0x1166, 0x1169, 0x116d},
     };
     for (const auto& group : groups) {
@@ -88,7 +88,7 @@ TEST(Catalog, IdenticalPicturesShareOneKeyAndOneShape) {
         EXPECT_EQ(b.bits_per_pixel, it->second->bits_per_pixel) << bitmap_label(b);
         EXPECT_EQ(b.role, it->second->role) << bitmap_label(b);
     }
-    EXPECT_EQ(by_key.size(), 99u);
+    EXPECT_EQ(by_key.size(), 98u);
 }
 
 // Every bitmap an element of the module draws, its mask (id + 1) and its icon
@@ -137,7 +137,7 @@ TEST(Catalog, SizesForTheRuntime) {
 }
 
 TEST(Catalog, MaskWindows) {
-    const BitmapInfo& hsi = *find_bitmap(kBmpHsiToMask);
+    const BitmapInfo& hsi = *find_bitmap(kBmpHsiDeviationMask);
     // The disc spans columns 122..278 on its middle row and rows 134..290 on its middle column.
     EXPECT_FALSE(mask_covers(hsi.mask, 400, 400, 121, 212));
     EXPECT_TRUE(mask_covers(hsi.mask, 400, 400, 122, 212));
@@ -147,16 +147,6 @@ TEST(Catalog, MaskWindows) {
     EXPECT_TRUE(mask_covers(hsi.mask, 400, 400, 200, 134));
     EXPECT_TRUE(mask_covers(hsi.mask, 400, 400, 200, 290));
     EXPECT_FALSE(mask_covers(hsi.mask, 400, 400, 200, 291));
-
-    // The deviation bar's window holds that disc and opens out beyond it.
-    const BitmapInfo& bar = *find_bitmap(kBmpHsiDeviationMask);
-    for (int x = 0; x < 400; x += 3)
-        for (int y = 0; y < 400; y += 3)
-            if (mask_covers(hsi.mask, 400, 400, x, y)) {
-                ASSERT_TRUE(mask_covers(bar.mask, 400, 400, x, y)) << x << "," << y;
-            }
-    EXPECT_TRUE(mask_covers(bar.mask, 400, 400, 121, 212));
-    EXPECT_TRUE(mask_covers(bar.mask, 400, 400, 200, 133));
 
     const BitmapInfo& tube = *find_bitmap(kBmpTurnTubeMask);
     EXPECT_TRUE(mask_covers(tube.mask, 351, 89, 175, 0));    // the straight part is full height

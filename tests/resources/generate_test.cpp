@@ -50,7 +50,7 @@ TEST_F(Generated, TwoRunsGiveTheSameBytes) {
     }
     EXPECT_EQ(files, 148);  // 147 bitmaps and WEX.rc
     EXPECT_EQ(report_.files, 147);
-    EXPECT_EQ(report_.pictures, 99);
+    EXPECT_EQ(report_.pictures, 98);
 }
 
 TEST_F(Generated, EveryResourceHasItsSizeAndDepth) {
@@ -94,7 +94,7 @@ TEST_F(Generated, ResourcesOfOnePictureHoldTheSameBytes) {
             ++shared;
         }
     }
-    EXPECT_EQ(shared, 48);
+    EXPECT_EQ(shared, 49);
 }
 
 TEST_F(Generated, TheScriptDeclaresEveryBitmapOnceAndTheVersion) {

@@ -15,21 +15,15 @@
 
 #include "resources/catalog.h"
 #include "resources/dib.h"
+#include "tests/wineres/module.h"
 
-namespace {
+namespace wex::wineres {
 
-std::string g_module_path;
 HMODULE g_module = nullptr;
 
-const WORD kUsEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // 1033
-
-LPCSTR resource_name(const wex::BitmapInfo& b) {
-    return b.named() ? b.name : MAKEINTRESOURCEA(static_cast<WORD>(b.id));
-}
-
-// The resource's bytes, or an empty span when it is missing.
-std::span<const uint8_t> bitmap_bytes(const wex::BitmapInfo& b) {
-    HRSRC found = FindResourceExA(g_module, MAKEINTRESOURCEA(2) /* RT_BITMAP */, resource_name(b), kUsEnglish);
+std::span<const uint8_t> bitmap_bytes(LPCSTR name) {
+    const WORD us_english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // 1033
+    HRSRC found = FindResourceExA(g_module, MAKEINTRESOURCEA(2) /* RT_BITMAP */, name, us_english);
     if (!found) return {};
     HGLOBAL loaded = LoadResource(g_module, found);
     if (!loaded) return {};
@@ -37,6 +31,20 @@ std::span<const uint8_t> bitmap_bytes(const wex::BitmapInfo& b) {
     const DWORD size = SizeofResource(g_module, found);
     return {static_cast<const uint8_t*>(data), size};
 }
+
+}  // namespace wex::wineres
+
+namespace {
+
+using wex::wineres::g_module;
+
+std::string g_module_path;
+
+LPCSTR resource_name(const wex::BitmapInfo& b) {
+    return b.named() ? b.name : MAKEINTRESOURCEA(static_cast<WORD>(b.id));
+}
+
+std::span<const uint8_t> bitmap_bytes(const wex::BitmapInfo& b) { return wex::wineres::bitmap_bytes(resource_name(b)); }
 
 class Resources : public ::testing::Test {
 protected:
@@ -111,7 +119,7 @@ TEST_F(Resources, IdsThatShareAPictureHoldIdenticalPixels) {
         EXPECT_TRUE(same) << "differs from the first resource of " << b.picture;
         ++compared;
     }
-    EXPECT_EQ(compared, 48);
+    EXPECT_EQ(compared, 49);
 }
 
 TEST_F(Resources, VersionIs1000) {
