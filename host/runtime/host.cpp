@@ -170,14 +170,32 @@ void Host::advance(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0)
         throw std::invalid_argument("simulated time only runs forward: advance by 0 seconds or more");
     const double end = time() + seconds;
+    run_due(end, Due::TicksAtEnd);
+    if (end > time()) sim_.advance(end - time());
+}
+
+void Host::advance_before(double t) {
+    if (!std::isfinite(t)) throw std::invalid_argument("simulated time only runs forward: a moment must be a number");
+    run_due(t, Due::BeforeEnd);
+    if (t > time()) sim_.advance(t - time());
+}
+
+void Host::advance_through(double t) {
+    if (!std::isfinite(t)) throw std::invalid_argument("simulated time only runs forward: a moment must be a number");
+    run_due(t, Due::AtEnd);
+}
+
+void Host::run_due(double end, Due due) {
     for (;;) {
         const double next_tick = tick_base_ + static_cast<double>(ticks_ + 1) / tick_rate_;
         double next_repeat = std::numeric_limits<double>::infinity();
         if (held_) next_repeat = held_->press_time + held_->actions * kRepeatInterval;
-        // A repeat falls due strictly before the end of the step (a release at
-        // that moment comes first); a tick at the very end still runs.
-        const bool repeat_due = next_repeat < end - kTimeEpsilon && next_repeat <= next_tick + kTimeEpsilon;
-        if (!repeat_due && next_tick > end + kTimeEpsilon) break;
+        // Within kTimeEpsilon two moments are one. A repeat and a tick at one
+        // moment: the repeat first.
+        const bool repeat_in = due == Due::AtEnd ? next_repeat <= end + kTimeEpsilon : next_repeat < end - kTimeEpsilon;
+        const bool tick_in = due == Due::BeforeEnd ? next_tick < end - kTimeEpsilon : next_tick <= end + kTimeEpsilon;
+        const bool repeat_due = repeat_in && next_repeat <= next_tick + kTimeEpsilon;
+        if (!repeat_due && !tick_in) break;
         const double t = repeat_due ? next_repeat : next_tick;
         if (t > time()) sim_.advance(t - time());
         if (repeat_due) {
@@ -188,7 +206,6 @@ void Host::advance(double seconds) {
             tick();
         }
     }
-    if (end > time()) sim_.advance(end - time());
 }
 
 const Frame& Host::frame(int id) {

@@ -116,6 +116,14 @@ public:
     // Runs the ticks (and button repeats) that fall due in the next `seconds`.
     // Throws std::invalid_argument for a negative or non-finite duration.
     void advance(double seconds);
+    // The same, to moments given on the clock, for a scenario: advance_before
+    // brings the clock to `t` for something that happens then, running what
+    // falls due before it (the tick at `t` comes after); advance_through runs
+    // every tick and repeat due at or before `t` and leaves the clock at the
+    // last of them, so that looking at the gauges at `t` does not split the
+    // simulator's step. Both do nothing for a `t` already past.
+    void advance_before(double t);
+    void advance_through(double t);
     // One update of every instance now, without moving time.
     void update();
 
@@ -163,6 +171,10 @@ private:
     void update_instance(int id, Instance& inst);
     void update_bound(Instance& inst);
     void tick();
+    // Runs the ticks and repeats due up to `end`: a tick at `end` too unless
+    // BeforeEnd, a repeat at `end` only with AtEnd.
+    enum class Due { BeforeEnd, TicksAtEnd, AtEnd };
+    void run_due(double end, Due due);
 
     void on_lookup(int32_t token) override;
     void on_key_event(uint32_t event, uint32_t parameter) override;

@@ -728,26 +728,41 @@ void ScenarioPlayer::advance_to(double t) {
             throw ScenarioError(scenario_.file(), line, e.what());
         }
     };
-    for (; next_ < events.size() && events[next_].time <= t; ++next_) {
+    for (; next_ < events.size() && events[next_].time <= t + kMomentEpsilon; ++next_) {
         const int before = next_ > 0 ? events[next_ - 1].line : 0;
+        if (events[next_].time > kMomentEpsilon) start_gauges();
         at_line(before, [&] { advance_host_to(start_ + events[next_].time); });
         at_line(events[next_].line, [&] { apply(events[next_]); });
     }
-    at_line(next_ > 0 ? events[next_ - 1].line : 0, [&] { advance_host_to(start_ + t); });
+    start_gauges();
+    at_line(next_ > 0 ? events[next_ - 1].line : 0, [&] {
+        release_by(start_ + t);
+        host_.advance_through(start_ + t);
+    });
 }
 
 void ScenarioPlayer::finish() {
     if (host_.held()) host_.release();
 }
 
-void ScenarioPlayer::advance_host_to(double at) {
-    // A pending release comes first when it falls before `at`.
-    if (releasing_ && release_at_ <= at) {
-        if (release_at_ > host_.time()) host_.advance(release_at_ - host_.time());
+void ScenarioPlayer::start_gauges() {
+    if (started_) return;
+    host_.update();
+    started_ = true;
+}
+
+void ScenarioPlayer::release_by(double at) {
+    if (releasing_ && release_at_ <= at + kMomentEpsilon) {
+        host_.advance_before(release_at_);
         host_.release();
         releasing_ = false;
     }
-    if (at > host_.time()) host_.advance(at - host_.time());
+}
+
+void ScenarioPlayer::advance_host_to(double at) {
+    // A pending release comes first when it falls by `at`.
+    release_by(at);
+    host_.advance_before(at);
 }
 
 void ScenarioPlayer::apply(const Scenario::Event& e) {

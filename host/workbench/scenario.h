@@ -149,6 +149,15 @@ private:
 // looked at (a frame drawn) between stretches; each stretch carries on where
 // the last one stopped. Events run in order at their times from the start; a
 // click's button stays down across stretches until its hold is over.
+//
+// One moment, one picture: the simulator steps from one of its own moments
+// to the next (a tick, a repeat of a held button, an event, a release), never
+// to a time it is looked at, so what the gauges show at a time is the same
+// however the play was cut into stretches: one stretch to T (`render --at`),
+// or a stretch per frame at any frame rate (`play`). At a time T they show
+// their update of the last tick at or before T, made after every event at or
+// before T; at one moment an event comes before the tick. The gauges are
+// updated once at the start, after the events of time 0.
 class ScenarioPlayer {
 public:
     // Checks the scenario's gauges against the host and its work (updates at
@@ -161,8 +170,9 @@ public:
     ScenarioPlayer(Host& host, const Scenario& scenario);
 
     // Plays every event up to `t` seconds after the start, releases a button
-    // whose hold ends by then, and brings the host to that time. A `t` before
-    // the host's present time plays nothing new.
+    // whose hold ends by then, and runs the ticks and repeats due by then; the
+    // host's clock stands at the last of these moments (at most `t`). A `t`
+    // before the host's present time plays nothing new.
     void advance_to(double t);
 
     // Releases a button still held.
@@ -171,11 +181,17 @@ public:
 private:
     void apply(const Scenario::Event& e);
     void advance_host_to(double at);
+    void release_by(double at);
+    void start_gauges();
+
+    // Moments this close are one (the host's own rule for its ticks).
+    static constexpr double kMomentEpsilon = 1e-9;
 
     Host& host_;
     const Scenario& scenario_;
     double start_ = 0;
     size_t next_ = 0;
+    bool started_ = false;  // the gauges' update at the start has run
     bool releasing_ = false;
     double release_at_ = 0;
 };

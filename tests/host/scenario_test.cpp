@@ -107,6 +107,70 @@ TEST_F(Scenarios, PlayedInStretchesLikeInOneGo) {
     EXPECT_EQ(stepped.sim().key_log().size(), logged);
 }
 
+// The simulator steps on its own moments (ticks, repeats, events, releases),
+// never to a time it is looked at: played in stretches that end between
+// ticks, at any rate, the same numbers to the last bit as in one go; the clock
+// stands at the last tick or repeat by the stretch's end; and an event at a
+// tick's moment comes before that tick's update.
+TEST_F(Scenarios, StretchesBetweenTicksSplitNoStep) {
+    // Lagging quantities (the airspeed after the throttle, the engine after
+    // its lever, the flaps after theirs) as well as straight ramps, and a
+    // press held across stretches.
+    const auto sc = wex::Scenario::parse(R"(
+tick_rate = 10
+end = 9
+
+[[event]]
+time = 0
+set = { airspeed = 80, engine_switch = 1 }
+
+[[event]]
+time = 0.5
+ramp = { throttle = 0.9, power_lever = 1 }
+over = 3
+
+[[event]]
+time = 1.25
+click = { gauge = "FixMouse", x = 45, y = 15, hold = 0.55 }
+
+[[event]]
+time = 2.05
+key = "flaps_down"
+
+[[event]]
+time = 3.33
+ramp = { altitude = 1000 }
+over = 4
+)", "lag.toml");
+    const char* const kTokens[] = {"airspeed", "throttle", "engine_rpm", "engine_torque", "exhaust_gas_temperature",
+                                   "flap_position", "altitude", "time_of_day", "tick_counter"};
+    wex::Host whole(&fixture::linkage, &ImportTable, sizes);
+    sc.play(whole, 9);
+    for (const double rate : {3.0, 7.0, 24.0}) {
+        wex::Host stepped(&fixture::linkage, &ImportTable, sizes);
+        wex::ScenarioPlayer player(stepped, sc);
+        for (int i = 0; i <= static_cast<int>(9 * rate); ++i) {
+            player.advance_to(i / rate);
+            const double last_tick = std::floor(i / rate * 10 + 1e-9) / 10;
+            EXPECT_GE(stepped.time(), last_tick - 1e-9) << i << " at " << rate;
+            EXPECT_LE(stepped.time(), i / rate + 1e-9) << i << " at " << rate;
+        }
+        player.advance_to(9);
+        player.finish();
+        EXPECT_EQ(stepped.time(), whole.time()) << rate;
+        for (const char* token : kTokens) EXPECT_EQ(stepped.sim().value(token), whole.sim().value(token)) << token << " at " << rate;
+        EXPECT_EQ(stepped.sim().key_log().size(), whole.sim().key_log().size()) << rate;
+    }
+
+    // An event on a tick comes before that tick's update: the gauge's update
+    // at 1 s reads the value set at 1 s.
+    const auto on_tick = wex::Scenario::parse("tick_rate = 10\n[[event]]\ntime = 1\nset = { airspeed = 140 }\n", "on.toml");
+    wex::Host at_one(&fixture::linkage, &ImportTable, sizes);
+    const int asi = at_one.add_gauge("FixNeedles");
+    on_tick.play(at_one, 1);
+    EXPECT_EQ(at_one.frame(asi).items.at(2).value, 140);
+}
+
 struct BadCase {
     const char* what;
     const char* text;
