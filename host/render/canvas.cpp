@@ -110,17 +110,28 @@ PanelCanvas::~PanelCanvas() { cairo_destroy(cr_); }
 
 int PanelCanvas::add_gauge(double x, double y, double width, double height) {
     Gauge g{x, y, width, height, {}, {}, false, 0, nullptr, false};
-    // The pixels the gauge's clip can touch.
-    const int x0 = std::clamp(static_cast<int>(std::floor(x * scale_)), 0, image_.width());
-    const int y0 = std::clamp(static_cast<int>(std::floor(y * scale_)), 0, image_.height());
-    const int x1 = std::clamp(static_cast<int>(std::ceil((x + width) * scale_)), 0, image_.width());
-    const int y1 = std::clamp(static_cast<int>(std::ceil((y + height) * scale_)), 0, image_.height());
-    g.pixels = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    place(g, x, y, width, height);
     for (const Gauge& other : gauges_)
         if (overlap(other.pixels, g.pixels)) overlapping_ = true;
     gauges_.push_back(std::move(g));
     fresh_ = false;
     return static_cast<int>(gauges_.size()) - 1;
+}
+
+// A gauge's place and the pixels its clip can touch, which its kept face
+// always matches: a face of another size is dropped here, and made again at
+// the new size the next time the gauge's face is drawn.
+void PanelCanvas::place(Gauge& g, double x, double y, double width, double height) const {
+    g.x = x, g.y = y, g.width = width, g.height = height;
+    const int x0 = std::clamp(static_cast<int>(std::floor(x * scale_)), 0, image_.width());
+    const int y0 = std::clamp(static_cast<int>(std::floor(y * scale_)), 0, image_.height());
+    const int x1 = std::clamp(static_cast<int>(std::ceil((x + width) * scale_)), 0, image_.width());
+    const int y1 = std::clamp(static_cast<int>(std::ceil((y + height) * scale_)), 0, image_.height());
+    g.pixels = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (g.face && (g.face->width() != g.pixels.width || g.face->height() != g.pixels.height)) {
+        g.face.reset();
+        g.face_kept = false;
+    }
 }
 
 void PanelCanvas::copy(const Image& from, const PixelRect& from_rect, Image& to, const PixelRect& to_rect) const {
@@ -144,7 +155,8 @@ void PanelCanvas::draw_gauge(Gauge& g, const Frame& frame, bool draw_face, bool 
         renderer_.draw_items_at(cr_, frame, 0, g.face_items, g.x, g.y, g.width, g.height);
         g.face_kept = keep_face && keeps_faces() && g.pixels.width > 0 && g.pixels.height > 0;
         if (g.face_kept) {
-            if (!g.face) g.face = std::make_unique<Image>(g.pixels.width, g.pixels.height);
+            if (!g.face || g.face->width() != g.pixels.width || g.face->height() != g.pixels.height)
+                g.face = std::make_unique<Image>(g.pixels.width, g.pixels.height);
             cairo_surface_flush(image_.surface());
             copy(image_, g.pixels, *g.face, {0, 0, g.pixels.width, g.pixels.height});
         }
@@ -233,12 +245,7 @@ void PanelCanvas::move_gauge(int index, double x, double y, double width, double
         restore_backdrop(g.pixels);
         left_.push_back(g.pixels);
     }
-    g.x = x, g.y = y, g.width = width, g.height = height;
-    const int x0 = std::clamp(static_cast<int>(std::floor(x * scale_)), 0, image_.width());
-    const int y0 = std::clamp(static_cast<int>(std::floor(y * scale_)), 0, image_.height());
-    const int x1 = std::clamp(static_cast<int>(std::ceil((x + width) * scale_)), 0, image_.width());
-    const int y1 = std::clamp(static_cast<int>(std::ceil((y + height) * scale_)), 0, image_.height());
-    g.pixels = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    place(g, x, y, width, height);
     // Its face was drawn at the old place: drawn again at the new one.
     g.drawn = false;
     g.face_kept = false;

@@ -89,12 +89,13 @@ private:
         Frame last;                  // what it showed
         bool drawn = false;
         size_t face_items = 0;       // its leading static images
-        std::unique_ptr<Image> face; // the pixels of its rectangle with the face drawn
+        std::unique_ptr<Image> face; // the pixels of its rectangle with the face drawn: always `pixels`' size
         bool face_kept = false;      // `face` holds the face of `last`
     };
 
     PanelCanvas(const PanelCanvas& from, const Renderer& renderer);
     void draw_fresh(const std::vector<const Frame*>& frames);
+    void place(Gauge& g, double x, double y, double width, double height) const;
     void draw_gauge(Gauge& g, const Frame& frame, bool draw_face, bool keep_face);
     void copy(const Image& from, const PixelRect& from_rect, Image& to, const PixelRect& to_rect) const;
     void restore_backdrop(const PixelRect& r);

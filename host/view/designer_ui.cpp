@@ -1,6 +1,8 @@
 // host/view/designer_ui.cpp — the designer's side-panel sections and overlays.
 #include "host/view/designer_ui.h"
 
+#include "host/view/designer.h"
+
 #include "host/simulator/token_catalogue.h"
 
 #include <algorithm>
@@ -14,29 +16,6 @@
 #include "sim/tokens.h"
 
 namespace wex::view {
-
-// [SECTION] Watch ------------------------------------------------------------------------
-
-void TokenHistory::pin(int32_t token) { series_.try_emplace(token); }
-void TokenHistory::unpin(int32_t token) { series_.erase(token); }
-
-void TokenHistory::sample(double t, Simulator& sim) {
-    constexpr size_t kKept = 20000;  // per token; thinned by half when full
-    for (auto& [token, points] : series_) {
-        while (!points.empty() && points.back().first > t) points.pop_back();
-        if (!points.empty() && points.back().first == t) continue;
-        points.emplace_back(t, sim.value(token));
-        if (points.size() > kKept) {
-            std::deque<std::pair<double, double>> half;
-            for (size_t i = 0; i < points.size(); i += 2) half.push_back(points[i]);
-            points.swap(half);
-        }
-    }
-}
-
-// A value in its display form ("113.90 MHz", "10:30:15", "120 kt"), as the
-// variable browser and the catalogue show it.
-std::string token_display(const TokenInfo& t, double value) { return format_token_value(t, value); }
 
 // [SECTION] Overlays ------------------------------------------------------------------------
 
@@ -76,45 +55,60 @@ void draw_problem_outlines(const Screen& s, const PlacedWindow& w, const std::ve
 
 // [SECTION] Side-panel sections ---------------------------------------------------------------
 
-void edit_section(Editor& e, Session& session, std::string& palette_drag) {
+void edit_section(const Editor& e, Session& session, bool dragging, std::array<char, 512>& save_as, Commands& out) {
     ImGui::TextWrapped("Edit mode (E): drag to move, the corner to resize (Shift: freely), arrows nudge (Shift: 10), "
                        "Alt: no snap, Delete removes, Ctrl+Z/Ctrl+Y, Ctrl+S saves.");
-    ImGui::Checkbox("grid (G)", &e.grid);
+    bool grid = e.grid;
+    int size = e.grid_size;
+    if (ImGui::Checkbox("grid (G)", &grid)) out.push_back(cmd::Grid{grid, size});
     ImGui::SameLine();
     ImGui::SetNextItemWidth(80);
-    ImGui::InputInt("##grid", &e.grid_size, 1, 10);
-    e.grid_size = std::clamp(e.grid_size, 2, 200);
+    if (ImGui::InputInt("##grid", &size, 1, 10)) out.push_back(cmd::Grid{grid, size});
     ImGui::SameLine();
     ImGui::BeginDisabled(!e.can_undo());
-    if (ImGui::Button("Undo")) e.undo();
+    if (ImGui::Button("Undo")) out.push_back(cmd::Undo{});
     ImGui::EndDisabled();
     ImGui::SameLine();
     ImGui::BeginDisabled(!e.can_redo());
-    if (ImGui::Button("Redo")) e.redo();
+    if (ImGui::Button("Redo")) out.push_back(cmd::Redo{});
     ImGui::EndDisabled();
     ImGui::SameLine();
     ImGui::TextDisabled(e.dirty() ? "unsaved" : "saved");
-    if (!e.error().empty()) {
-        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 110, 100, 255));
-        ImGui::TextWrapped("%s", e.error().c_str());
-        ImGui::PopStyleColor();
-    }
+    // Always there, so that nothing below it moves as an error comes and goes.
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 110, 100, 255));
+    ImGui::TextWrapped("%s", e.error().empty() ? " " : e.error().c_str());
+    ImGui::PopStyleColor();
+    ImGui::SetNextItemWidth(-90);
+    const bool typed = ImGui::InputTextWithHint("##saveas", "another path for the panel", save_as.data(), save_as.size(),
+                                                ImGuiInputTextFlags_EnterReturnsTrue);
+    ImGui::SameLine();
+    if ((ImGui::Button("Save As") || typed) && save_as[0]) out.push_back(cmd::SavePanelAs{save_as.data()});
     if (ImGui::TreeNode("Gauge palette (drag one onto the panel)")) {
         const Host& host = session.host();
+        bool held = false;
         for (const std::string& name : host.gauge_names()) {
             const GaugeInfo info = host.gauge_info(name);
             char label[96];
             std::snprintf(label, sizeof label, "%-18s %dx%d", name.c_str(), info.width, info.height);
-            ImGui::Selectable(label, palette_drag == name);
+            ImGui::Selectable(label, false);
             // Held down, it is being dragged: released over the panel, it is added there.
-            if (ImGui::IsItemActive()) palette_drag = name;
+            if (ImGui::IsItemActive()) {
+                held = true;
+                if (!dragging) out.push_back(cmd::PaletteDrag{name});
+            }
         }
+        if (!held && dragging && !ImGui::IsMouseDown(ImGuiMouseButton_Left)) out.push_back(cmd::PaletteDrag{});
         ImGui::TreePop();
     }
 }
 
+// As many lines as there are problems, and one line when there are none, so
+// that the sections below stay where they were as problems come and go.
 void problems_section(const std::vector<LayoutProblem>& problems) {
-    if (problems.empty()) return;
+    if (problems.empty()) {
+        ImGui::TextDisabled("layout: no problems");
+        return;
+    }
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 150, 90, 255));
     for (const LayoutProblem& p : problems) ImGui::TextWrapped("layout: %s", p.message.c_str());
     ImGui::PopStyleColor();
@@ -174,7 +168,7 @@ void inspector_section(Session& session, int gauge, const SpotsSent& sent) {
     }
 }
 
-void watch_section(Session& session, TokenHistory& history, bool scrubbing) {
+void watch_section(Session& session, const TokenHistory& history, bool scrubbing, Commands& out) {
     if (history.series().empty()) {
         ImGui::TextDisabled("right-click a token in Variables to pin it here");
         return;
@@ -203,40 +197,22 @@ void watch_section(Session& session, TokenHistory& history, bool scrubbing) {
         }
         ImGui::PopID();
     }
-    if (drop >= 0) history.unpin(drop);
+    if (drop >= 0) out.push_back(cmd::Pin{drop, false});
 }
 
-void help_window(bool& open) {
+void help_window(bool open, Commands& out) {
     if (!open) return;
     ImGui::SetNextWindowPos(ImVec2(40, 40), ImGuiCond_Appearing);
-    ImGui::Begin("Keys (F1 or ? to close)", &open, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
-    static const char* keys[][2] = {
-        {"Space", "play / pause (held while dragging: pan)"},
-        {".", "one update"},
-        {"R", "restart"},
-        {"F5", "reload the panel and the scenario"},
-        {"O / B", "click spots / element bounds"},
-        {"I", "inspect the gauge under the pointer"},
-        {"S / Shift+S", "save a PNG of the panel / of the whole window"},
-        {"wheel, middle drag", "zoom around the pointer, pan"},
-        {"1", "back to 1:1 (0: fit the window)"},
-        {"Tab", "hide / show the side panel"},
-        {"E", "edit mode"},
-        {"drag, corner", "move, resize (Shift: freely; Alt: no snap)"},
-        {"arrows", "nudge 1 pixel (Shift: 10)"},
-        {"G", "the grid"},
-        {"Delete", "remove the selected gauge"},
-        {"Ctrl+Z / Ctrl+Y", "undo / redo"},
-        {"Ctrl+S", "save panel.cfg"},
-        {"Esc", "quit"},
-    };
+    bool stays = true;
+    ImGui::Begin("Keys (F1 or ? to close)", &stays, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+    if (!stays) out.push_back(cmd::ShowHelp{false});
     if (ImGui::BeginTable("keys", 2)) {
-        for (const auto& k : keys) {
+        for (const auto& [key, what] : key_help()) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(k[0]);
+            ImGui::TextUnformatted(key);
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(k[1]);
+            ImGui::TextUnformatted(what);
         }
         ImGui::EndTable();
     }

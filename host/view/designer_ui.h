@@ -3,43 +3,24 @@
 // problems, the inspector, the watch list with its plots, and the keys.
 //
 // All of it is Dear ImGui over models that know nothing of it: the Editor
-// (host/view/editor.h), the Session, and the TokenHistory below.
+// (host/view/editor.h), the Session and the TokenHistory. Nothing here changes
+// them: what a widget asks for goes into `out` as a command for the Designer.
 #pragma once
 
 #include <imgui.h>
 
+#include <array>
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "host/view/commands.h"
 #include "host/view/editor.h"
 #include "host/view/session.h"
+#include "host/view/token_history.h"
 
 namespace wex::view {
-
-// [SECTION] Watch ------------------------------------------------------------------------
-
-// Pinned tokens and their values over simulated time: the last minute while
-// playing; everything kept since the start (thinned) for a scenario scrubbed.
-class TokenHistory {
-public:
-    static constexpr double kWindow = 60;  // seconds shown while playing
-    void pin(int32_t token);
-    void unpin(int32_t token);
-    bool pinned(int32_t token) const { return series_.count(token) != 0; }
-    const std::map<int32_t, std::deque<std::pair<double, double>>>& series() const { return series_; }
-    // Takes the pinned tokens' values at time `t`; a time before the last one
-    // (a restart, a seek back) drops what lies after it.
-    void sample(double t, Simulator& sim);
-
-private:
-    std::map<int32_t, std::deque<std::pair<double, double>>> series_;
-};
-
-// A token's value in its display form: a frequency word as "113.90", the
-// time of day as "10:30:15", a flag or count as a whole number, with its unit.
-std::string token_display(const TokenInfo& t, double value);
 
 // [SECTION] Parts ------------------------------------------------------------------------
 
@@ -57,9 +38,12 @@ void draw_edit_overlay(const Screen& s, const Editor& e);
 // Red outlines of the gauges a layout problem names.
 void draw_problem_outlines(const Screen& s, const PlacedWindow& w, const std::vector<LayoutProblem>& problems);
 
-// The edit section: mode, grid, undo/redo, the selected line, the palette.
-// `palette_drag` is set to a gauge name while one is dragged out of the palette.
-void edit_section(Editor& e, Session& session, std::string& palette_drag);
+using Commands = std::vector<Command>;
+
+// The edit section: mode, grid, undo/redo, the selected line, the palette
+// (a gauge held down there is being dragged: PaletteDrag), Save As.
+// `save_as` is the path typed so far.
+void edit_section(const Editor& e, Session& session, bool dragging, std::array<char, 512>& save_as, Commands& out);
 void problems_section(const std::vector<LayoutProblem>& problems);
 // What each spot (placed gauge, rectangle) sent when it was last clicked.
 using SpotsSent = std::map<std::pair<int, int>, std::string>;
@@ -67,8 +51,8 @@ using SpotsSent = std::map<std::pair<int, int>, std::string>;
 void inspector_section(Session& session, int gauge, const SpotsSent& sent);
 // The legend of the click spots of one gauge, beside the panel.
 void spot_legend(const std::vector<ClickSpot>& spots, const std::string& gauge);
-void watch_section(Session& session, TokenHistory& history, bool scrubbing);
+void watch_section(Session& session, const TokenHistory& history, bool scrubbing, Commands& out);
 // F1 / ?: the keys.
-void help_window(bool& open);
+void help_window(bool open, Commands& out);
 
 }  // namespace wex::view

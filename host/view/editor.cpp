@@ -9,6 +9,7 @@
 
 #include "host/render/files.h"
 #include "host/render/panel_writer.h"
+#include "host/view/merge.h"
 
 namespace wex::view {
 
@@ -18,7 +19,12 @@ std::vector<LayoutProblem> layout_problems(const Panel&, const PlacedWindow& win
     // The one rule `render` and `play` note (host/render/panel.h), here as outlines.
     std::vector<LayoutProblem> out;
     for (const LayoutWarning& w : layout_warnings(window)) {
-        LayoutProblem p{{static_cast<int>(w.gauge)}, w.text};
+        // A gauge added in the window has no line yet: it is named as new.
+        std::string text = w.text;
+        const std::string no_line = printable(window.file) + ":0: ";
+        if (text.rfind(no_line, 0) == 0) text = printable(window.file) + ", new and unsaved: " + text.substr(no_line.size());
+        for (size_t at; (at = text.find(" of line 0")) != std::string::npos;) text.replace(at, 10, " (new and unsaved)");
+        LayoutProblem p{{static_cast<int>(w.gauge)}, text};
         if (w.other) p.gauges.insert(p.gauges.begin(), static_cast<int>(*w.other));
         out.push_back(std::move(p));
     }
@@ -46,6 +52,15 @@ std::optional<std::pair<double, double>> nearest(const std::vector<double>& edge
         for (double t : targets)
             if (std::abs(t - e) <= reach && (!best || std::abs(t - e) < std::abs(best->first))) best = std::make_pair(t - e, t);
     return best;
+}
+
+// A gauge's corner along one side of its window, moved so that at least a
+// part of the gauge stays inside it: one dropped or nudged wholly outside
+// would not show, and would be saved there.
+int keep_inside(int at, double size, int window) {
+    const double part = std::min(size, 16.0);
+    const int low = static_cast<int>(std::ceil(part - size)), high = static_cast<int>(std::floor(window - part));
+    return low > high ? at : std::clamp(at, low, high);
 }
 
 }  // namespace
@@ -157,8 +172,8 @@ void Editor::drag(double px, double py, DragKeys keys, double snap) {
         double x = grabbed_.x + (px - grab_x_), y = grabbed_.y + (py - grab_y_);
         x += snapped({x, x + grab_w_ / 2, x + grab_w_}, xs, true);
         y += snapped({y, y + grab_h_ / 2, y + grab_h_}, ys, false);
-        p.x = static_cast<int>(std::lround(x));
-        p.y = static_cast<int>(std::lround(y));
+        p.x = keep_inside(static_cast<int>(std::lround(x)), grab_w_, placed_.width);
+        p.y = keep_inside(static_cast<int>(std::lround(y)), grab_h_, placed_.height);
     } else {
         const double aspect = grab_h_ / grab_w_;
         double w = std::max<double>(kSmallest, grab_w_ + (px - grab_x_));
@@ -195,9 +210,10 @@ void Editor::release() {
 void Editor::nudge(int dx, int dy) {
     if (selected_ < 0 || dragging()) return;
     push_undo();
+    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(selected_)];
     GaugePlacement& p = edited_window().gauges[static_cast<size_t>(selected_)];
-    p.x += dx;
-    p.y += dy;
+    p.x = keep_inside(p.x + dx, g.width, placed_.width);
+    p.y = keep_inside(p.y + dy, g.height, placed_.height);
     replace();
 }
 
@@ -241,9 +257,18 @@ int Editor::add(const std::string& gauge, double px, double py) {
     p.number = number;
     p.module = "WEX";
     p.gauge = gauge;
-    const auto [w, h] = native(p);
-    p.x = static_cast<int>(std::lround(px - w / 2.0));
-    p.y = static_cast<int>(std::lround(py - h / 2.0));
+    // At its own size when that fits the window, else at the largest that
+    // does, in its own proportions (the width alone says so); wholly inside.
+    const auto [nw, nh] = native(p);
+    double w = nw, h = nh;
+    const double fit = std::min({1.0, placed_.width / std::max(1.0, w), placed_.height / std::max(1.0, h)});
+    if (fit < 1) {
+        p.width = std::max(kSmallest, static_cast<int>(std::floor(w * fit)));
+        w = *p.width;
+        h = nh * w / std::max(1, nw);
+    }
+    p.x = std::clamp(static_cast<int>(std::lround(px - w / 2.0)), 0, std::max(0, placed_.width - static_cast<int>(std::ceil(w))));
+    p.y = std::clamp(static_cast<int>(std::lround(py - h / 2.0)), 0, std::max(0, placed_.height - static_cast<int>(std::ceil(h))));
     const auto at = std::upper_bound(gauges.begin(), gauges.end(), number, [](int n, const auto& g) { return n < g.number; });
     selected_ = static_cast<int>(at - gauges.begin());
     gauges.insert(at, p);
@@ -333,5 +358,70 @@ bool Editor::save_as(const std::string& path, bool replace) {
 }
 
 bool Editor::read_only() const { return is_read_only(path_); }
+
+}  // namespace wex::view
+
+namespace wex::view {
+
+void Editor::based_on(const std::string& text) {
+    text_ = on_disk_ = text;
+    read_ = parse_panel(text, path_);
+    // Undo and redo carry on from the file as it is now: each placement
+    // takes the line its key has there (none for a gauge no longer in it).
+    std::map<std::string, int> lines;
+    if (const PanelWindow* w = find_number(read_, window_))
+        for (const GaugePlacement& g : w->gauges) lines[g.key] = g.line;
+    for (auto* stack : {&undo_, &redo_})
+        for (State& s : *stack)
+            for (GaugePlacement& g : s.gauges) {
+                const auto it = lines.find(g.key);
+                g.line = it == lines.end() ? 0 : it->second;
+            }
+}
+
+void Editor::keep_over(const std::string& on_disk) {
+    Panel theirs;
+    try {
+        theirs = parse_panel(on_disk, path_);
+    } catch (const PanelError&) {
+        on_disk_ = on_disk;
+        return;
+    }
+    PanelWindow* now = find_number(theirs, window_);
+    const PanelWindow* base = find_number(read_, window_);
+    if (!now || !base) {
+        on_disk_ = on_disk;
+        return;
+    }
+    const std::vector<GaugePlacement> merged = merge_edits(base->gauges, window().gauges, now->gauges);
+    based_on(on_disk);
+    edited_ = read_;
+    edited_window().gauges = merged;
+    replace();
+}
+
+std::vector<std::string> Editor::edits() const {
+    const PanelWindow* base = find_number(read_, window_);
+    return base ? edits_between(base->gauges, window().gauges) : std::vector<std::string>{};
+}
+
+std::string Editor::edited_text() const { return rewrite_panel(text_, read_, edited_); }
+
+
+void Editor::adopt(const std::vector<GaugePlacement>& gauges) {
+    if (dragging()) return;
+    push_undo();
+    std::map<std::string, int> lines;
+    if (const PanelWindow* w = find_number(read_, window_))
+        for (const GaugePlacement& g : w->gauges) lines[g.key] = g.line;
+    std::vector<GaugePlacement> taken = gauges;
+    for (GaugePlacement& g : taken) {
+        const auto it = lines.find(g.key);
+        g.line = it == lines.end() ? 0 : it->second;
+    }
+    edited_window().gauges = std::move(taken);
+    selected_ = -1;
+    replace();
+}
 
 }  // namespace wex::view

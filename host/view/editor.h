@@ -130,9 +130,22 @@ public:
     bool read_only() const;
     // The text last read or written: what the file should hold.
     const std::string& text() const { return text_; }
-    // Someone changed the file: keep the edits (the next save writes over
-    // their change) with `on_disk` as what the file now holds.
-    void keep_over(const std::string& on_disk) { on_disk_ = on_disk; }
+    // Someone changed the file: keep the edits over `on_disk`, what the file
+    // now holds. The edits start from it from now on: the gauge lines the
+    // edits changed, removed or added are put into it (over their change to
+    // the same line), every other line stays as they left it. The next save
+    // writes that. A file that no longer reads keeps the old base instead:
+    // the next save then writes the edits over their change.
+    void keep_over(const std::string& on_disk);
+    // What the edits change, one entry per gauge line ("gauge01 moved",
+    // "gauge03 removed", "gauge04 added").
+    std::vector<std::string> edits() const;
+    // The whole file as a save would write it now.
+    std::string edited_text() const;
+    // Placements from elsewhere (edits kept by a stopped session) as one edit
+    // of the window, which undo takes back. Each takes the line its key has
+    // in the file; a key the file lacks is a new line.
+    void adopt(const std::vector<GaugePlacement>& gauges);
 
 private:
     enum class Grab { None, Move, Resize };
@@ -145,6 +158,7 @@ private:
     void replace();  // settles placed_ after a change
     // The saved text (in `path`) becomes the base; `lines_after` maps the old text's lines.
     void saved(const std::string& path, const std::string& written, const std::vector<int>& lines_after);
+    void based_on(const std::string& text);  // `text` is the file from now on; undo follows its lines
     std::pair<int, int> native(const GaugePlacement& p) const;
 
     std::string path_;

@@ -8,6 +8,7 @@
 
 #include "host/render/files.h"
 #include "host/simulator/names.h"
+#include "host/runtime/host.h"
 #include "host/simulator/simulator.h"
 #include "host/workbench/scenario.h"
 
@@ -21,6 +22,22 @@ std::string exact(double v) {
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, r.ptr);
 }
+
+// `t` to the millisecond, kept within the same span between two steps of
+// `every` seconds (ticks, repeats) as `t` itself, where one such millisecond is.
+double tidy(double t, double every) {
+    const double ms = std::round(t * 1000) / 1000;
+    if (!(every > 0)) return ms;
+    constexpr double kEdge = 1e-6;  // the host's own slack at a tick
+    const double span = std::floor(t / every + kEdge);
+    const double lo = span * every, hi = (span + 1) * every;
+    if (ms >= lo - kEdge && ms < hi - kEdge) return ms;
+    const double inside = ms < lo ? std::ceil(lo * 1000) / 1000 : std::floor((hi - 2 * kEdge) * 1000) / 1000;
+    return inside >= lo - kEdge && inside < hi - kEdge ? inside : t;
+}
+
+// A point to a tenth of a pixel.
+double tenth(double v) { return std::round(v * 10) / 10; }
 
 std::string quoted(const std::string& s) {
     std::string out = "\"";
@@ -54,15 +71,17 @@ void Recorder::stop(double time) {
 
 std::string Recorder::toml() const {
     std::string out = "# Recorded by wexpanel view: clicks in gauge pixels, times in simulated seconds.\n";
-    out += "end = " + exact(end_) + "\n";
+    out += "end = " + exact(std::ceil(end_ * 1000) / 1000) + "\n";
     std::vector<Event> all = events_;
     if (pressed_) all.push_back(*pressed_);
     std::stable_sort(all.begin(), all.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
     for (const Event& e : all) {
-        out += "\n[[event]]\ntime = " + exact(e.time) + "\n";
+        const double time = tidy(e.time, 1 / tick_rate_);
+        out += "\n[[event]]\ntime = " + exact(time) + "\n";
         if (!e.gauge.empty()) {
-            out += "click = { gauge = " + quoted(e.gauge) + ", x = " + exact(e.x) + ", y = " + exact(e.y);
-            if (e.hold > 0) out += ", hold = " + exact(e.hold);
+            out += "click = { gauge = " + quoted(e.gauge) + ", x = " + exact(tenth(e.x)) + ", y = " + exact(tenth(e.y));
+            // Held: released between the same two repeats.
+            if (e.hold > 0) out += ", hold = " + exact(tidy(e.hold, Host::kRepeatInterval));
             out += " }\n";
             continue;
         }

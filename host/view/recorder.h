@@ -4,9 +4,11 @@
 // simulated time: presses and releases on gauges (in the gauge's own pixels)
 // and values set in the variable browser. The recorder turns them into the
 // events of a scenario file (docs/scenario.md): a press and its release make
-// one click with its hold; a value set makes a `set`. Times are written in
-// full, so `wexpanel play` of the file presses and sets at the very moments the
-// session did and sends the same key events at the same times.
+// one click with its hold; a value set makes a `set`. Times are written to the
+// millisecond, never across one of the host's ticks or a held button's repeat
+// (so `wexpanel play` of the file presses and sets between the same updates as
+// the session did and sends the same key events), and points to a tenth of
+// the gauge's pixel.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,8 @@ namespace wex::view {
 
 class Recorder {
 public:
+    // `tick_rate`: the host's updates per second.
+    explicit Recorder(double tick_rate = 18.0) : tick_rate_(tick_rate) {}
     void press(double time, const std::string& gauge, double x, double y);
     void release(double time);
     void set(double time, int32_t token, double value);
@@ -43,6 +47,7 @@ private:
     std::vector<Event> events_;
     std::optional<Event> pressed_;
     double end_ = 0;
+    double tick_rate_;
 };
 
 }  // namespace wex::view

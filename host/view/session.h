@@ -117,6 +117,8 @@ public:
     bool apply_panel(const Panel& edited);
     // Another window of the panel.cfg (as --window takes it), read afresh.
     bool switch_window(const std::string& which);
+    // The panel is read from `path` from now on (saved there under another name).
+    void set_panel_file(const std::string& path) { source_.panel = path; }
 
     // The mouse, at a panel point. press() returns the gauge and rectangle hit.
     struct Press {

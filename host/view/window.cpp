@@ -1,36 +1,36 @@
-// host/view/window.cpp — the SDL2 window and its Dear ImGui side panel.
+// host/view/window.cpp — the window's shell: SDL2 events into the designer's
+// commands, and what it says to show drawn with Dear ImGui.
 //
 // Index
 //   [SECTION] Display, cursors, textures
-//   [SECTION] The variable browser
-//   [SECTION] The side panel
+//   [SECTION] Events into commands
+//   [SECTION] Drawing
 //   [SECTION] The loop
+//
+// Nothing here decides anything about the panel: the Designer
+// (host/view/designer.h) does. The shell knows where its own widgets are
+// (a point there is theirs) and what SDL's keys are called.
 #include "host/view/window.h"
 
 #include <SDL.h>
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui_internal.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iomanip>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 #include "host/render/files.h"
-#include "host/render/renderer.h"
-#include "host/simulator/names.h"
-#include "host/simulator/simulator.h"
-#include "host/view/designer_ui.h"
-#include "host/view/editor.h"
+#include "host/view/designer.h"
 #include "host/view/imgui_draw_sdl.h"
-#include "host/view/painter.h"
-#include "host/view/recorder.h"
-#include "host/view/watch.h"
+#include "host/view/side_panel.h"
 
 namespace wex::view {
 
@@ -138,419 +138,374 @@ private:
 };
 
 
-const char* source_name(EventSource s) {
-    switch (s) {
-        case EventSource::Module: return "module";
-        case EventSource::Mouse: return "mouse";
-        case EventSource::Host: return "scenario";
+
+// [SECTION] Events into commands -----------------------------------------------------------
+
+Key key_of(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_PERIOD: return Key::Period;
+        case SDLK_SLASH: return Key::Slash;
+        case SDLK_QUESTION: return Key::Question;
+        case SDLK_0: return Key::Digit0;
+        case SDLK_1: return Key::Digit1;
+        case SDLK_b: return Key::B;
+        case SDLK_e: return Key::E;
+        case SDLK_g: return Key::G;
+        case SDLK_i: return Key::I;
+        case SDLK_k: return Key::K;
+        case SDLK_o: return Key::O;
+        case SDLK_r: return Key::R;
+        case SDLK_s: return Key::S;
+        case SDLK_t: return Key::T;
+        case SDLK_y: return Key::Y;
+        case SDLK_z: return Key::Z;
+        case SDLK_F1: return Key::F1;
+        case SDLK_F5: return Key::F5;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_RETURN: return Key::Enter;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        default: return Key::Other;
     }
-    return "?";
 }
 
-std::string event_line(const KeyEventRecord& r) {
-    std::ostringstream s;
-    s << std::fixed << std::setprecision(2) << r.time << " key " << key_event_line(r.event, r.parameter) << " ("
-      << source_name(r.source) << ")";
-    return s.str();
-}
+Button button_of(Uint8 b) { return b == SDL_BUTTON_MIDDLE ? Button::Middle : b == SDL_BUTTON_RIGHT ? Button::Right : Button::Left; }
 
-// [SECTION] The variable browser -----------------------------------------------------------
+// The signal that stops the window, 0 while none came. The loop looks at it
+// at least four times a second.
+volatile std::sig_atomic_t stopped_by = 0;
+extern "C" void on_stop_signal(int sig) { stopped_by = sig; }
 
-struct Ui {
-    Overlays overlays;
-    ImGuiTextFilter filter;
-    std::string status;
-    // A value being typed (ctrl+click on a slider): its token, the text so
-    // far, and the frame the typing began.
-    int32_t typing = -1;
-    std::array<char, 64> typed{};
-    int typing_from = 0;
-    // The designer's tools.
-    Editor* editor = nullptr;  // while editing
-    std::string palette_drag;  // a gauge dragged out of the palette
-    std::vector<LayoutProblem> problems;
-    Recorder* recorder = nullptr;  // while recording
-    bool toggle_record = false;
-    int inspected = -1;  // the placed gauge the inspector shows
-    int switch_to = -1;  // a window of the panel.cfg asked for
-    TokenHistory history;
-    SpotsSent spot_sent;
-    bool help = false;
-    bool side_shown = true;
-    float side_width = 460;
-    bool resizing = false;
+// SIGINT, SIGTERM and SIGHUP (a closed terminal) end the window through the
+// designer, which keeps what it holds; SIGPIPE (an output gone) is not an
+// ending at all.
+class StopSignals {
+public:
+    StopSignals() {
+        struct sigaction a {};
+        a.sa_handler = on_stop_signal;
+        sigemptyset(&a.sa_mask);
+        for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &a, &previous_[i]);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &pipe_);
+    }
+    ~StopSignals() {
+        for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+        sigaction(SIGPIPE, &pipe_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, 3> previous_{};
+    struct sigaction pipe_ {};
 };
 
-// Sets the token to what the text says, as --set and scenarios read it; a
-// mistake goes to the status line and leaves the value as it was.
-void set_from_text(Simulator& sim, const TokenInfo& t, const char* text, Ui& ui, double now) {
-    try {
-        const double value = parse_token_value(t, text);
-        sim.set(t.number, value);
-        if (ui.recorder) ui.recorder->set(now, t.number, value);
-    } catch (const std::invalid_argument& e) {
-        ui.status = std::string(t.name) + ": " + e.what();
-    }
+double seconds_since(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
+void smooth(double& average_ms, double seconds) { average_ms += (seconds * 1000 - average_ms) * 0.1; }
 
-// The value shown as a slider's whole text (a slider format with no conversion in it).
-std::string slider_text(const TokenInfo& t, double value) {
-    std::string text;
-    for (const char c : format_token_value(t, value)) {
-        text += c;
-        if (c == '%') text += '%';
-    }
-    return text;
-}
-
-// A token's value: a slider over its range, or a text field for the kinds
-// that have none (words); ctrl+click on a slider types a value instead.
-// A value set here is recorded, at the session's time `now`, while recording.
-void value_widget(Simulator& sim, const TokenInfo& t, Ui& ui, double now) {
-    const double value = sim.value(t.number);
-    ImGui::SetNextItemWidth(-1);
-    if (ui.typing == t.number) {
-        if (ImGui::GetFrameCount() == ui.typing_from) ImGui::SetKeyboardFocusHere();
-        if (ImGui::InputText("##typed", ui.typed.data(), ui.typed.size(),
-                             ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll)) {
-            set_from_text(sim, t, ui.typed.data(), ui, now);
-            ui.typing = -1;
-        } else if (!ImGui::IsItemActive() && ImGui::GetFrameCount() > ui.typing_from + 1) {
-            ui.typing = -1;  // Escape, or a click elsewhere
-        }
-        return;
-    }
-    if (!t.has_range()) {
-        std::array<char, 64> text{};
-        const std::string written = token_value_text(t, value);
-        written.copy(text.data(), text.size() - 1);
-        if (ImGui::InputText("##v", text.data(), text.size(), ImGuiInputTextFlags_EnterReturnsTrue))
-            set_from_text(sim, t, text.data(), ui, now);
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", format_token_value(t, value).c_str());
-        return;
-    }
-    const std::string shown = slider_text(t, value);
-    bool changed = false;
-    double moved = value;
-    if (t.kind == ValueKind::Enumeration) {
-        int index = static_cast<int>(std::clamp(std::round(value), t.low, t.high));
-        changed = ImGui::SliderInt("##v", &index, static_cast<int>(t.low), static_cast<int>(t.high), shown.c_str(),
-                                   ImGuiSliderFlags_NoInput);
-        moved = index;
-    } else {
-        changed = ImGui::SliderScalar("##v", ImGuiDataType_Double, &moved, &t.low, &t.high, shown.c_str(),
-                                      ImGuiSliderFlags_NoInput);
-    }
-    if (ImGui::IsItemHovered() && ImGui::GetIO().KeyCtrl && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
-        ui.typing = t.number;
-        ui.typing_from = ImGui::GetFrameCount() + 1;
-        ui.typed.fill(0);
-        token_value_text(t, value).copy(ui.typed.data(), ui.typed.size() - 1);
-        return;  // the click types; it does not move the slider
-    }
-    if (changed) {
-        try {
-            sim.set(t.number, moved);
-            if (ui.recorder) ui.recorder->set(now, t.number, moved);
-        } catch (const std::invalid_argument& e) {
-            ui.status = std::string(t.name) + ": " + e.what();
-        }
-    }
-}
-
-void variable_browser(Session& session, Ui& ui) {
-    ui.filter.Draw("filter##tokens", 200);
-    ImGui::SameLine();
-    ImGui::TextDisabled("ctrl+click: type");
-    if (!ImGui::BeginTable("tokens", 3, ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV,
-                           ImVec2(0, 300)))
-        return;
-    ImGui::TableSetupScrollFreeze(0, 1);
-    ImGui::TableSetupColumn("token", ImGuiTableColumnFlags_WidthFixed, 170);
-    ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
-    ImGui::TableSetupColumn("unit", ImGuiTableColumnFlags_WidthFixed, 100);
-    ImGui::TableHeadersRow();
-    Simulator& sim = session.host().sim();
-    for (const TokenInfo& t : token_catalogue()) {
-        if (!ui.filter.PassFilter(t.name) && !ui.filter.PassFilter(t.unit)) continue;
-        ImGui::PushID(t.number);
-        ImGui::TableNextRow();
-        ImGui::TableNextColumn();
-        ImGui::TextUnformatted(t.name);
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("token %d: %s (right-click: watch)", t.number, t.unit);
-        if (ImGui::BeginPopupContextItem("pin")) {
-            if (ImGui::MenuItem(ui.history.pinned(t.number) ? "Stop watching" : "Watch and plot")) {
-                if (ui.history.pinned(t.number)) ui.history.unpin(t.number);
-                else ui.history.pin(t.number);
-            }
-            ImGui::EndPopup();
-        }
-        ImGui::TableNextColumn();
-        value_widget(sim, t, ui, session.time());
-        ImGui::TableNextColumn();
-        ImGui::TextDisabled("%s", t.unit);
-        ImGui::PopID();
-    }
-    ImGui::EndTable();
-}
-
-// [SECTION] The side panel ----------------------------------------------------------------
-
-void key_log(Session& session) {
-    const auto& log = session.host().sim().key_log();
-    ImGui::BeginChild("keylog", ImVec2(0, 0), true);
-    int shown = 0;
-    for (size_t i = log.size(); i-- > 0 && shown < 300; ++shown) {
-        const KeyEventRecord& r = log[i];
-        const KeyEventInfo* k = find_key_event(r.event);
-        ImGui::Text("%7.2f  %-24s %s  %u  %s", r.time, k ? k->name : "(unknown)", hex(r.event).c_str(), r.parameter,
-                    source_name(r.source));
-    }
-    if (log.empty()) ImGui::TextDisabled("no key events yet: click a knob");
-    ImGui::EndChild();
-}
-
-void side_panel(Session& session, Ui& ui, int x, int height, bool& reload, bool& restart, bool& save) {
-    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(x), 0));
-    ImGui::SetNextWindowSize(ImVec2(ui.side_width, static_cast<float>(height)));
-    ImGui::Begin("workbench", nullptr,
-                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBringToFrontOnFocus);
-    ImGui::TextUnformatted(session.title().c_str());
-    ImGui::SameLine();
-    ImGui::TextDisabled("(F1: keys, Tab: hide, drag its edge: wider)");
-    if (!session.error().empty()) {
-        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 110, 100, 255));
-        ImGui::TextWrapped("%s", session.error().c_str());
-        ImGui::TextWrapped("(the last good one stays on screen)");
-        ImGui::PopStyleColor();
-    }
-    // Every window of the panel.cfg, not only the one opened.
-    const Panel& panel = session.panel().panel();
-    if (panel.windows.size() > 1 && session.source().gauge.empty()) {
-        const PanelWindow* shown = session.window().window;
-        ImGui::SetNextItemWidth(-60);
-        if (ImGui::BeginCombo("window", shown->title.c_str())) {
-            for (const PanelWindow& w : panel.windows)
-                if (ImGui::Selectable((w.title + "##" + std::to_string(w.number)).c_str(), w.number == shown->number))
-                    ui.switch_to = w.number;
-            ImGui::EndCombo();
-        }
-    }
-
-    // Transport.
-    if (ImGui::Button(session.playing() ? "Pause" : "Play", ImVec2(60, 0))) session.set_playing(!session.playing());
-    ImGui::SameLine();
-    if (ImGui::Button("Step")) session.step();
-    ImGui::SameLine();
-    if (ImGui::Button("Restart")) restart = true;
-    ImGui::SameLine();
-    if (ImGui::Button("Reload")) reload = true;
-    ImGui::SameLine();
-    if (ImGui::Button("Save")) save = true;
-    ImGui::SameLine();
-    if (ui.recorder) ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(190, 40, 40, 255));
-    if (ImGui::Button(ui.recorder ? "Stop rec" : "Record")) ui.toggle_record = true;
-    if (ui.recorder) ImGui::PopStyleColor();
-    if (session.has_scenario()) {
-        double t = session.time();
-        const double t_min = 0, t_max = std::max({session.length(), session.time(), 1.0});
-        ImGui::SetNextItemWidth(-60);
-        if (ImGui::SliderScalar("time", ImGuiDataType_Double, &t, &t_min, &t_max, "%.1f s")) session.seek(t);
-    } else {
-        // Without a scenario there is nothing to seek in: going back would
-        // only throw away what was set by hand.
-        ImGui::Text("%.1f s, no scenario", session.time());
-    }
-    float speed = static_cast<float>(session.speed());
-    ImGui::SetNextItemWidth(-60);
-    if (ImGui::SliderFloat("speed", &speed, static_cast<float>(Session::kMinSpeed), static_cast<float>(Session::kMaxSpeed),
-                           "x%.2f", ImGuiSliderFlags_Logarithmic))
-        session.set_speed(speed);
-    ImGui::Checkbox("click spots (O)", &ui.overlays.click_spots);
-    ImGui::SameLine();
-    ImGui::Checkbox("element bounds (B)", &ui.overlays.element_bounds);
-    if (!ui.status.empty()) ImGui::TextDisabled("%s", ui.status.c_str());
-    problems_section(ui.problems);
-
-    if (ui.editor && ImGui::CollapsingHeader("Edit", ImGuiTreeNodeFlags_DefaultOpen)) edit_section(*ui.editor, session, ui.palette_drag);
-    if (!ui.editor && ui.overlays.click_spots && ui.inspected >= 0 && session.instance_of(ui.inspected) >= 0)
-        spot_legend(click_spots(session.host().instance(session.instance_of(ui.inspected)).gauge()),
-                    session.window().gauges[static_cast<size_t>(ui.inspected)].gauge);
-    if (ImGui::CollapsingHeader("Inspector", ImGuiTreeNodeFlags_DefaultOpen)) inspector_section(session, ui.inspected, ui.spot_sent);
-    if (ImGui::CollapsingHeader("Watch", ImGuiTreeNodeFlags_DefaultOpen))
-        watch_section(session, ui.history, session.has_scenario() && !session.playing());
-    if (ImGui::CollapsingHeader("Variables", ImGuiTreeNodeFlags_DefaultOpen)) variable_browser(session, ui);
-    if (ImGui::CollapsingHeader("Key events, last first", ImGuiTreeNodeFlags_DefaultOpen)) key_log(session);
-    ImGui::End();
-}
-
-// Beside the pointer where SDL last saw it (ImGui's own idea of the pointer
-// lags when the window has no keyboard focus).
-void hover_tooltip(Session& session, double px, double py, int window_x, int window_y) {
-    const Session::Hover h = session.hover(px, py);
-    if (h.gauge < 0) return;
-    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(window_x + 16), static_cast<float>(window_y + 20)));
-    ImGui::SetNextWindowBgAlpha(0.92f);
-    ImGui::Begin("##hover", nullptr,
-                 ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                     ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoSavedSettings);
-    ImGui::Text("%s  help id %s", session.window().gauges[static_cast<size_t>(h.gauge)].gauge.c_str(),
-                hex(h.help_id).c_str());
-    if (h.spot) {
-        ImGui::Text("rectangle %d: %s%s, %s pointer", h.spot->rect, h.spot->label.c_str(),
-                    h.spot->repeats ? " (repeats while held)" : "", pointer_name(pointer_for(h.spot->cursor)));
-    }
-    ImGui::End();
-}
-
-// The next free "wexpanel-NNN<suffix>.png" in the folder.
-fs::path next_shot(const fs::path& folder, const std::string& suffix) {
-    for (int n = 1;; ++n) {
-        std::ostringstream name;
-        name << "wexpanel-" << std::setw(3) << std::setfill('0') << n << suffix << ".png";
-        // A link there, even one to nothing, is taken: a shot never goes through it.
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(folder / name.str(), ec))) return folder / name.str();
-    }
-}
-
-// [SECTION] The loop -----------------------------------------------------------------------
-
-class View {
+class Shell {
 public:
-    View(const ViewOptions& options, const BitmapStore& bitmaps, std::ostream& out)
-        : options_(options), out_(out), bitmaps_(bitmaps), renderer_(bitmaps), painter_(renderer_, bitmaps),
-          watch_(options.poll_files) {
-        if (!options.source.panel.empty()) watch_.add(options.source.panel);
-        if (!options.source.scenario.empty()) watch_.add(options.source.scenario);
-        try {
-            session_ = std::make_unique<Session>(bitmaps, options.source);
-        } catch (const std::runtime_error& e) {
-            // Without a panel to keep, a file or a gauge given is the one to mend.
-            if (options.source.panel.empty()) throw;
-            start_error_ = e.what();
-        }
-    }
-
+    Shell(const ViewOptions& options, Designer& designer, std::ostream& out) : options_(options), d_(designer), out_(out) {}
     int run();
 
 private:
     void open();
-    void say(const std::string& line) { out_ << line << std::endl; }
-    void close(const std::string& why) {
-        if (running_) say("closing: " + why);
-        running_ = false;
-    }
-    int side_width() const { return ui_.side_shown ? static_cast<int>(ui_.side_width) : 0; }
-    int window_width() const {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_sdl_.get(), &w, &h);
-        return w;
-    }
-    // Within a few pixels of the side panel's left edge, where it is dragged wider or narrower.
-    bool on_side_edge(int x) const { return ui_.side_shown && std::abs(x - area_width()) <= 4; }
-    int area_width() const {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_sdl_.get(), &w, &h);
-        return std::max(1, w - side_width());
-    }
-    Layout layout() const {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_sdl_.get(), &w, &h);
-        Layout l = fit_panel(session_->window().width, session_->window().height, std::max(1, w - side_width()), h,
-                             zoom_ ? zoom_ : options_.scale);
-        l.origin_x += pan_x_;
-        l.origin_y += pan_y_;
-        return l;
-    }
-    // The panel point under a window point, and whether it lies on the panel.
-    bool in_panel(int x, int y, double& px, double& py) const {
-        const Layout l = layout();
-        px = (x - l.origin_x) / l.scale;
-        py = (y - l.origin_y) / l.scale;
-        if (x < 0 || y < 0 || x >= area_width()) return false;
-        return px >= 0 && py >= 0 && px < session_->window().width && py < session_->window().height;
-    }
     void handle(const SDL_Event& e);
-    void key(const SDL_Keysym& k);
-    void mouse_down(const SDL_MouseButtonEvent& b);
-    void mouse_up(const SDL_MouseButtonEvent& b);
-    void mouse_moved(const SDL_MouseMotionEvent& m);
-    void zoom_at(int x, int y, double factor);
-    void reload(bool panel, bool scenario);
-    void panel_changed();
-    void reload_asked();
-    void restart();
-    void save();
-    void save_window(int w, int h);
-    void log_events();
-    void refresh_title();
+    void send(const Command& c) { d_.apply(c); }
+    bool over_ui(int x, int y) const;
+    void resized();
     void present();
     void present_waiting();
-    void announce();
-    bool try_start();
-    // The designer's tools.
-    void set_editing(bool on);
-    bool open_editor();
-    void edited(const std::string& what);
-    void save_panel_file();
-    void settle_conflict(bool keep_edits);
-    void start_recording();
-    void stop_recording();
-    void designer_frame(const Layout& l);
+    void upload(const std::vector<PixelRect>& dirty);
+    void draw_ui(const Shown& s, int w, int h);
+    void draw_overlays(const Shown& s);
+    void status_and_tooltip(const Shown& s, int h);
+    void save_window(const fs::path& file, int w, int h);
+    void show_pointer(const Shown& s);
+    void refresh_title(const Shown& s);
 
     const ViewOptions& options_;
+    Designer& d_;
     std::ostream& out_;
-    const BitmapStore& bitmaps_;
-    Renderer renderer_;
-    Painter painter_;
-    std::unique_ptr<Session> session_;
-    std::string start_error_;  // the panel did not load at the start: waiting for it to be mended
-    FileWatch watch_;
     SdlSession sdl_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Renderer, WindowDeleter> renderer_sdl_;
+    std::unique_ptr<SDL_Renderer, WindowDeleter> renderer_;
     std::unique_ptr<SDL_Texture, WindowDeleter> texture_;
     int texture_w_ = 0, texture_h_ = 0;
     std::unique_ptr<ImGuiSdlDraw> draw_;  // before the renderer goes
     std::unique_ptr<Cursors> cursors_;
     std::unique_ptr<SDL_Cursor, WindowDeleter> resize_cursor_;
-    Ui ui_;
-    bool running_ = true;
-    bool announced_ = false;
-    size_t logged_ = 0;
+    SidePanelState side_;
+    Commands queued_;                  // asked for by widgets, applied after the frame
+    std::vector<SDL_Rect> ui_rects_;   // where the widgets taking input were last drawn
     std::string title_;
-    Pointer pointer_ = Pointer::Arrow;
-    bool pointer_in_panel_ = false;
-    double pointer_x_ = 0, pointer_y_ = 0;  // in panel pixels
-    int pointer_wx_ = 0, pointer_wy_ = 0;   // in window pixels
-    std::string pressed_;
-    std::pair<int, int> pressed_spot_{-1, -1};  // placed gauge, rectangle
-    size_t pressed_log_ = 0;                    // the key log's length before the press
-    std::string draw_error_;  // why the panel cannot be drawn now (the last good frame stays)
-    bool save_window_ = false;
     bool vsync_ = false;
-    // What a frame cost, milliseconds, smoothed: shown with T.
+    bool in_ui_ = false;
     struct Timings {
         double update = 0, draw = 0, upload = 0, present = 0;
         int presents = 0;  // in the last second
     };
     Timings timings_;
-    bool show_timings_ = false;
-    // Zoom and pan.
-    std::optional<double> zoom_;
-    double pan_x_ = 0, pan_y_ = 0;
-    bool panning_ = false, space_down_ = false, space_panned_ = false;
-    // Edit mode.
-    std::optional<Editor> editor_;
-    bool editing_ = false;
-    std::string conflict_;  // the file as changed on disk under unsaved edits
-    std::unique_ptr<Recorder> recorder_;
-    std::string record_file_;
 };
 
-void View::open() {
+// A point is the widgets' when one of them lies there (as last drawn) or one
+// of them holds the mouse (a slider dragged out over the panel).
+bool Shell::over_ui(int x, int y) const {
+    if (ImGui::IsAnyItemActive()) return true;
+    for (const SDL_Rect& r : ui_rects_)
+        if (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) return true;
+    return false;
+}
+
+void Shell::resized() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    send(cmd::Resize{w, h});
+}
+
+void Shell::handle(const SDL_Event& e) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0, alt = (SDL_GetModState() & KMOD_ALT) != 0;
+    switch (e.type) {
+        case SDL_QUIT: send(cmd::Close{"asked to quit"}); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) send(cmd::Close{"window closed"});
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) send(cmd::PointerLeave{});  // the tooltip goes with the pointer
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
+            break;
+        case SDL_KEYDOWN:
+            if (!io.WantTextInput && !e.key.repeat)
+                send(cmd::KeyDown{key_of(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0});
+            break;
+        case SDL_KEYUP:
+            if (!io.WantTextInput) send(cmd::KeyUp{key_of(e.key.keysym.sym)});
+            break;
+        case SDL_MOUSEMOTION:
+            in_ui_ = over_ui(e.motion.x, e.motion.y);
+            send(cmd::PointerMove{static_cast<double>(e.motion.x), static_cast<double>(e.motion.y), shift, alt, in_ui_});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            send(cmd::Press{static_cast<double>(e.button.x), static_cast<double>(e.button.y), button_of(e.button.button),
+                            over_ui(e.button.x, e.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            send(cmd::Release{static_cast<double>(e.button.x), static_cast<double>(e.button.y), button_of(e.button.button)});
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.y != 0) {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                send(cmd::Wheel{static_cast<double>(x), static_cast<double>(y), static_cast<double>(e.wheel.y), over_ui(x, y)});
+            }
+            break;
+        default: break;
+    }
+}
+
+// [SECTION] Drawing -------------------------------------------------------------------------
+
+void Shell::refresh_title(const Shown& s) {
+    if (s.title == title_) return;
+    title_ = s.title;
+    SDL_SetWindowTitle(window_.get(), title_.c_str());
+}
+
+void Shell::show_pointer(const Shown& s) {
+    if (s.side_splitter) SDL_SetCursor(resize_cursor_.get());
+    else if (!in_ui_) cursors_->show(s.pointer);
+    // The pointer stays what the gauge says while gauges change under it.
+    ImGui::GetIO().ConfigFlags = in_ui_ ? 0 : ImGuiConfigFlags_NoMouseCursorChange;
+}
+
+void Shell::draw_overlays(const Shown& s) {
+    const Screen screen{s.layout, ImGui::GetBackgroundDrawList()};
+    draw_problem_outlines(screen, d_.session().window(), d_.problems());
+    if (const Editor* e = d_.editor()) draw_edit_overlay(screen, *e);
+    if (s.palette_drag) {
+        // The size it will be dropped at, centred on the pointer.
+        const GaugeInfo info = d_.session().host().gauge_info(*s.palette_drag);
+        const ImVec2 m = ImGui::GetIO().MousePos;
+        const double w = info.width * s.layout.scale, h = info.height * s.layout.scale;
+        const double fit = std::min({1.0, s.area_width / std::max(1.0, w), s.layout.height / std::max(1.0, h)});
+        screen.draw->AddRect(ImVec2(static_cast<float>(m.x - w * fit / 2), static_cast<float>(m.y - h * fit / 2)),
+                             ImVec2(static_cast<float>(m.x + w * fit / 2), static_cast<float>(m.y + h * fit / 2)),
+                             IM_COL32(90, 200, 255, 200), 0, 0, 2);
+    }
+}
+
+void Shell::status_and_tooltip(const Shown& s, int h) {
+    constexpr ImGuiWindowFlags kShown = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                        ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing |
+                                        ImGuiWindowFlags_NoSavedSettings;
+    if (s.tooltip) {
+        ImGui::SetNextWindowPos(ImVec2(static_cast<float>(s.tooltip->x), static_cast<float>(s.tooltip->y)));
+        ImGui::SetNextWindowBgAlpha(0.92f);
+        ImGui::Begin("##hover", nullptr, kShown | ImGuiWindowFlags_Tooltip);
+        for (const std::string& line : s.tooltip->lines) ImGui::TextUnformatted(line.c_str());
+        ImGui::End();
+    }
+    if (!s.status.empty()) {
+        ImGui::SetNextWindowPos(ImVec2(0, static_cast<float>(h)), 0, ImVec2(0, 1));
+        ImGui::SetNextWindowBgAlpha(0.8f);
+        ImGui::Begin("##status", nullptr, kShown);
+        ImGui::TextUnformatted(s.status.c_str());
+        ImGui::End();
+    }
+    if (!s.error.empty()) {
+        // Over the panel too, where the designer is looking.
+        ImGui::SetNextWindowPos(ImVec2(8, 8));
+        ImGui::SetNextWindowBgAlpha(0.85f);
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(120, 20, 20, 230));
+        ImGui::Begin("error", nullptr, kShown);
+        ImGui::Text("%s", s.error.c_str());
+        ImGui::End();
+        ImGui::PopStyleColor();
+    }
+    if (s.timings) {
+        ImGui::SetNextWindowPos(ImVec2(8, static_cast<float>(h) - 30), 0, ImVec2(0, 1));
+        ImGui::SetNextWindowBgAlpha(0.75f);
+        ImGui::Begin("timings", nullptr, kShown);
+        ImGui::Text("update %.2f ms  draw %.2f ms  upload %.2f ms  present %.2f ms  %d presents/s%s", timings_.update,
+                    timings_.draw, timings_.upload, timings_.present, timings_.presents, vsync_ ? " (vsync)" : "");
+        ImGui::End();
+    }
+}
+
+void Shell::draw_ui(const Shown& s, int w, int h) {
+    if (s.side_shown) {
+        const float width = static_cast<float>(s.side_width);
+        side_panel(d_, side_, static_cast<float>(w) - width, width, static_cast<float>(h), queued_);
+    } else {
+        ImGui::SetNextWindowPos(ImVec2(static_cast<float>(w) - 4, 4), 0, ImVec2(1, 0));
+        ImGui::Begin("##show", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+        if (ImGui::Button("<< panel (Tab)")) queued_.push_back(cmd::ShowSidePanel{true, s.side_width});
+        ImGui::End();
+    }
+    draw_overlays(s);
+    status_and_tooltip(s, h);
+    help_window(s.help, queued_);
+    dialog_window(s.dialog, static_cast<float>(s.area_width), queued_);
+    banner_window(s.banner, side_, queued_);
+    // Where every window that takes input is, for the next events.
+    ui_rects_.clear();
+    for (const ImGuiWindow* win : ImGui::GetCurrentContext()->Windows)
+        if (win->Active && !win->Hidden && !win->IsFallbackWindow &&
+            !(win->Flags & (ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_ChildWindow)))
+            ui_rects_.push_back({static_cast<int>(win->Pos.x), static_cast<int>(win->Pos.y), static_cast<int>(std::ceil(win->Size.x)),
+                                 static_cast<int>(std::ceil(win->Size.y))});
+}
+
+void Shell::upload(const std::vector<PixelRect>& dirty) {
+    const Image* image = d_.picture();
+    const unsigned char* data = image ? cairo_image_surface_get_data(image->surface()) : nullptr;
+    const int stride = image ? cairo_image_surface_get_stride(image->surface()) : 0;
+    for (const PixelRect& r : dirty) {
+        if (!data) break;
+        const SDL_Rect rect{r.x, r.y, r.width, r.height};
+        SDL_UpdateTexture(texture_.get(), &rect, data + static_cast<size_t>(r.y) * stride + static_cast<size_t>(r.x) * 4, stride);
+    }
+}
+
+void Shell::present() {
+    Shown s = d_.shown();
+    if (!texture_ || texture_w_ != s.layout.width || texture_h_ != s.layout.height) {
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s.layout.width,
+                                         s.layout.height));
+        if (!texture_) throw std::runtime_error(std::string("cannot make the panel's texture: ") + SDL_GetError());
+        texture_w_ = s.layout.width;
+        texture_h_ = s.layout.height;
+        d_.repaint_all();
+    }
+    Uint64 started = SDL_GetPerformanceCounter();
+    const std::vector<PixelRect> dirty = d_.paint();
+    smooth(timings_.draw, seconds_since(started));
+    started = SDL_GetPerformanceCounter();
+    upload(dirty);
+    smooth(timings_.upload, seconds_since(started));
+    started = SDL_GetPerformanceCounter();
+    s = d_.shown();  // painting may have found the frame cannot be drawn
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    draw_ui(s, w, h);
+    ImGui::Render();
+    SDL_SetRenderDrawColor(renderer_.get(), 24, 25, 28, 255);
+    SDL_RenderClear(renderer_.get());
+    const SDL_Rect target{static_cast<int>(std::lround(s.layout.origin_x)), static_cast<int>(std::lround(s.layout.origin_y)),
+                          s.layout.width, s.layout.height};
+    // Zoomed in or panned, the panel stays out from under the side panel.
+    const SDL_Rect area{0, 0, s.area_width, h};
+    SDL_RenderSetClipRect(renderer_.get(), &area);
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    draw_->draw(ImGui::GetDrawData());
+    if (const auto shot = d_.take_window_shot()) save_window(*shot, w, h);
+    SDL_RenderPresent(renderer_.get());
+    smooth(timings_.present, seconds_since(started));
+    show_pointer(s);
+    refresh_title(s);
+}
+
+// No panel yet: the error, large, until the file is mended.
+void Shell::present_waiting() {
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(w), static_cast<float>(h)));
+    ImGui::Begin("waiting", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 110, 100, 255));
+    ImGui::TextWrapped("%s", d_.start_error().c_str());
+    ImGui::PopStyleColor();
+    ImGui::TextWrapped("Waiting for %s to be mended: the window shows it as soon as it reads. Esc quits.", d_.panel_path().c_str());
+    ImGui::End();
+    ImGui::Render();
+    SDL_SetRenderDrawColor(renderer_.get(), 24, 25, 28, 255);
+    SDL_RenderClear(renderer_.get());
+    draw_->draw(ImGui::GetDrawData());
+    SDL_RenderPresent(renderer_.get());
+    refresh_title(d_.shown());
+}
+
+// The whole window as it is about to show, side panel included.
+void Shell::save_window(const fs::path& file, int w, int h) {
+    Image image(w, h);
+    cairo_surface_flush(image.surface());
+    unsigned char* data = cairo_image_surface_get_data(image.surface());
+    const int stride = cairo_image_surface_get_stride(image.surface());
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, data, stride) != 0) {
+        out_ << "error: cannot read the window: " << SDL_GetError() << std::endl;
+        return;
+    }
+    // Opaque, whatever the renderer left in the alpha byte.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) data[static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4 + 3] = 0xff;
+    cairo_surface_mark_dirty(image.surface());
+    try {
+        image.write_png(file.string());
+        out_ << "saved " << file.string() << std::endl;
+    } catch (const RenderError& e) {
+        out_ << "error: " << e.what() << std::endl;
+    }
+}
+
+// [SECTION] The loop -----------------------------------------------------------------------
+
+void Shell::open() {
     SDL_DisplayMode mode{};
     int screen_w = 1600, screen_h = 900;
     SDL_Rect usable;
@@ -561,7 +516,7 @@ void View::open() {
         screen_w = mode.w;
         screen_h = mode.h;
     }
-    const int pw = session_ ? session_->window().width : 800, ph = session_ ? session_->window().height : 600;
+    const int pw = d_.loaded() ? d_.session().window().width : 800, ph = d_.loaded() ? d_.session().window().height : 600;
     Layout first = options_.scale
                        ? fit_panel(pw, ph, 0, 0, options_.scale)
                        : fit_panel(pw, ph, std::max(200, screen_w * 9 / 10 - kSideWidth), std::max(200, screen_h * 9 / 10),
@@ -572,30 +527,32 @@ void View::open() {
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     // Presents wait for the display's refresh where the driver can; elsewhere
     // the loop keeps its own 60 Hz deadline.
-    renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer_sdl_) renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
     // An OpenGL drawn by the processor (a virtual display, a machine with no
     // GPU driver) composites the whole window at every present, three times
     // what all the rest of a frame costs. SDL's own software renderer on the
     // display's plain framebuffer does the same work for far less. Unless the
     // user chose a renderer (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION).
-    if (renderer_sdl_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && software_opengl(renderer_sdl_.get())) {
-        renderer_sdl_.reset();
+    if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && software_opengl(renderer_.get())) {
+        renderer_.reset();
         if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    if (!renderer_sdl_) renderer_sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_sdl_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_sdl_.get(), &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (info.max_texture_width > 0) send(cmd::TextureLimit{info.max_texture_width});
     // Shown only now: making a renderer may replace the window underneath (a
     // GL renderer needs a GL window), and nobody should see or find the one
     // that goes.
     SDL_ShowWindow(window_.get());
     cursors_ = std::make_unique<Cursors>();
     resize_cursor_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE));
-    refresh_title();
+    resized();
 }
 
+<<<<<<< HEAD
 void View::refresh_title() {
     std::string t;
     const std::string& error = !session_ ? start_error_ : session_->error().empty() ? draw_error_ : session_->error();
@@ -1297,13 +1254,16 @@ void View::announce() {
 }
 
 int View::run() {
+=======
+int Shell::run() {
+>>>>>>> view
     open();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini left in the designer's folder
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForSDLRenderer(window_.get());
-    draw_ = std::make_unique<ImGuiSdlDraw>(renderer_sdl_.get());
-    if (!session_) say("error: " + start_error_ + " (waiting for the file to be mended)");
+    draw_ = std::make_unique<ImGuiSdlDraw>(renderer_.get());
+    StopSignals signals;
 
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 started = SDL_GetPerformanceCounter();
@@ -1315,96 +1275,82 @@ int View::run() {
     // earns a few frames. Idle, the loop sleeps in the event wait; drawing, it
     // keeps to 60 frames a second (the display's own pace under vsync).
     constexpr int kFramesPerEvent = 3;
-    constexpr double kIdleWait = 0.25;  // file watch and --quit-after, while nothing moves
+    constexpr double kIdleWait = 0.25;  // file watch, signals and --quit-after, while nothing moves
     int owed = kFramesPerEvent;
-    double next_frame = 0;
-    double sim_shown = -1;
+    double next_frame = 0, sim_shown = -1, presents_since = 0;
     int presents = 0;
-    double presents_since = 0;
-    bool began = false;
-    while (running_) {
+    bool opened = false;
+    while (d_.running()) {
         const double now_s = seconds_at(SDL_GetPerformanceCounter());
-        // How long nothing can change: until the next update while playing,
-        // until the next frame owed, or a while when all rests.
         double wait = kIdleWait;
-        if (session_ && session_->playing())
-            wait = std::min(wait, 1.0 / (session_->host().tick_rate() * session_->speed()));
-        if (owed > 0 || (session_ && session_->held())) wait = std::min(wait, std::max(0.0, next_frame - now_s));
+        if (d_.loaded() && d_.session().playing())
+            wait = std::min(wait, 1.0 / (d_.session().host().tick_rate() * d_.session().speed()));
+        if (owed > 0 || d_.busy()) wait = std::min(wait, std::max(0.0, next_frame - now_s));
         if (options_.quit_after > 0) wait = std::min(wait, std::max(0.0, options_.quit_after - now_s));
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) {
             handle(e);
-            while (running_ && SDL_PollEvent(&e)) handle(e);
+            while (d_.running() && SDL_PollEvent(&e)) handle(e);
             owed = kFramesPerEvent;
+        }
+        if (stopped_by) {
+            send(cmd::Interrupted{stopped_by});
+            break;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        if (!session_) {
-            if (!watch_.changed().empty()) try_start();
-            last = now;
-            if (!session_) {
-                present_waiting();
-                refresh_title();
-                if (options_.quit_after > 0 && static_cast<double>(now - started) / frequency >= options_.quit_after)
-                    close("--quit-after");
-                continue;
-            }
-            owed = kFramesPerEvent;
-        }
-        session_->advance_wall(static_cast<double>(now - last) / frequency);
+        const bool was_loaded = d_.loaded();
+        send(cmd::Tick{static_cast<double>(now - last) / static_cast<double>(frequency)});
         smooth(timings_.update, seconds_since(now));
         last = now;
-        for (const fs::path& f : watch_.changed()) {
-            if (f == fs::path(options_.source.panel)) panel_changed();
-            else reload(false, true);
-            owed = kFramesPerEvent;
+        if (!opened) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(renderer_.get(), &info);
+            send(cmd::Opened{info.name ? info.name : "?"});
+            opened = true;
         }
-        ui_.history.sample(session_->time(), session_->host().sim());
-        // The pointer stays where it is while gauges change under it.
-        ImGui::GetIO().ConfigFlags = pointer_in_panel_ ? ImGuiConfigFlags_NoMouseCursorChange : 0;
-        log_events();
-        const bool ticked = session_->host().time() != sim_shown;
+        if (d_.loaded() != was_loaded) owed = kFramesPerEvent;
+        for (Command& c : std::exchange(queued_, {})) send(c);
         const double t_s = seconds_at(now);
-        if ((ticked || owed > 0 || !announced_) && (vsync_ || t_s >= next_frame)) {
-            sim_shown = session_->host().time();
-            present();
-            owed = std::max(0, owed - 1);
-            next_frame = t_s + kFrameSeconds;
-            ++presents;
+        if (d_.running()) {
+            if (!d_.loaded()) {
+                present_waiting();
+            } else {
+                const bool ticked = d_.session().host().time() != sim_shown;
+                if ((ticked || owed > 0) && (vsync_ || t_s >= next_frame)) {
+                    sim_shown = d_.session().host().time();
+                    present();
+                    owed = std::max(0, owed - 1);
+                    next_frame = t_s + kFrameSeconds;
+                    ++presents;
+                }
+            }
         }
         if (t_s - presents_since >= 1) {
             timings_.presents = presents;
             presents = 0;
             presents_since = t_s;
         }
-        refresh_title();
-        if (!announced_) announce();
-        // Once the layout is announced (scripts read it from the first line).
-        if (!began) {
-            began = true;
-            if (options_.edit) set_editing(true);
-            if (!options_.record.empty()) start_recording();
-        }
-        if (options_.quit_after > 0 && seconds_at(now) >= options_.quit_after) close("--quit-after");
-    }
-    if (session_) {
-        if (recorder_) stop_recording();
-        if (editor_ && editor_->dirty()) say("closing with unsaved edits to " + editor_->path());
-        session_->release();
+        if (options_.quit_after > 0 && t_s >= options_.quit_after && d_.running()) send(cmd::Close{"--quit-after"});
     }
     draw_.reset();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
-    // The panel was never mended: the failure stands.
-    if (!session_) throw std::runtime_error(start_error_);
-    return 0;
+    return d_.exit_code();
 }
 
 }  // namespace
 
 int run_view(const ViewOptions& options, const BitmapStore& bitmaps, std::ostream& out) {
     if (const std::string problem = display_problem(); !problem.empty()) throw std::runtime_error(problem);
-    View view(options, bitmaps, out);
-    return view.run();
+    DesignerOptions d{options.source, options.scale, options.shots, options.poll_files, options.edit, options.record};
+    Designer designer(d, bitmaps, out);
+    // Stopped by SDL's own handlers, SIGINT and SIGTERM would end the loop
+    // before the designer could keep the edits: the shell takes them itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const int code = Shell(options, designer, out).run();
+    // The panel was never mended: the failure stands.
+    if (!designer.loaded() && code == 0) throw std::runtime_error(designer.start_error());
+    return code;
 }
 
 }  // namespace wex::view

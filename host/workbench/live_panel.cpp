@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "host/render/panel_background.h"
 #include "resources/fonts.h"
@@ -10,12 +11,20 @@
 namespace wex {
 
 GaugeCatalogue catalogue_of(const Host& host) {
-    return {[&host](const std::string& name) -> std::optional<std::pair<int, int>> {
-                if (!host.has_gauge(name)) return std::nullopt;
-                const GaugeInfo info = host.gauge_info(name);
-                return std::make_pair(info.width, info.height);
+    // What the host offers, taken now: the catalogue holds no reference to the
+    // host, so an editor or a panel keeping it can outlive a restart.
+    auto sizes = std::make_shared<std::map<std::string, std::pair<int, int>>>();
+    auto names = std::make_shared<const std::vector<std::string>>(host.gauge_names());
+    for (const std::string& name : *names) {
+        const GaugeInfo info = host.gauge_info(name);
+        (*sizes)[name] = {info.width, info.height};
+    }
+    return {[sizes](const std::string& name) -> std::optional<std::pair<int, int>> {
+                const auto it = sizes->find(name);
+                if (it == sizes->end()) return std::nullopt;
+                return it->second;
             },
-            [&host] { return host.gauge_names(); }};
+            [names] { return *names; }};
 }
 
 LivePanel LivePanel::open(Host& host, const std::string& file, const std::string& which) {
@@ -33,7 +42,7 @@ bool LivePanel::relayout(Host& host, const Panel& edited) {
     auto panel = std::make_unique<Panel>(edited);
     // The same window of the edited panel: a virtual cockpit's, when that is what is shown.
     const std::string which = (window_.window->virtual_cockpit ? "VC" : "") + std::to_string(window_.window->number);
-    PlacedWindow window = place_window(*panel, find_window(*panel, which), catalogue_of(host));
+    PlacedWindow window = place_window(*panel, find_window(*panel, which), gauges_);
     std::vector<int> instances;
     std::vector<std::pair<int, int>> native;
     std::vector<bool> kept(instances_.size(), false);
@@ -75,7 +84,8 @@ LivePanel LivePanel::place(Host& host, std::unique_ptr<Panel> panel, const std::
     LivePanel live;
     live.panel_ = std::move(panel);
     live.which_ = which;
-    live.window_ = place_window(*live.panel_, find_window(*live.panel_, which), catalogue_of(host));
+    live.gauges_ = catalogue_of(host);
+    live.window_ = place_window(*live.panel_, find_window(*live.panel_, which), live.gauges_);
     for (const PlacedGauge& g : live.window_.gauges) {
         if (g.foreign) {
             live.instances_.push_back(-1);

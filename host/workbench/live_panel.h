@@ -27,7 +27,8 @@
 
 namespace wex {
 
-// The gauges a host offers, as the panel reader asks for them.
+// The gauges a host offers, as the panel reader asks for them: taken from the
+// host when made, holding nothing of it, so it stays good when that host goes.
 GaugeCatalogue catalogue_of(const Host& host);
 
 class LivePanel {
@@ -50,6 +51,8 @@ public:
 
     const Panel& panel() const { return *panel_; }
     const PlacedWindow& window() const { return window_; }
+    // The gauges the module offers (catalogue_of the host it was placed on).
+    const GaugeCatalogue& catalogue() const { return gauges_; }
     // One per placed gauge: its instance on the host, or -1 for another module's.
     const std::vector<int>& instances() const { return instances_; }
     // Our gauges' instances alone, in drawing order.
@@ -77,6 +80,7 @@ private:
 
     std::unique_ptr<Panel> panel_;
     std::string which_;
+    GaugeCatalogue gauges_;
     PlacedWindow window_{};
     std::vector<int> instances_;
     std::vector<std::pair<int, int>> native_;

@@ -150,6 +150,54 @@ TEST_F(PanelCanvasTest, ChangedRectanglesCoverEveryChangedPixel) {
     }
 }
 
+// A gauge moved or resized on a canvas that keeps its face: grown by its
+// corner, brought back in from partly outside the window, shrunk, moved, each
+// drawn twice (the second draw uses the kept face). The pixels are always those
+// of a canvas made afresh with the gauge where it is now, and the face kept is
+// the size of what shows of the gauge there.
+TEST_F(PanelCanvasTest, AMovedOrResizedGaugeKeepsAFaceOfItsNewSize) {
+    const Layout l = kLayouts[0];
+    ids.clear();
+    add(l);
+    auto c = canvas(l);
+    // The airspeed needle moves at every draw, so the gauge is drawn over its kept face.
+    double airspeed = 60;
+    const auto move_needle = [&] {
+        host->sim().set("airspeed", airspeed += 7);
+        host->update();
+    };
+    for (int i = 0; i < 3; ++i) {
+        move_needle();
+        c->draw(frames());
+    }
+    ASSERT_GT(c->face_bytes(), 0u);
+    struct Move {
+        const char* what;
+        double x, y, width, height;
+    } moves[] = {
+        {"grown by its corner", 0, 0, 236, 236},
+        {"partly outside", -100, 300, 233, 233},
+        {"brought back in", -10, 300, 233, 233},
+        {"shrunk", 5, 5, 100, 100},
+        {"grown past the window's edge", 600, 400, 300, 300},
+        {"back", 0, 0, 233, 233},
+    };
+    Layout now = l;
+    for (const Move& m : moves) {
+        c->move_gauge(0, m.x, m.y, m.width, m.height);
+        now.places[0] = {l.places[0].gauge, m.x, m.y, m.width, m.height};
+        for (int i = 0; i < 2; ++i) {
+            move_needle();
+            c->draw(frames());
+            auto fresh = canvas(now);
+            fresh->draw(frames());
+            ASSERT_EQ(c->image().bytes(), fresh->image().bytes()) << m.what << ", draw " << i;
+        }
+        EXPECT_EQ(c->face_bytes(), canvas(now)->face_bytes()) << m.what;
+    }
+    for (int id : ids) host->remove_gauge(id);
+}
+
 // Sibling canvases on their own threads, drawing with sibling renderers that
 // start with no pictures made: each picture is made once, by whichever needs
 // it first, and every canvas gives the pixels of one canvas alone. Faces are

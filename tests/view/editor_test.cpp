@@ -473,7 +473,8 @@ TEST(Editor, UndoAndRedoEveryEditAndAnUndoneFileIsNotDirty) {
     e.remove_selected();
     const int added = e.add("WEXTurn", 600, 600);
     ASSERT_GE(added, 0);
-    EXPECT_EQ(e.line_of(added), "gauge04=WEX!WEXTurn, 371, 366");  // in the case of the first key left
+    // In the case of the first key left, and wholly inside the 1200x800 window.
+    EXPECT_EQ(e.line_of(added), "gauge04=WEX!WEXTurn, 371, 331");
     EXPECT_EQ(e.window().gauges.size(), original.size());  // one gone, one added
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(e.undo()) << i;
     EXPECT_FALSE(e.undo());
@@ -632,17 +633,19 @@ TEST(LayoutProblems, AGaugeOutsideItsWindowAndOverlapsAreFlaggedButAStackIsNot) 
 
 // [SECTION] Recording -------------------------------------------------------------------------
 
-TEST(Recorder, ClicksHoldsAndValuesBecomeScenarioEventsAtTheirExactTimes) {
-    Recorder r;
-    const double t0 = 1.0 / 3;  // a time no short decimal writes exactly
+TEST(Recorder, ClicksHoldsAndValuesBecomeScenarioEventsWithoutFloatNoise) {
+    Recorder r(18);
+    const double t0 = 1.0 / 3 + 1e-7;  // just after the sixth tick (6/18)
     r.set(0.25, find_token("airspeed")->number, 123.456);
-    r.press(t0, "WEXAirspeed", 87.5, 405);
+    r.press(t0, "WEXAirspeed", 85.43333333333334, 405.0000001);
     r.release(t0 + 1.2);
-    r.set(2, find_token("nav1_standby_frequency")->number, 0x1090);
+    r.set(2.9978705459999997, find_token("nav1_standby_frequency")->number, 0x1090);
     r.press(3, "WEXHSI", 10, 20);  // still held when the recording stops
     r.stop(3.5);
     const std::string text = r.toml();
     EXPECT_NE(text.find("set = { nav1_standby_frequency = 0x1090 }"), std::string::npos) << text;
+    EXPECT_NE(text.find("x = 85.4, y = 405"), std::string::npos) << text;
+    EXPECT_NE(text.find("time = 2.998\n"), std::string::npos) << text;
     const Scenario s = Scenario::parse(text, "rec.toml");
     ASSERT_EQ(s.events().size(), 4u) << text;
     using Kind = Scenario::Event::Kind;
@@ -650,10 +653,11 @@ TEST(Recorder, ClicksHoldsAndValuesBecomeScenarioEventsAtTheirExactTimes) {
     EXPECT_EQ(e[0].kind, Kind::Set);
     EXPECT_EQ(e[0].values, (std::vector<std::pair<int32_t, double>>{{find_token("airspeed")->number, 123.456}}));
     EXPECT_EQ(e[1].kind, Kind::Click);
-    EXPECT_EQ(e[1].time, t0);  // to the last bit
+    // 0.333 would come before the sixth tick: the millisecond after it is written.
+    EXPECT_EQ(e[1].time, 0.334);
     EXPECT_EQ(e[1].gauge, "WEXAirspeed");
-    EXPECT_EQ(e[1].x, 87.5);
-    EXPECT_EQ(e[1].hold, (t0 + 1.2) - t0);
+    EXPECT_EQ(e[1].x, 85.4);
+    EXPECT_EQ(e[1].hold, 1.2);
     EXPECT_EQ(e[2].values[0].second, 0x1090);
     EXPECT_EQ(e[3].hold, 0.5);
     EXPECT_EQ(s.length(), 3.5);
@@ -663,6 +667,31 @@ TEST(Recorder, ClicksHoldsAndValuesBecomeScenarioEventsAtTheirExactTimes) {
     r.write(file);
     EXPECT_EQ(viewtest::slurp(file), text);
     EXPECT_THROW(r.write(scratch.dir()), FileError);  // a folder is not overwritten
+}
+
+// Times go to the millisecond but never across a tick or a repeat of a held
+// button: played back, a click lands between the same two updates and a hold
+// acts as many times.
+TEST(Recorder, TimesAreKeptBetweenTheSameTicksAndRepeats) {
+    struct Case {
+        double press, hold;
+        double time, written_hold;
+    } cases[] = {
+        {2.0 / 18 - 0.0003, 0.25, 0.111, 0.25},     // just before a tick: not rounded up across it
+        {2.0 / 18 + 0.0003, 0.2996, 0.112, 0.299},  // just after one; a hold just short of its third repeat
+        {1.23456, 0.30004, 1.235, 0.3},             // a hold just past one
+    };
+    for (const Case& c : cases) {
+        Recorder r(18);
+        r.press(c.press, "WEXAirspeed", 87, 405);
+        r.release(c.press + c.hold);
+        r.stop(5);
+        const Scenario s = Scenario::parse(r.toml(), "rec.toml");
+        ASSERT_EQ(s.events().size(), 1u);
+        EXPECT_EQ(s.events()[0].time, c.time) << c.press;
+        EXPECT_EQ(s.events()[0].hold, c.written_hold) << c.press;
+        EXPECT_EQ(std::floor(s.events()[0].time * 18 + 1e-6), std::floor(c.press * 18 + 1e-6)) << c.press;
+    }
 }
 
 }  // namespace

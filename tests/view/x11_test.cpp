@@ -421,7 +421,8 @@ TEST_F(ViewOnX, AnOutsideChangeDuringUnsavedEditsAsksWhichToKeep) {
     ASSERT_TRUE(said("reloaded " + panel.string(), kSeenSeconds, from)) << view->out();
     EXPECT_EQ(viewtest::slurp(panel), theirs);
 
-    // Again, and K keeps ours: the save then writes over theirs.
+    // Again, and K keeps ours: the save then writes our line into the file
+    // as they left it, their change to the clock's line kept.
     from = view->out().size();
     nudge(from);
     viewtest::save(panel, kDesignerPanel);
@@ -430,7 +431,7 @@ TEST_F(ViewOnX, AnOutsideChangeDuringUnsavedEditsAsksWhichToKeep) {
     ASSERT_TRUE(said("kept the edits", kSeenSeconds, from)) << view->out();
     xdo({"key", "--window", window, "ctrl+s"});
     ASSERT_TRUE(said("saved panel " + panel.string(), kSeenSeconds, from)) << view->out();
-    EXPECT_EQ(viewtest::slurp(panel), with_line(theirs, 5, "gauge00=WEX!WEXAirspeed,   1,  0   // the speed\r\n"));
+    EXPECT_EQ(viewtest::slurp(panel), with_line(kDesignerPanel, 5, "gauge00=WEX!WEXAirspeed,   1,  0   // the speed\r\n"));
 }
 
 TEST_F(ViewOnX, ThreeRecordedKnobClicksPlayBackAsTheSameKeyEventsAtTheSameTimes) {

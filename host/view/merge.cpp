@@ -1,0 +1,81 @@
+// host/view/merge.cpp — unsaved edits over another's change, gauge by gauge.
+#include "host/view/merge.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "host/render/panel_writer.h"
+
+namespace wex::view {
+
+namespace {
+
+const GaugePlacement* by_key(const std::vector<GaugePlacement>& gauges, const std::string& key) {
+    for (const GaugePlacement& g : gauges)
+        if (g.key == key) return &g;
+    return nullptr;
+}
+
+// Puts `g` into `gauges` in drawing order (by number, after its equals).
+void insert_in_order(std::vector<GaugePlacement>& gauges, GaugePlacement g) {
+    const auto at = std::upper_bound(gauges.begin(), gauges.end(), g.number,
+                                     [](int n, const GaugePlacement& o) { return n < o.number; });
+    gauges.insert(at, std::move(g));
+}
+
+// A gauge we added whose key the other change took meanwhile: the next free number.
+void renumber(GaugePlacement& g, const std::vector<GaugePlacement>& gauges) {
+    int highest = -1;
+    for (const GaugePlacement& o : gauges) highest = std::max(highest, o.number);
+    g.number = highest + 1;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", g.number);
+    const std::string prefix = g.key.substr(0, g.key.find_first_of("0123456789"));
+    g.key = prefix + digits;
+}
+
+}  // namespace
+
+std::vector<GaugePlacement> merge_edits(const std::vector<GaugePlacement>& base, const std::vector<GaugePlacement>& ours,
+                                        const std::vector<GaugePlacement>& theirs) {
+    std::vector<GaugePlacement> out = theirs;
+    for (const GaugePlacement& was : base) {
+        const GaugePlacement* mine = by_key(ours, was.key);
+        const auto at = std::find_if(out.begin(), out.end(), [&](const GaugePlacement& g) { return g.key == was.key; });
+        if (!mine) {
+            if (at != out.end()) out.erase(at);  // removed here
+            continue;
+        }
+        if (same_placement(*mine, was)) continue;  // left alone here: theirs stands
+        GaugePlacement moved = *mine;
+        if (at != out.end()) {
+            moved.line = at->line;
+            *at = moved;
+        } else {
+            moved.line = 0;  // they removed what we moved: ours stands
+            insert_in_order(out, moved);
+        }
+    }
+    for (const GaugePlacement& mine : ours) {
+        if (by_key(base, mine.key)) continue;
+        GaugePlacement added = mine;
+        added.line = 0;
+        if (by_key(out, added.key)) renumber(added, out);
+        insert_in_order(out, added);
+    }
+    return out;
+}
+
+std::vector<std::string> edits_between(const std::vector<GaugePlacement>& base, const std::vector<GaugePlacement>& ours) {
+    std::vector<std::string> out;
+    for (const GaugePlacement& was : base) {
+        const GaugePlacement* mine = by_key(ours, was.key);
+        if (!mine) out.push_back(was.key + " removed");
+        else if (!same_placement(*mine, was)) out.push_back(was.key + (mine->x != was.x || mine->y != was.y ? " moved" : " resized"));
+    }
+    for (const GaugePlacement& mine : ours)
+        if (!by_key(base, mine.key)) out.push_back(mine.key + " added");
+    return out;
+}
+
+}  // namespace wex::view

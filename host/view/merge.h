@@ -1,0 +1,26 @@
+// host/view/merge.h — a window's unsaved gauge edits carried over onto the
+// file as someone else changed it.
+//
+// Gauges are matched by their key (gauge00, ...). An edit is a gauge whose
+// placement differs from the file the edits started from, one removed, or
+// one added. Carried over, each edit replaces what the other change did to the
+// same gauge; every gauge the edits left alone is as the other change has it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/render/panel.h"
+
+namespace wex::view {
+
+// `ours` (edited from `base`) over `theirs` (changed from `base` elsewhere),
+// in drawing order, each gauge with the line it has in `theirs` (0: new).
+std::vector<GaugePlacement> merge_edits(const std::vector<GaugePlacement>& base, const std::vector<GaugePlacement>& ours,
+                                        const std::vector<GaugePlacement>& theirs);
+
+// The edits from `base` to `ours`, one per gauge: "gauge01 moved",
+// "gauge03 removed", "gauge04 added".
+std::vector<std::string> edits_between(const std::vector<GaugePlacement>& base, const std::vector<GaugePlacement>& ours);
+
+}  // namespace wex::view
