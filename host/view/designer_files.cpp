@@ -154,7 +154,7 @@ bool Designer::open_editor() {
         return false;
     }
     try {
-        editor_.emplace(Editor::open(options_.source.panel, session_->window().window->number, session_->panel().catalogue()));
+        editor_.emplace(Editor::open(options_.source.panel, *session_->window().window, session_->panel().catalogue()));
     } catch (const std::exception& e) {
         status_ = std::string("cannot edit: ") + e.what();
         say("error: " + status_);

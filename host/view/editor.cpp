@@ -369,7 +369,7 @@ void Editor::based_on(const std::string& text) {
     // Undo and redo carry on from the file as it is now: each placement
     // takes the line its key has there (none for a gauge no longer in it).
     std::map<std::string, int> lines;
-    if (const PanelWindow* w = find_number(read_, window_))
+    if (const PanelWindow* w = find_window_of(read_, window_))
         for (const GaugePlacement& g : w->gauges) lines[g.key] = g.line;
     for (auto* stack : {&undo_, &redo_})
         for (State& s : *stack)
@@ -387,8 +387,8 @@ void Editor::keep_over(const std::string& on_disk) {
         on_disk_ = on_disk;
         return;
     }
-    PanelWindow* now = find_number(theirs, window_);
-    const PanelWindow* base = find_number(read_, window_);
+    PanelWindow* now = find_window_of(theirs, window_);
+    const PanelWindow* base = find_window_of(read_, window_);
     if (!now || !base) {
         on_disk_ = on_disk;
         return;
@@ -401,7 +401,7 @@ void Editor::keep_over(const std::string& on_disk) {
 }
 
 std::vector<std::string> Editor::edits() const {
-    const PanelWindow* base = find_number(read_, window_);
+    const PanelWindow* base = find_window_of(read_, window_);
     return base ? edits_between(base->gauges, window().gauges) : std::vector<std::string>{};
 }
 
@@ -412,7 +412,7 @@ void Editor::adopt(const std::vector<GaugePlacement>& gauges) {
     if (dragging()) return;
     push_undo();
     std::map<std::string, int> lines;
-    if (const PanelWindow* w = find_number(read_, window_))
+    if (const PanelWindow* w = find_window_of(read_, window_))
         for (const GaugePlacement& g : w->gauges) lines[g.key] = g.line;
     std::vector<GaugePlacement> taken = gauges;
     for (GaugePlacement& g : taken) {
