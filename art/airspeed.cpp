@@ -26,7 +26,11 @@ constexpr double kMarkOuter = 176;    // the marker's orange tip runs from 177 t
 constexpr double kDiskRadius = 80;    // the pointer's disk covers the dial inside this
 constexpr double kMachMarkOuter = 77;
 constexpr double kWindowInner = 42;   // the disk's cut-out, as a ring sector
-constexpr double kWindowHalfAngle = 30;
+// Wide enough that the Mach numeral nearest the pointer always reads whole
+// (the tenths lie up to 73 degrees apart), and at 120 and 200 kt every numeral
+// in view: a numeral is cut only while it passes under an edge.
+constexpr double kWindowHalfAngle = 58;
+constexpr double kMachNumeralSize = 16;
 
 // Calibrated airspeed in knots for a Mach number at 20,000 ft (ISA): the impact
 // pressure there, turned back into the airspeed that gives it at sea level.
@@ -102,7 +106,7 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     }
     mach.ticks(twentieths, 6, 2);
     mach.ticks(tenths, 10, 3);
-    mach.numerals(mach_labels, Face::SansBold, 17, kWhite, 3);
+    mach.numerals(mach_labels, Face::SansBold, kMachNumeralSize, kWhite, 3);
 
     draw_knob(cr);
 }

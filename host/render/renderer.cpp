@@ -1491,6 +1491,11 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
     if (eight.x_advance > 0) size = std::min(size, 100.0 * 0.94 * bw / (cells * eight.x_advance));
     set_font(cr, face, size);
     cairo_text_extents(cr, "8", &eight);
+    // A segment counter has one cell per character it can show: a shorter
+    // reading stands right-aligned in them, its unlit cells blank, so each
+    // digit keeps its cell whatever the reading's length.
+    if (choice.seven_segment && !text.empty() && static_cast<int>(text.size()) < item.char_count)
+        text.insert(0, static_cast<size_t>(item.char_count) - text.size(), ' ');
     // A segment display's blank is a dark cell as wide as a digit. The face's
     // space is narrower, so a leading space would shift the lit cells off their
     // ghosts; its "!" is the digit-wide blank (checked, for a substituted face).
@@ -1511,23 +1516,29 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
     else if (item.format_flags & drawtext::kBottom) baseline = by + bh - (eight.height + eight.y_bearing);
 
     // A segment readout whose text ends in a point goes on in the next box (a
-    // frequency split over several strings): there each character, the point
-    // too, stands in one of the element's cells across the box, so the digits
-    // keep the pitch of the boxes beside it.
-    const bool in_cells = choice.seven_segment && !text.empty() && text.back() == '.' &&
+    // frequency split over several strings): there each digit stands in one of
+    // the element's cells across the box, so the digits keep about the pitch of
+    // the boxes beside it, and the point takes a narrow cell at the box's end,
+    // next to the digit that goes on in the next box.
+    const bool in_cells = choice.seven_segment && cells > 1 && !text.empty() && text.back() == '.' &&
                           static_cast<int>(text.size()) == cells;
+    const double point_cell = 0.35 * eight.x_advance;
     auto show = [&](const std::string& s) {
         if (!in_cells) {
             cairo_move_to(cr, x, baseline);
             cairo_show_text(cr, s.c_str());
             return;
         }
-        const double pitch = bw / cells;
+        const double pitch = (bw - point_cell) / (cells - 1);
         for (size_t i = 0; i < s.size(); ++i) {
             const char one[2] = {s[i], '\0'};
             cairo_text_extents_t cell;
             cairo_text_extents(cr, one, &cell);
-            cairo_move_to(cr, bx + pitch * i + (pitch - cell.x_advance) / 2.0, baseline);
+            const bool last = i + 1 == s.size();
+            const double left = bx + pitch * static_cast<double>(i), width = last ? point_cell : pitch;
+            // The point's ink in the middle of its cell, whatever its advance.
+            const double ink = last ? cell.x_bearing + cell.width / 2.0 : cell.x_advance / 2.0;
+            cairo_move_to(cr, left + width / 2.0 - ink, baseline);
             cairo_show_text(cr, one);
         }
     };

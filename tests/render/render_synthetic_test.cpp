@@ -282,10 +282,14 @@ TEST(StringElement, LettersInTheBoxByItsAlignmentAndColours) {
     for (const char* face : {"Quartz", "QUARTZ", "Tahoma"}) {
         Frame f{"Text", 160, 50, {image(FrameItem::Kind::StaticImage, 1, 0, 0)}};
         // "888": a seven-segment "1" sits at the right of its cell, so only
-        // full cells show where the text's advance is centred.
+        // full cells show where the text's advance is centred. A full reading
+        // of three characters: a shorter one stands right-aligned in a segment
+        // display's cells.
         f.items.push_back(text_item("888", face, 0x25));
+        f.items[1].char_count = 3;
         Image centred = Renderer(store).render(f);
         f.items[1] = text_item("888", face, 0x26);
+        f.items[1].char_count = 3;
         Image right = Renderer(store).render(f);
 
         // The box is painted with the background colour, converted from 0x00BBGGRR.

@@ -12,6 +12,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gauges/heads/heads.h"
 #include "sim/tokens.h"
@@ -155,6 +157,98 @@ TEST_F(SegmentAlignment, TheOtherReadouts) {
         expect_on_ghosts(gauge, c.what);
         host->remove_gauge(gauge);
     }
+}
+
+// The pixels a segment string lights (A) or leaves dim (ghost) on its own
+// ground, over the frame of its box.
+struct Lit {
+    std::vector<bool> lit, ghost;
+};
+
+Lit lit_cells(const wex::Renderer& renderer, wex::FrameItem item, const std::string& text) {
+    item.image_flags &= ~0x1u;
+    item.text = text;
+    wex::Frame frame;
+    frame.width = int(std::ceil(item.x + item.box_width)) + 2;
+    frame.height = int(std::ceil(item.y + item.box_height)) + 2;
+    frame.items = {item};
+    const wex::Image img = renderer.render(frame);
+    Lit l;
+    for (int y = int(item.y); y < int(item.y) + item.box_height; ++y)
+        for (int x = int(item.x); x < int(item.x) + item.box_width; ++x) {
+            const double f = lit_fraction(img.argb(x, y), item.text_colour, item.background_colour);
+            l.lit.push_back(f > 0.6);
+            l.ghost.push_back(f > 0.04);
+        }
+    return l;
+}
+
+// The fuel counter has three fixed cells: a shorter reading lights the cells
+// "888" would at its right, and every cell keeps its ghost.
+TEST_F(SegmentAlignment, CounterDigitsKeepTheirCellsWhateverTheLength) {
+    const int gauge = host->add_gauge("WEXFuelFlow");
+    host->update();
+    const wex::FrameItem* counter = nullptr;
+    for (const wex::FrameItem& item : host->frame(gauge).items)
+        if (segment_face(item)) counter = &item;
+    ASSERT_NE(counter, nullptr);
+    ASSERT_EQ(counter->char_count, 3);
+    const wex::FrameItem item = *counter;
+    const Lit full = lit_cells(*renderer, item, "888");
+    const Lit cells = lit_cells(*renderer, item, blanked("888"));
+    for (const char* reading : {"350", "35", "5", "-5", "0"}) {
+        SCOPED_TRACE(reading);
+        const Lit l = lit_cells(*renderer, item, reading), dark = lit_cells(*renderer, item, blanked(reading));
+        int moved = 0, off = 0;
+        for (size_t i = 0; i < l.lit.size(); ++i) {
+            moved += dark.ghost[i] != cells.ghost[i];
+            off += l.lit[i] && !full.lit[i];
+        }
+        EXPECT_EQ(moved, 0) << "pixels of the ghost cells moved";
+        EXPECT_EQ(off, 0) << "pixels lit off the cells of 888";
+    }
+    // "35" stands in the last two cells: its 5 where 350's 0 is.
+    const Lit five = lit_cells(*renderer, item, "5"), zero_last = lit_cells(*renderer, item, "  8");
+    int outside = 0;
+    for (size_t i = 0; i < five.lit.size(); ++i) outside += five.lit[i] && !zero_last.lit[i];
+    EXPECT_EQ(outside, 0);
+}
+
+// The ADF's group of three digits ends in the decimal point, which takes a
+// narrow cell, as in the NAV heads: across the thousands box, the group and
+// the tenths box, the digits of 8888.8 stand at an even pitch, the point's
+// gap no wider than a third more than that.
+TEST_F(SegmentAlignment, AdfPointIsNarrow) {
+    const int gauge = host->add_gauge("WEXADF");
+    host->sim().set(token::adf_frequency, 0x888);
+    host->sim().set(token::adf_frequency_extension, 0x808);
+    host->advance(0.5);
+    const wex::Image img = renderer->render(host->frame(gauge));
+    const wex::FrameItem* any = nullptr;
+    for (const wex::FrameItem& item : host->frame(gauge).items)
+        if (segment_face(item)) any = &item;
+    ASSERT_NE(any, nullptr);
+    // Runs of columns with lit ink across the readout's line.
+    std::vector<std::pair<int, int>> runs;
+    const int y0 = int(any->y), y1 = y0 + any->box_height;
+    for (int x = 50; x < 340; ++x) {
+        bool ink = false;
+        for (int y = y0; y < y1 && !ink; ++y) ink = lit_fraction(img.argb(x, y), any->text_colour, 0) > 0.6;
+        if (!ink) continue;
+        if (runs.empty() || x > runs.back().second + 1) runs.push_back({x, x});
+        else runs.back().second = x;
+    }
+    ASSERT_EQ(runs.size(), 6u) << "8 8 8 8 . 8";
+    std::vector<double> centres;
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (i != 4) centres.push_back((runs[i].first + runs[i].second) / 2.0);
+    double narrowest = 1e9, widest = 0;
+    for (size_t i = 1; i < centres.size(); ++i) {
+        narrowest = std::min(narrowest, centres[i] - centres[i - 1]);
+        widest = std::max(widest, centres[i] - centres[i - 1]);
+    }
+    EXPECT_LT(widest, narrowest * 1.35) << "digit pitches from " << narrowest << " to " << widest;
+    EXPECT_LT(runs[4].second - runs[4].first, (runs[3].second - runs[3].first) / 2) << "the point is a dot";
 }
 
 }  // namespace

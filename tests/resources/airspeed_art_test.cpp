@@ -2,7 +2,9 @@
 // pointer goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "gauges/flight/flight.h"
 #include "art/draw.h"
@@ -81,6 +83,75 @@ TEST(AirspeedArt, PointerPointsRightOnADarkDiskWithAWindow) {
         EXPECT_NE(c, kTransparent) << a;
     }
     for (double a : {-20.0, -12.0, 12.0, 20.0}) EXPECT_EQ(at_polar(pointer, p, 62, a), kTransparent) << a;
+}
+
+// The Mach numerals on the dial, each its pixels: the white ones in the band
+// between the window's inner edge and the Mach ticks, grouped by direction
+// (none lies across 3 o'clock, where the directions start again).
+std::vector<std::vector<Point>> mach_numerals(const Dib& dial, Point pivot) {
+    struct Lit {
+        double angle;
+        Point at;
+    };
+    std::vector<Lit> lit;
+    for (int y = 0; y < dial.height; ++y)
+        for (int x = 0; x < dial.width; ++x) {
+            const Point p{x + 0.5, y + 0.5};
+            const double r = std::hypot(p.x - pivot.x, p.y - pivot.y);
+            if (r > 43 && r < 65 && bright(dial.at(x, y))) lit.push_back({direction(pivot, p), p});
+        }
+    std::sort(lit.begin(), lit.end(), [](const Lit& a, const Lit& b) { return a.angle < b.angle; });
+    std::vector<std::vector<Point>> numerals;
+    for (size_t i = 0; i < lit.size(); ++i) {
+        if (i == 0 || lit[i].angle - lit[i - 1].angle > 10) numerals.emplace_back();  // the tenths lie 38 or more apart
+        numerals.back().push_back(lit[i].at);
+    }
+    return numerals;
+}
+
+// What share of a numeral the pointer's window shows with the pointer at
+// `angle`: its pixels that fall on the pointer's see-through black, or on the
+// white hair line and blade along the pointer's own axis.
+double shown(const std::vector<Point>& numeral, const Dib& pointer, Point pivot, double angle) {
+    const double t = radians(-angle);
+    int seen = 0;
+    for (const Point& g : numeral) {
+        const double dx = g.x - pivot.x, dy = g.y - pivot.y;
+        const double qx = 199.5 + dx * std::cos(t) - dy * std::sin(t), qy = 199.5 + dx * std::sin(t) + dy * std::cos(t);
+        const Rgb c = pointer.at(static_cast<int>(std::floor(qx)), static_cast<int>(std::floor(qy)));
+        seen += c == kTransparent || (std::abs(qy - 199.5) < 2.5 && qx > 199.5);
+    }
+    return double(seen) / numeral.size();
+}
+
+// The pilot reads Mach through the disk's window: the numeral nearest the
+// pointer reads whole at every speed on the scale, and at 120 and 200 kt no
+// numeral in the window is cut by its edges.
+TEST(AirspeedArt, MachNumeralsReadWholeThroughTheWindow) {
+    const Dib dial = render_picture(*find_bitmap(kBmpAirspeedBackground));
+    const Dib pointer = render_picture(*find_bitmap(kBmpAirspeedPointer));
+    const Point pivot{232.5, 232.5};
+    const DialScale scale({232, 232}, airspeed_table_b);
+    const auto numerals = mach_numerals(dial, pivot);
+    ASSERT_EQ(numerals.size(), 7u) << ".1 to .7";
+    const auto middle = [&](const std::vector<Point>& n) {
+        double sx = 0, sy = 0;
+        for (const Point& p : n) sx += p.x, sy += p.y;
+        return direction(pivot, {sx / n.size(), sy / n.size()});
+    };
+    const auto apart = [](double a, double b) { return std::abs(std::remainder(a - b, 360)); };
+    for (double kt = 45; kt <= 325; kt += 2.5) {
+        const double a = scale.angle(kt);
+        const auto nearest = std::min_element(numerals.begin(), numerals.end(), [&](const auto& m, const auto& n) {
+            return apart(middle(m), a) < apart(middle(n), a);
+        });
+        EXPECT_GT(shown(*nearest, pointer, pivot, a), 0.99) << kt << " kt";
+    }
+    for (double kt : {120.0, 200.0})
+        for (size_t i = 0; i < numerals.size(); ++i) {
+            const double s = shown(numerals[i], pointer, pivot, scale.angle(kt));
+            EXPECT_TRUE(s > 0.99 || s < 0.01) << kt << " kt: numeral ." << i + 1 << " shows " << s;
+        }
 }
 
 TEST(AirspeedArt, MarkerIsBlackButForAnOrangeTip) {
