@@ -87,13 +87,15 @@ void Designer::reload(bool panel, bool scenario) {
 // panel.cfg changed on disk: our own save, someone else's with no edits of
 // ours to lose, someone else's under unsaved edits (asked), or the file gone.
 void Designer::panel_changed() {
-    if (!editor_) return reload(true, false);
+    std::error_code ec;
+    const bool gone = !fs::exists(fs::symlink_status(options_.source.panel, ec));
+    // Without edits a file moved away is waited for (an editor saving by renames).
+    if (!editor_) return gone ? void() : reload(true, false);
     std::string now;
     try {
         now = read_input_file(options_.source.panel, kPanelFileLimit);
     } catch (const FileError&) {
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(options_.source.panel, ec))) {
+        if (gone) {
             if (!missing_)
                 say("the panel " + options_.source.panel +
                     " was removed or renamed: Ctrl+S writes the edits back there, Save As to another path");
