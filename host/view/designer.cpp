@@ -24,8 +24,6 @@ namespace wex::view {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 const char* source_name(EventSource s) {
     switch (s) {
         case EventSource::Module: return "module";
@@ -34,6 +32,8 @@ const char* source_name(EventSource s) {
     }
     return "?";
 }
+
+namespace {
 
 std::string event_line(const KeyEventRecord& r) {
     std::ostringstream s;

@@ -303,11 +303,7 @@ std::string Editor::line_of(int index) const {
 
 bool Editor::save() {
     try {
-        const std::string written = save_panel(path_, on_disk_, text_, read_, edited_);
-        based_on(written);
-        edited_ = read_;
-        replace();
-        error_.clear();
+        based_on(save_panel(path_, on_disk_, text_, read_, edited_));
         return true;
     } catch (const std::exception& e) {
         error_ = e.what();
@@ -319,20 +315,29 @@ bool Editor::save() {
 
 namespace wex::view {
 
-void Editor::based_on(const std::string& text) {
-    text_ = on_disk_ = text;
-    read_ = parse_panel(text, path_);
-    // Undo and redo carry on from the file as it is now: each placement
-    // takes the line its key has there (none for a gauge no longer in it).
+// Each gauge key of the edited window in the file as read, with its line.
+std::map<std::string, int> Editor::lines_by_key() const {
     std::map<std::string, int> lines;
     if (const PanelWindow* w = find_number(read_, window_))
         for (const GaugePlacement& g : w->gauges) lines[g.key] = g.line;
+    return lines;
+}
+
+void Editor::based_on(const std::string& text) {
+    text_ = on_disk_ = text;
+    read_ = parse_panel(text, path_);
+    edited_ = read_;
+    // Undo and redo carry on from the file as it is now: each placement
+    // takes the line its key has there (none for a gauge no longer in it).
+    const std::map<std::string, int> lines = lines_by_key();
     for (auto* stack : {&undo_, &redo_})
         for (State& s : *stack)
             for (GaugePlacement& g : s.gauges) {
                 const auto it = lines.find(g.key);
                 g.line = it == lines.end() ? 0 : it->second;
             }
+    replace();
+    error_.clear();
 }
 
 void Editor::keep_over(const std::string& on_disk) {
@@ -351,7 +356,6 @@ void Editor::keep_over(const std::string& on_disk) {
     }
     const std::vector<GaugePlacement> merged = merge_edits(base->gauges, window().gauges, now->gauges);
     based_on(on_disk);
-    edited_ = read_;
     edited_window().gauges = merged;
     replace();
 }
@@ -370,9 +374,6 @@ bool Editor::save_as(const std::string& path) {
         write_output_bytes(path, std::vector<uint8_t>(text.begin(), text.end()));
         path_ = path;
         based_on(text);
-        edited_ = read_;
-        replace();
-        error_.clear();
         return true;
     } catch (const std::exception& e) {
         error_ = e.what();
@@ -383,9 +384,7 @@ bool Editor::save_as(const std::string& path) {
 void Editor::adopt(const std::vector<GaugePlacement>& gauges) {
     if (dragging()) return;
     push_undo();
-    std::map<std::string, int> lines;
-    if (const PanelWindow* w = find_number(read_, window_))
-        for (const GaugePlacement& g : w->gauges) lines[g.key] = g.line;
+    const std::map<std::string, int> lines = lines_by_key();
     std::vector<GaugePlacement> taken = gauges;
     for (GaugePlacement& g : taken) {
         const auto it = lines.find(g.key);

@@ -16,6 +16,7 @@
 // them and passes the snap distance in panel pixels too.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,6 +145,7 @@ private:
     void push_undo();
     void replace();  // settles placed_ after a change
     void based_on(const std::string& text);  // `text` is the file from now on; undo follows its lines
+    std::map<std::string, int> lines_by_key() const;
     std::pair<int, int> native(const GaugePlacement& p) const;
 
     std::string path_;

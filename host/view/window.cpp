@@ -343,7 +343,7 @@ void Shell::draw_overlays(const Shown& s) {
         const GaugeInfo info = d_.session().host().gauge_info(*s.palette_drag);
         const ImVec2 m = ImGui::GetIO().MousePos;
         const double w = info.width * s.layout.scale, h = info.height * s.layout.scale;
-        const double fit = std::min({1.0, s.area_width / std::max(1.0, w), s.layout.height / std::max(1.0, h)});
+        const double fit = std::min({1.0, s.layout.width / std::max(1.0, w), s.layout.height / std::max(1.0, h)});
         screen.draw->AddRect(ImVec2(static_cast<float>(m.x - w * fit / 2), static_cast<float>(m.y - h * fit / 2)),
                              ImVec2(static_cast<float>(m.x + w * fit / 2), static_cast<float>(m.y + h * fit / 2)),
                              IM_COL32(90, 200, 255, 200), 0, 0, 2);
