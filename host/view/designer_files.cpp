@@ -362,6 +362,10 @@ bool Designer::stop_recording() {
 
 void Designer::on(const cmd::Close& c) {
     if (!session_ || !unsaved()) return close(c.why);
+    if (!c.can_ask) {
+        keep_recovery(c.why);
+        return close(c.why);
+    }
     if (!asking_close_)
         say("closing asked (" + c.why + ") with unsaved edits to " + editor_->path() +
             ": save, discard or stay (Esc again discards)");
@@ -409,7 +413,7 @@ void Designer::keep_recovery(const std::string& why) {
     std::string why_not;
     try {
         const fs::path kept = keep_somewhere(wanted, editor_->edited_text(), why_not);
-        say("stopped by " + why + ": the unsaved edits are kept in " + kept.string() +
+        say("closed by " + why + " with no one to ask: the unsaved edits are kept in " + kept.string() +
             (why_not.empty() ? "" : " (not beside the panel: " + why_not + ")"));
     } catch (const std::exception& e) {
         exit_code_ = 1;

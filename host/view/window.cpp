@@ -629,7 +629,7 @@ void Shell::loop() {
             timings_.presents = std::exchange(presents, 0);
             presents_since = t_s;
         }
-        if (options_.quit_after > 0 && t_s >= options_.quit_after && d_.running()) send(cmd::Close{"--quit-after"});
+        if (options_.quit_after > 0 && t_s >= options_.quit_after && d_.running()) send(cmd::Close{"--quit-after", false});
     }
 }
 

@@ -206,7 +206,9 @@ TEST(DesignerClosing, OnlyEscTwiceInARowDiscards) {
     // The close button twice is no discard either.
     k.run({cmd::Answer{Choice::Stay}, cmd::Close{"window closed"}, cmd::Close{"window closed"}});
     EXPECT_TRUE(k.d->running());
-    k.run({cmd::Answer{Choice::Stay}, cmd::KeyDown{Key::Escape}, cmd::Tick{0.1}, cmd::KeyDown{Key::Escape}});
+    // As the keys come: down, up, down.
+    k.run({cmd::Answer{Choice::Stay}, cmd::KeyDown{Key::Escape}, cmd::KeyUp{Key::Escape}, cmd::Tick{0.1},
+           cmd::KeyDown{Key::Escape}});
     EXPECT_FALSE(k.d->running());
     EXPECT_TRUE(k.says("discarded the unsaved edits")) << k.said();
     EXPECT_EQ(viewtest::slurp(k.panel), kTwoGauges);
@@ -224,6 +226,7 @@ TEST(DesignerClosing, ASignalKeepsTheEditsForTheNextSessionToRestore) {
     const fs::path kept = recovery_path(k.panel);
     ASSERT_TRUE(fs::exists(kept)) << k.said();
     EXPECT_TRUE(k.says("the unsaved edits are kept in " + kept.string())) << k.said();
+    EXPECT_TRUE(k.says("closed by SIGHUP")) << k.said();
     EXPECT_EQ(viewtest::slurp(k.panel), kTwoGauges);  // the panel itself untouched
     EXPECT_EQ(read_panel(kept.string()).windows[0].gauges.size(), 1u);
 
@@ -247,6 +250,10 @@ TEST(DesignerClosing, ASignalKeepsTheEditsForTheNextSessionToRestore) {
     k.open(true);
     k.run({cmd::Answer{Choice::Discard}});
     EXPECT_FALSE(fs::exists(kept));
+    // A timed close (--quit-after) has no one to ask either.
+    k.run({cmd::Press{100, 100}, cmd::Release{100, 100}, cmd::KeyDown{Key::Right}, cmd::Close{"--quit-after", false}});
+    EXPECT_FALSE(k.d->running());
+    EXPECT_TRUE(fs::exists(kept));
 }
 
 TEST(DesignerClosing, ARecordingIsWrittenOnEveryEndingOrKeptAndTheRunFails) {
