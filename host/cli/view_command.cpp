@@ -1,6 +1,11 @@
 // host/cli/view_command.cpp — `wexpanel view`: the live window.
 #include "host/cli/commands.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "host/cli/bench.h"
@@ -15,6 +20,27 @@
 namespace wex::cli {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The recording can be written at `path`: a file there may be replaced, and a
+// new file can be made in its folder (made and removed again here).
+void check_writable(const fs::path& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0)
+        throw FileError(path.string() + ": the file is read-only: the recording could not be written there");
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string probe = (folder / ".wexprobeXXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        throw FileError(path.string() + ": cannot write in " + folder.string() + ": " + std::strerror(errno) +
+                        " (the recording could not be written there)");
+    ::close(fd);
+    ::unlink(probe.c_str());
+}
+
+}  // namespace
 
 int run_view(const Options& given, std::ostream& out, std::ostream&) {
     Options o = given;
@@ -34,6 +60,12 @@ int run_view(const Options& given, std::ostream& out, std::ostream&) {
             throw UsageError("view: --record " + o.view_record + ": the file is read-only; give another file name");
         } catch (const FileError& e) {
             throw UsageError(std::string("view: --record ") + e.what());
+        }
+        // Found out now, not after a session of clicks.
+        try {
+            check_writable(o.view_record);
+        } catch (const FileError& e) {
+            throw Failure(std::string("view: --record ") + e.what());
         }
     }
     try {

@@ -91,7 +91,10 @@ struct SavePanel {};
 struct SavePanelAs { std::string path; };
 
 // Ending.
-struct Close { std::string why; };  // Esc, the close button, the side panel: asks when edits are unsaved
+// Esc, the close button, the side panel: asks when edits are unsaved. Where
+// no one is there to answer (`can_ask` false: --quit-after), the edits go to
+// the recovery file as on a signal.
+struct Close { std::string why; bool can_ask = true; };
 struct Answer { Choice choice = Choice::Stay; };
 struct Interrupted { int signal = 0; };  // SIGTERM, SIGINT, SIGHUP: no one to ask
 

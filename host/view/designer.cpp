@@ -24,8 +24,6 @@ namespace wex::view {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 const char* source_name(EventSource s) {
     switch (s) {
         case EventSource::Module: return "module";
@@ -34,6 +32,8 @@ const char* source_name(EventSource s) {
     }
     return "?";
 }
+
+namespace {
 
 std::string event_line(const KeyEventRecord& r) {
     std::ostringstream s;
@@ -69,7 +69,8 @@ void Designer::apply(const Command& c) {
     // Esc twice in a row: anything else in between breaks the row.
     const auto* key = std::get_if<cmd::KeyDown>(&c);
     const bool esc = key && key->key == Key::Escape;
-    const bool passing = std::holds_alternative<cmd::Tick>(c) || std::holds_alternative<cmd::PointerMove>(c);
+    const bool passing = std::holds_alternative<cmd::Tick>(c) || std::holds_alternative<cmd::PointerMove>(c) ||
+                         std::holds_alternative<cmd::KeyUp>(c);
     std::visit([this](const auto& command) { on(command); }, c);
     if (!passing) last_was_esc_ = esc;
 }

@@ -94,6 +94,9 @@ struct Shown {
     std::optional<std::string> palette_drag;  // the gauge being dragged out of the palette
 };
 
+// Where a key event came from, as the log says it: "module", "mouse", "scenario".
+const char* source_name(EventSource s);
+
 // Every key the window answers to, with what it does (F1 shows them).
 const std::vector<std::pair<const char*, const char*>>& key_help();
 

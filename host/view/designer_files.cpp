@@ -87,13 +87,15 @@ void Designer::reload(bool panel, bool scenario) {
 // panel.cfg changed on disk: our own save, someone else's with no edits of
 // ours to lose, someone else's under unsaved edits (asked), or the file gone.
 void Designer::panel_changed() {
-    if (!editor_) return reload(true, false);
+    std::error_code ec;
+    const bool gone = !fs::exists(fs::symlink_status(options_.source.panel, ec));
+    // Without edits a file moved away is waited for (an editor saving by renames).
+    if (!editor_) return gone ? void() : reload(true, false);
     std::string now;
     try {
         now = read_input_file(options_.source.panel, kPanelFileLimit);
     } catch (const FileError&) {
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(options_.source.panel, ec))) {
+        if (gone) {
             if (!missing_)
                 say("the panel " + options_.source.panel +
                     " was removed or renamed: Ctrl+S writes the edits back there, Save As to another path");
@@ -360,6 +362,10 @@ bool Designer::stop_recording() {
 
 void Designer::on(const cmd::Close& c) {
     if (!session_ || !unsaved()) return close(c.why);
+    if (!c.can_ask) {
+        keep_recovery(c.why);
+        return close(c.why);
+    }
     if (!asking_close_)
         say("closing asked (" + c.why + ") with unsaved edits to " + editor_->path() +
             ": save, discard or stay (Esc again discards)");
@@ -407,7 +413,7 @@ void Designer::keep_recovery(const std::string& why) {
     std::string why_not;
     try {
         const fs::path kept = keep_somewhere(wanted, editor_->edited_text(), why_not);
-        say("stopped by " + why + ": the unsaved edits are kept in " + kept.string() +
+        say("closed by " + why + " with no one to ask: the unsaved edits are kept in " + kept.string() +
             (why_not.empty() ? "" : " (not beside the panel: " + why_not + ")"));
     } catch (const std::exception& e) {
         exit_code_ = 1;

@@ -363,20 +363,29 @@ bool Editor::read_only() const { return is_read_only(path_); }
 
 namespace wex::view {
 
-void Editor::based_on(const std::string& text) {
-    text_ = on_disk_ = text;
-    read_ = parse_panel(text, path_);
-    // Undo and redo carry on from the file as it is now: each placement
-    // takes the line its key has there (none for a gauge no longer in it).
+// Each gauge key of the edited window in the file as read, with its line.
+std::map<std::string, int> Editor::lines_by_key() const {
     std::map<std::string, int> lines;
     if (const PanelWindow* w = find_window_of(read_, window_))
         for (const GaugePlacement& g : w->gauges) lines[g.key] = g.line;
+    return lines;
+}
+
+void Editor::based_on(const std::string& text) {
+    text_ = on_disk_ = text;
+    read_ = parse_panel(text, path_);
+    edited_ = read_;
+    // Undo and redo carry on from the file as it is now: each placement
+    // takes the line its key has there (none for a gauge no longer in it).
+    const std::map<std::string, int> lines = lines_by_key();
     for (auto* stack : {&undo_, &redo_})
         for (State& s : *stack)
             for (GaugePlacement& g : s.gauges) {
                 const auto it = lines.find(g.key);
                 g.line = it == lines.end() ? 0 : it->second;
             }
+    replace();
+    error_.clear();
 }
 
 void Editor::keep_over(const std::string& on_disk) {
@@ -395,7 +404,6 @@ void Editor::keep_over(const std::string& on_disk) {
     }
     const std::vector<GaugePlacement> merged = merge_edits(base->gauges, window().gauges, now->gauges);
     based_on(on_disk);
-    edited_ = read_;
     edited_window().gauges = merged;
     replace();
 }

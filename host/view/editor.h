@@ -16,6 +16,7 @@
 // them and passes the snap distance in panel pixels too.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -159,6 +160,7 @@ private:
     // The saved text (in `path`) becomes the base; `lines_after` maps the old text's lines.
     void saved(const std::string& path, const std::string& written, const std::vector<int>& lines_after);
     void based_on(const std::string& text);  // `text` is the file from now on; undo follows its lines
+    std::map<std::string, int> lines_by_key() const;
     std::pair<int, int> native(const GaugePlacement& p) const;
 
     std::string path_;

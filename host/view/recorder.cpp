@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "host/render/files.h"
@@ -34,6 +35,26 @@ double tidy(double t, double every) {
     if (ms >= lo - kEdge && ms < hi - kEdge) return ms;
     const double inside = ms < lo ? std::ceil(lo * 1000) / 1000 : std::floor((hi - 2 * kEdge) * 1000) / 1000;
     return inside >= lo - kEdge && inside < hi - kEdge ? inside : t;
+}
+
+// A moment as the window's log writes it, to the hundredth.
+std::string hundredths(double t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", t);
+    return text;
+}
+
+// A moment to the millisecond between the same two ticks, read in the log
+// as the same hundredth of a second where a millisecond beside it can be.
+double tidy_time(double t, double tick) {
+    const double ms = tidy(t, tick);
+    if (hundredths(ms) == hundredths(t)) return ms;
+    for (const double step : {-0.001, 0.001}) {
+        const double q = std::round((ms + step) * 1000) / 1000;
+        if (tidy(q, tick) == q && std::floor(q / tick + 1e-6) == std::floor(t / tick + 1e-6) && hundredths(q) == hundredths(t))
+            return q;
+    }
+    return ms;
 }
 
 // A point to a tenth of a pixel.
@@ -76,7 +97,7 @@ std::string Recorder::toml() const {
     if (pressed_) all.push_back(*pressed_);
     std::stable_sort(all.begin(), all.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
     for (const Event& e : all) {
-        const double time = tidy(e.time, 1 / tick_rate_);
+        const double time = tidy_time(e.time, 1 / tick_rate_);
         out += "\n[[event]]\ntime = " + exact(time) + "\n";
         if (!e.gauge.empty()) {
             out += "click = { gauge = " + quoted(e.gauge) + ", x = " + exact(tenth(e.x)) + ", y = " + exact(tenth(e.y));

@@ -115,15 +115,6 @@ void variable_browser(Designer& d, SidePanelState& st, Commands& out) {
     ImGui::EndTable();
 }
 
-const char* source_name(EventSource s) {
-    switch (s) {
-        case EventSource::Module: return "module";
-        case EventSource::Mouse: return "mouse";
-        case EventSource::Host: return "scenario";
-    }
-    return "?";
-}
-
 void key_log(Designer& d) {
     const auto& log = d.session().host().sim().key_log();
     ImGui::BeginChild("keylog", ImVec2(0, 0), true);

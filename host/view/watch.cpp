@@ -37,7 +37,7 @@ void FileWatch::add(const fs::path& file) {
     if (fd_ >= 0) {
         fs::path folder = file.parent_path();
         if (folder.empty()) folder = ".";
-        w.wd = inotify_add_watch(fd_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+        w.wd = inotify_add_watch(fd_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE);
         if (w.wd < 0) {
             // This folder cannot be watched: poll everything.
             close(fd_);
@@ -67,7 +67,7 @@ std::vector<fs::path> FileWatch::changed() {
             Watched before = files_[i];
             stamp(files_[i]);
             if (files_[i].exists != before.exists || files_[i].mtime != before.mtime || files_[i].size != before.size)
-                hit[i] = files_[i].exists;
+                hit[i] = true;
         }
     }
     std::vector<fs::path> out;

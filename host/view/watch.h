@@ -2,8 +2,8 @@
 //
 // Editors save in different ways: writing in place, or writing a new file and
 // renaming it over the old one. So the watch is on each file's folder, for
-// files closed after writing and files moved there (never a half-written one), matched by
-// name. Where inotify is unavailable the files' modification times and sizes
+// files closed after writing and files moved there (never a half-written one), and
+// files removed or moved away, matched by name. Where inotify is unavailable the files' modification times and sizes
 // are polled instead. Neither ever blocks.
 #pragma once
 

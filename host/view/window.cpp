@@ -221,6 +221,9 @@ public:
 
 private:
     void open();
+    void opened();
+    void loop();
+    double wait_for_change(double now, bool owed) const;
     void handle(const SDL_Event& e);
     void send(const Command& c) { d_.apply(c); }
     bool over_ui(int x, int y) const;
@@ -252,6 +255,8 @@ private:
     std::string title_;
     bool vsync_ = false;
     bool in_ui_ = false;
+    bool opened_ = false;
+    double next_frame_ = 0;
     struct Timings {
         double update = 0, draw = 0, upload = 0, present = 0;
         int presents = 0;  // in the last second
@@ -338,7 +343,7 @@ void Shell::draw_overlays(const Shown& s) {
         const GaugeInfo info = d_.session().host().gauge_info(*s.palette_drag);
         const ImVec2 m = ImGui::GetIO().MousePos;
         const double w = info.width * s.layout.scale, h = info.height * s.layout.scale;
-        const double fit = std::min({1.0, s.area_width / std::max(1.0, w), s.layout.height / std::max(1.0, h)});
+        const double fit = std::min({1.0, s.layout.width / std::max(1.0, w), s.layout.height / std::max(1.0, h)});
         screen.draw->AddRect(ImVec2(static_cast<float>(m.x - w * fit / 2), static_cast<float>(m.y - h * fit / 2)),
                              ImVec2(static_cast<float>(m.x + w * fit / 2), static_cast<float>(m.y + h * fit / 2)),
                              IM_COL32(90, 200, 255, 200), 0, 0, 2);
@@ -559,79 +564,80 @@ int Shell::run() {
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForSDLRenderer(window_.get());
     draw_ = std::make_unique<ImGuiSdlDraw>(renderer_.get());
-    StopSignals signals;
+    {
+        StopSignals signals;
+        loop();
+    }
+    draw_.reset();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    return d_.exit_code();
+}
 
+// How long nothing can change: until the next update while playing, until
+// the next frame owed, or a while when all rests.
+double Shell::wait_for_change(double now, bool owed) const {
+    constexpr double kIdleWait = 0.25;  // file watch, signals and --quit-after, while nothing moves
+    double wait = kIdleWait;
+    if (d_.loaded() && d_.session().playing())
+        wait = std::min(wait, 1.0 / (d_.session().host().tick_rate() * d_.session().speed()));
+    if (owed || d_.busy()) wait = std::min(wait, std::max(0.0, next_frame_ - now));
+    if (options_.quit_after > 0) wait = std::min(wait, std::max(0.0, options_.quit_after - now));
+    return wait;
+}
+
+// The window draws only when something it shows changed: the simulator
+// ticked, an event came (the pointer, a key, the side panel), a file was
+// re-read. Dear ImGui answers an event on the frame after it, so an event
+// earns a few frames. Idle, the loop sleeps in the event wait; drawing, it
+// keeps to 60 frames a second (the display's own pace under vsync).
+void Shell::loop() {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 started = SDL_GetPerformanceCounter();
     const auto seconds_at = [&](Uint64 at) { return static_cast<double>(at - started) / static_cast<double>(frequency); };
     Uint64 last = started;
-    // The window draws only when something it shows changed: the simulator
-    // ticked, an event came (the pointer, a key, the side panel), a file was
-    // re-read. Dear ImGui answers an event on the frame after it, so an event
-    // earns a few frames. Idle, the loop sleeps in the event wait; drawing, it
-    // keeps to 60 frames a second (the display's own pace under vsync).
     constexpr int kFramesPerEvent = 3;
-    constexpr double kIdleWait = 0.25;  // file watch, signals and --quit-after, while nothing moves
-    int owed = kFramesPerEvent;
-    double next_frame = 0, sim_shown = -1, presents_since = 0;
-    int presents = 0;
-    bool opened = false;
+    int owed = kFramesPerEvent, presents = 0;
+    double sim_shown = -1, presents_since = 0;
     while (d_.running()) {
-        const double now_s = seconds_at(SDL_GetPerformanceCounter());
-        double wait = kIdleWait;
-        if (d_.loaded() && d_.session().playing())
-            wait = std::min(wait, 1.0 / (d_.session().host().tick_rate() * d_.session().speed()));
-        if (owed > 0 || d_.busy()) wait = std::min(wait, std::max(0.0, next_frame - now_s));
-        if (options_.quit_after > 0) wait = std::min(wait, std::max(0.0, options_.quit_after - now_s));
+        const double wait = wait_for_change(seconds_at(SDL_GetPerformanceCounter()), owed > 0);
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) {
             handle(e);
             while (d_.running() && SDL_PollEvent(&e)) handle(e);
             owed = kFramesPerEvent;
         }
-        if (stopped_by) {
-            send(cmd::Interrupted{stopped_by});
-            break;
-        }
+        if (stopped_by) return send(cmd::Interrupted{stopped_by});
         const Uint64 now = SDL_GetPerformanceCounter();
         const bool was_loaded = d_.loaded();
         send(cmd::Tick{static_cast<double>(now - last) / static_cast<double>(frequency)});
         smooth(timings_.update, seconds_since(now));
         last = now;
-        if (!opened) {
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(renderer_.get(), &info);
-            send(cmd::Opened{info.name ? info.name : "?"});
-            opened = true;
-        }
+        if (!opened_) opened();
         if (d_.loaded() != was_loaded) owed = kFramesPerEvent;
         for (Command& c : std::exchange(queued_, {})) send(c);
         const double t_s = seconds_at(now);
-        if (d_.running()) {
-            if (!d_.loaded()) {
-                present_waiting();
-            } else {
-                const bool ticked = d_.session().host().time() != sim_shown;
-                if ((ticked || owed > 0) && (vsync_ || t_s >= next_frame)) {
-                    sim_shown = d_.session().host().time();
-                    present();
-                    owed = std::max(0, owed - 1);
-                    next_frame = t_s + kFrameSeconds;
-                    ++presents;
-                }
-            }
+        if (d_.running() && !d_.loaded()) present_waiting();
+        if (d_.running() && d_.loaded() && (d_.session().host().time() != sim_shown || owed > 0) && (vsync_ || t_s >= next_frame_)) {
+            sim_shown = d_.session().host().time();
+            present();
+            owed = std::max(0, owed - 1);
+            next_frame_ = t_s + kFrameSeconds;
+            ++presents;
         }
         if (t_s - presents_since >= 1) {
-            timings_.presents = presents;
-            presents = 0;
+            timings_.presents = std::exchange(presents, 0);
             presents_since = t_s;
         }
-        if (options_.quit_after > 0 && t_s >= options_.quit_after && d_.running()) send(cmd::Close{"--quit-after"});
+        if (options_.quit_after > 0 && t_s >= options_.quit_after && d_.running()) send(cmd::Close{"--quit-after", false});
     }
-    draw_.reset();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
-    return d_.exit_code();
+}
+
+void Shell::opened() {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_.get(), &info);
+    send(cmd::Opened{info.name ? info.name : "?"});
+    opened_ = true;
 }
 
 }  // namespace

@@ -679,7 +679,8 @@ TEST(Recorder, TimesAreKeptBetweenTheSameTicksAndRepeats) {
     } cases[] = {
         {2.0 / 18 - 0.0003, 0.25, 0.111, 0.25},     // just before a tick: not rounded up across it
         {2.0 / 18 + 0.0003, 0.2996, 0.112, 0.299},  // just after one; a hold just short of its third repeat
-        {1.23456, 0.30004, 1.235, 0.3},             // a hold just past one
+        {1.23456, 0.30004, 1.234, 0.3},             // a hold just past one; 1.235 would read 1.24 in the log
+        {0.04500001, 0.1, 0.046, 0.1},              // 0.045 would read 0.04 in the log, where the press read 0.05
     };
     for (const Case& c : cases) {
         Recorder r(18);

@@ -466,6 +466,14 @@ TEST(ViewWatch, ChangesAreSeenOnceEitherWayTheyAreSaved) {
         viewtest::save(watched, "three, renamed over");
         bump(watched);
         EXPECT_EQ(watch.changed().size(), 1u) << (polling ? "polling" : "inotify");
+
+        // Removed, and renamed away: the edits on screen lost their file.
+        fs::remove(watched);
+        EXPECT_EQ(watch.changed().size(), 1u) << "removed, " << (polling ? "polling" : "inotify");
+        viewtest::save(watched, "four");
+        EXPECT_EQ(watch.changed().size(), 1u) << "back, " << (polling ? "polling" : "inotify");
+        fs::rename(watched, scratch.dir() / "elsewhere.cfg");
+        EXPECT_EQ(watch.changed().size(), 1u) << "renamed away, " << (polling ? "polling" : "inotify");
     }
 }
 

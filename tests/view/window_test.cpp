@@ -118,4 +118,31 @@ TEST(ViewWindow, ADrawingFailureKeepsTheWindowOpen) {
     EXPECT_NE(r.out.find("closing: --quit-after"), std::string::npos) << r.out;
 }
 
+// --record is checked at the start, as --frames is: a folder where nothing
+// can be written ends the run before the window opens.
+TEST(ViewWindow, ARecordingThatCouldNotBeWrittenIsRefusedAtTheStart) {
+    Scratch s("recordcheck");
+    const Outcome r = view(s, {"--gauge", "WEXAirspeed", "--record", "/proc/wex-recording.toml", "--quit-after", "5"},
+                           {{"SDL_VIDEODRIVER", "dummy"}});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("--record /proc/wex-recording.toml: cannot write in /proc"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+// Stopped by a signal (a terminal closed: SIGHUP), the window still writes
+// its recording, and says so.
+TEST(ViewWindow, ASignalStillWritesTheRecording) {
+    for (const int sig : {SIGHUP, SIGTERM, SIGINT}) {
+        Scratch s("recordsignal" + std::to_string(sig));
+        const fs::path rec = s.dir() / "take.toml";
+        viewtest::Child v({WEX_WEXPANEL, "view", "--gauge", "WEXAirspeed", "--record", rec.string(), "--quit-after", "60"},
+                          {{"SDL_VIDEODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, s.dir() / "out", s.dir() / "err");
+        ASSERT_TRUE(viewtest::wait_for([&] { return v.out().find("recording to ") != std::string::npos; }, 30)) << v.out();
+        kill(v.pid(), sig);
+        EXPECT_EQ(v.wait(30), std::optional<int>(128 + sig)) << v.out() << v.err();
+        EXPECT_NE(v.out().find("recorded 0 events to " + rec.string()), std::string::npos) << v.out();
+        EXPECT_TRUE(fs::exists(rec)) << sig;
+    }
+}
+
 }  // namespace

@@ -272,6 +272,18 @@ TEST_F(ViewOnX, ClickingTheKnobSendsItsEventAndRepaintsTheBug) {
     EXPECT_TRUE(wait_for([&] { return (got = shot()) == want; }, kSeenSeconds));
 }
 
+// A click in the side panel, then at once on the knob: the knob's click is
+// the knob's (the window once judged it by where the pointer was before).
+TEST_F(ViewOnX, TheFirstKnobClickAfterTheSidePanelActs) {
+    start();
+    for (int i = 1; i <= 3; ++i) {
+        xdo({"mousemove", "--window", window, "700", "8"});
+        xdo({"click", "1"});
+        xdo({"mousemove", "--window", window, std::to_string(kBugUpX), std::to_string(kBugUpY), "click", "1"});
+        ASSERT_TRUE(wait_for([&] { return count_in("press WEXAirspeed rectangle 4", 0) == i; }, kSeenSeconds)) << view->out();
+    }
+}
+
 // Xvfb's OpenGL is Mesa's, rasterised by the processor: the window draws with
 // SDL's software renderer instead, unless a renderer is asked for by name.
 // Either way the panel is the same picture.
