@@ -740,6 +740,19 @@ void SignalCleanup::install_early() {
     }
 }
 
+void SignalCleanup::unblock_listed(const char* numbers) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const char* c = numbers; *c;) {
+        int n = 0;
+        while (*c >= '0' && *c <= '9') n = n * 10 + (*c++ - '0');
+        for (const int sig : kStopSignals)
+            if (sig == n) sigaddset(&set, sig);
+        if (*c) ++c;
+    }
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 void SignalCleanup::release_interrupts() {
     if (!early) return;
     for (size_t i = 0; i < 2; ++i) ::sigaction(kStopSignals[i], &start_actions[i], nullptr);
@@ -749,9 +762,13 @@ SignalCleanup::SignalCleanup() {
     SignalWatch& w = watch();
     if (w.users++ > 0) return;
     sigemptyset(&w.blocked);
-    sigaddset(&w.blocked, SIGINT);
-    sigaddset(&w.blocked, SIGTERM);
-    sigaddset(&w.blocked, SIGHUP);
+    // A signal the program was started with ignored (nohup) stays so: a
+    // blocked one would be queued for the signalfd instead of dropped.
+    for (const int sig : kStopSignals) {
+        struct sigaction now {};
+        ::sigaction(sig, nullptr, &now);
+        if (now.sa_handler != SIG_IGN) sigaddset(&w.blocked, sig);
+    }
     pthread_sigmask(SIG_BLOCK, &w.blocked, &w.previous);
     w.signal_fd = ::signalfd(-1, &w.blocked, SFD_CLOEXEC);
     w.stop_fd = ::eventfd(0, EFD_CLOEXEC);
