@@ -1,15 +1,24 @@
-// host/cli/wexpanel.cpp — the command's entry point; the work is in cli.cpp.
+// host/cli/wexpanel.cpp — the workbench's entry point (wexpanel-main, started
+// by `wexpanel`, host/cli/wexpanel_start.c); the work is in cli.cpp.
 #include <iostream>
 
 #include "host/cli/cli.h"
 #include "host/render/files.h"
 
 namespace {
+
 // Run by the loader before any library's initialisers or the program's own
-// constructors, so that a signal in the first moments ends the run as one
-// in the middle does.
-void stop_on_signals_from_the_start() { wex::SignalCleanup::install_early(); }
-__attribute__((section(".preinit_array"), used)) void (*const early_signals)() = stop_on_signals_from_the_start;
+// constructors: the handlers go in, and then the stop signals `wexpanel`
+// blocked for the loading (WEXPANEL_UNBLOCK) are let through, so that one
+// already sent ends the run as one in the middle does.
+void take_stop_signals(int, char**, char** environment) {
+    wex::SignalCleanup::install_early();
+    static const char name[] = "WEXPANEL_UNBLOCK=";
+    for (char** e = environment; e && *e; ++e)
+        if (std::char_traits<char>::compare(*e, name, sizeof name - 1) == 0) wex::SignalCleanup::unblock_listed(*e + sizeof name - 1);
+}
+__attribute__((section(".preinit_array"), used)) void (*const stop_signals_first)(int, char**, char**) = take_stop_signals;
+
 }  // namespace
 
 int main(int argc, char** argv) { return wex::wexpanel_main(argc, argv, std::cout, std::cerr); }

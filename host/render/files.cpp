@@ -272,6 +272,15 @@ void sync_folder(const fs::path& folder, const fs::path& shown) {
         throw FileError(shown.string() + ": cannot flush the folder " + folder.string() + ": " + reason(e));
 }
 
+// Whether `folder` is a staging folder of a frames folder: its frames are
+// flushed all at once, and the folder's names, when they go in
+// (FramesFolder::commit): one flush for the lot, not one a frame.
+bool is_staging_folder(const fs::path& folder) {
+    for (const auto& [id, l] : leftovers())
+        if (l.kind == Leftover::Kind::Tree && l.path == folder) return true;
+    return false;
+}
+
 // A temporary beside `real`, made exclusively (never a file that was there),
 // listed as a leftover, with the mode the result should have: the old file's,
 // or the usual one for a new file.
@@ -279,6 +288,7 @@ struct Temporary {
     fs::path path;
     int fd = -1;
     int leftover = 0;
+    bool staged = false;  // in a frames folder's staging folder
 };
 
 Temporary make_temporary(const fs::path& shown, const fs::path& real) {
@@ -294,6 +304,7 @@ Temporary make_temporary(const fs::path& shown, const fs::path& real) {
             throw FileError(shown.string() + ": cannot write in " + folder_of(shown).string() + ": " + reason(errno));
         t.path = buffer.data();
         t.leftover = remember(Leftover::Kind::File, t.path);
+        t.staged = is_staging_folder(folder_of(real));
     }
     struct stat old {};
     if (::stat(real.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
@@ -315,16 +326,7 @@ void drop_temporary(Temporary& t) {
     forget(t.leftover);
 }
 
-// Whether `folder` is a staging folder of a frames folder: its frames are
-// flushed there one by one, and the folder itself once, when they go in.
-bool is_staging_folder(const fs::path& folder) {
-    for (const auto& [id, l] : leftovers())
-        if (l.kind == Leftover::Kind::Tree && l.path == folder) return true;
-    return false;
-}
-
 void put_in_place(Temporary& t, const fs::path& shown, const fs::path& real) {
-    bool staged = false;
     {
         std::lock_guard lock(leftovers_mutex());
         if (::rename(t.path.c_str(), real.c_str()) != 0) {
@@ -334,13 +336,12 @@ void put_in_place(Temporary& t, const fs::path& shown, const fs::path& real) {
             throw FileError(shown.string() + ": cannot put the file in place: " + reason(e));
         }
         forget(t.leftover);
-        staged = is_staging_folder(folder_of(real));
     }
-    if (!staged) sync_folder(folder_of(real), shown);
+    if (!t.staged) sync_folder(folder_of(real), shown);
 }
 
-void flush_and_close(int fd, const fs::path& shown) {
-    if (::fsync(fd) != 0) {
+void flush_and_close(int fd, const fs::path& shown, bool flush) {
+    if (flush && ::fsync(fd) != 0) {
         const int e = errno;
         ::close(fd);
         throw FileError(shown.string() + ": cannot write: " + reason(e));
@@ -362,7 +363,7 @@ void write_all(Temporary& t, const fs::path& shown, const std::vector<uint8_t>& 
     write_fd(t.fd, shown, bytes.data(), bytes.size(), 0);
     const int fd = t.fd;
     t.fd = -1;
-    flush_and_close(fd, shown);
+    flush_and_close(fd, shown, !t.staged);
 }
 
 // A file with other hard links, rewritten where it is. The old contents go
@@ -484,7 +485,7 @@ void write_output_file(const fs::path& path, const std::function<void(const fs::
         write(t.path);
         const int fd = ::open(t.path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) throw FileError(path.string() + ": cannot write: " + reason(errno));
-        flush_and_close(fd, path);
+        flush_and_close(fd, path, !t.staged);
     } catch (...) {
         drop_temporary(t);
         throw;
@@ -639,6 +640,9 @@ void FramesFolder::discard() noexcept {
 }
 
 void FramesFolder::commit() {
+    // The frames staged, flushed together: one flush of the file system
+    // rather than one a frame.
+    if (::syncfs(lock_fd_) != 0) throw FileError(target_.string() + ": cannot flush the frames: " + reason(errno));
     // Held throughout, so a signal waits for the frames to be in place.
     std::lock_guard lock(leftovers_mutex());
     std::set<std::string> made;
@@ -736,6 +740,19 @@ void SignalCleanup::install_early() {
     }
 }
 
+void SignalCleanup::unblock_listed(const char* numbers) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const char* c = numbers; *c;) {
+        int n = 0;
+        while (*c >= '0' && *c <= '9') n = n * 10 + (*c++ - '0');
+        for (const int sig : kStopSignals)
+            if (sig == n) sigaddset(&set, sig);
+        if (*c) ++c;
+    }
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 void SignalCleanup::release_interrupts() {
     if (!early) return;
     for (size_t i = 0; i < 2; ++i) ::sigaction(kStopSignals[i], &start_actions[i], nullptr);
@@ -745,9 +762,13 @@ SignalCleanup::SignalCleanup() {
     SignalWatch& w = watch();
     if (w.users++ > 0) return;
     sigemptyset(&w.blocked);
-    sigaddset(&w.blocked, SIGINT);
-    sigaddset(&w.blocked, SIGTERM);
-    sigaddset(&w.blocked, SIGHUP);
+    // A signal the program was started with ignored (nohup) stays so: a
+    // blocked one would be queued for the signalfd instead of dropped.
+    for (const int sig : kStopSignals) {
+        struct sigaction now {};
+        ::sigaction(sig, nullptr, &now);
+        if (now.sa_handler != SIG_IGN) sigaddset(&w.blocked, sig);
+    }
     pthread_sigmask(SIG_BLOCK, &w.blocked, &w.previous);
     w.signal_fd = ::signalfd(-1, &w.blocked, SFD_CLOEXEC);
     w.stop_fd = ::eventfd(0, EFD_CLOEXEC);

@@ -164,6 +164,9 @@ public:
     // however early or late they come. A signal the program was started
     // with ignored (as nohup does) stays ignored.
     static void install_early();
+    // Unblocks the signals listed by number ("1,2,15"), once the handlers are
+    // in: those a starter blocked while the program loaded.
+    static void unblock_listed(const char* numbers);
     // SIGINT and SIGTERM back as they were at the start, for a part that
     // handles them itself (the live window closes on them). SIGHUP stays.
     static void release_interrupts();

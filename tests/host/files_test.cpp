@@ -43,6 +43,15 @@ extern "C" int fsync(int fd) {
     return real(fd);
 }
 
+extern "C" int syncfs(int fd) {
+    {
+        std::lock_guard lock(synced_mutex);
+        synced.push_back("the file system");
+    }
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "syncfs"));
+    return real(fd);
+}
+
 namespace wex {
 namespace {
 
@@ -96,7 +105,7 @@ TEST_F(Files, WriteReplacesOnlyWhenComplete) {
 
 // What a run says it wrote lasts a power cut: each file is flushed while it
 // is still the temporary, before the rename, and its folder after; a frames
-// folder's names once, when they go in.
+// folder's frames all at once, and its names, when they go in.
 TEST_F(Files, EveryOutputIsFlushedBeforeItsRenameAndItsFolderAfter) {
     const auto flushed = [](const std::function<void()>& write) {
         {
@@ -128,8 +137,7 @@ TEST_F(Files, EveryOutputIsFlushedBeforeItsRenameAndItsFolderAfter) {
         write_output_bytes(f.staging() / FramesFolder::frame_name(1), {'1'});
         f.commit();
     });
-    ASSERT_EQ(frames.size(), 3u) << "two frames and the folder once";
-    EXPECT_EQ(frames.back(), folder + "/frames");
+    EXPECT_EQ(frames, (std::vector<std::string>{"the file system", folder + "/frames"}));
 }
 
 // A file with other names keeps them: it is written where it is, and a

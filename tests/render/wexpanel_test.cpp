@@ -720,34 +720,64 @@ TEST_F(Wexpanel, MessagesEchoWhatWasGiven) {
         << slurp(dir / "err.txt");
 }
 
-// SIGHUP ends a run with 129 whenever it comes once the program runs: at
-// its start, in the middle, at its very end. (Before that the dynamic loader
-// is still mapping the libraries, and no program's code runs at all; the
-// test waits for the handlers, as /proc shows them.)
+// SIGHUP ends a run with 129 whenever it comes: while the dynamic loader
+// maps the libraries (held here at its open of an LD_PRELOAD that is a FIFO,
+// before any of the program's code could run), at the start, in the middle
+// and at the very end. One the starter ignored (nohup) stays ignored.
 TEST_F(Wexpanel, SighupEndsEveryRunWith129) {
-    const auto handled = [](pid_t pid) {
+    const auto stop_bits = [](pid_t pid, const char* field) {
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
         for (std::string line; std::getline(status, line);)
-            if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGHUP - 1) & 1) != 0;
-        return false;
+            if (line.rfind(field, 0) == 0) return std::stoull(line.substr(std::strlen(field)), nullptr, 16);
+        return 0ull;
     };
-    std::mt19937 random(::testing::UnitTest::GetInstance()->random_seed());
-    int ended = 0;
-    for (int run_ = 0; run_ < 60; ++run_) {
-        const pid_t pid = start({"render", "--gauge", "WEXVSI", "-o", "x.png"});
-        for (int i = 0; i < 20000 && !handled(pid); ++i) std::this_thread::sleep_for(std::chrono::microseconds(50));
-        ASSERT_TRUE(handled(pid)) << "no SIGHUP handler in place";
-        // Anywhere from the first instant to past the run's end (about 10 ms).
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 15000)(random)));
-        ::kill(pid, SIGHUP);
+    const auto in_hand = [&](pid_t pid) { return ((stop_bits(pid, "SigBlk:") | stop_bits(pid, "SigCgt:")) >> (SIGHUP - 1) & 1) != 0; };
+    const auto ended = [](pid_t pid) {
         int status = 0;
         ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << "run " << run_ << " died by signal " << WTERMSIG(status);
-        if (WEXITSTATUS(status) == 0) continue;  // done before the signal came
-        EXPECT_EQ(WEXITSTATUS(status), 129);
-        ++ended;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    };
+
+    // The loader's window, held open.
+    const fs::path hold = dir / "hold.so";
+    ASSERT_EQ(::mkfifo(hold.c_str(), 0600), 0);
+    ::setenv("LD_PRELOAD", hold.c_str(), 1);
+    const pid_t loading = start({"render", "--gauge", "WEXVSI", "-o", "x.png"});
+    ::unsetenv("LD_PRELOAD");
+    const int fifo = ::open(hold.c_str(), O_WRONLY);  // returns once the loader has opened it
+    ASSERT_GE(fifo, 0);
+    ::kill(loading, SIGHUP);
+    (void)!::write(fifo, "not a library", 13);
+    ::close(fifo);
+    EXPECT_EQ(ended(loading), 129) << "a SIGHUP while the libraries load";
+
+    // Anywhere from the program's first instruction to past the run's end (about 10 ms).
+    std::mt19937 random(::testing::UnitTest::GetInstance()->random_seed());
+    int stopped = 0;
+    for (int run_ = 0; run_ < 60; ++run_) {
+        const pid_t pid = start({"render", "--gauge", "WEXVSI", "-o", "x.png"});
+        for (int i = 0; i < 20000 && !in_hand(pid); ++i) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 15000)(random)));
+        ::kill(pid, SIGHUP);
+        const int code = ended(pid);
+        if (code == 0) continue;  // done before the signal came
+        EXPECT_EQ(code, 129) << "run " << run_;
+        ++stopped;
     }
-    EXPECT_GT(ended, 0);
+    EXPECT_GT(stopped, 0);
+
+    // Started with SIGHUP ignored: it stays ignored; SIGTERM still ends the run.
+    write("panel.cfg", kGoodPanel);
+    write("long.toml", "end = 600\n");
+    std::signal(SIGHUP, SIG_IGN);
+    const pid_t kept = start({"play", "--scenario", "long.toml", "--panel", "panel.cfg", "--frames", "f", "--scale", "0.1"});
+    std::signal(SIGHUP, SIG_DFL);
+    for (int i = 0; i < 20000 && !in_hand(kept); ++i) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(kept, SIGHUP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(kept, SIGTERM);
+    EXPECT_EQ(ended(kept), 128 + SIGTERM);
 }
 
 // A folder another run is writing into is refused, and left as it is.
