@@ -130,6 +130,7 @@ const std::vector<Command>& commands() {
              c.add_option("--scale", o.scale, "Scale the pictures (default 1)");
              c.add_flag("--update", o.update, "Write or refresh the goldens (and a check.toml) instead of comparing");
              c.add_flag("--force", o.force, "Replace read-only goldens and pictures beside them");
+             c.add_option("--jobs", o.jobs, "Pictures drawn and compared at once (default: one per core, as memory allows)");
          },
          run_check},
         {"catalogue", "Write the gauge catalogue: a Markdown page per gauge and an index",

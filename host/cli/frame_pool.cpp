@@ -139,7 +139,8 @@ void FramePool::plan_and_start(bool start_workers) {
     const size_t faces = pattern_->face_bytes();
     const size_t encoder = folder_.empty() ? 0 : picture / 4 + (size_t{1} << 20);
     const size_t sink = sink_ ? static_cast<size_t>(run_ + 1) * picture : 0;
-    const size_t plain = picture + encoder + sink;
+    const size_t work = static_cast<size_t>(work_pictures_) * picture;
+    const size_t plain = picture + encoder + sink + work;
     // Now: the pictures every frame needs, made by the first worker, its
     // canvas and encoder, and everything else the process holds.
     const size_t fixed = resident_bytes();
@@ -159,6 +160,12 @@ void FramePool::plan_and_start(bool start_workers) {
     const int jobs = start_workers ? static_cast<int>(workers_.size()) : plan.jobs;
     std::lock_guard lock(mutex_);
     planned_ = Planned{{jobs, plan.faces}, requested_, budget_, fixed, plan.faces ? plain + faces : plain};
+}
+
+void FramePool::set_work(Work work, int pictures) {
+    work_ = std::move(work);
+    work_pictures_ = pictures;
+    run_ = 1;
 }
 
 std::optional<FramePool::Planned> FramePool::planned() const {
@@ -256,6 +263,7 @@ void FramePool::draw(Worker& w, int index, const std::vector<Frame>& frames, std
     for (const Frame& f : frames) scratch.push_back(&f);
     w.canvas->draw(scratch);
     if (!folder_.empty()) w.canvas->image().write_png((folder_ / FramesFolder::frame_name(index)).string());
+    if (work_) work_(index, w.canvas->image());
     if (sink_) deliver(index, pixels_of(w.canvas->image()));
     else ++written_;
 }

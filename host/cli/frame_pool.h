@@ -108,6 +108,14 @@ public:
     };
     std::optional<Planned> planned() const;
 
+    // Work done on each frame by the worker that drew it, right after
+    // drawing, in whatever order the workers finish (`check` judges its
+    // pictures there). It holds at most `pictures` pictures of the frame's
+    // size at once, for the plan. With work, a worker takes one frame at a
+    // time. Set before the first submit().
+    using Work = std::function<void(int index, const Image& picture)>;
+    void set_work(Work work, int pictures);
+
     // Frames a worker takes at once.
     static constexpr int kRun = 8;
     static constexpr int kRunWithSink = 2;
@@ -134,6 +142,8 @@ private:
 
     std::filesystem::path folder_;
     Sink sink_;
+    Work work_;
+    int work_pictures_ = 0;
     int requested_;
     size_t budget_;
     int run_;

@@ -2,6 +2,7 @@
 #include "host/workbench/golden.h"
 
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <map>
 #include <set>
@@ -268,6 +269,123 @@ std::vector<double> parse_times(const std::string& text) {
     }
     if (times.empty() || text.back() == ',') throw GoldenError("--at " + text + ": expected T[,T...] in seconds");
     return times;
+}
+
+std::optional<std::pair<uint32_t, uint32_t>> png_header_size(std::string_view front) {
+    // The signature, then the IHDR chunk: its length (13), its type, width, height.
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
+    if (front.size() < kPngHeaderBytes || front.compare(0, 16, std::string_view(kSignature, 16)) != 0) return std::nullopt;
+    const auto word = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(front[at + i]);
+        return v;
+    };
+    // A PNG's sides are 1 .. 2^31 - 1; other numbers are no header of one.
+    const uint32_t width = word(16), height = word(20);
+    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) return std::nullopt;
+    return std::make_pair(width, height);
+}
+
+namespace {
+
+// Removes a file of check's own beside a golden; never a folder, or what a link names.
+void remove_own(const fs::path& p) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(p, ec))) fs::remove(p, ec);
+}
+
+// Writes a file of check's own beside a golden as a regular file: a link
+// someone put there is removed (the file it names is left alone), not followed.
+void write_own(const fs::path& p, const std::vector<uint8_t>& bytes, OutputRules rules) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(p, ec))) {
+        fs::remove(p, ec);
+        if (ec) throw FileError(p.string() + ": cannot replace the link there: " + ec.message());
+    }
+    write_output_bytes(p, bytes, rules);
+}
+
+bool same_bytes(const std::string& a, const std::vector<uint8_t>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), b.size()) == 0;
+}
+
+}  // namespace
+
+GoldenVerdict judge_golden(const GoldenSet& set, int window, double seconds, const Image& picture, bool update,
+                           OutputRules rules) {
+    const fs::path golden = set.folder / golden_file_name(window, seconds);
+    const fs::path diff = set.folder / golden_file_name(window, seconds, ".diff");
+    const fs::path fresh = set.folder / golden_file_name(window, seconds, ".new");
+    const std::string when = golden_time_text(seconds) + " s: ";
+    GoldenVerdict v;
+    std::error_code ec;
+    const bool there = fs::exists(fs::symlink_status(golden, ec));
+    if (update) {
+        const std::vector<uint8_t> png = picture.png();
+        std::string old;
+        try {
+            if (there) old = read_input_file(golden, kPictureFileLimit);
+        } catch (const FileError&) {
+            // not a picture we can read: made anew
+        }
+        v.kind = GoldenVerdict::Kind::Unchanged;
+        if (!there || !same_bytes(old, png)) {
+            write_output_bytes(golden, png, rules);
+            v.kind = GoldenVerdict::Kind::Written;
+            v.line = golden.string();
+            if (!there) v.made = golden;
+        }
+        remove_own(diff);
+        remove_own(fresh);
+        return v;
+    }
+    if (!there) {
+        v.kind = GoldenVerdict::Kind::Missing;
+        v.line = when + "no golden picture " + golden.string();
+        return v;
+    }
+
+    // The header first: a golden of another size is told without reading it whole.
+    std::uintmax_t size = 0;
+    const auto header = png_header_size(read_input_front(golden, kPngHeaderBytes, size));
+    const bool same_size = !header || (header->first == static_cast<uint32_t>(picture.width()) &&
+                                       header->second == static_cast<uint32_t>(picture.height()));
+    const std::vector<uint8_t> png = picture.png();
+    std::optional<Pixels> approved, now;
+    PictureDifference d;
+    if (same_size) {
+        const std::string bytes = read_input_file(golden, kPictureFileLimit);
+        if (same_bytes(bytes, png)) {
+            remove_own(diff);
+            remove_own(fresh);
+            return v;
+        }
+        approved = decode_png(bytes, golden.string());
+        now = pixels_of(picture);
+        d = compare_pictures(*approved, *now, set.tolerance);
+        if (d.matches) {
+            remove_own(diff);
+            remove_own(fresh);
+            return v;
+        }
+    } else {
+        approved = Pixels{static_cast<int>(header->first), static_cast<int>(header->second), {}};
+        now = Pixels{picture.width(), picture.height(), {}};
+        d.same_size = false;
+        d.matches = false;
+    }
+    v.kind = GoldenVerdict::Kind::Differs;
+    v.line = when + describe(d, *approved, *now);
+    // What shows the difference, said only when it could be written.
+    try {
+        write_own(fresh, png, rules);
+        if (d.same_size) write_own(diff, difference_picture(*approved, *now, set.tolerance.channel).png(), rules);
+        else remove_own(diff);
+        v.line += " (" + (d.same_size ? diff : fresh).string() + ")";
+    } catch (const FileError& e) {
+        v.write_error = e.what();
+    }
+    return v;
 }
 
 }  // namespace wex

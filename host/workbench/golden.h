@@ -15,15 +15,21 @@
 // The manifest is outside input: its paths are taken relative to its own
 // folder, must name regular files, and are only ever read; the pictures are
 // written into the folder under names made from the window's number and the
-// times alone.
+// times alone; a check's own pictures beside a golden (.new.png, .diff.png)
+// are always regular files of its own.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/render/compare.h"
+#include "host/render/files.h"
 
 namespace wex {
 
@@ -66,6 +72,32 @@ std::string golden_time_text(double seconds);
 // "Window00-12.5.png" for window 0 at 12.5 s; `suffix` ".diff" or ".new" goes
 // before the extension.
 std::string golden_file_name(int window, double seconds, const std::string& suffix = "");
+
+// The width and height a PNG's header gives, from the file's first
+// kPngHeaderBytes bytes; nullopt when they are no PNG header.
+constexpr size_t kPngHeaderBytes = 24;
+std::optional<std::pair<uint32_t, uint32_t>> png_header_size(std::string_view front);
+
+// What `check` makes of the picture of one time.
+struct GoldenVerdict {
+    enum class Kind { Matches, Missing, Differs, Written, Unchanged };
+    Kind kind = Kind::Matches;
+    std::string line;         // what check says of it; empty for a match or a golden left as it was
+    std::filesystem::path made;  // the golden it wrote where none was (--update), for taking back
+    std::string write_error;  // the pictures beside a golden that differs could not be written: why
+};
+
+// Compares `picture`, window `window` at `seconds`, with its golden in
+// set.folder, or with `update` makes the golden anew where it is not already
+// these bytes. A golden the size of the picture whose bytes are the fresh
+// PNG's matches without being decoded; one whose header gives another size is
+// told from the header alone. Beside a golden that differs go the picture
+// drawn now (.new.png) and, at one size, where they differ (.diff.png): each
+// a regular file of check's own (a link there is replaced, never followed);
+// beside one that matches they go. Throws FileError or RenderError for a
+// golden that cannot be read, or with `update` written.
+GoldenVerdict judge_golden(const GoldenSet& set, int window, double seconds, const Image& picture, bool update,
+                           OutputRules rules = {});
 
 // "CHANNEL[,PIXELS]", as --tolerance takes it: "2" or "2,40". Throws GoldenError.
 Tolerance parse_tolerance(const std::string& text);

@@ -60,7 +60,7 @@ TEST_F(Program, CheckMatchesItsGoldensAndFailsWithAPictureWhenAGaugeMoves) {
 
     const Outcome made = run(with(kCheck, {"--update"}));
     ASSERT_EQ(made.code, 0) << made.err;
-    EXPECT_EQ(made.out, "goldens/Window00-1.png\ngoldens/Window00-2.png\ngoldens/check.toml\n2 of 2 golden pictures written to goldens\n");
+    EXPECT_EQ(made.out, "goldens/check.toml\ngoldens/Window00-1.png\ngoldens/Window00-2.png\n2 of 2 golden pictures written to goldens\n");
     // A golden is what `render` draws at that time.
     ASSERT_EQ(run({"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "2", "--scale", "0.5", "-o", "r.png"}).code, 0);
     EXPECT_EQ(slurp(dir / "goldens/Window00-2.png"), slurp(dir / "r.png"));
