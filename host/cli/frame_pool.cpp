@@ -113,6 +113,17 @@ FramePool::FramePool(const BitmapStore& bitmaps, const LivePanel& live, double s
                      const std::filesystem::path& folder, Sink sink)
     : folder_(folder), sink_(std::move(sink)), requested_(std::max(1, jobs)), budget_(memory),
       run_(sink_ ? kRunWithSink : kRun) {
+    open(bitmaps, live, scale);
+}
+
+FramePool::FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs, size_t memory,
+                     const std::filesystem::path& folder, const ClipSettings& clip, std::string clip_name, ClipSink sink)
+    : folder_(folder), clip_(clip), clip_name_(std::move(clip_name)), clip_sink_(std::move(sink)), requested_(std::max(1, jobs)),
+      budget_(memory), run_(kRunWithClip) {
+    open(bitmaps, live, scale);
+}
+
+void FramePool::open(const BitmapStore& bitmaps, const LivePanel& live, double scale) {
     first_renderer_ = std::make_unique<Renderer>(bitmaps);
     pattern_ = live.canvas(*first_renderer_, scale);
     start_worker();
@@ -125,26 +136,34 @@ void FramePool::start_worker() {
     w->renderer = first_renderer_->sibling();
     w->canvas = pattern_->sibling(*w->renderer);
     w->canvas->set_keep_faces(faces_.load());
+    if (clip_) w->clip = std::make_unique<ClipFrameEncoder>(*clip_, clip_name_);
     workers_.reserve(workers_.size() + 1);
     Worker* raw = w.get();
     raw->thread = std::thread([this, raw] { run(*raw); });
     workers_.push_back(std::move(w));
 }
 
-void FramePool::plan_and_start(bool start_workers) {
-    // Each further worker: its canvas's picture, its faces, its PNG encoder
-    // (a quarter of the raw picture, at most, for its output), and with a sink
-    // its copy of a frame and the frames of a run waiting for the sink.
+size_t FramePool::worker_bytes(bool faces) const {
+    // A worker: its canvas's picture, its faces, its PNG encoder (a quarter
+    // of the raw picture, at most, for its output), with a sink its copy of a
+    // frame and the frames of a run waiting for the sink, and with a clip its
+    // clip encoder (the frames it has encoded that wait are small beside it).
     const size_t picture = pattern_->picture_bytes();
-    const size_t faces = pattern_->face_bytes();
     const size_t encoder = folder_.empty() ? 0 : picture / 4 + (size_t{1} << 20);
     const size_t sink = sink_ ? static_cast<size_t>(run_ + 1) * picture : 0;
-    const size_t work = static_cast<size_t>(work_pictures_) * picture;
-    const size_t plain = picture + encoder + sink + work;
+    const size_t clip = clip_ ? ClipFrameEncoder::bytes_for(width(), height(), *clip_) : 0;
+    const size_t work = static_cast<size_t>(work_pictures_) * picture;  // what set_work's work holds
+    return picture + encoder + sink + clip + work + (faces ? pattern_->face_bytes() : 0);
+}
+
+size_t FramePool::least_memory() const { return resident_bytes() + worker_bytes(false); }
+
+void FramePool::plan_and_start(bool start_workers) {
+    const size_t faces = worker_bytes(true), plain = worker_bytes(false);
     // Now: the pictures every frame needs, made by the first worker, its
-    // canvas and encoder, and everything else the process holds.
+    // canvas and encoders, and everything else the process holds.
     const size_t fixed = resident_bytes();
-    const WorkerPlan plan = plan_workers(budget_, fixed, plain + faces, plain, requested_);
+    const WorkerPlan plan = plan_workers(budget_, fixed, faces, plain, requested_);
     faces_ = plan.faces;
     // A worker that cannot be started (no thread or memory to be had) leaves
     // the work to those running: slower, not failed.
@@ -159,7 +178,7 @@ void FramePool::plan_and_start(bool start_workers) {
     // budget allows.
     const int jobs = start_workers ? static_cast<int>(workers_.size()) : plan.jobs;
     std::lock_guard lock(mutex_);
-    planned_ = Planned{{jobs, plan.faces}, requested_, budget_, fixed, plan.faces ? plain + faces : plain};
+    planned_ = Planned{{jobs, plan.faces}, requested_, budget_, fixed, plan.faces ? faces : plain};
 }
 
 void FramePool::set_work(Work work, int pictures) {
@@ -175,7 +194,13 @@ std::optional<FramePool::Planned> FramePool::planned() const {
 
 void FramePool::submit(int index, const std::vector<const Frame*>& frames) {
     if (!open_.frames.empty() && index != open_.first + static_cast<int>(open_.frames.size())) push(std::exchange(open_, {}));
-    if (open_.frames.empty()) open_.first = index;
+    if (open_.frames.empty()) {
+        open_.first = index;
+        if (clip_ && index > 0) {
+            if (tail_index_ != index - 1) throw std::logic_error("a clip's frames come one after the other");
+            open_.before = tail_;
+        }
+    }
     std::vector<Frame> copy;
     copy.reserve(frames.size());
     for (const Frame* f : frames) copy.push_back(*f);
@@ -185,6 +210,10 @@ void FramePool::submit(int index, const std::vector<const Frame*>& frames) {
 
 void FramePool::push(Job job) {
     const int last = job.first + static_cast<int>(job.frames.size()) - 1;
+    if (clip_) {
+        tail_ = job.frames.back();
+        tail_index_ = last;
+    }
     std::unique_lock lock(mutex_);
     for (;;) {
         if (failure_) std::rethrow_exception(failure_);
@@ -198,7 +227,7 @@ void FramePool::push(Job job) {
         // the sink waits for, so that few drawn frames wait for it.
         const size_t workers = workers_.size();
         const bool room = queue_.size() < 2 * workers;
-        const bool near = !sink_ || last - next_to_sink_ < run_ * static_cast<int>(workers + 1);
+        const bool near = !(sink_ || clip_sink_) || last - next_to_sink_ < run_ * static_cast<int>(workers + 1);
         if (room && near) break;
         space_.wait(lock);
     }
@@ -238,8 +267,12 @@ void FramePool::run(Worker& w) {
             space_.notify_all();
         }
         try {
+            if (clip_ && job.first > 0 && w.last != job.first - 1) {
+                draw(w, job.before, scratch);
+                w.clip->follow(w.canvas->image(), w.canvas->dirty());
+            }
             for (size_t k = 0; k < job.frames.size(); ++k) {
-                draw(w, job.first + static_cast<int>(k), job.frames[k], scratch);
+                make(w, job.first + static_cast<int>(k), job.frames[k], scratch);
                 if (first) {
                     first = false;
                     std::lock_guard lock(mutex_);
@@ -257,29 +290,37 @@ void FramePool::run(Worker& w) {
     }
 }
 
-void FramePool::draw(Worker& w, int index, const std::vector<Frame>& frames, std::vector<const Frame*>& scratch) {
+void FramePool::draw(Worker& w, const std::vector<Frame>& frames, std::vector<const Frame*>& scratch) {
     if (!faces_.load() && w.canvas->keeps_faces()) w.canvas->set_keep_faces(false);
     scratch.clear();
     for (const Frame& f : frames) scratch.push_back(&f);
     w.canvas->draw(scratch);
-    if (!folder_.empty()) w.canvas->image().write_png((folder_ / FramesFolder::frame_name(index)).string());
-    if (work_) work_(index, w.canvas->image());
-    if (sink_) deliver(index, pixels_of(w.canvas->image()));
+}
+
+void FramePool::make(Worker& w, int index, const std::vector<Frame>& frames, std::vector<const Frame*>& scratch) {
+    draw(w, frames, scratch);
+    w.last = index;
+    const Image& image = w.canvas->image();
+    if (!folder_.empty()) image.write_png((folder_ / FramesFolder::frame_name(index)).string());
+    if (work_) work_(index, image);
+    if (clip_) deliver(index, {{}, w.clip->encode(image, w.canvas->dirty(), index == 0)});
+    else if (sink_) deliver(index, {pixels_of(image), {}});
     else ++written_;
 }
 
-void FramePool::deliver(int index, Pixels frame) {
+void FramePool::deliver(int index, Made made) {
     std::unique_lock lock(mutex_);
-    waiting_.emplace(index, std::move(frame));
+    waiting_.emplace(index, std::move(made));
     if (sinking_) return;  // the worker handing frames over takes this one too
     sinking_ = true;
     try {
         for (auto it = waiting_.find(next_to_sink_); it != waiting_.end(); it = waiting_.find(next_to_sink_)) {
-            const Pixels next = std::move(it->second);
+            Made next = std::move(it->second);
             const int at = next_to_sink_;
             waiting_.erase(it);
             lock.unlock();
-            sink_(at, next);
+            if (clip_sink_) clip_sink_(at, std::move(next.clip));
+            else sink_(at, next.pixels);
             lock.lock();
             ++next_to_sink_;
             ++written_;

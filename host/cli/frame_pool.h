@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/render/canvas.h"
+#include "host/render/clip.h"
 #include "host/render/compare.h"
 #include "host/workbench/live_panel.h"
 
@@ -84,12 +85,28 @@ WorkerPlan plan_workers(size_t budget, size_t fixed, size_t per_worker, size_t p
 // with any later ones already waiting, while the others draw on. At most a
 // few runs of frames per worker wait, so memory stays bounded however long
 // the run.
+//
+// For a clip, each worker encodes the frames it draws (ClipFrameEncoder), and
+// the clip sink takes them encoded, in the same order. A worker whose run
+// does not follow the frame it drew last draws the frame before the run
+// first, so that each frame is encoded against the one before it.
 class FramePool {
 public:
     using Sink = std::function<void(int index, const Pixels& frame)>;
+    using ClipSink = std::function<void(int index, ClipFrame frame)>;
     FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs, size_t memory,
               const std::filesystem::path& folder, Sink sink = nullptr);
+    // Frames encoded for a clip (and written to `folder` too, unless empty).
+    FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs, size_t memory,
+              const std::filesystem::path& folder, const ClipSettings& clip, std::string clip_name, ClipSink sink);
     ~FramePool();
+
+    // The size of the frames.
+    int width() const { return pattern_->image().width(); }
+    int height() const { return pattern_->image().height(); }
+    // The least the run needs: what the process holds now and one worker
+    // without kept faces.
+    size_t least_memory() const;
 
     // Queues frame `index` (copies of the gauges' frames; indices come in
     // order from 0); waits while the queue is full. Throws the first failure
@@ -119,38 +136,55 @@ public:
     // Frames a worker takes at once.
     static constexpr int kRun = 8;
     static constexpr int kRunWithSink = 2;
+    static constexpr int kRunWithClip = 4;
 
 private:
     struct Job {
         int first = 0;  // index of the first frame
         std::vector<std::vector<Frame>> frames;
+        std::vector<Frame> before;  // for a clip: the frame before the first
     };
     struct Worker {
         std::unique_ptr<Renderer> renderer;
         std::unique_ptr<PanelCanvas> canvas;
+        std::unique_ptr<ClipFrameEncoder> clip;
+        int last = -1;  // the frame its canvas drew last
         std::thread thread;
     };
+    // What a worker made of a frame, waiting for the sink.
+    struct Made {
+        Pixels pixels;
+        ClipFrame clip;
+    };
 
+    void open(const BitmapStore& bitmaps, const LivePanel& live, double scale);
     void start_worker();
+    size_t worker_bytes(bool faces) const;
     void plan_and_start(bool start_workers = true);
     void push(Job job);
     void run(Worker& w);
-    void draw(Worker& w, int index, const std::vector<Frame>& frames, std::vector<const Frame*>& scratch);
+    void draw(Worker& w, const std::vector<Frame>& frames, std::vector<const Frame*>& scratch);
+    void make(Worker& w, int index, const std::vector<Frame>& frames, std::vector<const Frame*>& scratch);
     void stop();
     // Hands frames to the sink in order; called by the worker that drew `index`.
-    void deliver(int index, Pixels frame);
+    void deliver(int index, Made made);
 
     std::filesystem::path folder_;
     Sink sink_;
     Work work_;
     int work_pictures_ = 0;
+    std::optional<ClipSettings> clip_;
+    std::string clip_name_;
+    ClipSink clip_sink_;
+    std::vector<Frame> tail_;                   // for a clip: the last frame queued
+    int tail_index_ = -1;
     int requested_;
     size_t budget_;
     int run_;
     Job open_;                                 // frames submitted, not yet queued
     std::unique_ptr<Renderer> first_renderer_;  // the first worker's; the others are its siblings
     std::unique_ptr<PanelCanvas> pattern_;      // never drawn: the workers' canvases are its siblings
-    std::map<int, Pixels> waiting_;  // drawn, not yet handed to the sink
+    std::map<int, Made> waiting_;    // drawn, not yet handed to the sink
     int next_to_sink_ = 0;
     bool sinking_ = false;           // a worker is handing frames over
     std::vector<std::unique_ptr<Worker>> workers_;

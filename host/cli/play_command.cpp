@@ -1,4 +1,4 @@
-// host/cli/play_command.cpp — `wexpanel play`: a scenario into a folder of frames.
+// host/cli/play_command.cpp — `wexpanel play`: a scenario into a folder of frames, a clip, or both.
 #include "host/cli/commands.h"
 
 #include <cctype>
@@ -11,7 +11,6 @@
 #include "host/cli/frame_pool.h"
 #include "host/render/clip.h"
 #include "host/render/files.h"
-
 
 namespace wex::cli {
 
@@ -27,10 +26,16 @@ void check_clip_path(const Options& o) {
     if (ext != ".webp")
         throw UsageError("--clip " + o.clip + ": a clip is an animated WebP; give a name ending in .webp");
     check_outputs(o, {{o.clip, "--clip"}});
-    try {
-        check_replacing(o.clip, o.force);
-    } catch (const FileError& e) {
-        throw Failure(e.what());
+    check_replacing(o.clip, o.force);
+    check_output_path(o.clip);
+    // The same place by any spelling (a link, "./", "a/../"): one would be
+    // made a folder, and the other could not be written.
+    if (!o.frames.empty()) {
+        std::error_code ec1, ec2;
+        const fs::path clip = fs::weakly_canonical(fs::absolute(o.clip), ec1);
+        const fs::path frames = fs::weakly_canonical(fs::absolute(o.frames), ec2);
+        if (!ec1 && !ec2 && clip.lexically_normal() == frames.lexically_normal())
+            throw UsageError("--clip " + o.clip + ": the same place as --frames " + o.frames + "; give each its own");
     }
 }
 
@@ -49,6 +54,19 @@ bool note_plan(const FramePool& pool, const Options& o, Progress& progress) {
         progress.note(line);
     }
     return true;
+}
+
+// A clip's encoder needs its memory however slowly it goes: a budget that
+// one worker's cannot fit is refused before any frame is drawn.
+void check_clip_budget(const FramePool& pool, const Options& o, size_t budget) {
+    const size_t need = pool.least_memory();
+    if (need <= budget) return;
+    const size_t mib = size_t{1} << 20;
+    const size_t enough = (need + 64 * mib - 1) / (64 * mib) * 64;  // in MiB, a round figure
+    throw Failure("--clip " + o.clip + ": a clip of " + std::to_string(pool.width()) + "x" + std::to_string(pool.height()) +
+                  " pixels needs about " + bytes_text(need) + " with one job, more than the memory budget of " + bytes_text(budget) +
+                  (o.memory.empty() ? " (the default)" : "") + "; give --memory " + std::to_string(enough) +
+                  "M or more, or a smaller --scale");
 }
 
 }  // namespace
@@ -77,66 +95,54 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     if (!(count >= 1 && count <= 20'000'000)) throw Failure(o.scenario + ": " + std::to_string(count) + " frames are too many to write");
     const int frames = static_cast<int>(count);
 
-    // The folder is taken only now, when everything it depends on has been
-    // read: made if missing, locked, its frames staged inside it and moved in
-    // once all are there. The clip is encoded as the frames come, in order,
-    // and written once whole.
+    // The outputs are taken only now, when everything they depend on has
+    // been read, and before any frame is drawn: the folder made if missing,
+    // locked, its frames staged inside it and moved in once all are there;
+    // the clip's file made beside it, filled as the frames come, in order,
+    // and put in place once whole.
     std::optional<FramesFolder> folder;
-    if (!o.frames.empty()) {
-        try {
-            folder.emplace(o.frames, o.force);
-        } catch (const FileError& e) {
-            throw Failure(e.what());
-        }
-    }
-    std::unique_ptr<ClipWriter> clip;
-    FramePool::Sink sink;
-    if (!o.clip.empty()) {
-        const ClipSettings settings{o.fps, o.quality};
-        sink = [&clip, settings](int, const Pixels& frame) {
-            if (!clip) clip = std::make_unique<ClipWriter>(frame.width, frame.height, settings);
-            clip->add(frame);
-        };
-    }
+    if (!o.frames.empty()) folder.emplace(o.frames, o.force);
+    const fs::path staging = folder ? folder->staging() : fs::path();
     Progress progress(err, frames);
-    size_t clip_bytes = 0;
-    try {
-        {
-            FramePool pool(*bench.bitmaps, live, o.scale, jobs, memory, folder ? folder->staging() : fs::path(), sink);
-            bool noted = false;
-            for (int i = 0; i < frames; ++i) {
-                player.advance_to(i / o.fps);
-                pool.submit(i, live.frames(host));
-                if (!noted) noted = note_plan(pool, o, progress);
-                progress.show(pool.written());
-            }
-            pool.finish();
-            if (!noted) note_plan(pool, o, progress);
-            progress.show(frames);
+    std::uintmax_t clip_bytes = 0;
+    const auto play = [&](FramePool& pool) {
+        bool noted = false;
+        for (int i = 0; i < frames; ++i) {
+            player.advance_to(i / o.fps);
+            pool.submit(i, live.frames(host));
+            if (!noted) noted = note_plan(pool, o, progress);
+            progress.show(pool.written());
         }
+        pool.finish();
+        if (!noted) note_plan(pool, o, progress);
+        progress.show(frames);
         player.finish();
-        if (clip) {
-            const std::vector<uint8_t> bytes = clip->finish();
-            clip_bytes = bytes.size();
-            write_output_bytes(o.clip, bytes, {o.force});
+    };
+    try {
+        if (o.clip.empty()) {
+            FramePool pool(*bench.bitmaps, live, o.scale, jobs, memory, staging);
+            play(pool);
+        } else {
+            write_output_file(o.clip, [&](const fs::path& file) {
+                const ClipSettings settings{o.fps, o.quality};
+                std::optional<ClipWriter> clip;
+                FramePool pool(*bench.bitmaps, live, o.scale, jobs, memory, staging, settings, o.clip,
+                               [&clip](int index, ClipFrame frame) { clip->add(index, std::move(frame)); });
+                check_clip_budget(pool, o, memory);
+                clip.emplace(file, o.clip, pool.width(), pool.height(), settings);
+                play(pool);
+                clip_bytes = clip->finish(frames);
+            }, {o.force});
         }
         if (folder) folder->commit();
     } catch (...) {
+        // (the pool has stopped its workers by now: it is gone with its
+        // scope; the folder removes what was staged, the clip its file)
         progress.abandon();
-        // (the pool has stopped its workers by now: it is gone with its scope;
-        // the folder removes what was staged)
-        try {
-            throw;
-        } catch (const fs::filesystem_error& e) {
-            throw Failure(o.frames + ": " + e.code().message());
-        } catch (const FileError& e) {
-            throw Failure(e.what());
-        } catch (const RenderError& e) {
-            throw Failure((o.clip.empty() ? o.frames : o.clip) + ": " + e.what());
-        }
+        throw;
     }
     if (folder) out << frames << " frames in " << o.frames << "\n";
-    if (clip) out << frames << " frames in " << o.clip << " (" << size_text(clip_bytes) << ")\n";
+    if (!o.clip.empty()) out << frames << " frames in " << o.clip << " (" << size_text(clip_bytes) << ")\n";
     return kExitOk;
 }
 

@@ -68,17 +68,16 @@ Pixels pixels_of(const Image& image) {
     p.argb.reserve(static_cast<size_t>(p.width) * p.height);
     for (int y = 0; y < p.height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < p.width; ++x) {
-            const uint32_t v = row[x], a = v >> 24;
-            if (a == 0xff || a == 0) {
-                p.argb.push_back(a == 0 ? 0 : v);
-                continue;
-            }
-            auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-            p.argb.push_back(a << 24 | un(channel(v, 16)) << 16 | un(channel(v, 8)) << 8 | un(channel(v, 0)));
-        }
+        for (int x = 0; x < p.width; ++x) p.argb.push_back(straight_argb(row[x]));
     }
     return p;
+}
+
+uint32_t straight_argb(uint32_t v) {
+    const uint32_t a = v >> 24;
+    if (a == 0xff || a == 0) return a == 0 ? 0 : v;
+    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    return a << 24 | un(channel(v, 16)) << 16 | un(channel(v, 8)) << 8 | un(channel(v, 0));
 }
 
 PictureDifference compare_pictures(const Pixels& golden, const Pixels& fresh, const Tolerance& tolerance) {

@@ -39,6 +39,9 @@ Pixels decode_png(const std::vector<uint8_t>& bytes, const std::string& what);
 Pixels decode_png(const std::string& bytes, const std::string& what);
 // A rendered picture's pixels, as its PNG holds them.
 Pixels pixels_of(const Image& image);
+// One pixel of a rendered picture (Cairo's premultiplied 0xAARRGGBB) as its
+// PNG holds it: unpremultiplied, rounded to nearest; fully transparent is 0.
+uint32_t straight_argb(uint32_t premultiplied);
 
 struct Tolerance {
     int channel = 0;      // 0..255: how far a channel may differ and the pixel count as the same
