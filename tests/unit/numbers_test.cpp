@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "elements/parts.h"
 #include "module/linkage.h"
 #include "tests/registry_numbers.h"
 
@@ -55,54 +56,15 @@ TEST(Numbers, BitmapIdsFillTheNumberedRangeButItsGaps) {
 
 // What one element's record carries: its bitmap ids (masks and icon frames
 // included) and its embedded tokens.
-void element_numbers(const ElementHeader* e, std::set<int64_t>& bitmaps, std::set<int64_t>& tokens) {
-    auto token = [&](const ModuleVar& v) {
-        if (v.token != 0) tokens.insert(v.token);
-    };
-    switch (e->kind) {
-        case kStaticImage: bitmaps.insert(e->bitmap_id); break;
-        case kNeedle:
-            bitmaps.insert(e->bitmap_id);
-            token(reinterpret_cast<const Needle*>(e)->var);
-            break;
-        case kString:
-            for (const ModuleVar& v : reinterpret_cast<const StringElement*>(e)->vars) token(v);
-            break;
-        case kSlider: {
-            const auto* s = reinterpret_cast<const Slider*>(e);
-            bitmaps.insert(e->bitmap_id);
-            token(s->x_var);
-            token(s->y_var);
-            break;
-        }
-        case kIcon: {
-            const auto* icon = reinterpret_cast<const Icon*>(e);
-            for (int k = 0; k < icon->frame_count; ++k) bitmaps.insert(e->bitmap_id + k);
-            token(icon->var);
-            break;
-        }
-        case kMovingImage: {
-            const auto* m = reinterpret_cast<const MovingImage*>(e);
-            bitmaps.insert(e->bitmap_id);
-            bitmaps.insert(e->bitmap_id + 1);
-            token(m->x_var);
-            token(m->y_var);
-            break;
-        }
-        case kSprite: {
-            const auto* s = reinterpret_cast<const Sprite*>(e);
-            bitmaps.insert(e->bitmap_id);
-            bitmaps.insert(e->bitmap_id + 1);
-            token(s->x_var);
-            token(s->y_var);
-            token(s->rotation_var);
-            break;
-        }
-        default: ADD_FAILURE() << "element of unknown kind " << e->kind; break;
-    }
+void element_numbers(ElementHeader* e, std::set<int64_t>& bitmaps, std::set<int64_t>& tokens) {
+    const wex::ElementParts parts = wex::element_parts(e);
+    if (!parts.known) ADD_FAILURE() << "element of unknown kind " << e->kind;
+    for (int k = 0; k < parts.bitmap_count; ++k) bitmaps.insert(parts.first_bitmap + k);
+    for (int k = 0; k < parts.var_count; ++k)
+        if (parts.vars[k]->token != 0) tokens.insert(parts.vars[k]->token);
 }
 
-void walk(const ElementHeader* e, std::set<const ElementHeader*>& seen, std::set<int64_t>& bitmaps,
+void walk(ElementHeader* e, std::set<const ElementHeader*>& seen, std::set<int64_t>& bitmaps,
           std::set<int64_t>& tokens) {
     if (e == nullptr || !seen.insert(e).second) return;
     element_numbers(e, bitmaps, tokens);
