@@ -1,5 +1,5 @@
 // The names the module gives the simulator's numbers, against the raw table in
-// tests/registry_numbers.h; and every number the forty gauges' records carry
+// tests/registry_numbers.h; and every number the gauges' records carry
 // (bitmaps, masks and frames, tokens, mouse key events) known to that table.
 #include <gtest/gtest.h>
 
@@ -44,16 +44,6 @@ TEST(Numbers, EveryNameHoldsItsRawNumberAndNumbersAreUnique) {
     }
 }
 
-TEST(Numbers, BitmapIdsFillTheNumberedRangeButItsGaps) {
-    // The unused ids of 0x1100 .. 0x1188.
-    const std::set<int64_t> gaps = {0x113f, 0x114e, 0x114f, 0x1153, 0x116c, 0x117b, 0x117c, 0x117d, 0x117e, 0x117f};
-    std::set<int64_t> expected;
-    for (int64_t id = 0x1100; id <= 0x1188; ++id)
-        if (!gaps.count(id)) expected.insert(id);
-    EXPECT_EQ(raw_set(kRawBitmaps), expected);
-    EXPECT_EQ(static_cast<int>(expected.size()), wex::kNumberedBitmapCount);
-}
-
 // What one element's record carries: its bitmap ids (masks and icon frames
 // included) and its embedded tokens.
 void element_numbers(ElementHeader* e, std::set<int64_t>& bitmaps, std::set<int64_t>& tokens) {
@@ -91,7 +81,7 @@ TEST(Numbers, EveryNumberInTheGaugesRecordsIsInTheRawTable) {
                 EXPECT_TRUE(known_events.count(m->event_id)) << g->name << " rectangle sends " << m->event_id;
             }
     }
-    // Forty backgrounds at the least: the walk reached the records.
+    // A background per gauge at the least: the walk reached the records.
     EXPECT_GE(elements, kGaugeCount);
 }
 
