@@ -1,6 +1,6 @@
 // art/art.h — how a gauge's pictures join the art generator.
 //
-// Each gauge's pictures live in one file, resources/art/<gauge>.cpp, which draws
+// Each gauge's pictures live in one file, art/<gauge>.cpp, which draws
 // them with the helpers of draw.h and lists them in an ArtFile:
 //
 //     namespace wex::art {

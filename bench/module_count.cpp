@@ -19,6 +19,7 @@
 #include <set>
 #include <vector>
 
+#include "elements/parts.h"
 #include "module/linkage.h"
 #include "sim/services.h"
 #include "sim/variable.h"
@@ -55,49 +56,16 @@ void walk(ElementHeader* const* list, std::set<ElementHeader*>& seen, Gauge& g) 
     for (int i = 0; list && list[i] && i < 1024; ++i) {
         ElementHeader* e = list[i];
         if (!seen.insert(e).second) continue;
-        auto add = [&](ValueCallback c) {
-            if (c) g.calls.push_back({c, e});
-        };
-        switch (e->kind) {
-            case kNeedle:
-                lookup(&reinterpret_cast<Needle*>(e)->var);
-                add(reinterpret_cast<Needle*>(e)->callback);
-                break;
-            case kString: {
-                auto* s = reinterpret_cast<StringElement*>(e);
-                for (ModuleVar& v : s->vars) lookup(&v);
-                // The text buffer the simulator places: the character count and a zero.
-                texts.emplace_back(static_cast<size_t>(s->char_count > 0 ? s->char_count : 0) + 1, '\0');
-                s->text = texts.back().data();
-                add(s->callback);
-                break;
-            }
-            case kSlider:
-                lookup(&reinterpret_cast<Slider*>(e)->x_var);
-                lookup(&reinterpret_cast<Slider*>(e)->y_var);
-                add(reinterpret_cast<Slider*>(e)->x_callback);
-                add(reinterpret_cast<Slider*>(e)->y_callback);
-                break;
-            case kIcon:
-                lookup(&reinterpret_cast<Icon*>(e)->var);
-                add(reinterpret_cast<Icon*>(e)->callback);
-                break;
-            case kMovingImage:
-                lookup(&reinterpret_cast<MovingImage*>(e)->x_var);
-                lookup(&reinterpret_cast<MovingImage*>(e)->y_var);
-                add(reinterpret_cast<MovingImage*>(e)->x_callback);
-                add(reinterpret_cast<MovingImage*>(e)->y_callback);
-                break;
-            case kSprite:
-                lookup(&reinterpret_cast<Sprite*>(e)->x_var);
-                lookup(&reinterpret_cast<Sprite*>(e)->y_var);
-                lookup(&reinterpret_cast<Sprite*>(e)->rotation_var);
-                add(reinterpret_cast<Sprite*>(e)->x_callback);
-                add(reinterpret_cast<Sprite*>(e)->y_callback);
-                add(reinterpret_cast<Sprite*>(e)->rotation_callback);
-                break;
-            default: break;
+        const wex::ElementParts parts = wex::element_parts(e);
+        for (int k = 0; k < parts.var_count; ++k) lookup(parts.vars[k]);
+        if (e->kind == kString) {
+            // The text buffer the simulator places: the character count and a zero.
+            auto* s = reinterpret_cast<StringElement*>(e);
+            texts.emplace_back(static_cast<size_t>(s->char_count > 0 ? s->char_count : 0) + 1, '\0');
+            s->text = texts.back().data();
         }
+        for (int k = 0; k < parts.callback_count; ++k)
+            if (*parts.callbacks[k]) g.calls.push_back({*parts.callbacks[k], e});
         walk(e->next, seen, g);
     }
 }

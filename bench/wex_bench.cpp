@@ -159,28 +159,9 @@ struct ModuleOnly {
         for (const Placed& p : d.gauges) {
             Gauge g{d.host->instance(p.id).gauge(), {}};
             walk_elements(g.header, [&](ElementHeader* e, int) {
-                auto add = [&](ValueCallback c) {
-                    if (c) g.calls.push_back({c, e});
-                };
-                switch (e->kind) {
-                    case kNeedle: add(reinterpret_cast<Needle*>(e)->callback); break;
-                    case kString: add(reinterpret_cast<StringElement*>(e)->callback); break;
-                    case kSlider:
-                        add(reinterpret_cast<Slider*>(e)->x_callback);
-                        add(reinterpret_cast<Slider*>(e)->y_callback);
-                        break;
-                    case kIcon: add(reinterpret_cast<Icon*>(e)->callback); break;
-                    case kMovingImage:
-                        add(reinterpret_cast<MovingImage*>(e)->x_callback);
-                        add(reinterpret_cast<MovingImage*>(e)->y_callback);
-                        break;
-                    case kSprite:
-                        add(reinterpret_cast<Sprite*>(e)->x_callback);
-                        add(reinterpret_cast<Sprite*>(e)->y_callback);
-                        add(reinterpret_cast<Sprite*>(e)->rotation_callback);
-                        break;
-                    default: break;
-                }
+                const ElementParts parts = element_parts(e);
+                for (int k = 0; k < parts.callback_count; ++k)
+                    if (*parts.callbacks[k]) g.calls.push_back({*parts.callbacks[k], e});
             });
             gauges.push_back(std::move(g));
         }

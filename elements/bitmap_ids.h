@@ -2,8 +2,9 @@
 //
 // Element records carry the numbers; a mask is its element's id plus 1 and icon
 // frame k is the icon's id plus k, so the ids of one element stay consecutive.
-// Numbers between 0x1100 and 0x1188 not listed here are not used (0x113f,
-// 0x114e, 0x114f, 0x1153, 0x116c, 0x117b to 0x117f).
+// Numbers from kBmpFirstId up that are not listed here are not used; the
+// bitmap catalogue (resources/catalog.h) lists every id and counts them, and
+// unused_bitmap_ids() there names the gaps.
 //
 // The twenty named bitmaps are not referred to by any element; nineteen repeat a
 // numbered picture and are kept for panels that load them by name.
@@ -167,10 +168,7 @@ constexpr int32_t kBmpClockBezel = 0x1184;
 constexpr int32_t kBmpClockChronoMinutesHand = 0x1185;
 
 // [SECTION] The range
-constexpr int32_t kBmpFirstId = 0x1100;
-constexpr int32_t kBmpLastId = 0x1188;
-constexpr int kNumberedBitmapCount = 127;
-constexpr int kNamedBitmapCount = 20;
+constexpr int32_t kBmpFirstId = 0x1100;  // the numbered ids start here
 
 // [SECTION] Named bitmaps
 constexpr const char* kBmpNameHsi2Background = "BMP_WEX_HSI2_BACKGROUND";

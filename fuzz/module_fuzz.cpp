@@ -106,25 +106,11 @@ void wrap(ValueCallback& field, int slot, ElementHeader* e, ValueCallback wrappe
 void wrap_element(ElementHeader* e, const char* gauge) {
     if (originals.count(e)) return;  // shared between gauges: wrapped once
     originals[e].gauge = gauge;
-    switch (e->kind) {
-        case kNeedle: wrap(reinterpret_cast<Needle*>(e)->callback, 0, e, value_wrapper<0>); break;
-        case kString: wrap(reinterpret_cast<StringElement*>(e)->callback, 0, e, string_wrapper); break;
-        case kSlider:
-            wrap(reinterpret_cast<Slider*>(e)->x_callback, 0, e, value_wrapper<0>);
-            wrap(reinterpret_cast<Slider*>(e)->y_callback, 1, e, value_wrapper<1>);
-            break;
-        case kIcon: wrap(reinterpret_cast<Icon*>(e)->callback, 0, e, value_wrapper<0>); break;
-        case kMovingImage:
-            wrap(reinterpret_cast<MovingImage*>(e)->x_callback, 0, e, value_wrapper<0>);
-            wrap(reinterpret_cast<MovingImage*>(e)->y_callback, 1, e, value_wrapper<1>);
-            break;
-        case kSprite:
-            wrap(reinterpret_cast<Sprite*>(e)->x_callback, 0, e, value_wrapper<0>);
-            wrap(reinterpret_cast<Sprite*>(e)->y_callback, 1, e, value_wrapper<1>);
-            wrap(reinterpret_cast<Sprite*>(e)->rotation_callback, 2, e, value_wrapper<2>);
-            break;
-        default: break;
-    }
+    static constexpr ValueCallback kValueWrappers[] = {value_wrapper<0>, value_wrapper<1>, value_wrapper<2>};
+    static_assert(std::size(kValueWrappers) == wex::ElementParts::kMax);
+    const wex::ElementParts parts = wex::element_parts(e);
+    for (int k = 0; k < parts.callback_count; ++k)
+        wrap(*parts.callbacks[k], k, e, e->kind == kString ? string_wrapper : kValueWrappers[k]);
 }
 
 // [SECTION] Mouse handlers --------------------------------------------------------------

@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "elements/records.h"
+#include "module/registry.h"
 #include "sim/services.h"
 
 #if WEX_LAYOUT_32
 #pragma pack(push, 4)
 #endif
 
-constexpr int kGaugeCount = 40;
 
 struct LinkageRecord {
     int32_t module_id;                 // 0x13
@@ -21,7 +21,7 @@ struct LinkageRecord {
     uint32_t priority;                 // 16
     uint32_t version;                  // 20 0x900
     GaugeHeader* gauges[kGaugeCount];  // 24
-    GaugeHeader* end;                  // 184 null
+    GaugeHeader* end;                  // 24 + 4 x kGaugeCount (184) null
 };
 
 #if WEX_LAYOUT_32
@@ -30,7 +30,7 @@ struct LinkageRecord {
 
 #if !defined(_WIN64) && (defined(_WIN32) || defined(__i386__))
 static_assert(offsetof(LinkageRecord, gauges) == 24);
-static_assert(offsetof(LinkageRecord, end) == 184);
+static_assert(offsetof(LinkageRecord, end) == 24 + 4 * kGaugeCount);
 #endif
 
 // ImportTable, the other exported record, is the simulator's way in: it lives

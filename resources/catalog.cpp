@@ -2,6 +2,7 @@
 #include "resources/catalog.h"
 
 #include <cstdio>
+#include <set>
 
 #include "elements/bitmap_ids.h"
 
@@ -233,11 +234,31 @@ constexpr BitmapInfo kCatalog[] = {
         "hours hand, pointing up (no element)"),
 };
 
-static_assert(sizeof(kCatalog) / sizeof(kCatalog[0]) == kNumberedBitmapCount + kNamedBitmapCount);
-
 }  // namespace
 
 std::span<const BitmapInfo> bitmap_catalog() { return kCatalog; }
+
+CatalogCounts catalog_counts() {
+    CatalogCounts c;
+    std::set<std::string_view> pictures;
+    for (const BitmapInfo& b : kCatalog) {
+        (b.named() ? c.named : c.numbered) += 1;
+        (b.bits_per_pixel == 8 ? c.eight_bit : c.true_colour) += 1;
+        (pictures.insert(b.picture).second ? c.pictures : c.shared) += 1;
+    }
+    return c;
+}
+
+std::vector<int32_t> unused_bitmap_ids() {
+    std::set<int32_t> ids;
+    for (const BitmapInfo& b : kCatalog)
+        if (!b.named()) ids.insert(b.id);
+    std::vector<int32_t> unused;
+    if (ids.empty()) return unused;
+    for (int32_t id = *ids.begin(); id < *ids.rbegin(); ++id)
+        if (!ids.count(id)) unused.push_back(id);
+    return unused;
+}
 
 const BitmapInfo* find_bitmap(int32_t id) {
     for (const BitmapInfo& b : kCatalog)

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "resources/bitmap_sizes.h"
 
@@ -58,8 +59,25 @@ struct BitmapInfo {
     bool named() const { return name != nullptr; }
 };
 
-// All 147 resources: the 127 numbered ones in id order, then the 20 named ones.
+// Every resource: the numbered ones in id order, then the named ones.
 std::span<const BitmapInfo> bitmap_catalog();
+
+// What the catalogue holds, counted from it (the tests and tools that must
+// agree with the catalogue read these rather than restate them).
+struct CatalogCounts {
+    int numbered = 0;     // resources with a number
+    int named = 0;        // resources with a name
+    int eight_bit = 0;    // 8-bit pictures (with a palette)
+    int true_colour = 0;  // 24-bit pictures
+    int pictures = 0;     // distinct picture keys: the pictures the art draws
+    int shared = 0;       // resources that repeat an earlier resource's picture
+    int resources() const { return numbered + named; }
+};
+CatalogCounts catalog_counts();
+
+// The numbers between the lowest and the highest numbered id that no resource
+// carries, in order.
+std::vector<int32_t> unused_bitmap_ids();
 
 const BitmapInfo* find_bitmap(int32_t id);
 const BitmapInfo* find_bitmap(std::string_view name);

@@ -1,12 +1,17 @@
-// tests/registry_table.h — the forty gauges as the simulator must find them, in
+// tests/registry_table.h — the gauges as the simulator must find them, in
 // Linkage order: the name a panel uses, the help id its mouse list carries, its
 // background bitmap and the size of its second parent rectangle. Written out by
 // hand rather than derived from module/gauges.def, so a slip in the registry
 // cannot agree with itself. Shared by the native tests and the Wine test, which
-// reads the same facts out of the real WEX.gau.
+// reads the same facts out of the real WEX.gau. A gauge added to
+// module/gauges.def takes its row here too: registry_rows_match() fails, with
+// a message, until it has one, and the tests read no row before it holds.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <iterator>
 
 struct RegistryRow {
     const char* name;
@@ -17,7 +22,7 @@ struct RegistryRow {
     bool may_have_callback;
 };
 
-inline constexpr RegistryRow kRegistry[40] = {
+inline constexpr RegistryRow kRegistry[] = {
     {"WEXAirspeed", 0xab02, 0x1108, 38, 18, false},
     {"WEXAttitude", 0xab0d, 0x110b, 38, 18, false},
     {"WEXHSI", 0xab36, 0x1110, 100, 80, false},
@@ -59,3 +64,16 @@ inline constexpr RegistryRow kRegistry[40] = {
     {"WEXADF", 0xaa56, 0x1186, 38, 18, false},
     {"WEXVSI", 0xab76, 0x1187, 38, 18, false},
 };
+
+inline constexpr int kRegistryRows = static_cast<int>(std::size(kRegistry));
+
+// Whether the table has one row per registered gauge (kGaugeCount, from
+// module/gauges.def); every test that indexes kRegistry by a gauge's slot
+// asserts this first.
+inline testing::AssertionResult registry_rows_match(int gauge_count) {
+    if (kRegistryRows == gauge_count) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "tests/registry_table.h has " << kRegistryRows << " rows for the "
+                                       << gauge_count << " gauges of module/gauges.def: "
+                                       << (kRegistryRows < gauge_count ? "a gauge has no row yet"
+                                                                       : "a row names no gauge");
+}

@@ -30,6 +30,10 @@ void WEX_CALL nav1_gauge_callback(GaugeHeader*, int32_t service_id, uint32_t) {
     lookup_var(&nav1_active_var);
     trigger_key_event(event::nav1_active_set, static_cast<uint32_t>(var_int(nav1_active_var)));
     lookup_var(&nav1_standby_var);
+    // Not a slip for nav1_standby_set: the head hands its standby word to the
+    // second receiver's standby (0x10393, the event the TACAN head tunes that
+    // receiver with too). Panels and the simulator rely on this exact pair of
+    // events in this order, so the event stays as the head has always sent it.
     trigger_key_event(event::nav2_standby_set, static_cast<uint32_t>(var_int(nav1_standby_var)));
 }
 

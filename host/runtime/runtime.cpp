@@ -1,4 +1,10 @@
 // host/runtime/runtime.cpp — element rules and the update walk.
+//
+// Index
+//   [SECTION] Element rules
+//   [SECTION] Walking a gauge's records
+//   [SECTION] GaugeInstance
+//   [SECTION] One element's item, by kind
 #include "host/runtime/runtime.h"
 
 #include <algorithm>
@@ -62,30 +68,6 @@ void walk_elements(const GaugeHeader* gauge, const std::function<void(ElementHea
     walk_list(gauge->element_list);
 }
 
-std::vector<ModuleVar*> embedded_vars(ElementHeader* e) {
-    switch (e->kind) {
-        case kNeedle: return {&reinterpret_cast<Needle*>(e)->var};
-        case kString: {
-            auto* s = reinterpret_cast<StringElement*>(e);
-            return {&s->vars[0], &s->vars[1], &s->vars[2]};
-        }
-        case kSlider: {
-            auto* s = reinterpret_cast<Slider*>(e);
-            return {&s->x_var, &s->y_var};
-        }
-        case kIcon: return {&reinterpret_cast<Icon*>(e)->var};
-        case kMovingImage: {
-            auto* m = reinterpret_cast<MovingImage*>(e);
-            return {&m->x_var, &m->y_var};
-        }
-        case kSprite: {
-            auto* s = reinterpret_cast<Sprite*>(e);
-            return {&s->x_var, &s->y_var, &s->rotation_var};
-        }
-        default: return {};
-    }
-}
-
 std::vector<const MouseRect*> mouse_rects(const GaugeHeader* gauge) {
     std::vector<const MouseRect*> rects;
     if (!gauge || !gauge->mouse_rects) return rects;
@@ -116,7 +98,10 @@ double own_value(const ModuleVar& var) {
     return var_double(var);
 }
 
-double axis(ValueCallback callback, ElementHeader* e, const ModuleVar& var) {
+// An axis's value: its callback's result, or its own variable's. Each kind's
+// rule names its own fields (which callback drives which variable is the table
+// in elements/parts.h).
+inline double axis_of(ValueCallback callback, ElementHeader* e, const ModuleVar& var) {
     return callback ? callback(e) : own_value(var);
 }
 
@@ -137,22 +122,14 @@ GaugeInstance::GaugeInstance(GaugeHeader* gauge, const BitmapSizes& sizes) : gau
         Slot slot;
         slot.element = e;
         slot.index = index;
-        switch (e->kind) {
-            case kStaticImage: slot.kind = FrameItem::Kind::StaticImage; break;
-            case kNeedle: slot.kind = FrameItem::Kind::Needle; break;
-            case kString: {
-                slot.kind = FrameItem::Kind::String;
-                const int count = std::clamp(reinterpret_cast<StringElement*>(e)->char_count, 0, kMaxTextBuffer - 1);
-                slot.buffer.assign(static_cast<size_t>(count) + 1, '\0');
-                break;
-            }
-            case kSlider: slot.kind = FrameItem::Kind::Slider; break;
-            case kIcon: slot.kind = FrameItem::Kind::Icon; break;
-            case kMovingImage: slot.kind = FrameItem::Kind::MovingImage; break;
-            case kSprite: slot.kind = FrameItem::Kind::Sprite; break;
-            default: slot.element = nullptr; break;  // a kind this runtime does not know draws nothing
+        slot.parts = element_parts(e);
+        if (!slot.parts.known) slot.element = nullptr;  // a kind this runtime does not know draws nothing
+        // The frame's kinds are the records' kinds, in the same order.
+        slot.kind = slot.parts.known ? static_cast<FrameItem::Kind>(e->kind) : FrameItem::Kind::StaticImage;
+        if (slot.kind == FrameItem::Kind::String) {
+            const int count = std::clamp(reinterpret_cast<StringElement*>(e)->char_count, 0, kMaxTextBuffer - 1);
+            slot.buffer.assign(static_cast<size_t>(count) + 1, '\0');
         }
-        for (ModuleVar* v : embedded_vars(e)) slot.vars[slot.var_count++] = v;
         slots_.push_back(std::move(slot));
     });
 }
@@ -210,7 +187,8 @@ void GaugeInstance::update_own(Simulator& sim, Frame& frame, bool mine) {
     for (Slot& slot : slots_) {
         ElementHeader* e = slot.element;
         if (!e) continue;
-        for (int i = 0; i < slot.var_count; ++i) sim.lookup(*slot.vars[i]);
+        const int var_count = slot.parts.var_count;
+        for (int i = 0; i < var_count; ++i) sim.lookup(*slot.parts.vars[i]);
 
         if (count == frame.items.size()) frame.items.emplace_back();
         FrameItem& item = frame.items[count++];
@@ -223,99 +201,104 @@ void GaugeInstance::update_own(Simulator& sim, Frame& frame, bool mine) {
         item.y = e->position_y;
 
         switch (slot.kind) {
-            case FrameItem::Kind::StaticImage:
-                break;
-
-            case FrameItem::Kind::Needle: {
-                auto* n = reinterpret_cast<Needle*>(e);
-                item.pivot_x = e->offset_x;
-                item.pivot_y = e->offset_y;
-                item.value = axis(n->callback, e, n->var);
-                const double target = needle_target(slot, item.value);
-                const bool has_table = n->table && n->table_count > 0;
-                if (!slot.shown) {
-                    slot.angle = std::isfinite(target) ? target : 0.0;
-                    slot.shown = true;
-                } else {
-                    slot.angle = turn_toward(slot.angle, target, n->max_degrees_per_tick, has_table);
-                }
-                item.angle = slot.angle;
-                break;
-            }
-
-            case FrameItem::Kind::String: {
-                auto* s = reinterpret_cast<StringElement*>(e);
-                const size_t count_chars = slot.buffer.size() - 1;
-                s->text = slot.buffer.data();
-                item.value = s->callback ? s->callback(e) : 0.0;
-                slot.buffer[count_chars] = '\0';
-                const size_t length = strnlen(slot.buffer.data(), count_chars);
-                if (item.text.size() != length || std::memcmp(item.text.data(), slot.buffer.data(), length) != 0)
-                    item.text.assign(slot.buffer.data(), length);
-                item.box_width = s->box_width;
-                item.box_height = s->box_height;
-                item.text_colour = s->text_colour;
-                item.background_colour = s->background_colour;
-                item.highlight_colour = s->highlight_colour;
-                const size_t face = strnlen(s->font_face, sizeof s->font_face);
-                if (item.font_face.size() != face || std::memcmp(item.font_face.data(), s->font_face, face) != 0)
-                    item.font_face.assign(s->font_face, face);
-                item.font_weight = s->font_weight;
-                item.format_flags = s->format_flags;
-                item.char_count = s->char_count;
-                break;
-            }
-
-            case FrameItem::Kind::Slider: {
-                auto* s = reinterpret_cast<Slider*>(e);
-                const double xv = axis(s->x_callback, e, s->x_var);
-                const double yv = axis(s->y_callback, e, s->y_var);
-                item.value = yv;
-                item.x = e->position_x + finite_or_zero(xv * s->x_scale);
-                item.y = e->position_y + finite_or_zero(yv * s->y_scale);
-                break;
-            }
-
-            case FrameItem::Kind::Icon: {
-                auto* ic = reinterpret_cast<Icon*>(e);
-                item.value = axis(ic->callback, e, ic->var);
-                item.icon_frame = icon_frame(item.value, ic->frame_count);
-                item.bitmap = e->bitmap_id + item.icon_frame;
-                break;
-            }
-
-            case FrameItem::Kind::MovingImage: {
-                auto* m = reinterpret_cast<MovingImage*>(e);
-                item.mask = e->bitmap_id + 1;
-                const double xv = axis(m->x_callback, e, m->x_var);
-                const double yv = axis(m->y_callback, e, m->y_var);
-                item.value = yv;
-                if (slot.sized_bitmap != e->bitmap_id) {
-                    slot.sized_bitmap = e->bitmap_id;
-                    slot.picture = size_of(sizes_, e->bitmap_id);
-                    slot.mask = size_of(sizes_, item.mask);
-                }
-                item.picture_x =
-                    e->position_x + axis_fraction(xv, m->x_min, m->x_max) * (slot.mask.width - slot.picture.width);
-                item.picture_y =
-                    e->position_y + axis_fraction(yv, m->y_min, m->y_max) * (slot.mask.height - slot.picture.height);
-                break;
-            }
-
-            case FrameItem::Kind::Sprite: {
-                auto* s = reinterpret_cast<Sprite*>(e);
-                item.mask = e->bitmap_id + 1;
-                item.centre_x = e->offset_x;
-                item.centre_y = e->offset_y;
-                item.shift_x = finite_or_zero(axis(s->x_callback, e, s->x_var) * s->x_scale);
-                item.shift_y = finite_or_zero(axis(s->y_callback, e, s->y_var) * s->y_scale);
-                item.rotation_ccw = finite_or_zero(axis(s->rotation_callback, e, s->rotation_var) * s->rotation_scale);
-                item.value = item.rotation_ccw;
-                break;
-            }
+            case FrameItem::Kind::StaticImage: break;
+            case FrameItem::Kind::Needle: update_needle(slot, item); break;
+            case FrameItem::Kind::String: update_string(slot, item); break;
+            case FrameItem::Kind::Slider: update_slider(slot, item); break;
+            case FrameItem::Kind::Icon: update_icon(slot, item); break;
+            case FrameItem::Kind::MovingImage: update_moving_image(slot, item); break;
+            case FrameItem::Kind::Sprite: update_sprite(slot, item); break;
         }
     }
     frame.items.resize(count);
+}
+
+// [SECTION] One element's item, by kind -----------------------------------------------------
+
+inline void GaugeInstance::update_needle(Slot& slot, FrameItem& item) {
+    ElementHeader* e = slot.element;
+    auto* n = reinterpret_cast<Needle*>(e);
+    item.pivot_x = e->offset_x;
+    item.pivot_y = e->offset_y;
+    item.value = axis_of(n->callback, e, n->var);
+    const double target = needle_target(slot, item.value);
+    const bool has_table = n->table && n->table_count > 0;
+    if (!slot.shown) {
+        slot.angle = std::isfinite(target) ? target : 0.0;
+        slot.shown = true;
+    } else {
+        slot.angle = turn_toward(slot.angle, target, n->max_degrees_per_tick, has_table);
+    }
+    item.angle = slot.angle;
+}
+
+inline void GaugeInstance::update_string(Slot& slot, FrameItem& item) {
+    ElementHeader* e = slot.element;
+    auto* s = reinterpret_cast<StringElement*>(e);
+    const size_t count_chars = slot.buffer.size() - 1;
+    s->text = slot.buffer.data();
+    item.value = s->callback ? s->callback(e) : 0.0;
+    slot.buffer[count_chars] = '\0';
+    const size_t length = strnlen(slot.buffer.data(), count_chars);
+    if (item.text.size() != length || std::memcmp(item.text.data(), slot.buffer.data(), length) != 0)
+        item.text.assign(slot.buffer.data(), length);
+    item.box_width = s->box_width;
+    item.box_height = s->box_height;
+    item.text_colour = s->text_colour;
+    item.background_colour = s->background_colour;
+    item.highlight_colour = s->highlight_colour;
+    const size_t face = strnlen(s->font_face, sizeof s->font_face);
+    if (item.font_face.size() != face || std::memcmp(item.font_face.data(), s->font_face, face) != 0)
+        item.font_face.assign(s->font_face, face);
+    item.font_weight = s->font_weight;
+    item.format_flags = s->format_flags;
+    item.char_count = s->char_count;
+}
+
+inline void GaugeInstance::update_slider(Slot& slot, FrameItem& item) {
+    ElementHeader* e = slot.element;
+    auto* s = reinterpret_cast<Slider*>(e);
+    const double xv = axis_of(s->x_callback, e, s->x_var);
+    const double yv = axis_of(s->y_callback, e, s->y_var);
+    item.value = yv;
+    item.x = e->position_x + finite_or_zero(xv * s->x_scale);
+    item.y = e->position_y + finite_or_zero(yv * s->y_scale);
+}
+
+inline void GaugeInstance::update_icon(Slot& slot, FrameItem& item) {
+    ElementHeader* e = slot.element;
+    auto* ic = reinterpret_cast<Icon*>(e);
+    item.value = axis_of(ic->callback, e, ic->var);
+    item.icon_frame = icon_frame(item.value, ic->frame_count);
+    item.bitmap = e->bitmap_id + item.icon_frame;
+}
+
+inline void GaugeInstance::update_moving_image(Slot& slot, FrameItem& item) {
+    ElementHeader* e = slot.element;
+    auto* m = reinterpret_cast<MovingImage*>(e);
+    item.mask = e->bitmap_id + 1;
+    const double xv = axis_of(m->x_callback, e, m->x_var);
+    const double yv = axis_of(m->y_callback, e, m->y_var);
+    item.value = yv;
+    if (slot.sized_bitmap != e->bitmap_id) {
+        slot.sized_bitmap = e->bitmap_id;
+        slot.picture = size_of(sizes_, e->bitmap_id);
+        slot.mask = size_of(sizes_, item.mask);
+    }
+    item.picture_x = e->position_x + axis_fraction(xv, m->x_min, m->x_max) * (slot.mask.width - slot.picture.width);
+    item.picture_y = e->position_y + axis_fraction(yv, m->y_min, m->y_max) * (slot.mask.height - slot.picture.height);
+}
+
+inline void GaugeInstance::update_sprite(Slot& slot, FrameItem& item) {
+    ElementHeader* e = slot.element;
+    auto* s = reinterpret_cast<Sprite*>(e);
+    item.mask = e->bitmap_id + 1;
+    item.centre_x = e->offset_x;
+    item.centre_y = e->offset_y;
+    item.shift_x = finite_or_zero(axis_of(s->x_callback, e, s->x_var) * s->x_scale);
+    item.shift_y = finite_or_zero(axis_of(s->y_callback, e, s->y_var) * s->y_scale);
+    item.rotation_ccw = finite_or_zero(axis_of(s->rotation_callback, e, s->rotation_var) * s->rotation_scale);
+    item.value = item.rotation_ccw;
 }
 
 }  // namespace wex

@@ -57,6 +57,7 @@
 #include <vector>
 
 #include "elements/needle_table.h"
+#include "elements/parts.h"
 #include "elements/records.h"
 #include "host/runtime/frame.h"
 #include "resources/bitmap_sizes.h"
@@ -93,8 +94,8 @@ enum GaugeService : int32_t {
 constexpr int kMaxElements = 1024;
 void walk_elements(const GaugeHeader* gauge, const std::function<void(ElementHeader*, int index)>& visit);
 
-// The module variables embedded in an element (tokens 0 included), by kind.
-std::vector<ModuleVar*> embedded_vars(ElementHeader* element);
+// What each kind of element carries (variables, callbacks, bitmaps):
+// element_parts() and embedded_vars() in elements/parts.h.
 
 // The gauge's mouse rectangles up to (not including) the end record, at most
 // kMaxMouseRects of them.
@@ -144,8 +145,7 @@ private:
         ElementHeader* element = nullptr;
         int index = 0;
         FrameItem::Kind kind = FrameItem::Kind::StaticImage;
-        ModuleVar* vars[3] = {};
-        int var_count = 0;
+        ElementParts parts;  // its variables and callback fields
         // Needles with a table: the readings and their angles about the pivot
         // the table was laid out for (a record moved by its code is laid out
         // again).
@@ -165,6 +165,12 @@ private:
     };
 
     double needle_target(Slot& slot, double value);
+    void update_needle(Slot& slot, FrameItem& item);
+    void update_string(Slot& slot, FrameItem& item);
+    void update_slider(Slot& slot, FrameItem& item);
+    void update_icon(Slot& slot, FrameItem& item);
+    void update_moving_image(Slot& slot, FrameItem& item);
+    void update_sprite(Slot& slot, FrameItem& item);
 
     GaugeHeader* gauge_;
     const BitmapSizes& sizes_;

@@ -14,6 +14,7 @@
 
 #include "tests/support/kit.h"
 
+#include "elements/parts.h"
 #include "gauges/flight/flight.h"
 #include "module/linkage.h"
 
@@ -29,38 +30,20 @@ protected:
     void update_chain(GaugeHeader* g, double v) {
         for (ElementHeader* e : kit::chain(g)) {
             kit::set_embedded(e, v);
-            auto call = [e](ValueCallback cb) {
-                if (cb) (void)cb(e);
-            };
-            switch (e->kind) {
-                case kNeedle: call(reinterpret_cast<Needle*>(e)->callback); break;
-                case kSlider:
-                    call(reinterpret_cast<Slider*>(e)->x_callback);
-                    call(reinterpret_cast<Slider*>(e)->y_callback);
-                    break;
-                case kIcon: call(reinterpret_cast<Icon*>(e)->callback); break;
-                case kMovingImage:
-                    call(reinterpret_cast<MovingImage*>(e)->x_callback);
-                    call(reinterpret_cast<MovingImage*>(e)->y_callback);
-                    break;
-                case kSprite:
-                    call(reinterpret_cast<Sprite*>(e)->x_callback);
-                    call(reinterpret_cast<Sprite*>(e)->y_callback);
-                    call(reinterpret_cast<Sprite*>(e)->rotation_callback);
-                    break;
-                case kString: {
-                    auto* s = reinterpret_cast<StringElement*>(e);
-                    if (!s->callback) break;
-                    std::vector<char> buffer(static_cast<size_t>(s->char_count) + 1, '\x7f');
-                    s->text = buffer.data();
-                    (void)s->callback(e);
-                    s->text = nullptr;
-                    const void* zero = std::memchr(buffer.data(), '\0', buffer.size());
-                    EXPECT_NE(zero, nullptr) << g->name << ": text not terminated within its buffer for " << v;
-                    break;
-                }
-                default: break;
+            const wex::ElementParts parts = wex::element_parts(e);
+            if (e->kind == kString) {
+                auto* s = reinterpret_cast<StringElement*>(e);
+                if (!s->callback) continue;
+                std::vector<char> buffer(static_cast<size_t>(s->char_count) + 1, '\x7f');
+                s->text = buffer.data();
+                (void)s->callback(e);
+                s->text = nullptr;
+                const void* zero = std::memchr(buffer.data(), '\0', buffer.size());
+                EXPECT_NE(zero, nullptr) << g->name << ": text not terminated within its buffer for " << v;
+                continue;
             }
+            for (int k = 0; k < parts.callback_count; ++k)
+                if (*parts.callbacks[k]) (void)(*parts.callbacks[k])(e);
         }
     }
 };

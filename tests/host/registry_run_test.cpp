@@ -1,4 +1,4 @@
-// The real module's forty gauges through the host: every gauge updates, every
+// The real module's gauges through the host: every gauge updates, every
 // child rectangle can be clicked and held, and what each reads and sends is in
 // the simulator's catalogues. Run under the sanitizers this is the check that
 // no record or callback of the module reads or writes out of bounds.
@@ -15,7 +15,7 @@ TEST(RealModule, EveryGaugeUpdatesAndEveryChildActs) {
     const wex::CatalogSizes sizes;
     wex::Host host(&Linkage, &ImportTable, sizes);
     const auto names = host.gauge_names();
-    ASSERT_EQ(names.size(), 40u);
+    ASSERT_EQ(names.size(), static_cast<size_t>(kGaugeCount));
     std::vector<int> ids;
     for (const auto& name : names) ids.push_back(host.add_gauge(name));
     host.advance(1.0);

@@ -1,5 +1,5 @@
 // The host's update in the steady state: once every instance has run once, a
-// further update of all forty gauges makes no heap allocation at all (the
+// further update of all the gauges makes no heap allocation at all (the
 // element walk, the needle angles and the text buffers are laid out when an
 // instance is made).
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ protected:
 TEST_F(SteadyUpdate, AllocatesNothingOnceEveryInstanceHasRun) {
     wex::Host host(&Linkage, &ImportTable, sizes);
     for (const std::string& name : host.gauge_names()) host.add_gauge(name);
-    ASSERT_EQ(host.instances().size(), 40u);
+    ASSERT_EQ(host.instances().size(), static_cast<size_t>(kGaugeCount));
     // Moving values: needles turn, strings change, icons switch.
     host.sim().set("airspeed", 80);
     host.update();

@@ -25,6 +25,7 @@
 
 #include "tests/support/mounts.h"
 #include "tests/support/program.h"
+#include "module/registry.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ TEST_F(Wexpanel, ListsGaugesAndCatalogues) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("WEXAirspeed       466x466   61 116"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("0x10168 0x10169"), std::string::npos) << r.out;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 41);  // a heading and forty gauges
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), kGaugeCount + 1);  // a heading and every gauge
 
     const Outcome one = run({"list", "--gauge", "WEXAirspeed"});
     ASSERT_EQ(one.code, 0) << one.err;

@@ -2,43 +2,63 @@
 // bitmaps the module's elements name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "module/registry.h"
 #include "resources/catalog.h"
 #include "elements/bitmap_ids.h"
+#include "tests/registry_numbers.h"
 #include "tests/support/registry.h"
 
 namespace wex {
 namespace {
 
-TEST(Catalog, HoldsThe127NumberedAnd20NamedBitmapsWithTheirDepths) {
-    int numbered = 0, named = 0, eight = 0, true_colour = 0;
+TEST(Catalog, IdsAndNamesAreUniqueAndDepthsEightOr24Bit) {
     std::set<int32_t> ids;
     std::set<std::string> names;
     for (const BitmapInfo& b : bitmap_catalog()) {
         if (b.named()) {
-            ++named;
             EXPECT_TRUE(names.insert(b.name).second) << b.name;
             EXPECT_EQ(std::string(b.name).rfind("BMP_", 0), 0u) << b.name;
         } else {
-            ++numbered;
             EXPECT_TRUE(ids.insert(b.id).second) << bitmap_label(b);
-            EXPECT_GE(b.id, kBmpFirstId);
-            EXPECT_LE(b.id, kBmpLastId);
+            EXPECT_GE(b.id, kBmpFirstId) << bitmap_label(b);
         }
-        (b.bits_per_pixel == 8 ? eight : true_colour) += 1;
         EXPECT_TRUE(b.bits_per_pixel == 8 || b.bits_per_pixel == 24) << bitmap_label(b);
         EXPECT_GT(b.width, 0);
         EXPECT_GT(b.height, 0);
         EXPECT_EQ(b.role == BitmapRole::Mask, b.mask.shape != MaskWindow::Shape::None) << bitmap_label(b);
     }
-    EXPECT_EQ(numbered, kNumberedBitmapCount);
-    EXPECT_EQ(named, kNamedBitmapCount);
-    EXPECT_EQ(eight, 113);
-    EXPECT_EQ(true_colour, 34);
-    for (int32_t unused : {0x113f, 0x114e, 0x114f, 0x1153, 0x116c, 0x117b, 0x117f}) EXPECT_EQ(find_bitmap(unused), nullptr);
+    const CatalogCounts counts = catalog_counts();
+    EXPECT_EQ(counts.numbered, static_cast<int>(ids.size()));
+    EXPECT_EQ(counts.named, static_cast<int>(names.size()));
+    EXPECT_EQ(counts.eight_bit + counts.true_colour, counts.resources());
+}
+
+// The catalogue's numbers against the hand-written table of every bitmap id
+// (tests/registry_numbers.h), and the gaps between them: the ids from the first
+// to the last are each either a bitmap or one of unused_bitmap_ids().
+TEST(Catalog, NumberedIdsAreTheRawTablesAndTheGapsBetweenThem) {
+    std::set<int64_t> catalogued;
+    for (const BitmapInfo& b : bitmap_catalog())
+        if (!b.named()) catalogued.insert(b.id);
+    std::set<int64_t> raw;
+    for (const RawNumber& r : kRawBitmaps) raw.insert(r.raw);
+    EXPECT_EQ(catalogued, raw);
+    ASSERT_FALSE(catalogued.empty());
+
+    const std::vector<int32_t> unused = unused_bitmap_ids();
+    std::set<int64_t> all = catalogued;
+    for (int32_t id : unused) {
+        EXPECT_EQ(find_bitmap(id), nullptr) << std::hex << id;
+        EXPECT_TRUE(all.insert(id).second) << std::hex << id << " both used and unused";
+        EXPECT_GT(id, *catalogued.begin());
+        EXPECT_LT(id, *catalogued.rbegin());
+    }
+    EXPECT_EQ(static_cast<int64_t>(all.size()), *all.rbegin() - *all.begin() + 1) << "an id is neither used nor a gap";
+    EXPECT_TRUE(std::is_sorted(unused.begin(), unused.end()));
 }
 
 TEST(Catalog, IdenticalPicturesShareOneKeyAndOneShape) {
@@ -117,7 +137,7 @@ TEST(Catalog, EveryBitmapTheModulesElementsNameResolves) {
             }
         }
     }
-    EXPECT_GE(checked, 40);
+    EXPECT_GE(checked, kGaugeCount);  // a background at the least per gauge
     EXPECT_NE(find_bitmap(kBmpHsiSelUnlit), nullptr);  // the HSI SEL button's second frame
 }
 

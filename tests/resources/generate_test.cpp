@@ -48,9 +48,10 @@ TEST_F(Generated, TwoRunsGiveTheSameBytes) {
         EXPECT_EQ(read_file(entry.path()), read_file(other)) << entry.path().filename();
         ++files;
     }
-    EXPECT_EQ(files, 148);  // 147 bitmaps and WEX.rc
-    EXPECT_EQ(report_.files, 147);
-    EXPECT_EQ(report_.pictures, 98);
+    const CatalogCounts counts = catalog_counts();
+    EXPECT_EQ(files, counts.resources() + 1);  // every bitmap and WEX.rc
+    EXPECT_EQ(report_.files, counts.resources());
+    EXPECT_EQ(report_.pictures, counts.pictures);
 }
 
 TEST_F(Generated, EveryResourceHasItsSizeAndDepth) {
@@ -94,7 +95,7 @@ TEST_F(Generated, ResourcesOfOnePictureHoldTheSameBytes) {
             ++shared;
         }
     }
-    EXPECT_EQ(shared, 49);
+    EXPECT_EQ(shared, catalog_counts().shared);
 }
 
 TEST_F(Generated, TheScriptDeclaresEveryBitmapOnceAndTheVersion) {

@@ -1,11 +1,12 @@
 // The names the module gives the simulator's numbers, against the raw table in
-// tests/registry_numbers.h; and every number the forty gauges' records carry
+// tests/registry_numbers.h; and every number the gauges' records carry
 // (bitmaps, masks and frames, tokens, mouse key events) known to that table.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "elements/parts.h"
 #include "module/linkage.h"
 #include "tests/registry_numbers.h"
 
@@ -43,66 +44,17 @@ TEST(Numbers, EveryNameHoldsItsRawNumberAndNumbersAreUnique) {
     }
 }
 
-TEST(Numbers, BitmapIdsFillTheNumberedRangeButItsGaps) {
-    // The unused ids of 0x1100 .. 0x1188.
-    const std::set<int64_t> gaps = {0x113f, 0x114e, 0x114f, 0x1153, 0x116c, 0x117b, 0x117c, 0x117d, 0x117e, 0x117f};
-    std::set<int64_t> expected;
-    for (int64_t id = 0x1100; id <= 0x1188; ++id)
-        if (!gaps.count(id)) expected.insert(id);
-    EXPECT_EQ(raw_set(kRawBitmaps), expected);
-    EXPECT_EQ(static_cast<int>(expected.size()), wex::kNumberedBitmapCount);
-}
-
 // What one element's record carries: its bitmap ids (masks and icon frames
 // included) and its embedded tokens.
-void element_numbers(const ElementHeader* e, std::set<int64_t>& bitmaps, std::set<int64_t>& tokens) {
-    auto token = [&](const ModuleVar& v) {
-        if (v.token != 0) tokens.insert(v.token);
-    };
-    switch (e->kind) {
-        case kStaticImage: bitmaps.insert(e->bitmap_id); break;
-        case kNeedle:
-            bitmaps.insert(e->bitmap_id);
-            token(reinterpret_cast<const Needle*>(e)->var);
-            break;
-        case kString:
-            for (const ModuleVar& v : reinterpret_cast<const StringElement*>(e)->vars) token(v);
-            break;
-        case kSlider: {
-            const auto* s = reinterpret_cast<const Slider*>(e);
-            bitmaps.insert(e->bitmap_id);
-            token(s->x_var);
-            token(s->y_var);
-            break;
-        }
-        case kIcon: {
-            const auto* icon = reinterpret_cast<const Icon*>(e);
-            for (int k = 0; k < icon->frame_count; ++k) bitmaps.insert(e->bitmap_id + k);
-            token(icon->var);
-            break;
-        }
-        case kMovingImage: {
-            const auto* m = reinterpret_cast<const MovingImage*>(e);
-            bitmaps.insert(e->bitmap_id);
-            bitmaps.insert(e->bitmap_id + 1);
-            token(m->x_var);
-            token(m->y_var);
-            break;
-        }
-        case kSprite: {
-            const auto* s = reinterpret_cast<const Sprite*>(e);
-            bitmaps.insert(e->bitmap_id);
-            bitmaps.insert(e->bitmap_id + 1);
-            token(s->x_var);
-            token(s->y_var);
-            token(s->rotation_var);
-            break;
-        }
-        default: ADD_FAILURE() << "element of unknown kind " << e->kind; break;
-    }
+void element_numbers(ElementHeader* e, std::set<int64_t>& bitmaps, std::set<int64_t>& tokens) {
+    const wex::ElementParts parts = wex::element_parts(e);
+    if (!parts.known) ADD_FAILURE() << "element of unknown kind " << e->kind;
+    for (int k = 0; k < parts.bitmap_count; ++k) bitmaps.insert(parts.first_bitmap + k);
+    for (int k = 0; k < parts.var_count; ++k)
+        if (parts.vars[k]->token != 0) tokens.insert(parts.vars[k]->token);
 }
 
-void walk(const ElementHeader* e, std::set<const ElementHeader*>& seen, std::set<int64_t>& bitmaps,
+void walk(ElementHeader* e, std::set<const ElementHeader*>& seen, std::set<int64_t>& bitmaps,
           std::set<int64_t>& tokens) {
     if (e == nullptr || !seen.insert(e).second) return;
     element_numbers(e, bitmaps, tokens);
@@ -129,7 +81,7 @@ TEST(Numbers, EveryNumberInTheGaugesRecordsIsInTheRawTable) {
                 EXPECT_TRUE(known_events.count(m->event_id)) << g->name << " rectangle sends " << m->event_id;
             }
     }
-    // Forty backgrounds at the least: the walk reached the records.
+    // A background per gauge at the least: the walk reached the records.
     EXPECT_GE(elements, kGaugeCount);
 }
 

@@ -1,4 +1,4 @@
-// The registry as the simulator reads it: Linkage, the forty headers, their root
+// The registry as the simulator reads it: Linkage, the gauge headers, their root
 // elements and the frame of their mouse rectangle lists.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(Linkage, ModuleRecordAndFortyHeadersThenNull) {
+TEST(Linkage, ModuleRecordAndEveryHeaderThenNull) {
     EXPECT_EQ(Linkage.module_id, 0x13);
     EXPECT_EQ(Linkage.init, &module_init);
     EXPECT_EQ(Linkage.deinit, &module_deinit);
@@ -33,6 +33,7 @@ TEST(Linkage, ImportTableAsInTheFile) {
 
 TEST(Registry, NamesInLinkageOrderSpelledExactly) {
     std::set<std::string> seen;
+    ASSERT_TRUE(registry_rows_match(kGaugeCount));
     for (int i = 0; i < kGaugeCount; ++i) {
         const GaugeHeader* g = Linkage.gauges[i];
         ASSERT_NE(g->name, nullptr) << i;
@@ -41,7 +42,20 @@ TEST(Registry, NamesInLinkageOrderSpelledExactly) {
     }
 }
 
+// A registry of another size than the hand-written table is a failure that
+// says which side is short, before any row is read.
+TEST(Registry, TableOfAnotherSizeFailsWithAMessage) {
+    EXPECT_TRUE(registry_rows_match(kGaugeCount));
+    const testing::AssertionResult grown = registry_rows_match(kGaugeCount + 1);
+    EXPECT_FALSE(grown);
+    EXPECT_NE(std::string(grown.message()).find("a gauge has no row yet"), std::string::npos) << grown.message();
+    const testing::AssertionResult shrunk = registry_rows_match(kGaugeCount - 1);
+    EXPECT_FALSE(shrunk);
+    EXPECT_NE(std::string(shrunk.message()).find("a row names no gauge"), std::string::npos) << shrunk.message();
+}
+
 TEST(Registry, HeaderFieldsTheModuleFills) {
+    ASSERT_TRUE(registry_rows_match(kGaugeCount));
     for (int i = 0; i < kGaugeCount; ++i) {
         const GaugeHeader* g = Linkage.gauges[i];
         SCOPED_TRACE(kRegistry[i].name);
@@ -63,6 +77,7 @@ TEST(Registry, HeaderFieldsTheModuleFills) {
 }
 
 TEST(Registry, WordsLeftToTheSimulatorAreZero) {
+    ASSERT_TRUE(registry_rows_match(kGaugeCount));
     for (int i = 0; i < kGaugeCount; ++i) {
         const GaugeHeader* g = Linkage.gauges[i];
         SCOPED_TRACE(kRegistry[i].name);
@@ -73,6 +88,7 @@ TEST(Registry, WordsLeftToTheSimulatorAreZero) {
 }
 
 TEST(Registry, RootIsTheBackgroundStaticImage) {
+    ASSERT_TRUE(registry_rows_match(kGaugeCount));
     for (int i = 0; i < kGaugeCount; ++i) {
         GaugeHeader* g = Linkage.gauges[i];
         SCOPED_TRACE(kRegistry[i].name);
@@ -92,6 +108,7 @@ TEST(Registry, RootIsTheBackgroundStaticImage) {
 }
 
 TEST(Registry, MouseListFrame) {
+    ASSERT_TRUE(registry_rows_match(kGaugeCount));
     for (int i = 0; i < kGaugeCount; ++i) {
         const RegistryRow& row = kRegistry[i];
         SCOPED_TRACE(row.name);

@@ -73,6 +73,7 @@ protected:
 const ElementHeader* airspeed_root() { return Linkage.gauges[0]->element_list[0]; }
 
 TEST_F(Services, EveryRoutineForwardsTheAirspeedRootWhicheverHeaderItIsReachedThrough) {
+    ASSERT_TRUE(registry_rows_match(kGaugeCount));
     for (int i = 0; i < kGaugeCount; ++i) {
         SCOPED_TRACE(kRegistry[i].name);
         const GaugeHeader* g = Linkage.gauges[i];

@@ -20,6 +20,7 @@
 #include "module/linkage.h"
 #include "support.h"
 #include "tests/support/mounts.h"
+#include "module/registry.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ TEST(CatalogueCommand, OneGaugesPagesLeaveTheIndexWhole) {
     };
     ASSERT_EQ(run({"-o", out.string()}), 0) << viewtest::slurp(s.dir() / "err");
     const std::string index = viewtest::slurp(out / "index.md");
-    EXPECT_GE(index_rows(index), 40u);
+    EXPECT_GE(index_rows(index), static_cast<size_t>(kGaugeCount));
     std::ofstream(out / "WEXVSI.md", std::ios::app) << "edited by hand\n";
     ASSERT_EQ(run({"-o", out.string(), "--gauge", "WEXVSI"}), 0) << viewtest::slurp(s.dir() / "err");
     EXPECT_EQ(viewtest::slurp(s.dir() / "out").rfind("1 of 5 files written", 0), 0u) << viewtest::slurp(s.dir() / "out");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "elements/records.h"
+#include "module/registry.h"
 #include "tests/registry_table.h"
 #include "tests/wsprintf_cases.h"
 
@@ -189,16 +190,17 @@ TEST_F(Module, LinkageModuleRecord) {
     EXPECT_EQ(word(g_linkage, 12), 0u) << "flags";
     EXPECT_EQ(word(g_linkage, 16), 0u) << "priority";
     EXPECT_EQ(word(g_linkage, 20), 0x900u) << "version";
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < kGaugeCount; ++i) {
         EXPECT_NE(header_at(i), nullptr) << i;
         EXPECT_TRUE(in_image(header_at(i))) << i;
     }
-    EXPECT_EQ(word(g_linkage, 184), 0u) << "the gauge list ends after forty";
+    EXPECT_EQ(word(g_linkage, 24 + 4 * static_cast<size_t>(kGaugeCount)), 0u) << "the gauge list ends after the last";
 }
 
 TEST_F(Module, GaugeHeaders) {
+    ASSERT_TRUE(registry_rows_match(kGaugeCount));
     const unsigned char* first = header_at(0);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < kGaugeCount; ++i) {
         const RegistryRow& row = kRegistry[i];
         SCOPED_TRACE(row.name);
         const unsigned char* g = header_at(i);
@@ -241,7 +243,8 @@ TEST_F(Module, GaugeHeaders) {
 }
 
 TEST_F(Module, MouseListFrames) {
-    for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(registry_rows_match(kGaugeCount));
+    for (int i = 0; i < kGaugeCount; ++i) {
         const RegistryRow& row = kRegistry[i];
         SCOPED_TRACE(row.name);
         const unsigned char* m = pointer_at(header_at(i), 80);
@@ -286,7 +289,8 @@ TEST_F(Module, MouseListFrames) {
 
 TEST_F(Module, RoutinesForwardTheAirspeedRootThroughAnyHeader) {
     // Through a header far from the first, and through the last.
-    for (int i : {20, 3, 39}) {
+    ASSERT_TRUE(registry_rows_match(kGaugeCount));
+    for (int i : {20, 3, kGaugeCount - 1}) {
         SCOPED_TRACE(kRegistry[i].name);
         const unsigned char* g = header_at(i);
         g_calls.clear();

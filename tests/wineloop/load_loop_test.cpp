@@ -111,7 +111,7 @@ Round one_round(const std::string& path) {
 TEST(LoadLoop, AThousandLoadsLeaveNoHandleAndNoMemoryBehind) {
     ASSERT_FALSE(g_path.empty());
     const Round first = one_round(g_path);
-    ASSERT_EQ(first.gauges, 40);
+    ASSERT_EQ(first.gauges, kGaugeCount);
     ASSERT_GT(first.clicks, 0);
     for (int i = 1; i < kWarmUp; ++i) one_round(g_path);
     const Usage base = usage();

@@ -70,7 +70,7 @@ TEST_F(Resources, EveryIdAndNameResolvesWithItsSizeAndDepth) {
         EXPECT_GT(height, 0);
         ++found;
     }
-    EXPECT_EQ(found, 147);
+    EXPECT_EQ(found, wex::catalog_counts().resources());
 }
 
 // No stray bitmaps beside the catalogue's.
@@ -82,7 +82,7 @@ BOOL CALLBACK count_name(HMODULE, LPCSTR, LPSTR, LONG_PTR count) {
 TEST_F(Resources, HoldsNoOtherBitmaps) {
     int count = 0;
     EnumResourceNamesA(g_module, MAKEINTRESOURCEA(2), count_name, reinterpret_cast<LONG_PTR>(&count));
-    EXPECT_EQ(count, 147);
+    EXPECT_EQ(count, wex::catalog_counts().resources());
 }
 
 TEST_F(Resources, MasksAreOnlyBlackAndTheWindowColour) {
@@ -119,7 +119,7 @@ TEST_F(Resources, IdsThatShareAPictureHoldIdenticalPixels) {
         EXPECT_TRUE(same) << "differs from the first resource of " << b.picture;
         ++compared;
     }
-    EXPECT_EQ(compared, 49);
+    EXPECT_EQ(compared, wex::catalog_counts().shared);
 }
 
 TEST_F(Resources, VersionIs1000) {

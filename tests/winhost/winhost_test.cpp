@@ -17,6 +17,7 @@
 #include "host/runtime/host.h"
 #include "host/simulator/simulator.h"
 #include "tests/winhost/resource_sizes.h"
+#include "tests/registry_table.h"
 
 namespace {
 
@@ -52,9 +53,8 @@ protected:
 TEST_F(RealDll, AttachesThroughTheExports) {
     EXPECT_EQ(import_table->services, wex::panel_services_table());  // written before anything ran
     const auto names = host->gauge_names();
-    ASSERT_EQ(names.size(), 40u);
-    EXPECT_EQ(names.front(), "WEXAirspeed");
-    EXPECT_EQ(names.back(), "WEXVSI");
+    ASSERT_TRUE(registry_rows_match(static_cast<int>(names.size())));
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], kRegistry[i].name) << "slot " << i;
     EXPECT_THROW(host->add_gauge("WEXWarp"), std::invalid_argument);
 
     // The shared element-list routines reach our table with the airspeed root,
