@@ -133,11 +133,13 @@ void FramePool::start_worker() {
 
 void FramePool::plan_and_start(bool start_workers) {
     // Each further worker: its canvas's picture, its faces, its PNG encoder
-    // (a quarter of the raw picture, at most, for its output), and with a sink
-    // its copy of a frame and the frames of a run waiting for the sink.
+    // (the scanlines of the frame before, at most the picture's size, and a
+    // quarter of the raw picture, at most, for its output and the one
+    // before), and with a sink its copy of a frame and the frames of a run
+    // waiting for the sink.
     const size_t picture = pattern_->picture_bytes();
     const size_t faces = pattern_->face_bytes();
-    const size_t encoder = folder_.empty() ? 0 : picture / 4 + (size_t{1} << 20);
+    const size_t encoder = folder_.empty() ? 0 : picture + picture / 4 + (size_t{1} << 20);
     const size_t sink = sink_ ? static_cast<size_t>(run_ + 1) * picture : 0;
     const size_t plain = picture + encoder + sink;
     // Now: the pictures every frame needs, made by the first worker, its
