@@ -21,6 +21,9 @@
 
 #include <cairo.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -313,6 +316,34 @@ std::unique_ptr<PanelCanvas> window_canvas;  // at the live window's scale
 std::unique_ptr<Image> panel_image;
 std::unique_ptr<PanelCanvas> drag_canvas;
 bool flip = false;
+// The demo flight's time, moved on by window_tick and then by play_frame.
+double window_time = 60;
+
+// The frames play_frame draws in turn, and the worker's canvas.
+struct PlayFrames {
+    static constexpr int kFrames = 40;
+    static constexpr double kFps = 10;
+    std::vector<std::vector<Frame>> frames;
+    std::unique_ptr<PanelCanvas> canvas;
+    fs::path folder;
+    int next = 0;
+    std::vector<const Frame*> scratch;
+
+    // Draws the next frame (after the last, the first again) and writes it.
+    void draw() {
+        scratch.clear();
+        for (const Frame& f : frames[static_cast<size_t>(next)]) scratch.push_back(&f);
+        next = (next + 1) % kFrames;
+        canvas->draw(scratch);
+        canvas->image().write_png((folder / "frame.png").string());
+    }
+    ~PlayFrames() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+// Removed at exit, with its folder.
+std::unique_ptr<PlayFrames> play;
 // The scale of the demo panel in the live window (1920x1060 on a smaller screen).
 constexpr double kWindowScale = 0.51;
 
@@ -415,8 +446,15 @@ std::vector<Case> cases() {
                        if (!faces) faces = new Faces(demo());
                    },
                    [] { benchmark::DoNotOptimize(faces->draw()); }});
+    // Each run encodes the picture as if it were the first: a writer reuses
+    // what it compressed of the picture before, which here would be all of it
+    // (play_frame counts that).
     auto encode = [](PngSettings s) {
-        return [s] { benchmark::DoNotOptimize(panel_image->png(s).size()); };
+        return [s] {
+            static PngWriter writer;
+            writer.forget();
+            benchmark::DoNotOptimize(writer.encode(*panel_image, s).size());
+        };
     };
     auto picture = [panel_picture] {
         if (panel_image) return;
@@ -434,7 +472,6 @@ std::vector<Case> cases() {
     // One tick of the live window on the demo flight from 60 s: the simulator
     // and every gauge updated, then the panel drawn at the window's scale, as
     // the window does once per update (last: it moves the demo's time on).
-    static double window_time = 60;
     out.push_back({"window_tick", 18,
                    [window] {
                        window();
@@ -445,6 +482,29 @@ std::vector<Case> cases() {
                        demo().player->advance_to(window_time);
                        window_canvas->draw(demo().frames());
                    }});
+    // One frame of `play` as a worker makes it: the next frame of the demo
+    // flight at play's 10 frames a second, drawn over the one before on the
+    // worker's canvas (only what moved), and written as PNG to a file. The
+    // frames are made in the setup (the simulation runs on play's main
+    // thread, not in the worker), from 62 s or later: after window_tick.
+    out.push_back({"play_frame", 8,
+                   [] {
+                       if (play) return;
+                       play = std::make_unique<PlayFrames>();
+                       const double start = std::max(62.0, window_time);
+                       for (int i = 0; i < PlayFrames::kFrames; ++i) {
+                           window_time = start + i / PlayFrames::kFps;
+                           demo().player->advance_to(window_time);
+                           std::vector<Frame> copy;
+                           for (const Frame* f : demo().frames()) copy.push_back(*f);
+                           play->frames.push_back(std::move(copy));
+                       }
+                       play->canvas = canvas_of(demo(), *demo().renderer);
+                       play->folder = fs::temp_directory_path() / ("wex_bench_play_frame_" + std::to_string(::getpid()));
+                       fs::create_directories(play->folder);
+                       play->draw();
+                   },
+                   [] { play->draw(); }});
     return out;
 }
 

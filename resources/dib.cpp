@@ -1,6 +1,8 @@
 // resources/dib.cpp — DIB encoding and bounds-checked decoding.
 #include "resources/dib.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace wex {
@@ -166,12 +168,22 @@ void decode_header(const Reader& in, Dib& dib, uint32_t& colours) {
     dib.bits_per_pixel = static_cast<int>(bits);
 }
 
-Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& what) {
-    Reader in(data, what);
-    Dib dib;
+// Where a DIB's rows are, with its header and palette read and checked.
+struct Rows {
+    Dib dib;                    // shape and palette; no pixels
+    size_t offset = 0;          // of the first stored row
+    size_t stride = 0;          // bytes per stored row
+    bool bottom_up = true;
+
+    size_t stored(int y) const { return offset + stride * static_cast<size_t>(bottom_up ? dib.height - 1 - y : y); }
+};
+
+Rows find_rows(const Reader& in, size_t pixels_at) {
+    Rows r;
+    Dib& dib = r.dib;
     uint32_t colours = 0;
     decode_header(in, dib, colours);
-    const bool bottom_up = in.i32(8, "height") > 0;
+    r.bottom_up = in.i32(8, "height") > 0;
     const uint32_t bits = static_cast<uint32_t>(dib.bits_per_pixel);
     size_t offset = dib.header_size;
     if (bits == 8) {
@@ -191,24 +203,34 @@ Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& w
         if (pixels_at < offset) in.fail("pixel data overlaps the header or palette");
         offset = pixels_at;
     }
+    r.offset = offset;
+    r.stride = dib_stride(dib.width, dib.bits_per_pixel);
+    in.need(offset, r.stride * dib.height, "pixel rows");
+    return r;
+}
 
-    const size_t stride = dib_stride(dib.width, dib.bits_per_pixel);
-    in.need(offset, stride * dib.height, "pixel rows");
+[[noreturn]] void bad_index(const Reader& in, int x, int y, uint8_t index, size_t colours) {
+    in.fail("pixel (" + std::to_string(x) + "," + std::to_string(y) + ") uses colour " + std::to_string(index) + " of a " +
+            std::to_string(colours) + "-colour palette");
+}
 
+Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& what) {
+    Reader in(data, what);
+    Rows r = find_rows(in, pixels_at);
+    Dib dib = std::move(r.dib);
+    const uint32_t bits = static_cast<uint32_t>(dib.bits_per_pixel);
     const size_t pixels = static_cast<size_t>(dib.width) * dib.height;
     if (bits == 8)
         dib.indices.resize(pixels);
     else
         dib.rgb.resize(pixels);
     for (int y = 0; y < dib.height; ++y) {
-        const size_t row = offset + stride * (bottom_up ? dib.height - 1 - y : y);
+        const size_t row = r.stored(y);
         const size_t first = static_cast<size_t>(y) * dib.width;
         for (int x = 0; x < dib.width; ++x) {
             if (bits == 8) {
                 const uint8_t index = in.u8(row + x);
-                if (index >= dib.palette.size())
-                    in.fail("pixel (" + std::to_string(x) + "," + std::to_string(y) + ") uses colour " +
-                            std::to_string(index) + " of a " + std::to_string(dib.palette.size()) + "-colour palette");
+                if (index >= dib.palette.size()) bad_index(in, x, y, index, dib.palette.size());
                 dib.indices[first + x] = index;
             } else {
                 const size_t p = row + 3 * static_cast<size_t>(x);
@@ -219,17 +241,88 @@ Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& w
     return dib;
 }
 
+// The pixels as words, a row at a time through a small buffer appended to the
+// words (so no pass fills them first): the palette as words, with every
+// index past it a word no colour has, so that one OR over a row tells.
+DibWords decode_words(std::span<const uint8_t> data, size_t pixels_at, const std::string& what) {
+    Reader in(data, what);
+    const Rows r = find_rows(in, pixels_at);
+    const Dib& dib = r.dib;
+    DibWords out{dib.width, dib.height, dib.bits_per_pixel, {}};
+    const size_t width = static_cast<size_t>(dib.width);
+    out.words.reserve(width * static_cast<size_t>(dib.height));
+    constexpr uint32_t kNoColour = 0xff000000u;
+    uint32_t palette[256];
+    for (size_t i = 0; i < 256; ++i) {
+        const Rgb c = i < dib.palette.size() ? dib.palette[i] : Rgb{};
+        palette[i] = i < dib.palette.size() ? uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b : kNoColour;
+    }
+    constexpr size_t kChunk = 256;
+    uint32_t chunk[kChunk];
+    for (int y = 0; y < dib.height; ++y) {
+        const uint8_t* row = data.data() + r.stored(y);
+        for (size_t x0 = 0; x0 < width; x0 += kChunk) {
+            const size_t n = std::min(kChunk, width - x0);
+            const uint8_t* p = row + (dib.bits_per_pixel == 8 ? x0 : 3 * x0);
+            if (dib.bits_per_pixel == 8) {
+                uint32_t any = 0;
+                size_t x = 0;
+                for (; x + 4 <= n; x += 4) {
+                    const uint32_t a = palette[p[x]], b = palette[p[x + 1]], c = palette[p[x + 2]], d = palette[p[x + 3]];
+                    chunk[x] = a;
+                    chunk[x + 1] = b;
+                    chunk[x + 2] = c;
+                    chunk[x + 3] = d;
+                    any |= (a | b) | (c | d);
+                }
+                for (; x < n; ++x) any |= chunk[x] = palette[p[x]];
+                if (any & kNoColour)
+                    for (size_t i = 0; i < n; ++i)
+                        if (p[i] >= dib.palette.size()) bad_index(in, static_cast<int>(x0 + i), y, p[i], dib.palette.size());
+            } else {
+                // Blue, green, red: a little-endian word's low three bytes,
+                // read whole but for the last pixel of a row.
+                const size_t whole = x0 + n == width ? n - 1 : n;
+                for (size_t x = 0; x < whole; ++x) {
+                    uint32_t w;
+                    std::memcpy(&w, p + 3 * x, 4);
+                    chunk[x] = w & 0x00ffffffu;
+                }
+                for (size_t x = whole; x < n; ++x) chunk[x] = uint32_t{p[3 * x + 2]} << 16 | uint32_t{p[3 * x + 1]} << 8 | p[3 * x];
+            }
+            out.words.insert(out.words.end(), chunk, chunk + n);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 Dib decode_dib(std::span<const uint8_t> data, const std::string& what) { return decode(data, 0, what); }
 
-Dib decode_bmp_file(std::span<const uint8_t> data, const std::string& what) {
+namespace {
+// Where a .bmp file's pixels start, from its file header, relative to the DIB
+// that follows it.
+size_t file_pixels_at(std::span<const uint8_t> data, const std::string& what) {
     Reader in(data, what);
     in.need(0, kFileHeaderSize, "file header");
     if (data[0] != 'B' || data[1] != 'M') in.fail("not a .bmp file (no BM signature)");
     const uint32_t pixels_at = in.u32(10, "pixel offset");
     if (pixels_at < kFileHeaderSize + kInfoHeaderSize) in.fail("pixel offset " + std::to_string(pixels_at) + " lies inside the headers");
-    return decode(data.subspan(kFileHeaderSize), pixels_at - kFileHeaderSize, what);
+    return pixels_at - kFileHeaderSize;
+}
+}  // namespace
+
+Dib decode_bmp_file(std::span<const uint8_t> data, const std::string& what) {
+    const size_t pixels_at = file_pixels_at(data, what);
+    return decode(data.subspan(kFileHeaderSize), pixels_at, what);
+}
+
+DibWords decode_dib_words(std::span<const uint8_t> data, const std::string& what) { return decode_words(data, 0, what); }
+
+DibWords decode_bmp_file_words(std::span<const uint8_t> data, const std::string& what) {
+    const size_t pixels_at = file_pixels_at(data, what);
+    return decode_words(data.subspan(kFileHeaderSize), pixels_at, what);
 }
 
 namespace {

@@ -67,6 +67,19 @@ Dib decode_dib(std::span<const uint8_t> data, const std::string& what);
 // Reads a .bmp file; the pixels start where its file header says.
 Dib decode_bmp_file(std::span<const uint8_t> data, const std::string& what);
 
+// The same pictures read straight to one 0x00RRGGBB word per pixel, rows
+// top-down, an 8-bit picture's palette looked up: what decode_dib followed by
+// a lookup of every pixel gives, with the same checks and the same errors,
+// in one pass and with no copy of the indices or colours between.
+struct DibWords {
+    int width = 0;
+    int height = 0;
+    int bits_per_pixel = 24;  // as stored: 8 or 24
+    std::vector<uint32_t> words;
+};
+DibWords decode_dib_words(std::span<const uint8_t> data, const std::string& what);
+DibWords decode_bmp_file_words(std::span<const uint8_t> data, const std::string& what);
+
 // Only the header, checked as the readers above check it: width, height and
 // depth filled in, no palette and no pixels; the rows the header promises
 // must fit in the data. For learning a picture's size without decoding it.

@@ -144,12 +144,14 @@ void FramePool::start_worker() {
 }
 
 size_t FramePool::worker_bytes(bool faces) const {
-    // A worker: its canvas's picture, its faces, its PNG encoder (a quarter
-    // of the raw picture, at most, for its output), with a sink its copy of a
-    // frame and the frames of a run waiting for the sink, and with a clip its
-    // clip encoder (the frames it has encoded that wait are small beside it).
+    // A worker: its canvas's picture, its faces, its PNG encoder (the
+    // scanlines of the frame before, at most the picture's size, and a quarter
+    // of the raw picture, at most, for its output and the one before), with a
+    // sink its copy of a frame and the frames of a run waiting for the sink,
+    // and with a clip its clip encoder (the frames it has encoded that wait
+    // are small beside it).
     const size_t picture = pattern_->picture_bytes();
-    const size_t encoder = folder_.empty() ? 0 : picture / 4 + (size_t{1} << 20);
+    const size_t encoder = folder_.empty() ? 0 : picture + picture / 4 + (size_t{1} << 20);
     const size_t sink = sink_ ? static_cast<size_t>(run_ + 1) * picture : 0;
     const size_t clip = clip_ ? ClipFrameEncoder::bytes_for(width(), height(), *clip_) : 0;
     const size_t work = static_cast<size_t>(work_pictures_) * picture;  // what set_work's work holds

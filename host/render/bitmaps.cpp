@@ -189,14 +189,17 @@ bool is_bitmap_name(const std::string& s) {
 // an error, not an endless read.
 constexpr std::uintmax_t kPictureFileLimit = 64 * 1024 * 1024;
 
-std::vector<uint8_t> read_file(const std::filesystem::path& file) {
+std::string read_file(const std::filesystem::path& file) {
     try {
-        const std::string text = read_input_file(file, kPictureFileLimit);
-        return std::vector<uint8_t>(text.begin(), text.end());
+        return read_input_file(file, kPictureFileLimit);
     } catch (const FileError& e) {
         throw BitmapError(e.what());
     }
 }
+
+std::span<const uint8_t> bytes_of(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+
+Bitmap bitmap_of(DibWords d) { return Bitmap{d.width, d.height, d.bits_per_pixel, std::move(d.words)}; }
 
 }  // namespace
 
@@ -269,7 +272,9 @@ std::unique_ptr<BitmapStore> BitmapStore::from_folder(const std::filesystem::pat
 }
 
 std::unique_ptr<BitmapStore> BitmapStore::from_module(const std::filesystem::path& file) {
-    return from_module_bytes(read_file(file), file.string());
+    const std::string text = read_file(file);
+    const std::span<const uint8_t> bytes = bytes_of(text);
+    return from_module_bytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), file.string());
 }
 
 std::unique_ptr<BitmapStore> BitmapStore::from_module_bytes(std::vector<uint8_t> bytes, const std::string& what) {
@@ -320,10 +325,9 @@ const Bitmap* BitmapStore::load(const Entry& entry) const {
     const Source& s = entry.source;
     try {
         if (s.in_module) {
-            entry.bitmap = bitmap_from(decode_dib(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what));
+            entry.bitmap = bitmap_of(decode_dib_words(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what));
         } else {
-            const auto bytes = read_file(s.file);
-            entry.bitmap = bitmap_from(decode_bmp_file(bytes, s.what));
+            entry.bitmap = bitmap_of(decode_bmp_file_words(bytes_of(read_file(s.file)), s.what));
         }
     } catch (const DibError& e) {
         // The reader's message already starts with `what`; callers catch the store's own error.

@@ -45,7 +45,11 @@ void set_default_png_level(int png_level);
 class Image;
 
 // A PNG encoder that keeps its buffers (rows, compressor state, output) from
-// one picture to the next; one per thread.
+// one picture to the next; one per thread. With ISA-L it also keeps, from the
+// second picture of one size on, that picture's pixels and the compressed
+// bands of its rows, so that a band of the next picture whose rows are the
+// same is copied instead of compressed again (see image.cpp); a writer of
+// frames holds a picture's pixels more for it.
 class PngWriter {
 public:
     PngWriter();
@@ -56,6 +60,11 @@ public:
     // The picture as PNG; the bytes stay valid until the next encode. Throws
     // RenderError when the encoder fails.
     const std::vector<uint8_t>& encode(const Image& image, const PngSettings& settings);
+
+    // The next picture is encoded as if it were the first: nothing of the
+    // pictures before is looked at (what one picture alone costs). The bytes
+    // are the same either way.
+    void forget();
 
 private:
     struct State;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -376,6 +377,122 @@ TEST(Png, NoiseAndALateSeeThroughPixelReadBackTheSameWithEveryDeflater) {
                 << "deflater " << static_cast<int>(s.deflater) << " at level " << s.level << (see_through ? ", see-through" : "");
         }
     }
+}
+
+// The scanlines a PNG's IDAT stream inflates to, through zlib (which checks
+// the stream's Adler-32 and its end); empty when it does not inflate.
+std::vector<uint8_t> inflated(const std::vector<uint8_t>& png, size_t expected) {
+    std::vector<uint8_t> stream;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const size_t n = size_t{png[at]} << 24 | size_t{png[at + 1]} << 16 | size_t{png[at + 2]} << 8 | png[at + 3];
+        if (at + 12 + n > png.size()) return {};
+        if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) stream.insert(stream.end(), &png[at + 8], &png[at + 8 + n]);
+        at += 12 + n;
+    }
+    std::vector<uint8_t> out(expected + 1);
+    uLongf length = out.size();
+    if (uncompress(out.data(), &length, stream.data(), stream.size()) != Z_OK || length != expected) return {};
+    out.resize(length);
+    return out;
+}
+
+// Noise, so that no band compresses like another; `seed` picks the noise.
+void fill_noise(wex::Image& img, uint32_t seed) {
+    cairo_surface_flush(img.surface());
+    unsigned char* data = cairo_image_surface_get_data(img.surface());
+    const int stride = cairo_image_surface_get_stride(img.surface());
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t p = 0xff000000u | (seed >> 8);
+            std::memcpy(data + static_cast<size_t>(y) * stride + 4 * x, &p, 4);
+        }
+    cairo_surface_mark_dirty(img.surface());
+}
+
+void set_pixel(wex::Image& img, int x, int y, uint32_t premultiplied) {
+    cairo_surface_flush(img.surface());
+    std::memcpy(cairo_image_surface_get_data(img.surface()) + static_cast<size_t>(y) * cairo_image_surface_get_stride(img.surface()) + 4 * x,
+                &premultiplied, 4);
+    cairo_surface_mark_dirty(img.surface());
+}
+
+// One writer given a run of pictures of one size, as a worker of `play` is:
+// ISA-L compresses bands of rows alone and copies the bytes of a band whose
+// rows the picture before had too. Every file must be the one a fresh writer
+// makes of that picture (so the same whatever pictures a worker wrote before),
+// and read back to its pixels: bands the same as before and not, the last
+// (shorter) band, a see-through pixel turning the picture RGBA and back,
+// another size in between, and a change of level.
+TEST(Png, AWritersPicturesAreTheFilesOfAFreshWriter) {
+    // 700 pixels wide: bands of 87 rows, so 300 rows are three bands and a short one.
+    constexpr int kWidth = 700, kHeight = 300;
+    struct Step {
+        const char* what;
+        std::vector<std::pair<int, int>> pixels;  // (x, y) changed from the base
+        bool see_through = false;
+        int width = kWidth, height = kHeight;
+        int level = 2;
+    } steps[] = {
+        {"the base", {}},
+        {"the base again: every band as before", {}},
+        {"a pixel changed in the second band", {{350, 100}}},
+        {"the base once more", {}},
+        {"the first and the short last band changed", {{0, 0}, {699, 299}}},
+        {"a see-through pixel in the third band", {{5, 200}}, true},
+        {"see-through, and the first band changed", {{5, 200}, {10, 10}}, true},
+        {"opaque again", {{10, 10}}},
+        {"another size", {}, false, 333, 41},
+        {"the base after it", {}},
+        {"the base at ISA-L's level 1", {}, false, kWidth, kHeight, 1},
+        {"a pixel changed at level 1", {{20, 290}}, false, kWidth, kHeight, 1},
+        {"the base at level 3", {}, false, kWidth, kHeight, 3},
+        {"the base at level 0", {}, false, kWidth, kHeight, 0},
+    };
+    wex::PngWriter writer;
+    for (const Step& s : steps) {
+        wex::Image img(s.width, s.height);
+        fill_noise(img, 12345);
+        uint32_t colour = 0xff102030u;
+        for (const auto& [x, y] : s.pixels) set_pixel(img, x, y, colour += 0x00010203u);
+        if (s.see_through) set_pixel(img, s.pixels.front().first, s.pixels.front().second, 0x80402010u);
+        const wex::PngSettings settings{wex::Deflater::Isal, s.level};
+        const std::vector<uint8_t> png = writer.encode(img, settings);
+        wex::PngWriter fresh;
+        EXPECT_EQ(png, fresh.encode(img, settings)) << s.what;
+        ASSERT_GT(png.size(), 26u);
+        EXPECT_EQ(png[25], s.see_through ? 6 : 2) << s.what;
+        EXPECT_EQ(pixels(read_png(png)), pixels(read_png(cairo_png(img)))) << s.what;
+        const size_t line = 1 + static_cast<size_t>(s.width) * (s.see_through ? 4 : 3);
+        EXPECT_EQ(inflated(png, line * static_cast<size_t>(s.height)).size(), line * static_cast<size_t>(s.height)) << s.what;
+    }
+    // Forgetting changes nothing but the work.
+    wex::Image img(kWidth, kHeight);
+    fill_noise(img, 12345);
+    const std::vector<uint8_t> before = writer.encode(img, {});
+    writer.forget();
+    EXPECT_EQ(writer.encode(img, {}), before);
+}
+
+// Widths about the row conversion's SIMD strides (16 and 32 pixels, and the
+// three pixels the wider one leaves), and a band of one row: RGB rows read
+// back to the picture's pixels with every deflater.
+TEST(Png, EveryWidthReadsBack) {
+    for (const int width : {1, 2, 3, 15, 16, 17, 31, 32, 33, 34, 35, 36, 37, 47, 48, 66, 67, 68, 99, 130}) {
+        wex::Image img(width, 9);
+        fill_noise(img, static_cast<uint32_t>(width));
+        const std::vector<uint8_t> expected = pixels(read_png(cairo_png(img)));
+        for (const wex::PngSettings s : {wex::PngSettings{}, wex::PngSettings{wex::Deflater::Libdeflate, 1}, wex::PngSettings{wex::Deflater::Zlib, 1}}) {
+            const std::vector<uint8_t> png = img.png(s);
+            ASSERT_GT(png.size(), 26u);
+            EXPECT_EQ(png[25], 2) << width;
+            EXPECT_EQ(pixels(read_png(png)), expected) << "width " << width << ", deflater " << static_cast<int>(s.deflater);
+        }
+    }
+    // A picture so wide that a band is one row.
+    wex::Image wide(32000, 3);
+    fill_noise(wide, 7);
+    EXPECT_EQ(pixels(read_png(wide.png())), pixels(read_png(cairo_png(wide))));
 }
 
 // [SECTION] Sizes from headers -------------------------------------------------------

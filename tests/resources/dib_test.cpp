@@ -154,6 +154,79 @@ TEST(Dib, AnIndexBeyondThePaletteIsDamage) {
     EXPECT_THROW(decode_bmp_file(f, "bad index"), DibError);
 }
 
+// What the word readers must give: the decoded picture, each pixel looked up.
+std::vector<uint32_t> words_of(const Dib& d) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x) {
+            const Rgb c = d.at(x, y);
+            out.push_back(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
+        }
+    return out;
+}
+
+// The message a reader throws, or "" when it reads the data.
+template <typename Read>
+std::string failure(Read read) {
+    try {
+        read();
+    } catch (const DibError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// The one-pass word readers against the reader and a lookup: both depths,
+// widths about their 4-pixel and 256-pixel steps, padded rows, bottom-up and
+// top-down; and for damage, the same message: every truncation, a bad index
+// first, last and past the first 256 pixels of a row, a palette's last entry.
+TEST(Dib, WordsAreTheDecodedPixelsAndDamageTheSameError) {
+    for (int bits : {8, 24})
+        for (int w : {1, 2, 3, 4, 5, 7, 255, 256, 257, 300, 513}) {
+            SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(w) + " wide");
+            const Dib d = sample(bits, w, 3);
+            const std::vector<uint8_t> file = encode_bmp_file(d);
+            const DibWords from_file = decode_bmp_file_words(file, "sample");
+            EXPECT_EQ(from_file.width, w);
+            EXPECT_EQ(from_file.height, 3);
+            EXPECT_EQ(from_file.bits_per_pixel, bits);
+            EXPECT_EQ(from_file.words, words_of(d));
+            std::vector<uint8_t> packed = encode_dib(d);
+            EXPECT_EQ(decode_dib_words(packed, "packed").words, words_of(d));
+            // Top-down: the height negated and the first and last rows swapped.
+            const int32_t minus = -3;
+            std::memcpy(&packed[8], &minus, 4);
+            const size_t rows = 40 + (bits == 8 ? 7 * 4 : 0), stride = dib_stride(w, bits);
+            std::swap_ranges(packed.begin() + rows, packed.begin() + rows + stride, packed.begin() + rows + 2 * stride);
+            EXPECT_EQ(decode_dib_words(packed, "top-down").words, words_of(decode_dib(packed, "top-down")));
+            EXPECT_EQ(decode_dib_words(packed, "top-down").words, words_of(d));
+        }
+    for (int bits : {8, 24}) {
+        const std::vector<uint8_t> file = encode_bmp_file(sample(bits));
+        for (size_t n = 0; n < file.size(); ++n) {
+            const std::vector<uint8_t> cut(file.begin(), file.begin() + n);
+            const std::string expected = failure([&] { decode_bmp_file(cut, "cut"); });
+            EXPECT_NE(expected, "") << n;
+            EXPECT_EQ(failure([&] { decode_bmp_file_words(cut, "cut"); }), expected) << n;
+        }
+    }
+    const Dib wide = sample(8, 300, 2);
+    const size_t pixels_at = 54 + 7 * 4, stride = dib_stride(300, 8);
+    // Stored bottom-up: the last stored row is the picture's first.
+    for (const size_t at : {size_t{0}, size_t{299}, size_t{257}, stride + 5, stride + 299}) {
+        for (const uint8_t index : {uint8_t{7}, uint8_t{255}}) {
+            std::vector<uint8_t> f = encode_bmp_file(wide);
+            f[pixels_at + at] = index;
+            const std::string expected = failure([&] { decode_bmp_file(f, "bad index"); });
+            EXPECT_NE(expected.find("palette"), std::string::npos) << at;
+            EXPECT_EQ(failure([&] { decode_bmp_file_words(f, "bad index"); }), expected) << at;
+        }
+        std::vector<uint8_t> f = encode_bmp_file(wide);
+        f[pixels_at + at] = 6;  // the palette's last entry
+        EXPECT_EQ(decode_bmp_file_words(f, "last entry").words, words_of(decode_bmp_file(f, "last entry")));
+    }
+}
+
 TEST(Dib, TheWriterRefusesMalformedPictures) {
     Dib wrong_depth = sample(24);
     wrong_depth.bits_per_pixel = 32;
