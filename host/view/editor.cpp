@@ -308,22 +308,16 @@ void Editor::saved(const std::string& path, const std::string& written, const st
     error_.clear();
 }
 
-bool Editor::save() {
-    try {
-        std::vector<int> lines_after;
-        const std::string written = save_panel(path_, on_disk_, text_, read_, edited_, &lines_after);
-        saved(path_, written, lines_after);
-        return true;
-    } catch (const std::exception& e) {
-        error_ = e.what();
-        return false;
-    }
-}
+bool Editor::save() { return write_to(path_, [&](std::vector<int>* lines) { return save_panel(path_, on_disk_, text_, read_, edited_, lines); }); }
 
 bool Editor::save_as(const std::string& path, bool replace) {
+    return write_to(path, [&](std::vector<int>* lines) { return save_panel_as(path, replace, text_, read_, edited_, lines); });
+}
+
+bool Editor::write_to(const std::string& path, const std::function<std::string(std::vector<int>*)>& write) {
     try {
         std::vector<int> lines_after;
-        const std::string written = save_panel_as(path, replace, text_, read_, edited_, &lines_after);
+        const std::string written = write(&lines_after);
         saved(path, written, lines_after);
         return true;
     } catch (const std::exception& e) {

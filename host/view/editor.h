@@ -16,6 +16,7 @@
 // them and passes the snap distance in panel pixels too.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,6 +146,8 @@ private:
     void replace();  // settles placed_ after a change
     // The saved text (in `path`) becomes the base; `lines_after` maps the old text's lines.
     void saved(const std::string& path, const std::string& written, const std::vector<int>& lines_after);
+    // Runs a save (handed where the lines go) and takes what it wrote to `path` as the base.
+    bool write_to(const std::string& path, const std::function<std::string(std::vector<int>*)>& write);
     std::pair<int, int> native(const GaugePlacement& p) const;
 
     std::string path_;
