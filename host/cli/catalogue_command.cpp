@@ -40,7 +40,7 @@ int run_catalogue(const Options& o, std::ostream& out, std::ostream&) {
                       folder.string() + " differ; run 'wexpanel catalogue -o " + folder.string() + "'" +
                       (d.extra.empty() ? "" : " and remove the files it does not make"));
     }
-    const int written = write_catalogue(files, folder);
+    const int written = write_catalogue(files, folder, {o.force});
     out << written << " of " << files.size() << " files written to " << folder.string() << "\n";
     for (const auto& f : d.extra) out << "not generated (left alone): " << (folder / f).string() << "\n";
     return kExitOk;

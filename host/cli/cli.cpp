@@ -138,6 +138,7 @@ const std::vector<Command>& commands() {
              c.add_option("-o,--output", o.catalogue_out, "The folder to write (docs/gauges/)");
              c.add_option("--check", o.catalogue_check, "Compare with the pages in this folder; exit 1 naming stale files");
              c.add_option("--gauge", o.catalogue_gauges, "Only these gauges (repeatable)")->allow_extra_args(false);
+             c.add_flag("--force", o.force, "Replace read-only pages");
          },
          run_catalogue},
     };

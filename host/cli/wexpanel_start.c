@@ -22,7 +22,8 @@
 
 #if defined(__x86_64__)
 /* The very first instructions: the mask is set before the C library starts
- * (the program's entry point is this, by the link; it goes on to _start). */
+ * (the program's entry point is this, by the link; it goes on to _start with
+ * the stack and %rdx, the exit function the start-up hands on, as they came). */
 unsigned long start_block = STOP_BITS;
 unsigned long start_before;
 int start_blocked_early = 0;
@@ -30,6 +31,7 @@ __asm__(
     ".text\n"
     ".globl wexpanel_entry\n"
     "wexpanel_entry:\n"
+    "    mov %rdx, %r9\n"
     "    mov $14, %eax\n"              /* rt_sigprocmask */
     "    xor %edi, %edi\n"             /* SIG_BLOCK */
     "    lea start_block(%rip), %rsi\n"
@@ -39,7 +41,8 @@ __asm__(
     "    test %rax, %rax\n"
     "    jnz 1f\n"
     "    movl $1, start_blocked_early(%rip)\n"
-    "1:  jmp _start\n");
+    "1:  mov %r9, %rdx\n"
+    "    jmp _start\n");
 #endif
 
 int main(int argc, char** argv) {
@@ -65,10 +68,15 @@ int main(int argc, char** argv) {
         }
     if (unblock[0]) setenv("WEXPANEL_UNBLOCK", unblock, 1);
 
+    /* Beside this program: found by /proc, or else by the path it was run by. */
     static const char main_name[] = "wexpanel-main";
     char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - sizeof main_name);
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - sizeof main_name);
     int e = errno;
+    if (n <= 0 && argv[0] && strchr(argv[0], '/') && strlen(argv[0]) < sizeof self - sizeof main_name) {
+        strcpy(self, argv[0]);
+        n = (ssize_t)strlen(self);
+    }
     if (n > 0) {
         self[n] = '\0';
         char* slash = strrchr(self, '/');

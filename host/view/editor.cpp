@@ -312,43 +312,41 @@ void Editor::saved(const std::string& path, const std::string& written, const st
     // the line its own line became; one whose line went keeps the line as it
     // was written and the place it had, so that an undo puts it back so.
     const auto moved = [&](int line) { return line > 0 && static_cast<size_t>(line) < lines_after.size() ? lines_after[line] : 0; };
+    const auto follow = [&](GaugePlacement& g) {
+        if (g.line > 0) {
+            const int now = moved(g.line);
+            if (now > 0) {
+                g.line = now;
+            } else if (static_cast<size_t>(g.line) <= old_lines.size()) {
+                g.written = line_content(old_lines[static_cast<size_t>(g.line) - 1]);
+                g.before = -now;
+                g.line = 0;
+            }
+        } else if (g.before > 0) {
+            const int now = moved(g.before);
+            g.before = now > 0 ? now : -now;
+        }
+    };
+    // A drag under way (a save in its middle) carries on from the new lines too.
+    follow(grabbed_);
+    for (GaugePlacement& g : before_drag_.gauges) follow(g);
     for (auto* stack : {&undo_, &redo_})
         for (State& s : *stack)
-            for (GaugePlacement& g : s.gauges) {
-                if (g.line > 0) {
-                    const int now = moved(g.line);
-                    if (now > 0) {
-                        g.line = now;
-                        continue;
-                    }
-                    g.written = line_content(old_lines[static_cast<size_t>(g.line) - 1]);
-                    g.before = -now;
-                    g.line = 0;
-                } else if (g.before > 0) {
-                    const int now = moved(g.before);
-                    g.before = now > 0 ? now : -now;
-                }
-            }
+            for (GaugePlacement& g : s.gauges) follow(g);
     replace();
     error_.clear();
 }
 
-bool Editor::save() {
-    try {
-        std::vector<int> lines_after;
-        const std::string written = save_panel(path_, on_disk_, text_, read_, edited_, &lines_after);
-        saved(path_, written, lines_after);
-        return true;
-    } catch (const std::exception& e) {
-        error_ = e.what();
-        return false;
-    }
-}
+bool Editor::save() { return write_to(path_, [&](std::vector<int>* lines) { return save_panel(path_, on_disk_, text_, read_, edited_, lines); }); }
 
 bool Editor::save_as(const std::string& path, bool replace) {
+    return write_to(path, [&](std::vector<int>* lines) { return save_panel_as(path, replace, text_, read_, edited_, lines); });
+}
+
+bool Editor::write_to(const std::string& path, const std::function<std::string(std::vector<int>*)>& write) {
     try {
         std::vector<int> lines_after;
-        const std::string written = save_panel_as(path, replace, text_, read_, edited_, &lines_after);
+        const std::string written = write(&lines_after);
         saved(path, written, lines_after);
         return true;
     } catch (const std::exception& e) {

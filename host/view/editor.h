@@ -16,6 +16,7 @@
 // them and passes the snap distance in panel pixels too.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -161,6 +162,8 @@ private:
     void saved(const std::string& path, const std::string& written, const std::vector<int>& lines_after);
     void based_on(const std::string& text);  // `text` is the file from now on; undo follows its lines
     std::map<std::string, int> lines_by_key() const;
+    // Runs a save (handed where the lines go) and takes what it wrote to `path` as the base.
+    bool write_to(const std::string& path, const std::function<std::string(std::vector<int>*)>& write);
     std::pair<int, int> native(const GaugePlacement& p) const;
 
     std::string path_;

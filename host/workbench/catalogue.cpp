@@ -393,7 +393,7 @@ CatalogueDifference compare_catalogue(const std::vector<CatalogueFile>& files, c
     return d;
 }
 
-int write_catalogue(const std::vector<CatalogueFile>& files, const fs::path& folder) {
+int write_catalogue(const std::vector<CatalogueFile>& files, const fs::path& folder, OutputRules rules) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) throw std::runtime_error("cannot make " + folder.string() + ": " + ec.message());
@@ -406,7 +406,7 @@ int write_catalogue(const std::vector<CatalogueFile>& files, const fs::path& fol
         changed.emplace_back(path, &f.bytes);
     }
     try {
-        write_output_set(changed);
+        write_output_set(changed, rules);
     } catch (const FileError& e) {
         throw std::runtime_error(std::string(e.what()) + " (the catalogue in " + folder.string() + " is as it was)");
     }

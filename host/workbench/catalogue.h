@@ -17,6 +17,8 @@
 // differently but showing the same is current.
 #pragma once
 
+#include "host/render/files.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -59,6 +61,6 @@ CatalogueDifference compare_catalogue(const std::vector<CatalogueFile>& files, c
 // written. Files the catalogue no longer makes are left for the caller to
 // name (compare first). Files are read and written under host/render/files.h's
 // rules (regular files only, within a size).
-int write_catalogue(const std::vector<CatalogueFile>& files, const std::filesystem::path& folder);
+int write_catalogue(const std::vector<CatalogueFile>& files, const std::filesystem::path& folder, OutputRules rules = {});
 
 }  // namespace wex

@@ -781,6 +781,17 @@ TEST_F(Wexpanel, SighupEndsEveryRunWith129) {
     EXPECT_EQ(ended(kept), 128 + SIGTERM);
 }
 
+// `wexpanel` without the workbench beside it says so, and exits 1.
+TEST_F(Wexpanel, TheStarterSaysWhenTheWorkbenchIsMissing) {
+    fs::copy_file(WEX_WEXPANEL, dir / "wexpanel");
+    const std::string command = "'" + (dir / "wexpanel").string() + "' list 2>'" + (dir / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(slurp(dir / "err.txt"),
+              "wexpanel: cannot start " + (dir / "wexpanel-main").string() + ": No such file or directory\n");
+}
+
 // A folder another run is writing into is refused, and left as it is.
 TEST_F(Wexpanel, OneRunAtATimeInAFramesFolder) {
     write("panel.cfg", kGoodPanel);

@@ -532,6 +532,29 @@ TEST(Editor, UndoAfterASaveBringsADeletedLineBackAsItWas) {
     EXPECT_EQ(viewtest::slurp(f.file), "[Window00]\ngauge00=WEX!WEXVSI, 0, 0\n");
 }
 
+// A save in the middle of a drag: the drag goes on from the new lines.
+TEST(Editor, ASaveDuringADragKeepsTheDragOnItsLine) {
+    Fixture f;
+    Editor e = f.editor();
+    ASSERT_TRUE(e.press(320, 40, 6));  // the clock, line 10
+    e.release();
+    e.remove_selected();
+    ASSERT_TRUE(e.press(900, 100, 6));  // the VSI, line 12, 11 once saved
+    e.drag(910, 100, {}, 0);
+    ASSERT_TRUE(e.save()) << e.error();
+    e.drag(920, 100, {}, 0);
+    e.release();
+    ASSERT_TRUE(e.save()) << e.error();
+    std::string want = f.text;
+    want.erase(want.find("gauge01="), want.find("Gauge02=") - want.find("gauge01="));
+    want.replace(want.find("800,  20, 300, 150"), 18, "820,  20, 300, 150");
+    EXPECT_EQ(viewtest::slurp(f.file), want);
+    ASSERT_TRUE(e.undo());  // the drag
+    ASSERT_TRUE(e.undo());  // the clock back
+    ASSERT_TRUE(e.save()) << e.error();
+    EXPECT_EQ(viewtest::slurp(f.file), f.text);
+}
+
 // In a virtual cockpit view the edits are that section's: [Window01] and
 // [Vcockpit01] share a number, and the window's line stays as it was.
 TEST(Editor, AVirtualCockpitsEditsChangeItsSectionOnly) {
