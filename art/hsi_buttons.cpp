@@ -63,14 +63,24 @@ void legend(cairo_t* cr, Point centre, const std::string& text, double size, Col
     text_centred(cr, centre, text);
 }
 
+// VOR ILS on two lines in the upper half, centred in it with a clear line of
+// face between the two lines' glows and between ILS and the divider; VOR2 in
+// the middle of the lower half.
+constexpr double kTwoLineSize = 28;
+constexpr double kLineGap = 10;  // ink to ink; the glows, 3 px each, leave 4 px of face
+constexpr double kOneLineSize = 32;
+
 void draw_vor_tacan(cairo_t* cr, const BitmapInfo& info, bool vor2_lit) {
     button_body(cr, info);
-    const double cx = kFaceX + kFaceW / 2, h = info.height;
+    const double cx = kFaceX + kFaceW / 2;
+    const double divider = kFaceY + kFaceH / 2, upper_middle = (kFaceY + divider) / 2;
     const Colour upper = vor2_lit ? kGreenDark : kGreenLit;
     const Colour lower = vor2_lit ? kGreenLit : kGreenDark;
-    legend(cr, {cx, h * 0.27}, "VOR", 34, upper, !vor2_lit);
-    legend(cr, {cx, h * 0.41}, "ILS", 34, upper, !vor2_lit);
-    legend(cr, {cx, h * 0.69}, "VOR2", 36, lower, vor2_lit);
+    use_font(cr, Face::SansBold, kTwoLineSize);
+    const double pitch = text_size(cr, "VOR").y + kLineGap;
+    legend(cr, {cx, upper_middle - pitch / 2}, "VOR", kTwoLineSize, upper, !vor2_lit);
+    legend(cr, {cx, upper_middle + pitch / 2}, "ILS", kTwoLineSize, upper, !vor2_lit);
+    legend(cr, {cx, (divider + kFaceY + kFaceH) / 2}, "VOR2", kOneLineSize, lower, vor2_lit);
 }
 
 void draw_vor_ils_lit(cairo_t* cr, const BitmapInfo& info) { draw_vor_tacan(cr, info, false); }
