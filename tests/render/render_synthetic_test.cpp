@@ -340,6 +340,22 @@ TEST(StringElement, TextNeverLeavesItsBox) {
     EXPECT_LE(all.bottom, 39);
 }
 
+// A record's character count is not trusted: a segment string of one digit
+// in an element that claims two thousand million cells draws at once, its
+// digit inside the box, and pads nothing beyond a panel counter's cells.
+TEST(StringElement, AHugeCharacterCountIsNotPaddedOut) {
+    BitmapStore store;
+    store.add(1, filled(160, 50, [](int, int) { return kWhite; }));
+    Frame f{"Text", 160, 50, {image(FrameItem::Kind::StaticImage, 1, 0, 0)}};
+    FrameItem s = text_item("5", "Quartz", 0x26);
+    s.char_count = 2147483647;
+    f.items.push_back(s);
+    const Ink all = ink(Renderer(store).render(f), kRed, 0, 0, 160, 50);
+    ASSERT_TRUE(all.any());
+    EXPECT_GE(all.left, 20);
+    EXPECT_LE(all.right, 139);
+}
+
 TEST_F(SyntheticFrame, ScalesGaugePixelsToTheGivenSize) {
     store.add(40, filled(4, 4, [](int, int) { return kBlue; }));
     frame.items.push_back(image(FrameItem::Kind::Icon, 40, 2, 30, 0x2a3));
