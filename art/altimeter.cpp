@@ -183,7 +183,7 @@ void paint_pointer(cairo_t* cr, const BitmapInfo&) {
     // lies on a dark band wider than itself, so that over the white 00 box it
     // still reads, at half size too.
     constexpr double kFineShaft = 66;
-    constexpr double kBand = 3.25;  // the dark band's half width, the hair line's 1
+    constexpr double kBand = 3.25;  // the dark band's half width; the hair line's is 1
     const Colour edge = rgb(34, 34, 36);
     set_colour(cr, edge);
     cairo_rectangle(cr, p.x - kBand, p.y - kFineShaft + 4, 2 * kBand, kFineShaft - 4);
