@@ -1493,8 +1493,11 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
     cairo_text_extents(cr, "8", &eight);
     // A segment counter has one cell per character it can show: a shorter
     // reading stands right-aligned in them, its unlit cells blank, so each
-    // digit keeps its cell whatever the reading's length.
-    if (choice.seven_segment && !text.empty() && static_cast<int>(text.size()) < item.char_count)
+    // digit keeps its cell whatever the reading's length. (Up to a panel
+    // counter's count of cells: a record's count is not trusted to be small.)
+    constexpr int kMostCells = 16;
+    if (choice.seven_segment && !text.empty() && static_cast<int>(text.size()) < item.char_count &&
+        item.char_count <= kMostCells)
         text.insert(0, static_cast<size_t>(item.char_count) - text.size(), ' ');
     // A segment display's blank is a dark cell as wide as a digit. The face's
     // space is narrower, so a leading space would shift the lit cells off their

@@ -64,8 +64,10 @@ bool grey_like(Rgb c, int lo, int hi) {
     return mx - mn <= 16 && mn >= lo && mx <= hi;
 }
 bool dark_grey(Rgb c) { return grey_like(c, 20, 110); }
+bool not_mask(Rgb c) { return !black(c) && !(c == Rgb{1, 1, 1}); }
 bool grey(Rgb c) { return grey_like(c, 100, 160); }
 bool light_grey(Rgb c) { return grey_like(c, 150, 225); }
+bool any_grey(Rgb c) { return grey_like(c, 40, 235); }
 double luminance(Rgb c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
 
 // [SECTION] The kinds of fact -------------------------------------------------------
@@ -132,6 +134,12 @@ struct OpaqueDisc {
     double cx, cy, r;
     bool alone = true;
 };
+// Every pixel between radii `inner` and `outer` about (cx, cy) is drawn, a
+// pixel's width in from both edges.
+struct Ring {
+    Ref picture;
+    double cx, cy, inner, outer;
+};
 // The box `dark` is darker on average than the box `light`, by `by` levels.
 struct Darker {
     Ref picture;
@@ -139,7 +147,7 @@ struct Darker {
     double by;
 };
 
-using Check = std::variant<Size, Same, Solid, Disc, Drawn, Count, Covers, Exact, OpaqueDisc, Darker>;
+using Check = std::variant<Size, Same, Solid, Disc, Drawn, Count, Covers, Exact, OpaqueDisc, Ring, Darker>;
 
 struct Fact {
     const char* says;  // where the fact comes from
@@ -278,6 +286,7 @@ const std::vector<Fact>& facts() {
         {"the ball's tube is open in the middle", Exact{0x1172, {170, 0, 180, 88}, {1, 1, 1}, 11 * 89}},
         {"the ball's tube is closed at its rounded ends: top left", Count{0x1172, {0, 0, 3, 3}, black, 16}},
         {"the ball's tube is closed at its rounded ends: bottom right", Count{0x1172, {347, 85, 350, 88}, black, 16}},
+        {"the ball's tube mask is only black and 0x010101", Count{0x1172, kWhole, not_mask, 0, 0}},
 
         // Lamp and frame colours.
         {"the marker lamp's frame 0 is a dark grey (50, 50, 50) face", Covers{0x115c, kKeyFace, {50, 50, 50}, 0.5}},
@@ -321,6 +330,11 @@ const std::vector<Fact>& facts() {
         {"the second traffic page is the same disc", OpaqueDisc{0x112c, 160, 160, 140}},
         {"the traffic page's rings of dots are green", Count{0x112b, kWhole, green, 200}},
         {"the traffic display's standby page is lettered green", Count{0x1129, {80, 80, 324, 320}, green, 500}},
+        {"the traffic display's left push button is white, about 37, 306", Count{0x1129, {29, 298, 45, 314}, white, 60}},
+        {"the traffic display's lower left push button is white, about 95, 367", Count{0x1129, {87, 359, 103, 375}, white, 60}},
+        {"the traffic display's lower right push button is white, about 308, 367",
+         Count{0x1129, {300, 359, 316, 375}, white, 60}},
+        {"the traffic display's right push button is white, about 365, 306", Count{0x1129, {357, 298, 373, 314}, white, 60}},
 
         // Arrow and bar spans on the HSI.
         {"the TO arrow is a white triangle in columns 101 to 123, rows 64 to 85",
@@ -343,6 +357,10 @@ const std::vector<Fact>& facts() {
          Count{0x1110, {127, 87, 135, 95}, orange, 6}},
         {"the HSI face is see-through in the middle", Count{0x1110, {166, 176, 236, 246}, drawn, 0, 0}},
         {"the HSI's compass card is see-through inside its ring", Count{0x1113, {60, 60, 163, 163}, drawn, 0, 0}},
+        {"the HSI's compass card is a ring from radius 80 to 112", Ring{0x1113, 111, 111, 80, 112}},
+        {"the HSI's course ring has white deviation dots and a centre circle", Count{0x1111, {15, 85, 165, 95}, white, 60}},
+        {"the second-receiver pointer is see-through between its head and tail", Count{0x111e, {0, 60, 31, 160}, drawn, 0, 0}},
+        {"the first-receiver pointer is see-through between its head and tail", Count{0x111f, {0, 60, 31, 160}, drawn, 0, 0}},
         {"the HSI's course arrow head stands yellow at the ring's top edge", Count{0x1111, {80, 0, 100, 20}, yellow, 40}},
         {"the HSI's course arrow tail stands yellow at the ring's bottom edge",
          Count{0x1111, {80, 160, 100, 179}, yellow, 20}},
@@ -356,9 +374,15 @@ const std::vector<Fact>& facts() {
         {"the airspeed marker is pure black but for its tip at the right end", Count{0x110a, {0, 0, 330, 48}, drawn, 0, 0}},
         {"the airspeed marker's tip is orange (255, 128, 64)", Exact{0x110a, {331, 0, 390, 48}, {255, 128, 64}, 150}},
         {"the airspeed pointer is white, right of the centre", Count{0x1109, {290, 190, 370, 209}, white, 100}},
+        {"the airspeed pointer's disk is cut away beside the pointer", Count{0x1109, {245, 170, 270, 190}, drawn, 0, 0}},
+        {"the airspeed pointer's disk is drawn on the far side", Count{0x1109, {130, 190, 150, 209}, dark_grey, 300}},
         {"the attitude case's opening is pure black about 248, 248", Count{0x110b, {178, 178, 318, 318}, drawn, 0, 0}},
         {"the attitude sphere's ground from row 256 down is dark under its sky",
          Darker{0x110c, {200, 226, 311, 255}, {200, 256, 311, 285}, 30}},
+        {"the attitude case has white bank-scale marks and index on its lower arc",
+         Count{0x110b, {120, 370, 376, 470}, white, 150}},
+        {"the attitude sphere carries a white pitch ladder", Count{0x110c, {180, 140, 332, 372}, white, 300}},
+        {"the bank pointer has a white wedge at its bottom", Count{0x110f, {20, 200, 79, 270}, white, 20}},
         {"the miniature aircraft is yellow", Count{0x110e, kWhole, yellow, 300}},
         {"the miniature aircraft's dot is yellow at x 135", Count{0x110e, {135, 0, 135, 30}, yellow, 3}},
         {"the altimeter drums are white digits on dark grey: hundreds", Count{0x1101, kWhole, dark_grey, 36 * 589 / 3}},
@@ -371,6 +395,7 @@ const std::vector<Fact>& facts() {
          Count{0x1100, {200, 150, 300, 250}, white, 800}},
         {"the vertical speed needle is white right of its hub", Count{0x1188, {250, 20, 399, 60}, white, 150}},
         {"the turn needle has a white tip", Count{0x1173, {0, 0, 41, 60}, white, 40}},
+        {"the turn indicator's ball is grey", Count{0x1171, kWhole, any_grey, 1500}},
         {"the dials' common needle is a white pointer right of its hub", Count{0x1132, {230, 185, 399, 214}, white, 100}},
         {"the fuel needles are a white pointer right of their hub", Count{0x112f, {50, 15, 168, 40}, white, 100}},
         {"the fuel flow needle is a white pointer tip towards the right", Count{0x115a, {60, 0, 132, 41}, white, 60}},
@@ -384,6 +409,7 @@ const std::vector<Fact>& facts() {
         {"the oil pressure dial has a green band", Count{0x1137, kWhole, green, 150}},
         {"the oxygen dial has a red wedge just below nine o'clock", Count{0x1144, {0, 200, 220, 320}, red, 60}},
         {"the clock's bezel ring is pure black inside", Count{0x1184, {128, 134, 268, 274}, drawn, 0, 0}},
+        {"the clock's bezel has a white triangle at the top", Count{0x1184, {178, 0, 218, 40}, white, 30}},
         {"the clock's hour hand is white", Count{0x1181, kWhole, white, 300}},
         {"the clock's minute hand is white", Count{0x1182, kWhole, white, 300}},
         {"the stopwatch's seconds hand is white", Count{0x1151, kWhole, white, 100}},
@@ -584,6 +610,19 @@ struct Holder {
         if (holes) return std::to_string(holes) + " see-through pixels inside the disc";
         if (outside) return std::to_string(outside) + " pixels drawn outside the disc";
         return "";
+    }
+
+    std::string operator()(const Ring& f) const {
+        std::string why;
+        const Dib* d = pictures.get(f.picture, why);
+        if (!d) return why;
+        int holes = 0;
+        for (int y = 0; y < d->height; ++y)
+            for (int x = 0; x < d->width; ++x) {
+                const double dist = std::hypot(x + 0.5 - f.cx, y + 0.5 - f.cy);
+                if (dist > f.inner + 1 && dist < f.outer - 1) holes += black(d->at(x, y));
+            }
+        return holes ? std::to_string(holes) + " see-through pixels in the ring" : "";
     }
 
     std::string operator()(const Darker& f) const {
