@@ -218,11 +218,12 @@ void Designer::on(const cmd::PointerMove& c) {
 }
 
 void Designer::on(const cmd::Press& c) {
-    if (!session_ || c.over_ui || dialog().kind != DialogKind::None) return;
+    // The side panel's left edge is a splitter: dragged, the panel grows or shrinks.
     if (c.button == Button::Left && side_shown_ && std::abs(c.x - area_width()) <= 4) {
         resizing_side_ = true;
         return;
     }
+    if (!session_ || c.over_ui || dialog().kind != DialogKind::None) return;
     if (c.x >= area_width()) return;
     if (c.button == Button::Middle || (c.button == Button::Left && space_down_)) {
         panning_ = true;

@@ -157,6 +157,20 @@ TEST(DesignerLifetimes, GaugesGrownMovedAndAddedPaintAsAFreshPicture) {
     EXPECT_EQ(k.d->picture()->bytes(), fresh.image()->bytes());
 }
 
+// The inspector names a gauge by its place in the window: removing gauges in
+// edit mode leaves it naming none, never one past the end.
+TEST(DesignerLifetimes, TheInspectorFollowsGaugesRemovedInEditMode) {
+    Desk k;
+    k.run({cmd::Press{600, 100}, cmd::Release{600, 100}, cmd::ShowOverlays{{true, false}}});
+    ASSERT_EQ(k.d->inspected(), 1);
+    ASSERT_EQ(k.d->spots_sent().size(), 0u);
+    k.run({cmd::KeyDown{Key::E}, cmd::Press{600, 100}, cmd::Release{600, 100}, cmd::KeyDown{Key::Delete}, cmd::KeyDown{Key::E}});
+    EXPECT_EQ(k.d->session().window().gauges.size(), 1u);
+    EXPECT_EQ(k.d->inspected(), -1);
+    k.run({cmd::Select{5}});
+    EXPECT_EQ(k.d->inspected(), -1);
+}
+
 // [SECTION] No work lost ------------------------------------------------------------------
 
 TEST(DesignerClosing, UnsavedEditsAreAskedForOnEveryWayOfClosing) {
