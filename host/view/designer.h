@@ -129,6 +129,7 @@ public:
     std::optional<std::filesystem::path> take_window_shot();
 
     bool running() const { return running_; }
+    bool began() const { return began_; }  // the window showed the panel
     int exit_code() const { return exit_code_; }
     // Whether the loop must come round soon (playing, a held button).
     bool busy() const;
