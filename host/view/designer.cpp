@@ -80,11 +80,13 @@ void Designer::new_host(Change what) {
     pressed_.clear();
     pressed_spot_ = {-1, -1};
     spot_sent_.clear();
-    logged_ = what == Change::Panel ? logged_ : session_->host().sim().key_log().size();
-    if (what == Change::Restart) {
-        logged_ = 0;
-        history_ = TokenHistory{};
-    }
+    // A fresh host's log is said again from its start; a scenario played
+    // again up to the same time has been said already.
+    if (what == Change::Restart || what == Change::Seek) logged_ = 0;
+    if (what == Change::Scenario) logged_ = session_->host().sim().key_log().size();
+    // The watch list's plot keeps what was seen before a seek back (it drops
+    // what lies after the new time itself); a restart starts it afresh.
+    if (what == Change::Restart) history_ = TokenHistory{};
     if (inspected_ >= static_cast<int>(session_->window().gauges.size())) inspected_ = -1;
     if (what == Change::Panel && editor_ && !editor_->dirty()) {
         editor_.reset();
@@ -452,7 +454,7 @@ void Designer::on(const cmd::Seek& c) {
     if (!session_) return;
     const bool back = c.time < session_->time();
     session_->seek(c.time);
-    if (back) new_host(Change::Restart);
+    if (back) new_host(Change::Seek);
 }
 
 void Designer::on(const cmd::Speed& c) {

@@ -200,7 +200,7 @@ private:
     void on(const cmd::Interrupted& c);
 
     // The host and the gauges were replaced: every part follows at once.
-    enum class Change { Restart, Scenario, Panel };
+    enum class Change { Restart, Seek, Scenario, Panel };
     void new_host(Change what);
 
     void say(const std::string& line) { out_ << line << std::endl; }
