@@ -617,7 +617,7 @@ std::optional<Tooltip> Designer::tooltip() const {
     if (!pointer_in_panel_ || editor()) return std::nullopt;
     const Session::Hover h = session_->hover(pointer_x_, pointer_y_);
     if (h.gauge < 0) return std::nullopt;
-    Tooltip t{pointer_wx_ + 16, pointer_wy_ + 20, {}};
+    Tooltip t{pointer_wx_ + 16, pointer_wy_ + 20, pointer_wx_, pointer_wy_, {}};
     t.lines.push_back(session_->window().gauges[static_cast<size_t>(h.gauge)].gauge + "  help id " + hex(h.help_id));
     if (h.spot)
         t.lines.push_back("rectangle " + std::to_string(h.spot->rect) + ": " + h.spot->label +

@@ -71,7 +71,8 @@ struct Dialog {
 };
 
 struct Tooltip {
-    double x = 0, y = 0;  // window pixels, beside the pointer
+    double x = 0, y = 0;                  // window pixels, beside the pointer
+    double pointer_x = 0, pointer_y = 0;  // the pointer it tells about
     std::vector<std::string> lines;
 };
 

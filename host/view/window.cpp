@@ -354,7 +354,8 @@ void Shell::status_and_tooltip(const Shown& s, int h) {
     constexpr ImGuiWindowFlags kShown = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                         ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing |
                                         ImGuiWindowFlags_NoSavedSettings;
-    if (s.tooltip) {
+    // Not over the window's own widgets (the keys, a dialog) that came since the pointer moved.
+    if (s.tooltip && !over_ui(static_cast<int>(s.tooltip->pointer_x), static_cast<int>(s.tooltip->pointer_y))) {
         ImGui::SetNextWindowPos(ImVec2(static_cast<float>(s.tooltip->x), static_cast<float>(s.tooltip->y)));
         ImGui::SetNextWindowBgAlpha(0.92f);
         ImGui::Begin("##hover", nullptr, kShown | ImGuiWindowFlags_Tooltip);
