@@ -354,7 +354,8 @@ void Shell::status_and_tooltip(const Shown& s, int h) {
     constexpr ImGuiWindowFlags kShown = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                         ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing |
                                         ImGuiWindowFlags_NoSavedSettings;
-    if (s.tooltip) {
+    // Not over the window's own widgets (the keys, a dialog) that came since the pointer moved.
+    if (s.tooltip && !over_ui(static_cast<int>(s.tooltip->pointer_x), static_cast<int>(s.tooltip->pointer_y))) {
         ImGui::SetNextWindowPos(ImVec2(static_cast<float>(s.tooltip->x), static_cast<float>(s.tooltip->y)));
         ImGui::SetNextWindowBgAlpha(0.92f);
         ImGui::Begin("##hover", nullptr, kShown | ImGuiWindowFlags_Tooltip);
@@ -649,7 +650,14 @@ int run_view(const ViewOptions& options, const BitmapStore& bitmaps, std::ostrea
     // Stopped by SDL's own handlers, SIGINT and SIGTERM would end the loop
     // before the designer could keep the edits: the shell takes them itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    const int code = Shell(options, designer, out).run();
+    int code = 0;
+    try {
+        code = Shell(options, designer, out).run();
+    } catch (const std::exception& e) {
+        // The window failed under the designer: what it holds is kept as on a signal.
+        if (designer.began()) designer.apply(cmd::Close{std::string("the window failed (") + e.what() + ")", false});
+        throw;
+    }
     // The panel was never mended: the failure stands.
     if (!designer.loaded() && code == 0) throw std::runtime_error(designer.start_error());
     return code;
