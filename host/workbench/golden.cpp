@@ -317,6 +317,10 @@ GoldenVerdict judge_golden(const GoldenSet& set, int window, double seconds, con
     const fs::path diff = set.folder / golden_file_name(window, seconds, ".diff");
     const fs::path fresh = set.folder / golden_file_name(window, seconds, ".new");
     const std::string when = golden_time_text(seconds) + " s: ";
+    const auto clear_beside = [&] {
+        remove_own(diff);
+        remove_own(fresh);
+    };
     GoldenVerdict v;
     std::error_code ec;
     const bool there = fs::exists(fs::symlink_status(golden, ec));
@@ -335,8 +339,7 @@ GoldenVerdict judge_golden(const GoldenSet& set, int window, double seconds, con
             v.line = golden.string();
             if (!there) v.made = golden;
         }
-        remove_own(diff);
-        remove_own(fresh);
+        clear_beside();
         return v;
     }
     if (!there) {
@@ -356,16 +359,14 @@ GoldenVerdict judge_golden(const GoldenSet& set, int window, double seconds, con
     if (same_size) {
         const std::string bytes = read_input_file(golden, kPictureFileLimit);
         if (same_bytes(bytes, png)) {
-            remove_own(diff);
-            remove_own(fresh);
+            clear_beside();
             return v;
         }
         approved = decode_png(bytes, golden.string());
         now = pixels_of(picture);
         d = compare_pictures(*approved, *now, set.tolerance);
         if (d.matches) {
-            remove_own(diff);
-            remove_own(fresh);
+            clear_beside();
             return v;
         }
     } else {
