@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <webp/demux.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "host/render/compare.h"
+#include "tests/support/clips.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -189,43 +189,7 @@ TEST_F(Program, TimePastTheEndIsANote) {
     EXPECT_EQ(within.err, "");
 }
 
-// A clip's frames as libwebp's own animation decoder gives them back: RGBA,
-// and the time each one starts.
-struct Decoded {
-    int width = 0, height = 0;
-    std::vector<wex::Pixels> frames;
-    std::vector<int> ends_ms;  // when each frame gives way to the next
-};
-
-Decoded decode_clip(const std::string& bytes) {
-    Decoded d;
-    WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-    WebPAnimDecoderOptions options;
-    if (!WebPAnimDecoderOptionsInit(&options)) return d;
-    options.color_mode = MODE_RGBA;
-    WebPAnimDecoder* dec = WebPAnimDecoderNew(&data, &options);
-    if (!dec) return d;
-    WebPAnimInfo info;
-    WebPAnimDecoderGetInfo(dec, &info);
-    d.width = static_cast<int>(info.canvas_width);
-    d.height = static_cast<int>(info.canvas_height);
-    while (WebPAnimDecoderHasMoreFrames(dec)) {
-        uint8_t* rgba = nullptr;
-        int timestamp = 0;
-        if (!WebPAnimDecoderGetNext(dec, &rgba, &timestamp)) break;
-        wex::Pixels p;
-        p.width = d.width;
-        p.height = d.height;
-        for (size_t i = 0; i < static_cast<size_t>(d.width) * d.height; ++i) {
-            const uint8_t* q = rgba + 4 * i;
-            p.argb.push_back(uint32_t{q[3]} << 24 | uint32_t{q[0]} << 16 | uint32_t{q[1]} << 8 | q[2]);
-        }
-        d.frames.push_back(std::move(p));
-        d.ends_ms.push_back(timestamp);
-    }
-    WebPAnimDecoderDelete(dec);
-    return d;
-}
+using testclips::decode_clip;
 
 TEST_F(Program, ClipHoldsTheFramesAsDrawn) {
     write("panel.cfg", panel_at(0));
@@ -237,7 +201,7 @@ TEST_F(Program, ClipHoldsTheFramesAsDrawn) {
     EXPECT_NE(r.out.find("9 frames in f\n9 frames in clip.webp ("), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("9/9 frames"), std::string::npos) << r.err;
 
-    const Decoded clip = decode_clip(slurp(dir / "clip.webp"));
+    const testclips::Decoded clip = decode_clip(slurp(dir / "clip.webp"));
     const wex::Pixels first = picture("f/frame_00000.png"), last = picture("f/frame_00008.png");
     EXPECT_EQ(std::make_pair(clip.width, clip.height), std::make_pair(first.width, first.height));
     // Frames that show nothing new lengthen the one before; these all differ.
@@ -259,7 +223,7 @@ TEST_F(Program, ClipHoldsTheFramesAsDrawn) {
                                "--scale", "0.25", "--quality", "60"});
     ASSERT_EQ(lossy.code, 0) << lossy.err;
     EXPECT_EQ(lossy.out.rfind("9 frames in lossy.webp (", 0), 0u) << lossy.out;
-    const Decoded small = decode_clip(slurp(dir / "lossy.webp"));
+    const testclips::Decoded small = decode_clip(slurp(dir / "lossy.webp"));
     ASSERT_EQ(small.frames.size(), clip.frames.size());
     EXPECT_FALSE(wex::compare_pictures(first, small.frames.front()).matches);
     EXPECT_TRUE(wex::compare_pictures(first, small.frames.front(), {64, first.width * first.height / 20}).matches);
