@@ -13,7 +13,6 @@
 
 #include "host/render/bitmaps.h"
 #include "host/render/files.h"
-#include "host/render/panel_background.h"
 #include "host/runtime/host.h"
 #include "host/simulator/names.h"
 
@@ -589,7 +588,8 @@ Panel read_panel(const std::filesystem::path& file) {
 
 // [SECTION] Placing --------------------------------------------------------------------------------
 
-PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const GaugeCatalogue& gauges) {
+PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const GaugeCatalogue& gauges,
+                          const WindowPicture& picture) {
     PlacedWindow placed{&window, 0, 0, window.background.value_or(kDefaultPanelColour), {}, {}, panel.file, nullptr};
     double right = 0, bottom = 0;
     std::map<std::string, std::vector<const GaugePlacement*>> foreign;  // by module, lower case
@@ -622,13 +622,10 @@ PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const G
     }
 
     if (window.picture_line != 0) {
-        const std::filesystem::path file = find_panel_file(panel.folder, window.picture);
-        try {
-            placed.picture = load_window_picture(file);
-        } catch (const std::exception& e) {  // FileError, BitmapError: the reason, with the file's name
+        placed.picture = picture.bitmap;
+        if (!picture.error.empty())
             placed.notes.push_back(located(panel.file, window.picture_line,
-                                           window.section + ": the window's picture is not drawn: " + e.what()));
-        }
+                                           window.section + ": the window's picture is not drawn: " + picture.error));
     }
 
     if (window.size_w && window.size_h) {
@@ -668,12 +665,6 @@ PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const G
                                          " (line" + (n == 1 ? " " : "s ") + where + ")"));
     }
     return placed;
-}
-
-std::vector<PlacedWindow> place_panel(const Panel& panel, const GaugeCatalogue& gauges) {
-    std::vector<PlacedWindow> out;
-    for (const auto& w : panel.windows) out.push_back(place_window(panel, w, gauges));
-    return out;
 }
 
 const PanelWindow& find_window(const Panel& panel, const std::string& which) {

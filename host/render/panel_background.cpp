@@ -71,6 +71,24 @@ std::shared_ptr<const Bitmap> load_window_picture(const fs::path& file) {
     }
 }
 
+WindowPicture read_window_picture(const Panel& panel, const PanelWindow& window) {
+    WindowPicture picture;
+    if (window.picture_line == 0) return picture;
+    picture.written = window.picture;
+    try {
+        picture.bitmap = load_window_picture(find_panel_file(panel.folder, window.picture));
+    } catch (const std::exception& e) {  // FileError, BitmapError: the reason, with the file's name
+        picture.error = e.what();
+    }
+    return picture;
+}
+
+std::vector<PlacedWindow> place_panel(const Panel& panel, const GaugeCatalogue& gauges) {
+    std::vector<PlacedWindow> out;
+    for (const auto& w : panel.windows) out.push_back(place_window(panel, w, gauges, read_window_picture(panel, w)));
+    return out;
+}
+
 void draw_window_picture(cairo_t* cr, const PlacedWindow& window, double scale) {
     if (!window.picture || window.picture->width <= 0 || window.picture->height <= 0) return;
     const Bitmap& picture = *window.picture;

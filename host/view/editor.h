@@ -136,6 +136,7 @@ private:
     int window_;
     GaugeCatalogue gauges_;
     PlacedWindow placed_{};
+    std::optional<WindowPicture> picture_;  // the window's, as last read
     int selected_ = -1;
     std::vector<State> undo_, redo_;
     std::string error_;

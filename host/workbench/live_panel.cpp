@@ -31,7 +31,8 @@ LivePanel LivePanel::again(Host& host) const { return place(host, std::make_uniq
 
 bool LivePanel::relayout(Host& host, const Panel& edited) {
     auto panel = std::make_unique<Panel>(edited);
-    PlacedWindow window = place_window(*panel, find_window(*panel, std::to_string(window_.window->number)), catalogue_of(host));
+    const PanelWindow& edited_window = find_window(*panel, std::to_string(window_.window->number));
+    PlacedWindow window = place_window(*panel, edited_window, catalogue_of(host), read_window_picture(*panel, edited_window));
     std::vector<int> instances;
     std::vector<std::pair<int, int>> native;
     std::vector<bool> kept(instances_.size(), false);
@@ -73,7 +74,8 @@ LivePanel LivePanel::place(Host& host, std::unique_ptr<Panel> panel, const std::
     LivePanel live;
     live.panel_ = std::move(panel);
     live.which_ = which;
-    live.window_ = place_window(*live.panel_, find_window(*live.panel_, which), catalogue_of(host));
+    const PanelWindow& window = find_window(*live.panel_, which);
+    live.window_ = place_window(*live.panel_, window, catalogue_of(host), read_window_picture(*live.panel_, window));
     for (const PlacedGauge& g : live.window_.gauges) {
         if (g.foreign) {
             live.instances_.push_back(-1);
