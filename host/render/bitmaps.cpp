@@ -8,6 +8,7 @@
 #include "host/render/bitmaps.h"
 
 #include "host/render/files.h"
+#include "host/simulator/names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -236,8 +237,7 @@ std::unique_ptr<BitmapStore> BitmapStore::from_folder(const std::filesystem::pat
     for (; it != end; it.increment(ec)) {
         if (ec) throw BitmapError(folder.string() + ": cannot read: " + ec.message());
         const auto& path = it->path();
-        std::string ext = path.extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string ext = lower_case(path.extension().string());
         // Not only regular files: a FIFO or a folder by a bitmap's name is an error
         // naming it when the picture is wanted, not a picture missing in silence.
         if (ext != ".bmp") continue;

@@ -31,10 +31,6 @@
 namespace wex {
 namespace {
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 
 std::string trim(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -287,7 +283,7 @@ struct Reading {
 
     // A key the reader does not know, listed once however often it comes.
     void unknown_key(const std::string& where, const std::string& key) {
-        const std::string k = lower(key);
+        const std::string k = lower_case(key);
         if (auto it = unknown.find(k); it != unknown.end()) {
             ++it->second.second;
             return;
@@ -300,7 +296,7 @@ struct Reading {
     // another spelling came first ([Window0] then [Window00], gauge1 then gauge01).
     bool one_spelling(const std::string& what, int number, const std::string& spelling) {
         const auto [it, inserted] = spellings.try_emplace(what + "/" + std::to_string(number), spelling, feed->line);
-        if (inserted || lower(it->second.first) == lower(spelling)) return true;
+        if (inserted || same_ignoring_case(it->second.first, spelling)) return true;
         fail(spelling + " is " + what + " " + std::to_string(number) + " again, first written " + it->second.first + " on line " +
              std::to_string(it->second.second) + ": the simulator reads only one of them");
         return false;
@@ -315,7 +311,7 @@ struct Reading {
     // A "[name]" line.
     void section(const std::string& written) {
         const std::string name = trim(written);
-        const std::string s = lower(name);
+        const std::string s = lower_case(name);
         if (const auto w = window_of(s)) {
             const std::string header = "[" + name + "]";
             if (!one_spelling(w->first ? "virtual cockpit" : "window", w->second, header)) return;
@@ -339,8 +335,8 @@ struct Reading {
     }
 
     void key(const std::string& section, const std::string& name, const std::string& raw) {
-        const std::string s = lower(trim(section));
-        const std::string k = lower(trim(name));
+        const std::string s = lower_case(trim(section));
+        const std::string k = lower_case(trim(name));
         const std::string value = trim(raw);
 
         if (s == "window titles") {
@@ -595,8 +591,8 @@ PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const G
     std::map<std::string, std::vector<const GaugePlacement*>> foreign;  // by module, lower case
     for (const GaugePlacement& p : window.gauges) {
         auto here = [&](const std::string& m) { return PanelError(located(panel.file, p.line, p.key + ": " + m)); };
-        if (lower(p.module) != "wex") {
-            foreign[lower(p.module)].push_back(&p);
+        if (lower_case(p.module) != "wex") {
+            foreign[lower_case(p.module)].push_back(&p);
             const double w = p.width.value_or(kForeignGaugeSize);
             const double h = p.height.value_or(w);
             placed.gauges.push_back({&p, p.module + "!" + p.gauge, static_cast<double>(p.x), static_cast<double>(p.y), w, h, true});
@@ -675,12 +671,12 @@ const PanelWindow& find_window(const Panel& panel, const std::string& which) {
             if (!w.virtual_cockpit) return w;
         return panel.windows.front();
     }
-    const std::string want = lower(trim(which));
+    const std::string want = lower_case(trim(which));
     const auto number = numbered("window" + want, "window") ? numbered("window" + want, "window") : numbered(want, "window");
     const auto texture = numbered(want, "vc") ? numbered(want, "vc") : numbered(want, "vcockpit");
     for (const auto& w : panel.windows)
         if ((number && !w.virtual_cockpit && *number == w.number) || (texture && w.virtual_cockpit && *texture == w.number) ||
-            lower(w.title) == want || (!w.ident.empty() && lower(w.ident) == want))
+            lower_case(w.title) == want || (!w.ident.empty() && lower_case(w.ident) == want))
             return w;
     std::string there;
     for (const auto& w : panel.windows)

@@ -5,6 +5,7 @@
 #include "host/render/files.h"
 #include "host/render/image.h"
 #include "host/render/panel.h"
+#include "host/simulator/names.h"
 #include "resources/dib.h"
 
 #include <algorithm>
@@ -20,12 +21,6 @@ namespace {
 
 // Far above any panel picture (a 24-bit 4096 x 4096 one is 48 MiB).
 constexpr std::uintmax_t kPictureFileLimit = 64 * 1024 * 1024;
-
-bool same_ignoring_case(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 }  // namespace
 
