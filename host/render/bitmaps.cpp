@@ -345,7 +345,7 @@ const Bitmap* BitmapStore::get(const std::string& name) const {
 BitmapSize BitmapStore::shape(const Entry& entry) const {
     std::lock_guard lock(mutex_);
     if (entry.size) return *entry.size;
-    if (entry.bitmap) return *(entry.size = BitmapSize{entry.bitmap->width, entry.bitmap->height, entry.bitmap->bits_per_pixel});
+    if (entry.bitmap) return *(entry.size = static_cast<const BitmapSize&>(*entry.bitmap));
     const Source& s = entry.source;
     try {
         Dib header;
