@@ -12,6 +12,9 @@
 #ifndef WEX_DEFAULT_BITMAPS
 #define WEX_DEFAULT_BITMAPS ""
 #endif
+#ifndef WEX_DEMO_DIR
+#define WEX_DEMO_DIR ""
+#endif
 
 namespace wex::cli {
 
@@ -111,6 +114,14 @@ LivePanel open_panel(Host& host, const std::string& file, const std::string& whi
 }
 
 Scenario load_scenario_file(const std::string& file) { return Scenario::load(file); }
+
+DemoFiles demo_files() {
+    const fs::path dir = WEX_DEMO_DIR;
+    DemoFiles d{dir / "panel.cfg", dir / "flight.toml"};
+    if (dir.empty() || !fs::exists(d.panel) || !fs::exists(d.flight))
+        throw Failure("the demo panel is not at " + dir.string() + " (panel.cfg and flight.toml)");
+    return d;
+}
 
 void note_if_past_end(const Scenario& scenario, double at, std::ostream& err) {
     const double end = scenario.length();
