@@ -11,6 +11,7 @@
 #include "host/cli/frame_pool.h"
 #include "host/render/clip.h"
 #include "host/render/files.h"
+#include "host/simulator/names.h"
 
 namespace wex::cli {
 
@@ -21,8 +22,7 @@ namespace {
 // The clip's file: checked before any work, so that a wrong name costs nothing.
 void check_clip_path(const Options& o) {
     if (o.clip.empty()) return;
-    std::string ext = fs::path(o.clip).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string ext = lower_case(fs::path(o.clip).extension().string());
     if (ext != ".webp")
         throw UsageError("--clip " + o.clip + ": a clip is an animated WebP; give a name ending in .webp");
     check_outputs(o, {{o.clip, "--clip"}});

@@ -8,6 +8,7 @@
 #include "host/render/bitmaps.h"
 
 #include "host/render/files.h"
+#include "host/simulator/names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -239,8 +240,7 @@ std::unique_ptr<BitmapStore> BitmapStore::from_folder(const std::filesystem::pat
     for (; it != end; it.increment(ec)) {
         if (ec) throw BitmapError(folder.string() + ": cannot read: " + ec.message());
         const auto& path = it->path();
-        std::string ext = path.extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string ext = lower_case(path.extension().string());
         // Not only regular files: a FIFO or a folder by a bitmap's name is an error
         // naming it when the picture is wanted, not a picture missing in silence.
         if (ext != ".bmp") continue;
@@ -349,7 +349,7 @@ const Bitmap* BitmapStore::get(const std::string& name) const {
 BitmapSize BitmapStore::shape(const Entry& entry) const {
     std::lock_guard lock(mutex_);
     if (entry.size) return *entry.size;
-    if (entry.bitmap) return *(entry.size = BitmapSize{entry.bitmap->width, entry.bitmap->height, entry.bitmap->bits_per_pixel});
+    if (entry.bitmap) return *(entry.size = static_cast<const BitmapSize&>(*entry.bitmap));
     const Source& s = entry.source;
     try {
         Dib header;

@@ -32,12 +32,10 @@ namespace wex {
 
 // [SECTION] Bitmap ----------------------------------------------------------------
 
-// A decoded picture: rows top-down, one 0x00RRGGBB word per pixel, whatever the
-// stored depth. `bits_per_pixel` is the depth it was stored with (8 or 24).
-struct Bitmap {
-    int width = 0;
-    int height = 0;
-    int bits_per_pixel = 0;
+// A decoded picture: its size (a BitmapSize; `bits_per_pixel` is the depth it
+// was stored with, 8 or 24) and its rows top-down, one 0x00RRGGBB word per
+// pixel whatever that depth.
+struct Bitmap : BitmapSize {
     std::vector<uint32_t> pixels;
 
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }

@@ -46,8 +46,7 @@ bool needs_fourteen_segments(const std::string& text) {
 }
 
 FontChoice choose_font(const std::string& face, int weight, const std::string& text) {
-    std::string lower = face;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = lower_case(face);
     const bool bold = weight >= 600;
     if (lower == "quartz" && needs_fourteen_segments(text))
         return {bold ? fonts::Face::FourteenSegmentBold : fonts::Face::FourteenSegment, true};

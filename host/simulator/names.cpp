@@ -11,13 +11,21 @@ namespace wex {
 
 namespace {
 
-std::string folded(std::string_view s) {
+// The C locale's tolower: ASCII letters only, any byte safe.
+char lower_char(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+}  // namespace
+
+std::string lower_case(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = lower_char(c);
     return out;
 }
 
-}  // namespace
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_char(x) == lower_char(y); });
+}
 
 // Optimal string alignment distance: insertions, deletions, substitutions and
 // swaps of neighbours each count one.
@@ -53,14 +61,14 @@ std::string key_event_line(uint32_t event, uint32_t parameter, std::optional<int
 std::optional<std::string> nearest_name(std::string_view name, const std::vector<std::string>& candidates) {
     // Long inputs are no slip of the keyboard; and they would make the table large.
     if (name.empty() || name.size() > 256) return std::nullopt;
-    const std::string want = folded(name);
+    const std::string want = lower_case(name);
     // One slip in four letters, and at least one, at most three.
     const size_t allowed = std::clamp<size_t>(want.size() / 4, 1, 3);
     std::optional<std::string> best;
     size_t best_edits = allowed + 1;
     for (const std::string& c : candidates) {
         if (c.size() > 256) continue;
-        const size_t e = edit_distance(want, folded(c));
+        const size_t e = edit_distance(want, lower_case(c));
         if (e < best_edits) best_edits = e, best = c;
     }
     return best;

@@ -20,6 +20,13 @@ std::string hex(uint32_t value);
 std::string key_event_line(uint32_t event, uint32_t parameter, std::optional<int> count = std::nullopt,
                            bool markdown = false);
 
+// A word with its ASCII letters in lower case: names are compared this way
+// throughout (Windows file names, panel keys, gauge modules, tokens); other
+// bytes stay as they are.
+std::string lower_case(std::string_view s);
+// Whether two words are the same but for the case of their ASCII letters.
+bool same_ignoring_case(std::string_view a, std::string_view b);
+
 // Edits between two words: a letter added, dropped or changed, or two
 // neighbours swapped, each counting one (letter case counts: fold it first).
 size_t edit_distance(std::string_view a, std::string_view b);

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "host/render/files.h"
+#include "host/render/panel_background.h"
 #include "host/render/panel_writer.h"
 #include "host/view/merge.h"
 
@@ -83,7 +84,9 @@ PanelWindow& Editor::edited_window() { return *find_window_of(edited_, window_);
 const PanelWindow& Editor::window() const { return *find_window_of(edited_, window_); }
 
 void Editor::replace() {
-    placed_ = place_window(edited_, window(), gauges_);
+    // The picture is read once, and again only when the window names another.
+    if (!picture_ || picture_->written != window().picture) picture_ = read_window_picture(edited_, window());
+    placed_ = place_window(edited_, window(), gauges_, *picture_);
     if (selected_ >= static_cast<int>(placed_.gauges.size())) selected_ = -1;
 }
 

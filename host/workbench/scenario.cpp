@@ -630,11 +630,8 @@ Scenario Scenario::load(const std::filesystem::path& path) {
     try {
         text = read_input_file(path, kScenarioFileLimit);
     } catch (const FileError& e) {
-        // The reason without the name FileError already leads with.
-        std::string what = e.what();
-        const std::string lead = path.string() + ": ";
-        if (what.rfind(lead, 0) == 0) what.erase(0, lead.size());
-        throw ScenarioError(path.string(), 0, what);
+        // The scenario's error names the file itself: the reason alone.
+        throw ScenarioError(path.string(), 0, e.reason());
     }
     return parse(text, path.string());
 }

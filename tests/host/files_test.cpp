@@ -339,6 +339,10 @@ TEST_F(Files, ReadsOnlyRegularFilesWithinTheLimit) {
             ADD_FAILURE() << "read " << c.path;
         } catch (const FileError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            // Its parts: the file as named, and the reason on its own.
+            EXPECT_EQ(e.file(), c.path.string());
+            EXPECT_NE(e.reason().find(c.message), std::string::npos) << e.reason();
+            EXPECT_EQ(std::string(e.what()), e.file() + ": " + e.reason());
         }
     }
 }

@@ -398,7 +398,15 @@ TEST_F(Scenarios, LoadsFilesAndNamesAMissingOne) {
     const auto sc = wex::Scenario::load(path);
     sc.play(host);
     EXPECT_DOUBLE_EQ(host.sim().value(81), 10);
-    EXPECT_THROW(wex::Scenario::load(dir / "missing.toml"), wex::ScenarioError);
+    try {
+        wex::Scenario::load(dir / "missing.toml");
+        ADD_FAILURE() << "loaded a missing scenario";
+    } catch (const wex::ScenarioError& e) {
+        // The file named once, by the scenario's error; the reason is the reader's own.
+        EXPECT_EQ(e.file(), (dir / "missing.toml").string());
+        EXPECT_EQ(e.reason().rfind("cannot open: ", 0), 0u) << e.reason();
+        EXPECT_EQ(std::string(e.what()), e.file() + ": " + e.reason());
+    }
     std::filesystem::remove_all(dir);
 }
 

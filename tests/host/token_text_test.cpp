@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/simulator/names.h"
 #include "host/simulator/numbers.h"
 #include "host/simulator/token_catalogue.h"
 #include "host/workbench/scenario.h"
@@ -264,3 +265,24 @@ set = { nav1_to_from = "FROM", adf_frequency = "1345.5", adf_frequency_extension
 }
 
 }  // namespace
+
+// Names are compared without letter case in one way everywhere: ASCII letters
+// fold, every other byte (digits, punctuation, UTF-8) stays as it is.
+namespace names_case {
+
+TEST(NameCase, AsciiLettersFoldAndOtherBytesStay) {
+    EXPECT_EQ(wex::lower_case("WEX!WEXAirspeed_2"), "wex!wexairspeed_2");
+    EXPECT_EQ(wex::lower_case("Pics\\BACK.Bmp"), "pics\\back.bmp");
+    EXPECT_EQ(wex::lower_case("\xc3\x89t\xc3\xa9"), "\xc3\x89t\xc3\xa9");  // UTF-8 bytes untouched
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Window00", "WINDOW00", true}, {"back.BMP", "Back.bmp", true}, {"", "", true},
+        {"off", "of", false},           {"file_1", "file-1", false},    {"\xc3\x89", "\xc3\xa9", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wex::same_ignoring_case(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+}  // namespace names_case

@@ -157,7 +157,7 @@ TEST_F(Program, CheckRefusesWhatItCannotUse) {
         {{"check", "goldens", "--panel", "panel.cfg"}, 2, "check goldens takes what to render from its check.toml"},
         {{"check", "empty"}, 1, "empty: no check.toml here (give --panel, --scenario and --at, or make one with --update)"},
         {{"check", "nowhere"}, 1, "nowhere: no such folder"},
-        {{"check", "panel.cfg"}, 1, "panel.cfg: is a file, not a goldens folder"},
+        {{"check", "panel.cfg"}, 1, "panel.cfg: is a file, not a folder"},
         {with(kCheck, {"--tolerance", "300"}), 2, "--tolerance 300: expected CHANNEL[,PIXELS]"},
         {{"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1,x", "--golden", "goldens"}, 2,
          "--at 1,x: \"x\" is not a time in seconds"},

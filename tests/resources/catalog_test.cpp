@@ -108,7 +108,7 @@ TEST(Catalog, IdenticalPicturesShareOneKeyAndOneShape) {
         EXPECT_EQ(b.bits_per_pixel, it->second->bits_per_pixel) << bitmap_label(b);
         EXPECT_EQ(b.role, it->second->role) << bitmap_label(b);
     }
-    EXPECT_EQ(by_key.size(), 98u);
+    EXPECT_EQ(static_cast<int>(by_key.size()), catalog_counts().pictures);
 }
 
 // Every bitmap an element of the module draws, its mask (id + 1) and its icon
