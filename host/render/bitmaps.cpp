@@ -16,8 +16,8 @@
 #include <regex>
 #include <sstream>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace wex {
@@ -251,8 +251,28 @@ void note_shows(Shows& s, unsigned bits, int x) {
 }
 }  // namespace
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+// The conversion of see_through_row eight pixels at a time, where the
+// processor has AVX2 (checked at run time); returns how far it went.
+__attribute__((target("avx2"))) int see_through_avx2(const uint32_t* in, int n, uint32_t* out) {
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u)), zero = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_andnot_si256(_mm256_cmpeq_epi32(p, zero), _mm256_or_si256(p, alpha)));
+    }
+    return x;
+}
+const bool rows_with_avx2 = __builtin_cpu_supports("avx2");
+}  // namespace
+#endif
+
 Shows see_through_row(const uint32_t* in, int n, uint32_t* out) {
     int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (rows_with_avx2) x = see_through_avx2(in, n, out);
+#endif
 #if defined(__SSE2__)
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u)), zero = _mm_setzero_si128();
     const auto convert = [&](int at) {
