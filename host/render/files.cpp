@@ -180,7 +180,26 @@ std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
                     throw FileError(name, "grew past the " + size_text(limit) + " such a file may have while it was read");
                 return text;
             }
-            text.resize(std::min<std::uintmax_t>(limit, text.size() + 65536));
+            // Most files end where fstat said: a small read finds that end
+            // before the text grows (and is copied) to take more.
+            char probe[256];
+            const ssize_t got = ::read(fd, probe, sizeof probe);
+            if (got == 0) break;
+            if (got > 0) {
+                text.resize(std::min<std::uintmax_t>(limit, text.size() + 65536));
+                const size_t fits = std::min(static_cast<size_t>(got), text.size() - done);
+                std::memcpy(text.data() + done, probe, fits);
+                done += fits;
+                if (fits < static_cast<size_t>(got)) {
+                    ::close(fd);
+                    throw FileError(name + ": grew past the " + size_text(limit) + " such a file may have while it was read");
+                }
+                continue;
+            }
+            if (errno == EINTR) continue;
+            const int e = errno;
+            ::close(fd);
+            throw FileError(name + ": read error: " + reason(e));
         }
         const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
         if (n < 0) {

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace wex {
@@ -29,6 +30,22 @@ Image::Image(int width, int height) : width_(width), height_(height) {
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS)
         throw RenderError(std::string("cannot make a picture: ") + cairo_status_to_string(cairo_surface_status(surface_.get())));
+}
+
+cairo_surface_t* unfilled_surface(cairo_format_t format, int width, int height) {
+    static cairo_user_data_key_t pixels_key;
+    const int stride = cairo_format_stride_for_width(format, width);
+    if (width <= 0 || height <= 0 || stride <= 0 || static_cast<size_t>(height) > SIZE_MAX / static_cast<size_t>(stride))
+        return cairo_image_surface_create(format, width, height);  // cairo's own answer to such a size
+    auto* data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(stride) * static_cast<size_t>(height)));
+    if (!data) return cairo_image_surface_create(format, -1, -1);  // an error surface
+    cairo_surface_t* s = cairo_image_surface_create_for_data(data, format, width, height, stride);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_set_user_data(s, &pixels_key, data, std::free) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        std::free(data);
+        return cairo_image_surface_create(format, -1, -1);
+    }
+    return s;
 }
 
 uint32_t Image::argb(int x, int y) const {

@@ -347,6 +347,24 @@ TEST_F(Files, ReadsOnlyRegularFilesWithinTheLimit) {
     }
 }
 
+// A file longer than fstat says (a /proc file says 0 bytes) is read to its
+// end, past the first small read that looks for it; within the limit only.
+TEST_F(Files, ReadsOnPastTheSizeFstatGave) {
+    const std::string status = read_input_file("/proc/self/status", 1 << 20);
+    EXPECT_EQ(status.rfind("Name:", 0), 0u);
+    EXPECT_GT(status.size(), 256u);
+    EXPECT_EQ(status.back(), '\n');
+    EXPECT_NE(status.find("VmPeak"), std::string::npos);
+    for (const std::uintmax_t limit : {std::uintmax_t{100}, std::uintmax_t{300}}) {
+        try {
+            read_input_file("/proc/self/status", limit);
+            ADD_FAILURE() << "read past " << limit;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find("grew past the"), std::string::npos) << e.what();
+        }
+    }
+}
+
 // A size just past a limit says both sizes, not "4 MiB is larger than the 4 MiB";
 // a FIFO is named as one and never waited on.
 TEST_F(Files, TooLargeAndFifoSayWhatTheyAre) {
