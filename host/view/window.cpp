@@ -264,10 +264,10 @@ private:
     Timings timings_;
 };
 
-// A point is the widgets' when one of them lies there (as last drawn) or one
-// of them holds the mouse (a slider dragged out over the panel).
+// A point is the widgets' when one of them lies there, as last drawn. (Not
+// when one of them is merely active: a text field keeps that after typing,
+// and the next click on a knob is the knob's.)
 bool Shell::over_ui(int x, int y) const {
-    if (ImGui::IsAnyItemActive()) return true;
     for (const SDL_Rect& r : ui_rects_)
         if (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) return true;
     return false;
@@ -298,7 +298,8 @@ void Shell::handle(const SDL_Event& e) {
             if (!io.WantTextInput) send(cmd::KeyUp{key_of(e.key.keysym.sym)});
             break;
         case SDL_MOUSEMOTION:
-            in_ui_ = over_ui(e.motion.x, e.motion.y);
+            // A widget held by the mouse (a slider dragged out over the panel) keeps it.
+            in_ui_ = over_ui(e.motion.x, e.motion.y) || (ImGui::IsAnyItemActive() && (e.motion.state & SDL_BUTTON_LMASK) != 0);
             send(cmd::PointerMove{static_cast<double>(e.motion.x), static_cast<double>(e.motion.y), shift, alt, in_ui_});
             break;
         case SDL_MOUSEBUTTONDOWN:
