@@ -40,7 +40,7 @@ cairo_surface_t* unfilled_surface(cairo_format_t format, int width, int height) 
     auto* data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(stride) * static_cast<size_t>(height)));
     if (!data) return cairo_image_surface_create(format, -1, -1);  // an error surface
     cairo_surface_t* s = cairo_image_surface_create_for_data(data, format, width, height, stride);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_set_user_data(s, &pixels_key, data, std::free) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_set_user_data(s, &pixels_key, data, [](void* p) { std::free(p); }) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         std::free(data);
         return cairo_image_surface_create(format, -1, -1);
