@@ -14,15 +14,12 @@
 #include "art/generate.h"
 #include "art/palette.h"
 #include "resources/catalog.h"
+#include "tests/support/art.h"
 
 namespace wex::art {
 namespace {
 
-Dib picture(int32_t id) {
-    const BitmapInfo* info = find_bitmap(id);
-    EXPECT_NE(info, nullptr) << id;
-    return render_picture(*info);
-}
+using kit::picture;
 
 bool white(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 

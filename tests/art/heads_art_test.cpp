@@ -9,15 +9,12 @@
 #include "gauges/heads/heads.h"
 #include "art/generate.h"
 #include "resources/catalog.h"
+#include "tests/support/art.h"
 
 namespace wex::art {
 namespace {
 
-Dib picture(int32_t id) {
-    const BitmapInfo* info = find_bitmap(id);
-    EXPECT_NE(info, nullptr) << id;
-    return render_picture(*info);
-}
+using kit::picture;
 
 bool glass(Rgb c) { return c.r + c.g + c.b > 0 && c.r < 24 && c.g < 24 && c.b < 24; }
 

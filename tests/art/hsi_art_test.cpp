@@ -10,15 +10,12 @@
 #include "gauges/navigation/navigation.h"
 #include "art/generate.h"
 #include "resources/catalog.h"
+#include "tests/support/art.h"
 
 namespace wex::art {
 namespace {
 
-Dib picture(int32_t id) {
-    const BitmapInfo* info = find_bitmap(id);
-    EXPECT_NE(info, nullptr) << id;
-    return render_picture(*info);
-}
+using kit::picture;
 
 bool black(Rgb c) { return c.r == 0 && c.g == 0 && c.b == 0; }
 

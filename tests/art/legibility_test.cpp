@@ -18,15 +18,12 @@
 #include "gauges/airframe/airframe.h"
 #include "gauges/time/time.h"
 #include "resources/catalog.h"
+#include "tests/support/art.h"
 
 namespace wex::art {
 namespace {
 
-Dib legend_picture(int32_t id) {
-    const BitmapInfo* info = find_bitmap(id);
-    EXPECT_NE(info, nullptr) << id;
-    return render_picture(*info);
-}
+using kit::picture;
 
 double level(Rgb c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
 
@@ -37,7 +34,7 @@ TEST(Legibility, FlapSelectorNamesKeepClearOfThePlatesEdge) {
     const Box& down = kFlapAreas[2];
     for (int32_t id : {kBmpFlapSelectorBackground, kBmpFlapSelectorUp, kBmpFlapSelectorMid, kBmpFlapSelectorDown}) {
         SCOPED_TRACE(testing::Message() << std::hex << id);
-        const Dib d = legend_picture(id);
+        const Dib d = picture(id);
         const int edge = d.width - 4;  // the plate's dark rim starts here
         int letters = 0, rightmost = 0;
         for (int y = down.y; y < down.y + down.height; ++y)
@@ -58,7 +55,7 @@ TEST(Legibility, SelectorsTwoLineLegendHasRoomBetweenItsLines) {
     constexpr int kFaceX = 24, kFaceW = 147, kDivider = 97;  // the face's columns; the divider's first row
     for (int32_t id : {kBmpVorTacanVorIlsLit, kBmpVorTacanVor2Lit}) {
         SCOPED_TRACE(testing::Message() << std::hex << id);
-        const Dib d = legend_picture(id);
+        const Dib d = picture(id);
         // Rows where the legend or its glow shows: green standing out of the grey face.
         std::vector<bool> inked;
         for (int y = 24; y < kDivider; ++y) {
@@ -84,7 +81,7 @@ TEST(Legibility, SelectorsTwoLineLegendHasRoomBetweenItsLines) {
 // The stopwatch's SEC reads like the dial's numerals, tall enough for half
 // size, and below the hub, where neither hand stands at rest.
 TEST(Legibility, StopwatchSecCaptionIsBrightAndClearOfTheHandsAtRest) {
-    const Dib face = legend_picture(kBmpStopwatchBackground);
+    const Dib face = picture(kBmpStopwatchBackground);
     const int cx = stopwatch_seconds_hand.header.position_x, cy = stopwatch_seconds_hand.header.position_y;
     int top = 1 << 30, bottom = -1;
     double brightest = 0;
