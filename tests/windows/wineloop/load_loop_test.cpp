@@ -21,7 +21,8 @@
 
 #include "host/runtime/host.h"
 #include "host/runtime/runtime.h"
-#include "tests/windows/winhost/resource_sizes.h"
+#include "tests/support/real_module.h"
+#include "tests/support/resource_sizes.h"
 
 namespace {
 
@@ -82,15 +83,14 @@ Round one_round(const std::string& path) {
         return r;
     }
     {
-        auto* linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(module, "Linkage"));
-        auto* import_table = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module, "ImportTable"));
-        if (!linkage || !import_table) {
+        const winkit::Module m = winkit::exports_of(module);
+        if (!m) {
             ADD_FAILURE() << "the exports are missing";
             FreeLibrary(module);
             return r;
         }
         ResourceSizes sizes(module);
-        wex::Host host(linkage, import_table, sizes);
+        wex::Host host(m.linkage, m.import_table, sizes);
         std::vector<int> ids;
         for (const auto& name : host.gauge_names()) ids.push_back(host.add_gauge(name));
         r.gauges = static_cast<int>(ids.size());
@@ -141,22 +141,10 @@ TEST(LoadLoop, AThousandLoadsLeaveNoHandleAndNoMemoryBehind) {
     EXPECT_LE(end.committed, base.committed + kMemoryBound);
 }
 
-// A Unix path as ctest passes it (/work/...) reaches Windows through drive Z:.
-std::string windows_path(std::string p) {
-    if (!p.empty() && p[0] == '/') p = "Z:" + p;
-    for (char& c : p)
-        if (c == '/') c = '\\';
-    return p;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s [gtest options] PATH-TO-WEX.gau\n", argv[0]);
-        return 2;
-    }
-    g_path = windows_path(argv[1]);
+    g_path = winkit::module_path_argument(argc, argv);
+    if (g_path.empty()) return 2;
     return RUN_ALL_TESTS();
 }

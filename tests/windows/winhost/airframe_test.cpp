@@ -15,12 +15,10 @@
 #include "host/runtime/host.h"
 #include "host/runtime/services.h"
 #include "host/simulator/simulator.h"
-#include "tests/windows/winhost/resource_sizes.h"
+#include "tests/support/real_module.h"
+#include "tests/support/resource_sizes.h"
 
 namespace {
-
-// The main program has loaded the module by the time any test runs.
-HMODULE loaded_module() { return GetModuleHandleA("WEX.gau"); }
 
 // Lookups in the order the module makes them.
 class LookupOrder : public wex::ServiceObserver {
@@ -33,13 +31,11 @@ public:
 class RealAirframe : public ::testing::Test {
 protected:
     void SetUp() override {
-        HMODULE module = loaded_module();
-        ASSERT_NE(module, nullptr) << "WEX.gau is not loaded";
-        linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(module, "Linkage"));
-        import_table = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module, "ImportTable"));
-        ASSERT_NE(linkage, nullptr);
-        ASSERT_NE(import_table, nullptr);
-        sizes = std::make_unique<ResourceSizes>(module);
+        const winkit::Module m = winkit::loaded_module();
+        ASSERT_TRUE(m);
+        linkage = m.linkage;
+        import_table = m.import_table;
+        sizes = std::make_unique<ResourceSizes>(m.handle);
         host = std::make_unique<wex::Host>(linkage, import_table, *sizes);
     }
 
@@ -57,10 +53,7 @@ protected:
     }
 
     int module_events(uint32_t event, uint32_t parameter) const {
-        int n = 0;
-        for (const auto& r : host->sim().key_log())
-            if (r.event == event && r.parameter == parameter && r.source == wex::EventSource::Module) ++n;
-        return n;
+        return winkit::module_events(host->sim(), event, parameter);
     }
     const wex::FrameItem& item(int id, int index) { return host->frame(id).items.at(index); }
 

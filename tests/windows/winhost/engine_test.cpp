@@ -13,12 +13,10 @@
 
 #include "host/runtime/host.h"
 #include "host/simulator/simulator.h"
-#include "tests/windows/winhost/resource_sizes.h"
+#include "tests/support/real_module.h"
+#include "tests/support/resource_sizes.h"
 
 namespace {
-
-// The main program has loaded the module by the time any test runs.
-HMODULE loaded_module() { return GetModuleHandleA("WEX.gau"); }
 
 double direction_to(double px, double py, double x, double y) {
     double d = std::atan2(y - py, x - px) * 180 / 3.14159265358979323846;
@@ -33,14 +31,10 @@ double direction(double degrees) {
 class RealEngineDials : public ::testing::Test {
 protected:
     void SetUp() override {
-        HMODULE module = loaded_module();
-        ASSERT_NE(module, nullptr);
-        auto* linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(module, "Linkage"));
-        auto* import_table = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module, "ImportTable"));
-        ASSERT_NE(linkage, nullptr);
-        ASSERT_NE(import_table, nullptr);
-        sizes = std::make_unique<ResourceSizes>(module);
-        host = std::make_unique<wex::Host>(linkage, import_table, *sizes);
+        const winkit::Module m = winkit::loaded_module();
+        ASSERT_TRUE(m);
+        sizes = std::make_unique<ResourceSizes>(m.handle);
+        host = std::make_unique<wex::Host>(m.linkage, m.import_table, *sizes);
     }
 
     const wex::FrameItem& shown(const char* gauge, const char* token, double value, size_t element) {

@@ -16,6 +16,7 @@
 #include "host/runtime/host.h"
 #include "host/simulator/simulator.h"
 #include "tests/support/heads_common.h"
+#include "tests/support/real_module.h"
 
 namespace {
 
@@ -36,13 +37,9 @@ public:
 class RealHeads : public ::testing::Test {
 protected:
     void SetUp() override {
-        HMODULE module = GetModuleHandleA("WEX.gau");
-        ASSERT_NE(module, nullptr) << "WEX.gau is not loaded";
-        auto* linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(module, "Linkage"));
-        auto* import_table = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module, "ImportTable"));
-        ASSERT_NE(linkage, nullptr);
-        ASSERT_NE(import_table, nullptr);
-        host = std::make_unique<wex::Host>(linkage, import_table, sizes);
+        const winkit::Module m = winkit::loaded_module();
+        ASSERT_TRUE(m);
+        host = std::make_unique<wex::Host>(m.linkage, m.import_table, sizes);
     }
 
     std::vector<std::string> texts(int gauge) { return heads_test::readout_texts(*host, gauge); }

@@ -17,13 +17,9 @@
 #include <gtest/gtest.h>
 
 #include "host/runtime/host.h"
+#include "tests/support/real_module.h"
 
 namespace {
-
-class NoSizes : public wex::BitmapSizes {
-public:
-    std::optional<wex::BitmapSize> size(int32_t) const override { return std::nullopt; }
-};
 
 // Element indices in the HSI's frame (0 is the face).
 constexpr int kVor2Pointer = 2, kCourseRing = 5, kFromArrow = 6, kToArrow = 7, kDeviationBar = 8, kHeadingBug = 9,
@@ -32,13 +28,9 @@ constexpr int kVor2Pointer = 2, kCourseRing = 5, kFromArrow = 6, kToArrow = 7, k
 class RealNavigation : public ::testing::Test {
 protected:
     void SetUp() override {
-        HMODULE module = GetModuleHandleA("WEX.gau");  // loaded by the program's main
-        ASSERT_NE(module, nullptr);
-        auto* linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(module, "Linkage"));
-        auto* import_table = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module, "ImportTable"));
-        ASSERT_NE(linkage, nullptr);
-        ASSERT_NE(import_table, nullptr);
-        host = std::make_unique<wex::Host>(linkage, import_table, sizes);
+        const winkit::Module m = winkit::loaded_module();
+        ASSERT_TRUE(m);
+        host = std::make_unique<wex::Host>(m.linkage, m.import_table, sizes);
         hsi = host->add_gauge("WEXHSI");
         selector = host->add_gauge("WEXVORTacan");
         button = host->add_gauge("WEXHSISel");
@@ -56,13 +48,10 @@ protected:
     }
 
     int module_events(uint32_t event, uint32_t parameter) const {
-        int n = 0;
-        for (const auto& r : host->sim().key_log())
-            if (r.event == event && r.parameter == parameter && r.source == wex::EventSource::Module) ++n;
-        return n;
+        return winkit::module_events(host->sim(), event, parameter);
     }
 
-    NoSizes sizes;
+    winkit::NoSizes sizes;
     std::unique_ptr<wex::Host> host;
     int hsi = 0, selector = 0, button = 0;
 };

@@ -15,25 +15,16 @@
 #include <gtest/gtest.h>
 
 #include "host/runtime/host.h"
+#include "tests/support/real_module.h"
 
 namespace {
-
-// The hands' angles do not depend on the pictures' sizes.
-class NoSizes : public wex::BitmapSizes {
-public:
-    std::optional<wex::BitmapSize> size(int32_t) const override { return std::nullopt; }
-};
 
 class RealTimepieces : public ::testing::Test {
 protected:
     void SetUp() override {
-        HMODULE module = GetModuleHandleA("WEX.gau");  // loaded by the program's main
-        ASSERT_NE(module, nullptr);
-        auto* linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(module, "Linkage"));
-        auto* import_table = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module, "ImportTable"));
-        ASSERT_NE(linkage, nullptr);
-        ASSERT_NE(import_table, nullptr);
-        host = std::make_unique<wex::Host>(linkage, import_table, sizes);
+        const winkit::Module m = winkit::loaded_module();
+        ASSERT_TRUE(m);
+        host = std::make_unique<wex::Host>(m.linkage, m.import_table, sizes);
         clock = host->add_gauge("WEXClock");
         stopwatch = host->add_gauge("WEXStopwatch");
         host->click(clock, 520, 54);
@@ -52,7 +43,7 @@ protected:
     }
     void start_stop_clock() { EXPECT_EQ(host->click(clock, 465, 54).actions, 1); }
 
-    NoSizes sizes;
+    winkit::NoSizes sizes;  // the hands' angles do not depend on the pictures' sizes
     std::unique_ptr<wex::Host> host;
     int clock = 0, stopwatch = 0;
 };

@@ -16,7 +16,8 @@
 
 #include "host/runtime/host.h"
 #include "host/simulator/simulator.h"
-#include "tests/windows/winhost/resource_sizes.h"
+#include "tests/support/real_module.h"
+#include "tests/support/resource_sizes.h"
 #include "tests/support/registry_table.h"
 
 namespace {
@@ -28,8 +29,9 @@ class RealDll : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(g_module, nullptr) << g_load_error;
-        linkage = reinterpret_cast<LinkageRecord*>(GetProcAddress(g_module, "Linkage"));
-        import_table = reinterpret_cast<ImportTableRecord*>(GetProcAddress(g_module, "ImportTable"));
+        const winkit::Module m = winkit::exports_of(g_module);
+        linkage = m.linkage;
+        import_table = m.import_table;
         ASSERT_NE(linkage, nullptr);
         ASSERT_NE(import_table, nullptr);
         sizes = std::make_unique<ResourceSizes>(g_module);
@@ -38,10 +40,7 @@ protected:
 
 
     int module_events(uint32_t event, uint32_t parameter) const {
-        int n = 0;
-        for (const auto& r : host->sim().key_log())
-            if (r.event == event && r.parameter == parameter && r.source == wex::EventSource::Module) ++n;
-        return n;
+        return winkit::module_events(host->sim(), event, parameter);
     }
 
     LinkageRecord* linkage = nullptr;
@@ -112,23 +111,11 @@ TEST_F(RealDll, AltimeterTextThroughUser32AndKnobEventsFromTheSimulator) {
     EXPECT_DOUBLE_EQ(host->sim().value(75), 1014.25);
 }
 
-// A Unix path as ctest passes it (/work/...) reaches Windows through drive Z:.
-std::string windows_path(std::string p) {
-    if (!p.empty() && p[0] == '/') p = "Z:" + p;
-    for (char& c : p)
-        if (c == '/') c = '\\';
-    return p;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s [gtest options] PATH-TO-WEX.gau\n", argv[0]);
-        return 2;
-    }
-    const std::string path = windows_path(argv[1]);
+    const std::string path = winkit::module_path_argument(argc, argv);
+    if (path.empty()) return 2;
     g_module = LoadLibraryA(path.c_str());
     if (!g_module) g_load_error = "LoadLibrary(" + path + ") failed, error " + std::to_string(GetLastError());
     return RUN_ALL_TESTS();

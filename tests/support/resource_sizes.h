@@ -1,4 +1,4 @@
-// tests/windows/winhost/resource_sizes.h — bitmap sizes from a loaded module's own
+// tests/support/resource_sizes.h — bitmap sizes from a loaded module's own
 // RT_BITMAP resources, as the simulator learns them.
 #pragma once
 
