@@ -18,7 +18,7 @@
 #include "host/workbench/scenario.h"
 #include "host/view/session.h"
 #include "host/workbench/live_panel.h"
-#include "support.h"
+#include "tests/support/scratch.h"
 
 namespace {
 

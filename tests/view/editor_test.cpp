@@ -21,7 +21,7 @@
 #include "host/view/editor.h"
 #include "host/workbench/live_panel.h"
 #include "module/linkage.h"
-#include "support.h"
+#include "tests/support/scratch.h"
 #include "tests/support/mounts.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "host/view/painter.h"
 #include "host/view/session.h"
 #include "host/view/watch.h"
-#include "support.h"
+#include "tests/support/scratch.h"
 
 namespace {
 

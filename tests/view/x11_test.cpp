@@ -19,7 +19,7 @@
 #include "host/view/painter.h"
 #include "host/view/session.h"
 #include "host/workbench/scenario.h"
-#include "support.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
