@@ -245,7 +245,7 @@ public:
 
     const TokenInfo& token(const toml::node& at, std::string_view key) const {
         const TokenInfo* t = find_token_spec(key);
-        if (!t) fail(at, "unknown token \"" + std::string(key) + "\"" + near_token_hint(key));
+        if (!t) fail(at, unknown_token_message(key));
         return *t;
     }
 
