@@ -56,10 +56,7 @@ Setting parse_setting(const std::string& text) {
         throw UsageError("--set " + text + ": expected TOKEN=VALUE (a token name or number, see 'wexpanel list --tokens')");
     const std::string name = text.substr(0, eq);
     const TokenInfo* token = find_token_spec(name);
-    if (!token) {
-        const std::string near = near_token_hint(name);
-        throw UsageError("--set " + text + ": no token \"" + name + "\"" + (near.empty() ? " (see 'wexpanel list --tokens')" : near));
-    }
+    if (!token) throw UsageError("--set " + text + ": " + unknown_token_message(name, " (see 'wexpanel list --tokens')"));
     try {
         return {token, parse_token_value(*token, std::string_view(text).substr(eq + 1))};
     } catch (const std::invalid_argument& e) {

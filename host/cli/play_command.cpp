@@ -11,7 +11,7 @@
 #include "host/cli/frame_pool.h"
 #include "host/render/clip.h"
 #include "host/render/files.h"
-#include "host/simulator/names.h"
+#include "host/simulator/letter_case.h"
 
 namespace wex::cli {
 

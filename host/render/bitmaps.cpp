@@ -8,7 +8,7 @@
 #include "host/render/bitmaps.h"
 
 #include "host/render/files.h"
-#include "host/simulator/names.h"
+#include "host/simulator/letter_case.h"
 
 #include <algorithm>
 #include <cctype>

@@ -14,6 +14,7 @@
 #include "host/render/bitmaps.h"
 #include "host/render/files.h"
 #include "host/runtime/host.h"
+#include "host/simulator/letter_case.h"
 #include "host/simulator/names.h"
 
 #include <ini.h>

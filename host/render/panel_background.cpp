@@ -5,7 +5,7 @@
 #include "host/render/files.h"
 #include "host/render/image.h"
 #include "host/render/panel.h"
-#include "host/simulator/names.h"
+#include "host/simulator/letter_case.h"
 #include "resources/dib.h"
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 //   [SECTION] Frames
 #include "host/render/renderer.h"
 
+#include "host/simulator/letter_case.h"
 #include "host/simulator/names.h"
 #include "resources/fonts.h"
 

@@ -1,5 +1,6 @@
 // host/simulator/names.cpp — words for numbers, and the nearest name by edits.
 #include "host/simulator/names.h"
+#include "host/simulator/letter_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,24 +9,6 @@
 #include "host/simulator/simulator.h"
 
 namespace wex {
-
-namespace {
-
-// The C locale's tolower: ASCII letters only, any byte safe.
-char lower_char(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-}  // namespace
-
-std::string lower_case(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lower_char(c);
-    return out;
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_char(x) == lower_char(y); });
-}
 
 // Optimal string alignment distance: insertions, deletions, substitutions and
 // swaps of neighbours each count one.
@@ -90,6 +73,11 @@ std::string near_token_hint(std::string_view name) {
         return n;
     }();
     return hint(name, names);
+}
+
+std::string unknown_token_message(std::string_view spec, std::string_view otherwise) {
+    const std::string near = near_token_hint(spec);
+    return "unknown token \"" + std::string(spec) + "\"" + (near.empty() ? std::string(otherwise) : near);
 }
 
 std::string near_key_event_hint(std::string_view name) {

@@ -20,13 +20,6 @@ std::string hex(uint32_t value);
 std::string key_event_line(uint32_t event, uint32_t parameter, std::optional<int> count = std::nullopt,
                            bool markdown = false);
 
-// A word with its ASCII letters in lower case: names are compared this way
-// throughout (Windows file names, panel keys, gauge modules, tokens); other
-// bytes stay as they are.
-std::string lower_case(std::string_view s);
-// Whether two words are the same but for the case of their ASCII letters.
-bool same_ignoring_case(std::string_view a, std::string_view b);
-
 // Edits between two words: a letter added, dropped or changed, or two
 // neighbours swapped, each counting one (letter case counts: fold it first).
 size_t edit_distance(std::string_view a, std::string_view b);
@@ -40,5 +33,10 @@ std::optional<std::string> nearest_name(std::string_view name, const std::vector
 // (of a key event's name), else "": for the end of an "unknown token" message.
 std::string near_token_hint(std::string_view name);
 std::string near_key_event_hint(std::string_view name);
+
+// What every reader says of a token it does not know, as the user wrote it:
+// `unknown token "speed"`, with the near miss when there is one
+// (` (did you mean "airspeed"?)`), else with `otherwise` (which may be "").
+std::string unknown_token_message(std::string_view spec, std::string_view otherwise = "");
 
 }  // namespace wex

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "host/simulator/names.h"
+#include "host/simulator/letter_case.h"
 #include "host/simulator/numbers.h"
 #include "host/simulator/simulator.h"
 #include "host/simulator/token_values.h"

@@ -76,15 +76,11 @@ GoldenSet read_golden_manifest(const fs::path& folder) {
                               " here (give --panel, --scenario and --at, or make one with --update)");
         throw GoldenError(e.what());
     }
-    // The scenario reader's own guard against characters the TOML reader trips on.
-    try {
-        text = toml_reader_text(text, file.string());
-    } catch (const ScenarioError& e) {
-        throw GoldenError(e.what());
-    }
     toml::table root;
     try {
-        root = toml::parse(text, file.string());
+        root = toml::parse(toml_reader_text(text, file.string()), file.string());
+    } catch (const TomlError& e) {  // the reader's guard
+        r.fail(e.line(), e.reason());
     } catch (const toml::parse_error& e) {
         r.fail(static_cast<int>(e.source().begin.line), std::string(e.description()));
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/simulator/letter_case.h"
 #include "host/simulator/names.h"
 #include "host/simulator/numbers.h"
 #include "host/simulator/token_catalogue.h"
