@@ -78,17 +78,18 @@ const std::vector<Command>& commands() {
              c.add_option("--scenario", o.scenario, "The scenario file")->required();
              c.add_option("--panel", o.panel, "The panel.cfg")->required();
              c.add_option("--frames", o.frames, "The folder for frame_00000.png ... (made if missing)");
-             c.add_option("--clip", o.clip, "Also or instead, one animated WebP of the frames (FILE.webp)");
-             c.add_option("--quality", o.quality, "A lossy clip at this quality, 0 to 100 (default lossless)");
+             c.add_option("--clip", o.clip, "Also or instead, one animated WebP of the frames (FILE.webp), written as they come");
+             c.add_option("--quality", o.quality, "A lossy clip at this quality, 0 to 100 (default lossless); each frame's "
+                          "transparency is encoded on a second thread (libwebp's thread_level 1: the same bytes, sooner)");
              c.add_option("--window", o.window, "Which window of the panel");
              c.add_flag("--verbose", o.verbose, "Also list what the panel reader passes over");
              c.add_option("--fps", o.fps, "Frames per simulated second (default 10)");
              c.add_option("--scale", o.scale, "Scale the pictures (default 1)");
              c.add_flag("--force", o.force, "Replace the frames of a folder that is not empty");
-             c.add_option("--jobs", o.jobs, "Frames drawn and written at once (default: one per core, as --memory allows)");
+             c.add_option("--jobs", o.jobs, "Frames drawn, encoded and written at once (default: one per core, as --memory allows)");
              c.add_option("--memory", o.memory,
                           "Memory to stay within, as 512M or 2G (default: a quarter of the machine's, at most 2G); "
-                          "fewer jobs run past it, with a note")
+                          "fewer jobs run past it, with a note; a clip that one job cannot fit is refused at start")
                  ->type_name("SIZE");
              c.add_option("--set", o.settings, "Set a token at the start: TOKEN=VALUE (repeatable)")->allow_extra_args(false);
              add_png_level(c);
