@@ -315,8 +315,8 @@ void ClipWriter::add(int index, ClipFrame frame) {
 }
 
 std::uintmax_t ClipWriter::finish(int frames) {
-    if (fd_ < 0) throw std::logic_error("the clip is already finished");
-    if (!pending_ || frames != next_) throw RenderError(name_ + ": a clip needs at least one frame");
+    if (fd_ < 0 || frames != next_) throw std::logic_error("the clip is already finished, or ends elsewhere than its last frame");
+    if (!pending_) throw RenderError(name_ + ": a clip needs at least one frame");
     put(*pending_, pending_start_, frames);
     pending_.reset();
     // The header again, with the file's size (and whether any frame has alpha).
@@ -363,6 +363,8 @@ void ClipWriter::put(const ClipFrame& frame, int start, int end) {
             header_ = header;
             write_at(header_.data(), header_.size(), 0);
             size_ = header_.size();
+        } else if (header.size() != header_.size()) {
+            throw std::logic_error("the mux laid out the clip's header otherwise");
         } else if (header_has_alpha(header) && !header_has_alpha(header_)) {
             header_ = header;  // written over the first at the end
         }
