@@ -121,17 +121,18 @@ const std::vector<Command>& commands() {
              add_scenario_option(c, o, "The scenario file")->required();
              add_panel_option(c, o)->required();
              c.add_option("--frames", o.frames, "The folder for frame_00000.png ... (made if missing)");
-             c.add_option("--clip", o.clip, "Also or instead, one animated WebP of the frames (FILE.webp)");
-             c.add_option("--quality", o.quality, "A lossy clip at this quality, 0 to 100 (default lossless)");
+             c.add_option("--clip", o.clip, "Also or instead, one animated WebP of the frames (FILE.webp), written as they come");
+             c.add_option("--quality", o.quality, "A lossy clip at this quality, 0 to 100 (default lossless); each frame's "
+                          "transparency is encoded on a second thread (libwebp's thread_level 1: the same bytes, sooner)");
              add_window_option(c, o);
              add_verbose_option(c, o);
              c.add_option("--fps", o.fps, "Frames per simulated second (default 10)");
              add_scale_option(c, o.scale);
              c.add_flag("--force", o.force, "Replace the frames of a folder that is not empty, and a read-only clip");
-             c.add_option("--jobs", o.jobs, "Frames drawn and written at once (default: one per core, as --memory allows)");
+             c.add_option("--jobs", o.jobs, "Frames drawn, encoded and written at once (default: one per core, as --memory allows)");
              c.add_option("--memory", o.memory,
                           "Memory to stay within, as 512M or 2G (default: a quarter of the machine's, at most 2G); "
-                          "fewer jobs run past it, with a note")
+                          "fewer jobs run past it, with a note; a clip that one job cannot fit is refused at start")
                  ->type_name("SIZE");
              add_set_option(c, o, "at the start");
              add_png_level(c);

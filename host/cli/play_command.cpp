@@ -68,7 +68,8 @@ void check_clip_budget(const FramePool& pool, const Options& o, size_t budget) {
     const size_t mib = size_t{1} << 20;
     const size_t enough = (need + 64 * mib - 1) / (64 * mib) * 64;  // in MiB, a round figure
     throw Failure("--clip " + o.clip + ": a clip of " + std::to_string(pool.width()) + "x" + std::to_string(pool.height()) +
-                  " pixels needs about " + bytes_text(need) + " with one job, more than the memory budget of " + bytes_text(budget) +
+                  " pixels needs about " + std::to_string((need + mib - 1) / mib) + " MiB with one job, more than the memory budget of " +
+                  bytes_text(budget) +
                   (o.memory.empty() ? " (the default)" : "") + "; give --memory " + std::to_string(enough) +
                   "M or more, or a smaller --scale");
 }

@@ -202,9 +202,13 @@ ClipFrame ClipFrameEncoder::encode(const Image& image, const std::vector<PixelRe
             }
         }
         frame.blend = (all >> 24) == 0xff;
-        // Lossy, a block of 8 x 8 with any change is kept whole: the encoder's
-        // blocks get clean edges and the transparency costs little (a fifth
-        // smaller on the demo flight than pixel by pixel).
+        // Lossy, in blocks of 8 x 8: one with any change is kept whole, one
+        // without is left transparent in its own colours. The encoder works
+        // on the colours of transparent pixels too (and halves the colour's
+        // resolution), so black there would bleed into the blocks that show
+        // as dark edges; and a transparency in whole blocks costs little
+        // (the demo flight a tenth smaller than before frames were encoded
+        // here, pixel by pixel a tenth larger).
         if (frame.blend && settings_.quality) {
             constexpr int kBlock = 8;
             for (int by = 0; by < r.height; by += kBlock)
@@ -213,9 +217,11 @@ ClipFrame ClipFrameEncoder::encode(const Image& image, const std::vector<PixelRe
                     bool changed = false;
                     for (int y = by; y < ey && !changed; ++y)
                         for (int x = bx; x < ex && !changed; ++x) changed = input_[y * w + x] != 0;
-                    for (int y = by; changed && y < ey; ++y)
-                        std::memcpy(input_.data() + y * w + bx, picture_row(image, r.y + y) + r.x + bx,
-                                    4 * static_cast<size_t>(ex - bx));
+                    const uint32_t keep = changed ? 0xffffffffu : 0x00ffffffu;
+                    for (int y = by; y < ey; ++y) {
+                        const uint32_t* now = picture_row(image, r.y + y) + r.x;
+                        for (int x = bx; x < ex; ++x) input_[y * w + x] = now[x] & keep;
+                    }
                 }
         }
     }
@@ -309,8 +315,8 @@ void ClipWriter::add(int index, ClipFrame frame) {
 }
 
 std::uintmax_t ClipWriter::finish(int frames) {
-    if (fd_ < 0) throw std::logic_error("the clip is already finished");
-    if (!pending_ || frames != next_) throw RenderError(name_ + ": a clip needs at least one frame");
+    if (fd_ < 0 || frames != next_) throw std::logic_error("the clip is already finished, or ends elsewhere than its last frame");
+    if (!pending_) throw RenderError(name_ + ": a clip needs at least one frame");
     put(*pending_, pending_start_, frames);
     pending_.reset();
     // The header again, with the file's size (and whether any frame has alpha).
@@ -357,6 +363,8 @@ void ClipWriter::put(const ClipFrame& frame, int start, int end) {
             header_ = header;
             write_at(header_.data(), header_.size(), 0);
             size_ = header_.size();
+        } else if (header.size() != header_.size()) {
+            throw std::logic_error("the mux laid out the clip's header otherwise");
         } else if (header_has_alpha(header) && !header_has_alpha(header_)) {
             header_ = header;  // written over the first at the end
         }

@@ -44,10 +44,10 @@ struct Box {
     double r, g, b, a;
 };
 
-std::unique_ptr<wex::Image> picture(const std::optional<Box>& box) {
+std::unique_ptr<wex::Image> picture(const std::optional<Box>& box, double grey = 0.5) {
     auto image = std::make_unique<wex::Image>(40, 30);
     cairo_t* cr = cairo_create(image->surface());
-    cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+    cairo_set_source_rgb(cr, grey, grey, grey);
     cairo_paint(cr);
     if (box) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -101,6 +101,35 @@ TEST(ClipFrames, EachFrameIsWhereItChangedAndDecodesToThePicture) {
     ASSERT_EQ(clip.frames.size(), shown.size());
     for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(clip.frames[i].argb, shown[i].argb) << "frame " << i;
     EXPECT_EQ(clip.ends_ms, (std::vector<int>{100, 300, 400, 500}));  // the box shown twice lasts two frames
+}
+
+// Lossy, a box moving over a grey face: where the frames join the ones
+// before, the colours stay those of the pictures (no dark seams from the
+// colours of the transparent pixels beside them).
+TEST(ClipFrames, LossyFramesJoinTheFrameBeforeWithoutEdges) {
+    const fs::path file = fs::temp_directory_path() / ("wex-clip-lossy-" + std::to_string(::getpid()) + ".webp");
+    std::ofstream(file).close();
+    const wex::ClipSettings settings{10, 75};
+    wex::ClipFrameEncoder encoder(settings, "t.webp");
+    wex::ClipWriter writer(file, "t.webp", 40, 30, settings);
+    const std::vector<wex::PixelRect> whole = {{0, 0, 40, 30}};
+    std::vector<wex::Pixels> drawn;
+    const std::optional<Box> boxes[] = {std::nullopt, Box{4, 4, 6, 6, 1, 1, 1, 1}, Box{26, 16, 6, 6, 1, 1, 1, 1}};
+    for (size_t i = 0; i < std::size(boxes); ++i) {
+        const auto image = picture(boxes[i], 0.6);
+        writer.add(static_cast<int>(i), encoder.encode(*image, whole, i == 0));
+        drawn.push_back(wex::pixels_of(*image));
+    }
+    writer.finish(3);
+    const testclips::Decoded clip = decode_clip(slurp(file));
+    fs::remove(file);
+    ASSERT_EQ(clip.frames.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const wex::PictureDifference d = wex::compare_pictures(drawn[i], clip.frames[i]);
+        // (13 pixels off by at most 3 where the second box was; 154 with
+        // black behind the transparent blocks)
+        EXPECT_LE(d.changed, 40) << "frame " << i << ": " << wex::describe(d, drawn[i], clip.frames[i]);
+    }
 }
 
 // [SECTION] play --clip ------------------------------------------------------------------
