@@ -28,7 +28,7 @@ std::string line_content(const std::string& line) {
 
 namespace panel_line {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
 
 std::string trim(const std::string& s) {
     size_t a = 0, b = s.size();

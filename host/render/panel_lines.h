@@ -10,7 +10,10 @@
 //
 //   - A text's lines end after each LF, CRLF or CR alone; the last line may
 //     have no ending. A line's content is the line without its ending.
-//   - Blanks are spaces and tabs (and CR and LF, which no content holds).
+//   - Blanks are C's white space: space, tab, vertical tab and form feed
+//     (and CR and LF, which no content holds). inih, under the reader, drops
+//     all of them at a line's start, around a key and a value, and before a
+//     ';' comment, so the fields and the comments here do too.
 //   - A comment starts at "//", or at a ';' that follows a blank, and runs
 //     to the end of the line; a line whose first character, past blanks, is
 //     ';' or '#' is a comment as a whole.
