@@ -461,15 +461,14 @@ struct Reading {
         const std::string parameters = f.size() == 6 ? f.back() : std::string();
         if (f.size() == 6) f.pop_back();
         if (f.size() < 3) return fail(where + ": " + usage + ", got \"" + value + "\"");
-        const auto bang = f[0].find('!');
-        if (bang == std::string::npos || bang == 0 || bang + 1 == f[0].size() || f[0].find('!', bang + 1) != std::string::npos)
-            return fail(where + ": \"" + f[0] + "\" is not Module!Gauge; " + usage);
+        const auto named = panel_line::module_and_gauge(f[0]);
+        if (!named) return fail(where + ": \"" + f[0] + "\" is not Module!Gauge; " + usage);
         GaugePlacement p;
         p.key = key;
         p.number = number;
         p.line = feed->line;
-        p.module = trim(f[0].substr(0, bang));
-        p.gauge = trim(f[0].substr(bang + 1));
+        p.module = named->first;
+        p.gauge = named->second;
         p.parameters = parameters;
         const char* names[] = {"x", "y", "width", "height"};
         std::optional<int> numbers[4];

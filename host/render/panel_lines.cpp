@@ -80,6 +80,14 @@ std::vector<std::string> split(const std::string& value) {
     return out;
 }
 
+std::optional<std::pair<std::string, std::string>> module_and_gauge(const std::string& field) {
+    const std::string f = trim(field);
+    const size_t bang = f.find('!');
+    if (bang == std::string::npos || bang == 0 || bang + 1 == f.size() || f.find('!', bang + 1) != std::string::npos)
+        return std::nullopt;
+    return std::make_pair(trim(f.substr(0, bang)), trim(f.substr(bang + 1)));
+}
+
 std::optional<int> parse_int(const std::string& text) {
     const std::string s = trim(text);
     if (s.empty()) return std::nullopt;

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wex {
@@ -64,6 +65,10 @@ struct Field {
 std::vector<Field> fields(const std::string& value, size_t most = std::string::npos);
 // The fields' text alone; none for an empty value.
 std::vector<std::string> split(const std::string& value);
+
+// A gauge line's first field, "Module!Gauge", as its two names, trimmed;
+// nothing unless there is one '!' with a name on each side of it.
+std::optional<std::pair<std::string, std::string>> module_and_gauge(const std::string& field);
 
 // The largest coordinate or size a whole number may be, either way.
 constexpr int kCoordinateLimit = 100000;

@@ -45,13 +45,7 @@ std::string rewrite_line(const std::string& line, const GaugePlacement& p) {
 
     // The gauge's own name as written, unless it is another one now.
     const std::string name = p.module + "!" + p.gauge;
-    {
-        const std::string& core = fields[0].core;
-        const auto bang = core.find('!');
-        const bool same = bang != std::string::npos && trim(core.substr(0, bang)) == p.module &&
-                          trim(core.substr(bang + 1)) == p.gauge;
-        if (!same) fields[0].core = name;
-    }
+    if (panel_line::module_and_gauge(fields[0].core) != std::make_pair(p.module, p.gauge)) fields[0].core = name;
     std::vector<int> numbers = {p.x, p.y};
     if (p.width) numbers.push_back(*p.width);
     if (p.width && p.height) numbers.push_back(*p.height);
