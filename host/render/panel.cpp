@@ -1,7 +1,7 @@
 // host/render/panel.cpp — panel.cfg through inih, then placements against the gauges.
 //
 // Index
-//   [SECTION] Text into lines
+//   [SECTION] Text: its encoding
 //   [SECTION] Names that are nearly right
 //   [SECTION] Lines into inih
 //   [SECTION] Values
@@ -32,13 +32,10 @@
 namespace wex {
 namespace {
 
-
-std::string trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
+using panel_line::kCoordinateLimit;
+using panel_line::parse_int;
+using panel_line::split;
+using panel_line::trim;
 
 // "window07" -> 7 after the prefix, when the rest is one to three digits.
 std::optional<int> numbered(const std::string& lowered, const std::string& prefix) {
@@ -54,7 +51,7 @@ std::optional<int> numbered(const std::string& lowered, const std::string& prefi
 
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-// [SECTION] Text into lines -----------------------------------------------------------------
+// [SECTION] Text: its encoding --------------------------------------------------------------
 
 void put_utf8(std::string& out, uint32_t c) {
     if (c < 0x80) {
@@ -166,26 +163,6 @@ std::string encode_panel_text(const std::string& text, PanelEncoding e) {
     return out;
 }
 
-std::vector<std::string> panel_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        lines.push_back(text.substr(start, i + 1 - start));
-        start = i + 1;
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
-
-std::string line_content(const std::string& line) {
-    size_t end = line.size();
-    if (end > 0 && line[end - 1] == '\n') --end;
-    if (end > 0 && line[end - 1] == '\r') --end;
-    return line.substr(0, end);
-}
-
 namespace {
 
 // [SECTION] Names that are nearly right -----------------------------------------------------
@@ -242,45 +219,21 @@ char* feed_line(char* buffer, int size, void* stream) {
         if (feed->nul == 0) feed->nul = feed->line;
         text.clear();
     }
-    if (const auto comment = text.find("//"); comment != std::string::npos) text.erase(comment);
-    // An inline ';' comment, after a space or tab as inih takes it, is dropped
-    // here too, so that a long one does not make its line too long.
-    for (size_t at = text.find(';'); at != std::string::npos; at = text.find(';', at + 1))
-        if (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t')) {
-            text.erase(at);
-            break;
-        }
-    text = trim(text);
-    // A comment line is nothing to inih, however long.
-    if (!text.empty() && (text[0] == ';' || text[0] == '#')) text.clear();
+    // An inline comment is dropped here, ';' as inih takes it and "//" too,
+    // so that a long one does not make its line too long; a comment line is
+    // nothing to inih, however long.
+    text = panel_line::meaning(text);
     if (static_cast<int>(text.size()) + 2 > size) {
         if (feed->too_long == 0) feed->too_long = feed->line;
         text.clear();
     }
-    if (!text.empty() && text[0] == '[')
-        if (const auto close = text.find(']'); close != std::string::npos) section_started(*feed->reading, text.substr(1, close - 1));
+    if (const auto name = panel_line::section_name(text)) section_started(*feed->reading, *name);
     text += '\n';
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return buffer;
 }
 
 // [SECTION] Values -----------------------------------------------------------------------
-
-constexpr int kCoordinateLimit = 100000;
-
-std::optional<int> parse_int(const std::string& field) {
-    const std::string s = trim(field);
-    if (s.empty()) return std::nullopt;
-    size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-    if (i == s.size()) return std::nullopt;
-    long long v = 0;
-    for (; i < s.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
-        v = v * 10 + (s[i] - '0');
-        if (v > kCoordinateLimit) return std::nullopt;
-    }
-    return static_cast<int>(s[0] == '-' ? -v : v);
-}
 
 std::optional<double> parse_real(const std::string& field) {
     const std::string s = trim(field);
@@ -292,20 +245,8 @@ std::optional<double> parse_real(const std::string& field) {
     return v;
 }
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t at = s.find(sep); at != std::string::npos; at = s.find(sep, start)) {
-        out.push_back(trim(s.substr(start, at - start)));
-        start = at + 1;
-    }
-    out.push_back(trim(s.substr(start)));
-    if (s.empty()) out.clear();
-    return out;
-}
-
 std::optional<std::pair<double, double>> parse_real_pair(const std::string& value) {
-    const auto f = split(value, ',');
+    const auto f = split(value);
     if (f.size() != 2) return std::nullopt;
     const auto a = parse_real(f[0]), b = parse_real(f[1]);
     if (!a || !b) return std::nullopt;
@@ -436,7 +377,7 @@ struct Reading {
 
         if (k == "size_mm" || k == "pixel_size") {
             if (!once(s, k)) return;
-            const auto f = split(value, ',');
+            const auto f = split(value);
             const auto width = f.size() == 2 ? parse_int(f[0]) : std::nullopt;
             const auto height = f.size() == 2 ? parse_int(f[1]) : std::nullopt;
             if (!width || !height || *width <= 0 || *height <= 0)
@@ -457,7 +398,7 @@ struct Reading {
             if (once(s, k)) w.ident = value;
         } else if (k == "background_color") {
             if (!once(s, k)) return;
-            const auto f = split(value, ',');
+            const auto f = split(value);
             uint32_t rgb = 0;
             bool good = f.size() == 3;
             for (size_t i = 0; good && i < 3; ++i) {
@@ -517,28 +458,18 @@ struct Reading {
     void gauge(PanelWindow& w, int number, const std::string& key, const std::string& value, const std::string& where) {
         static const char* usage = "expected \"Module!Gauge, x, y[, width[, height[, parameters]]]\"";
         std::vector<std::string> f;
-        std::string parameters;
-        size_t start = 0;
-        while (true) {
-            const size_t comma = value.find(',', start);
-            if (f.size() == 5) {
-                parameters = trim(value.substr(start));
-                break;
-            }
-            f.push_back(trim(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
-            if (comma == std::string::npos) break;
-            start = comma + 1;
-        }
+        for (panel_line::Field& field : panel_line::fields(value, 6)) f.push_back(std::move(field.core));
+        const std::string parameters = f.size() == 6 ? f.back() : std::string();
+        if (f.size() == 6) f.pop_back();
         if (f.size() < 3) return fail(where + ": " + usage + ", got \"" + value + "\"");
-        const auto bang = f[0].find('!');
-        if (bang == std::string::npos || bang == 0 || bang + 1 == f[0].size() || f[0].find('!', bang + 1) != std::string::npos)
-            return fail(where + ": \"" + f[0] + "\" is not Module!Gauge; " + usage);
+        const auto named = panel_line::module_and_gauge(f[0]);
+        if (!named) return fail(where + ": \"" + f[0] + "\" is not Module!Gauge; " + usage);
         GaugePlacement p;
         p.key = key;
         p.number = number;
         p.line = feed->line;
-        p.module = trim(f[0].substr(0, bang));
-        p.gauge = trim(f[0].substr(bang + 1));
+        p.module = named->first;
+        p.gauge = named->second;
         p.parameters = parameters;
         const char* names[] = {"x", "y", "width", "height"};
         std::optional<int> numbers[4];

@@ -52,6 +52,8 @@
 #include <string>
 #include <vector>
 
+#include "host/render/panel_lines.h"
+
 namespace wex {
 
 struct Bitmap;
@@ -140,11 +142,7 @@ PanelEncoding panel_encoding(const std::string& raw);
 std::string panel_text(const std::string& raw);
 // UTF-8 text in the encoding given, its mark and all.
 std::string encode_panel_text(const std::string& text, PanelEncoding encoding);
-// The lines as the reader counts them, each with its own ending (none on a
-// last line that has none).
-std::vector<std::string> panel_lines(const std::string& text);
-// A line without its ending.
-std::string line_content(const std::string& line);
+// The text's lines and what each says: host/render/panel_lines.h.
 
 // [SECTION] Sizes ---------------------------------------------------------------------
 

@@ -9,49 +9,18 @@
 #include <vector>
 
 #include "host/render/files.h"
+#include "host/simulator/names.h"
 
 namespace wex {
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string trimmed(const std::string& s) {
-    const auto a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
-
-// One comma-separated field: its blanks before, its text, its blanks after.
-struct Field {
-    std::string lead, core, trail;
-};
-
-Field field_of(const std::string& raw) {
-    Field f;
-    size_t a = 0;
-    while (a < raw.size() && blank(raw[a])) ++a;
-    size_t b = raw.size();
-    while (b > a && blank(raw[b - 1])) --b;
-    f.lead = raw.substr(0, a);
-    f.core = raw.substr(a, b - a);
-    f.trail = raw.substr(b);
-    return f;
-}
-
-std::optional<int> number_in(const std::string& core) {
-    if (core.empty()) return std::nullopt;
-    try {
-        size_t used = 0;
-        const int v = std::stoi(core, &used);
-        if (used == core.size()) return v;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
+using panel_line::Field;
+using panel_line::parse_int;
+using panel_line::trim;
 
 // A field's number replaced, its column's right edge kept where blanks allow.
 void renumber(Field& f, int value) {
-    if (number_in(f.core) == value) return;
+    if (parse_int(f.core) == value) return;
     const std::string text = std::to_string(value);
     if (!f.lead.empty()) {
         const long width = static_cast<long>(f.lead.size() + f.core.size());
@@ -63,39 +32,20 @@ void renumber(Field& f, int value) {
 
 // The gauge line `line` (its content, no ending) rewritten for `p`.
 std::string rewrite_line(const std::string& line, const GaugePlacement& p) {
-    const size_t eq = line.find_first_of("=:");
+    const size_t eq = panel_line::delimiter(line);
     if (eq == std::string::npos) return line;  // cannot happen for a line the reader took as a gauge
-    // The comment that ends the line, as the reader takes it.
-    size_t comment = line.find("//", eq);
-    for (size_t at = line.find(';', eq + 1); at != std::string::npos && at < comment; at = line.find(';', at + 1))
-        if (blank(line[at - 1])) {
-            comment = at;
-            break;
-        }
-    if (comment == std::string::npos) comment = line.size();
+    const size_t comment = panel_line::comment_start(line, eq);
     const std::string head = line.substr(0, eq + 1);
     const std::string value = line.substr(eq + 1, comment - eq - 1);
     const std::string tail = line.substr(comment);
 
-    std::vector<Field> fields;
-    for (size_t at = 0;;) {
-        const size_t comma = value.find(',', at);
-        fields.push_back(field_of(value.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
-        if (comma == std::string::npos) break;
-        at = comma + 1;
-    }
+    std::vector<Field> fields = panel_line::fields(value);
     const std::string last_trail = fields.back().trail;
     fields.back().trail.clear();
 
     // The gauge's own name as written, unless it is another one now.
     const std::string name = p.module + "!" + p.gauge;
-    {
-        const std::string& core = fields[0].core;
-        const auto bang = core.find('!');
-        const bool same = bang != std::string::npos && trimmed(core.substr(0, bang)) == p.module &&
-                          trimmed(core.substr(bang + 1)) == p.gauge;
-        if (!same) fields[0].core = name;
-    }
+    if (panel_line::module_and_gauge(fields[0].core) != std::make_pair(p.module, p.gauge)) fields[0].core = name;
     std::vector<int> numbers = {p.x, p.y};
     if (p.width) numbers.push_back(*p.width);
     if (p.width && p.height) numbers.push_back(*p.height);
@@ -117,10 +67,8 @@ std::string rewrite_line(const std::string& line, const GaugePlacement& p) {
 
 // The key of a gauge line's head ("gauge03" of "gauge03=...").
 std::string key_of(const std::string& line) {
-    const size_t eq = line.find_first_of("=:");
-    std::string key = trimmed(line.substr(0, eq == std::string::npos ? 0 : eq));
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
+    const size_t eq = panel_line::delimiter(line);
+    return lower_case(trim(line.substr(0, eq == std::string::npos ? 0 : eq)));
 }
 
 // The same section in another reading: [Window01] and [Vcockpit01] share a number.
@@ -138,9 +86,9 @@ size_t insertion_line(const std::vector<std::string>& lines, const PanelWindow& 
     if (after != 0) return after;
     after = static_cast<size_t>(w.line);
     for (size_t i = static_cast<size_t>(w.line); i <= lines.size(); ++i) {
-        const std::string t = trimmed(lines[i - 1]);
-        if (!t.empty() && t[0] == '[') break;
-        if (!t.empty() && t[0] != ';' && t[0] != '#' && t.rfind("//", 0) != 0) after = i;
+        const std::string says = panel_line::meaning(line_content(lines[i - 1]));
+        if (panel_line::section_name(says)) break;
+        if (!says.empty()) after = i;
     }
     return after;
 }
@@ -149,16 +97,9 @@ size_t insertion_line(const std::vector<std::string>& lines, const PanelWindow& 
 // section: the nearest section header above that place is the window's.
 bool in_section(const std::vector<std::string>& lines, const PanelWindow& w, int before) {
     if (before < 2 || static_cast<size_t>(before) > lines.size() + 1) return false;
-    std::string want = "[" + w.section + "]";
-    for (char& c : want) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (size_t i = static_cast<size_t>(before) - 1; i-- > 0;) {
-        std::string t = trimmed(lines[i]);
-        if (t.empty() || t[0] != '[') continue;
-        const size_t close = t.find(']');
-        t = "[" + trimmed(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)) + "]";
-        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return t == want;
-    }
+    for (size_t i = static_cast<size_t>(before) - 1; i-- > 0;)
+        if (const auto name = panel_line::section_name(panel_line::meaning(line_content(lines[i]))))
+            return same_ignoring_case(*name, w.section);
     return false;
 }
 

@@ -160,6 +160,39 @@ TEST(PanelWriter, AChangedLineKeepsItsFormColumnsCommentAndEnding) {
     }
 }
 
+// The reader and the writer take a line apart by one model: white space of
+// any kind (tab, vertical tab, form feed) around a field and before a ';'
+// comment is a blank, as inih under the reader takes it, and a number keeps
+// its own form ("+1", "007") while its value stays. A form feed before a ';'
+// comment once lost the comment in a save.
+TEST(PanelWriter, WhiteSpaceCommentsAndNumberFormsAreKeptAsTheReaderTakesThem) {
+    struct Case {
+        const char* what;
+        const char* line;  // gauge00, whose y becomes 9
+        int x, y;          // as the reader reads them
+        const char* saved;
+    } cases[] = {
+        {"form feed before a ';' comment", "gauge00=Other!Box, 1, 2\f; note", 1, 2, "gauge00=Other!Box, 1, 9\f; note"},
+        {"vertical tab before a '//' comment", "gauge00=Other!Box, 1, 2\v// note", 1, 2, "gauge00=Other!Box, 1, 9\v// note"},
+        // A renumbered field's blanks before it are spaces that keep its column.
+        {"vertical tab before a field", "gauge00=Other!Box,\v1,\t2", 1, 2, "gauge00=Other!Box,\v1, 9"},
+        {"tab before a ';' comment", "gauge00=Other!Box, 1, 2\t; note", 1, 2, "gauge00=Other!Box, 1, 9\t; note"},
+        {"';' without a blank is text", "gauge00=Other!Box, 1, 2, 3, 4, a;b", 1, 2, "gauge00=Other!Box, 1, 9, 3, 4, a;b"},
+        {"a sign and leading zeros", "gauge00=Other!Box, +1, 0002, 007", 1, 2, "gauge00=Other!Box, +1,    9, 007"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = "[Window00]\nsize_mm=100,100\n" + std::string(c.line) + "\n";
+        const Panel read = parse_panel(text, "p.cfg");
+        ASSERT_EQ(read.windows.at(0).gauges.size(), 1u);
+        EXPECT_EQ(read.windows[0].gauges[0].x, c.x);
+        EXPECT_EQ(read.windows[0].gauges[0].y, c.y);
+        Panel edited = read;
+        edited.windows[0].gauges[0].y = 9;
+        EXPECT_EQ(rewrite_panel(text, read, edited), "[Window00]\nsize_mm=100,100\n" + std::string(c.saved) + "\n");
+    }
+}
+
 TEST(PanelWriter, RemovedAndAddedGaugesTouchOnlyTheirLines) {
     const Panel read = parse_panel(kMixed, "mixed");
     Panel edited = read;
