@@ -294,7 +294,8 @@ one_run() {
       echo "process $proc: refused the broken scenario at its start" >>"$dir/notes"
       return
     fi
-    if [ "$rc" -eq 86 ] || [ "$rc" -eq 87 ]; then fail "process $proc: sanitizer exit $rc"
+    # The report itself is told by check_outputs.
+    if [ "$rc" -eq 86 ] || [ "$rc" -eq 87 ]; then grep -q 'Sanitizer' "$dir/err-$proc" || fail "process $proc: sanitizer exit $rc, no report"
     elif [ "$rc" -gt 128 ]; then fail "process $proc: died by signal $((rc - 128)) ($(kill -l $((rc - 128)) 2>/dev/null))"
     else fail "process $proc: exit $rc unasked ($(tail -n 1 "$dir/err-$proc" 2>/dev/null))"; fi
   }
@@ -454,6 +455,12 @@ one_run() {
   else printf 'FAIL: %s\n' "${failures[@]}" >"$dir/verdict"; fi
 }
 
+# The first frames of a report that are the workbench's own, one line.
+top_frames() {
+  grep -E '^ +#[0-9]+ ' "$1" | grep -v -E 'libsanitizer|/usr/include/|libc\.so|libstdc' | head -n 5 |
+    sed -E 's/^ +#([0-9]+) 0x[0-9a-f]+ in /#\1 /; s/\(([^()]|\([^()]*\))*\)//g' | tr '\n' '|' | cut -c1-500
+}
+
 # What the runs left, judged. Uses `failures`, `dir`, `panel`, `proc`.
 check_outputs() {
   local p f
@@ -461,7 +468,7 @@ check_outputs() {
     f=$dir/err-$p
     [ -f "$f" ] || continue
     if grep -q -E 'ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|UndefinedBehaviorSanitizer|AddressSanitizer:DEADLYSIGNAL' "$f"; then
-      fail "process $p: sanitizer report: $(grep -m 1 -E 'ERROR: |runtime error:' "$f" | cut -c1-200); top frames: $(grep -E '^ +#[0-9] ' "$f" | head -n 6 | sed -E 's/^ +#([0-9]) 0x[0-9a-f]+ in /#\1 /' | tr '\n' '|' | cut -c1-600)"
+      fail "process $p: sanitizer report: $(grep -m 1 -E 'ERROR: |runtime error:' "$f" | cut -c1-200); top frames: $(top_frames "$f")"
     fi
   done
   local left
@@ -493,6 +500,20 @@ check_outputs() {
       fail "recording $(basename "$f") does not read: $(grep -m 1 'wexpanel: ' "$dir/reread.out" | cut -c1-200)"
     fi
   done
+  # Whatever a Save As typed at random wrote into the window's folder is a panel.
+  for f in "$dir"/cwd/*; do
+    [ -f "$f" ] || continue
+    case $f in *.png|*.toml|*.recovery) continue ;; esac
+    grep -v WEXMonkeyBroken "$f" >"$dir/check/saved-as.cfg"
+    if ! ASAN_OPTIONS=detect_leaks=0 timeout 120 "$wexpanel" render --panel "$dir/check/saved-as.cfg" -o "$dir/reread.png" >"$dir/reread.out" 2>&1; then
+      fail "$(basename "$f") (saved as) does not read: $(grep -m 1 'wexpanel: ' "$dir/reread.out" | cut -c1-200)"
+    fi
+  done
+  # Pictures S and Shift+S saved are whole PNGs.
+  for f in "$dir"/shots/*.png "$dir"/cwd/*.png; do
+    [ -f "$f" ] || continue
+    [ "$(head -c 8 "$f" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "picture $(basename "$f") is no PNG"
+  done
   for f in "$dir"/p/*.toml.recovery "$dir"/shots/*.recovery "$dir"/cwd/*.recovery; do
     [ -f "$f" ] && fail "a recording went to its recovery file: $(basename "$f")"
   done
@@ -502,24 +523,38 @@ check_outputs() {
 
 started=$(date +%s)
 echo "monkey: ${#seeds[@]} runs, $jobs at a time, in $out (wexpanel $wexpanel)"
-running=0
-for seed in "${seeds[@]}"; do
-  ( one_run "$seed" "$out/$seed" ) >"$out/$seed.log" 2>&1 &
-  running=$((running + 1))
-  if [ "$running" -ge "$jobs" ]; then wait -n; running=$((running - 1)); fi
-done
-wait
-
+replay="scripts/monkey.sh"
+[ "$wexpanel" = "$root/build/sanitize/host/wexpanel" ] || replay+=" --wexpanel $wexpanel"
 failed=0
-for seed in "${seeds[@]}"; do
+done_runs=0
+
+# Says how a finished run went, as soon as it has.
+report() {
+  local seed=$1 verdict
   verdict=$(cat "$out/$seed/verdict" 2>/dev/null || echo "FAIL: no verdict (see $out/$seed.log)")
   case $verdict in
     ok*) echo "seed $seed: $verdict" ;;
     *) failed=$((failed + 1))
        echo "seed $seed: $verdict" | sed '2,$s/^/    /'
-       echo "    replay: scripts/monkey.sh --seed $seed --keep   (folder: $out/$seed)" ;;
+       echo "    replay: $replay --seed $seed --keep   (this run's folder: $out/$seed)" ;;
   esac
   if [ "$keep" -eq 0 ] && [[ $verdict == ok* ]]; then rm -rf "${out:?}/$seed" "$out/$seed.log"; fi
+}
+
+declare -A running=()
+for seed in "${seeds[@]}"; do
+  ( one_run "$seed" "$out/$seed" ) >"$out/$seed.log" 2>&1 &
+  running[$!]=$seed
+  while [ ${#running[@]} -ge "$jobs" ]; do
+    wait -n -p finished
+    report "${running[$finished]}"
+    unset "running[$finished]"
+  done
+done
+while [ ${#running[@]} -gt 0 ]; do
+  wait -n -p finished
+  report "${running[$finished]}"
+  unset "running[$finished]"
 done
 [ "$keep" -eq 1 ] || rmdir "$out" 2>/dev/null
 echo "monkey: ${#seeds[@]} runs, $failed failed, in $(( $(date +%s) - started )) s"
