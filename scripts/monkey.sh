@@ -194,7 +194,7 @@ one_run() {
   wex_on_panel=()
   gen_panel "$panel"
   cp "$panel" "$dir/last-written"
-  local last_broken=0 have_scenario=0 adds=0 scenario_broken=0
+  local last_broken=0 have_scenario=0 scenario_broken=0 shown=""
   rnd 3; if [ "$R" -ne 0 ]; then gen_scenario "$scenario"; have_scenario=1; fi
   if [ -n "$actions" ]; then n_actions=$actions; else rnd 100; n_actions=$((R + 60)); fi
 
@@ -289,9 +289,12 @@ one_run() {
       HUP) [ "$rc" -eq 129 ] && return ;;
     esac
     [ "$rc" -eq 0 ] && return
-    # A scenario broken on disk is refused at the start, with its line.
-    if [ "$rc" -eq 1 ] && [ "$scenario_broken" -eq 1 ] && grep -q "^wexpanel: .*flight.toml:[0-9]*: " "$dir/err-$proc"; then
-      echo "process $proc: refused the broken scenario at its start" >>"$dir/notes"
+    # A panel or scenario broken on disk when the window opened: it waits for
+    # the file to be mended, and a close before then ends the run with 1 and
+    # the file's mistake, with its line.
+    if [ "$rc" -eq 1 ] && grep -q '(waiting for the file to be mended)' "$dir/out-$proc" &&
+       tail -n 1 "$dir/err-$proc" | grep -q -E "^wexpanel: .*(panel\.cfg|flight\.toml):[0-9]+: "; then
+      echo "process $proc: closed while its broken file waited to be mended" >>"$dir/notes"
       return
     fi
     # The report itself is told by check_outputs.
@@ -364,19 +367,22 @@ one_run() {
         [ -f "$panel" ] || cp "$dir/last-written" "$panel"
         local lines; lines=$(grep -c '^gauge' "$panel")
         rnd 3
-        if { [ "$R" -eq 0 ] || [ "$adds" -ge 9 ]; } && [ "$lines" -gt 0 ]; then
+        # A new line takes a number no line of the file has (the window's own
+        # additions included), below the reader's limit of 100.
+        local next; next=$(sed -n -E 's/^gauge([0-9]+)=.*/\1/p' "$panel" | sort -n | tail -n 1)
+        next=$(( ${next:-0} + 1 ))
+        if { [ "$R" -eq 0 ] || [ "$next" -gt 99 ]; } && [ "$lines" -gt 0 ]; then
           rnd "$lines"; awk -v n=$((R + 1)) '/^gauge/ { if (++k == n) next } { print }' "$panel" >"$dir/stage/new"
         else
           gauge_numbers 50 600 400
-          { grep -v WEXMonkeyBroken "$panel"; printf '%s\n' "${GL/gauge50/gauge$((40 + adds))}"; } >"$dir/stage/new"
-          adds=$((adds + 1))
+          { grep -v WEXMonkeyBroken "$panel"; printf '%s\n' "${GL/gauge50/gauge$(printf %02d "$next")}"; } >"$dir/stage/new"
         fi
         put "$panel" "$dir/stage/new"; cp "$panel" "$dir/last-written"; last_broken=0 ;;
       2) # touched: the same bytes, a new time
         [ -f "$panel" ] && touch "$panel" ;;
       3) # broken: a gauge the module does not have
         [ -f "$panel" ] || cp "$dir/last-written" "$panel"
-        { cat "$panel"; printf 'gauge49=WEX!WEXMonkeyBroken, 0, 0\n'; } >"$dir/stage/new"
+        { grep -v WEXMonkeyBroken "$panel"; printf 'gauge99=WEX!WEXMonkeyBroken, 0, 0\n'; } >"$dir/stage/new"
         put "$panel" "$dir/stage/new"; cp "$panel" "$dir/last-written"; last_broken=1 ;;
       4) # the panel removed, or renamed away (a later change or the end brings it back)
         [ -f "$panel" ] && { rnd 2; if [ "$R" -eq 0 ]; then rm -f "$panel"; else mv "$panel" "$dir/stage/renamed"; fi; } ;;
