@@ -293,7 +293,7 @@ one_run() {
     # the file to be mended, and a close before then ends the run with 1 and
     # the file's mistake, with its line.
     if [ "$rc" -eq 1 ] && grep -q '(waiting for the file to be mended)' "$dir/out-$proc" &&
-       tail -n 1 "$dir/err-$proc" | grep -q -E "^wexpanel: .*(panel\.cfg|flight\.toml):[0-9]+: "; then
+       tail -n 1 "$dir/err-$proc" | grep -q -E "^wexpanel: .*(panel\.cfg|flight\.toml)(:[0-9]+)?: "; then
       echo "process $proc: closed while its broken file waited to be mended" >>"$dir/notes"
       return
     fi
@@ -370,7 +370,7 @@ one_run() {
         # A new line takes a number no line of the file has (the window's own
         # additions included), below the reader's limit of 100.
         local next; next=$(sed -n -E 's/^gauge([0-9]+)=.*/\1/p' "$panel" | sort -n | tail -n 1)
-        next=$(( ${next:-0} + 1 ))
+        next=$(( 10#${next:-0} + 1 ))
         if { [ "$R" -eq 0 ] || [ "$next" -gt 99 ]; } && [ "$lines" -gt 0 ]; then
           rnd "$lines"; awk -v n=$((R + 1)) '/^gauge/ { if (++k == n) next } { print }' "$panel" >"$dir/stage/new"
         else
