@@ -88,7 +88,7 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     set_colour(cr, kWhite);
     // One line above the pointer's disk, in the gap between 35 and 5.
     use_font(cr, Face::SansBold, 14);
-    text_centred(cr, {c.x, c.y - 92}, "KNOTS x10");
+    text_centred(cr, {c.x, c.y - 92}, multiplier_caption("KNOTS", 10));
 
     // Inner Mach scale, on its own ring: it shows only through the pointer
     // disk's window, its numerals inside its ticks.

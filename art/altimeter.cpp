@@ -179,8 +179,15 @@ void paint_pointer(cairo_t* cr, const BitmapInfo&) {
     cairo_fill(cr);
     // A dark edge keeps the arrow legible where it crosses the white numerals.
     // Over the counter, out to kFineShaft from the pivot, the shaft is a hair
-    // line, so the fixed 00 and the drums stay readable as it passes them.
+    // line, so the fixed 00 and the drums stay readable as it passes them; it
+    // lies on a dark band wider than itself, so that over the white 00 box it
+    // still reads, at half size too.
     constexpr double kFineShaft = 66;
+    constexpr double kBand = 3.25;  // the dark band's half width; the hair line's is 1
+    const Colour edge = rgb(34, 34, 36);
+    set_colour(cr, edge);
+    cairo_rectangle(cr, p.x - kBand, p.y - kFineShaft + 4, 2 * kBand, kFineShaft - 4);
+    cairo_fill(cr);
     cairo_move_to(cr, p.x, 1);
     cairo_line_to(cr, p.x + 6.5, 34);
     cairo_line_to(cr, p.x + 2.5, 34);
@@ -193,7 +200,7 @@ void paint_pointer(cairo_t* cr, const BitmapInfo&) {
     cairo_line_to(cr, p.x - 2.5, 34);
     cairo_line_to(cr, p.x - 6.5, 34);
     cairo_close_path(cr);
-    set_colour(cr, rgb(34, 34, 36));
+    set_colour(cr, edge);
     cairo_set_line_width(cr, 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_stroke_preserve(cr);

@@ -46,6 +46,10 @@ double DialScale::angle(double value) const { return scale_angle(values_, angles
 
 void use_font(cairo_t* cr, Face face, double size) { fonts::use(cr, fonts::face(face, fonts::Missing::Throw), size); }
 
+std::string multiplier_caption(const std::string& unit, int factor) {
+    return (unit.empty() ? "" : unit + " ") + "\u00d7" + std::to_string(factor);
+}
+
 Point text_size(cairo_t* cr, const std::string& text) {
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);

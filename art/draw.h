@@ -132,6 +132,10 @@ void text_left(cairo_t* cr, Point left_middle, const std::string& text);
 Point text_size(cairo_t* cr, const std::string& text);
 // Text centred on `centre`, turned by `angle` degrees clockwise about it.
 void text_rotated(cairo_t* cr, Point centre, double angle, const std::string& text);
+// A scale's multiplier caption, in the one style of every dial: the unit (none
+// for a bare factor), a space, the multiplication sign and the factor, as in
+// "KNOTS \u00d710", "kg/h \u00d7100" and "\u00d71000".
+std::string multiplier_caption(const std::string& unit, int factor);
 
 // [SECTION] Dial marks -----------------------------------------------------------------
 

@@ -121,7 +121,7 @@ void draw_egt(cairo_t* cr, const BitmapInfo& info) {
     dial.numeral_beside({6.5, "6.5"}, +1, kNeedleWidth, Face::SansBold, 24);
     dial.numeral_beside({7.7, "7.7"}, -1, kNeedleWidth, Face::SansBold, 24);
     caption(cr, dial, 62, "EGT", 32);
-    caption(cr, dial, 98, "\u00b0C x 100", 24);
+    caption(cr, dial, 98, multiplier_caption("\u00b0C", 100), 24);
 }
 
 void draw_oil_temp(cairo_t* cr, const BitmapInfo& info) {

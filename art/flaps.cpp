@@ -62,6 +62,7 @@ constexpr Colour kPlate = rgb(58, 60, 64);
 constexpr Colour kSlot = rgb(12, 12, 13);
 constexpr double kSlotX = 84.5;  // the click areas' middle
 constexpr double kSlotWidth = 18;
+constexpr double kNameClearance = 14;
 
 double detent_y(int k) { return kFlapAreas[k].y + kFlapAreas[k].height / 2.0; }
 
@@ -83,10 +84,17 @@ void plate(cairo_t* cr, const BitmapInfo& info) {
         set_colour(cr, kWhite);
         cairo_fill(cr);
     }
+    // The names right of their marks, as large as lets the longest, DOWN,
+    // end kNameClearance short of the plate's edge, so that even at half size
+    // its last letter stays apart from the edge.
     const char* names[3] = {"UP", "MID", "DOWN"};
+    const double names_left = kSlotX + 64;  // just right of the marks
     set_colour(cr, kWhite);
     use_font(cr, Face::SansBold, 22);
-    for (int k = 0; k < 3; ++k) text_left(cr, {kSlotX + 64, detent_y(k)}, names[k]);
+    const double room = (w - 4 - kNameClearance) - names_left;
+    const double widest = text_size(cr, "DOWN").x;
+    if (widest > room) use_font(cr, Face::SansBold, 22 * room / widest);
+    for (int k = 0; k < 3; ++k) text_left(cr, {names_left, detent_y(k)}, names[k]);
     use_font(cr, Face::SansBold, 20);
     text_centred(cr, {w / 2, h - 30}, "FLAPS");
 }

@@ -84,7 +84,7 @@ void draw_quantity(cairo_t* cr, const BitmapInfo& info) {
     use_font(cr, Face::SansBold, 24);
     text_centred(cr, {c.x, c.y - 76}, "QTY");
     use_font(cr, Face::SansBold, 22);
-    text_centred(cr, {c.x, c.y + 108}, "kg x 10");
+    text_centred(cr, {c.x, c.y + 108}, multiplier_caption("kg", 10));
 }
 
 // The quantity needle: a tapered white blade from the hub to its scale's
@@ -122,13 +122,13 @@ void draw_flow(cairo_t* cr, const BitmapInfo& info) {
     set_colour(cr, kWhite);
     constexpr double kGap = 8;
     use_font(cr, Face::SansBold, 15);
-    const double unit_w = text_size(cr, "kg/h x100").x;
+    const double unit_w = text_size(cr, multiplier_caption("kg/h", 100)).x;
     use_font(cr, Face::SansBold, 22);
     const double ff_w = text_size(cr, "FF").x;
     const double left = c.x - (ff_w + kGap + unit_w) / 2, line = c.y + 49;
     text_left(cr, {left, line}, "FF");
     use_font(cr, Face::SansBold, 15);
-    text_left(cr, {left + ff_w + kGap, line + 1}, "kg/h x100");
+    text_left(cr, {left + ff_w + kGap, line + 1}, multiplier_caption("kg/h", 100));
 
     // The counter's window, a little larger than the string's box, under its words.
     const StringElement& s = fuel_flow_counter;

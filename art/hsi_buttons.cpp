@@ -15,36 +15,29 @@ namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
 
-// The cap, in the style of the module's other push buttons and lamp keys: a
-// dark mounting square filling the bitmap, a light grey rounded frame standing
-// out of it, a dark face. Nothing of it is see-through, so it covers the empty
-// button exactly.
-constexpr Colour kMount = rgb(26, 26, 28);
-constexpr Colour kFrame = rgb(176, 176, 178);
-constexpr Colour kFrameShade = rgb(120, 120, 124);
-constexpr double kFaceX = 24, kFaceY = 24, kFaceW = 147, kFaceH = 148;
 constexpr Colour kGreenLit = kButtonGreenLit;
 constexpr Colour kGreenDark = kButtonGreenDark;
 constexpr Colour kOrangeLit = kButtonOrangeLit;
 constexpr Colour kOrangeDark = kButtonOrangeDark;
 
-// The button without legends, and a faint line parting the face's two halves.
-void button_body(cairo_t* cr, const BitmapInfo& info) {
-    const double w = info.width, h = info.height;
-    set_colour(cr, kMount);
-    cairo_paint(cr);
-    rounded_box_path(cr, 7, 7, w - 12, h - 12, 20);
-    set_colour(cr, kFrameShade);
-    cairo_fill(cr);
-    rounded_box_path(cr, 5, 5, w - 12, h - 12, 20);
-    set_colour(cr, kFrame);
-    cairo_fill(cr);
-    rounded_box_path(cr, kFaceX, kFaceY, kFaceW, kFaceH, 10);
-    set_colour(cr, kButtonFace);
-    cairo_fill(cr);
+struct FaceBox {
+    double x, y, w, h;
+    double centre_x() const { return x + w / 2; }
+    double divider() const { return y + h / 2; }
+};
+
+// The button without legends: the module's key cap (a dark mounting square
+// filling the bitmap, a light grey rounded frame, a groove round a dark face),
+// so it covers the empty button exactly and nothing of it is see-through, and
+// a faint line parting the face's two halves. Returns the face.
+FaceBox button_body(cairo_t* cr, const BitmapInfo& info) {
+    key_cap(cr, info.width, info.height, kButtonFace);
+    const Point middle = key_face_centre(info.width, info.height);
+    const FaceBox face{kKeyFaceInset, kKeyFaceInset, 2 * (middle.x - kKeyFaceInset), 2 * (middle.y - kKeyFaceInset)};
     set_colour(cr, rgb(36, 36, 38));
-    cairo_rectangle(cr, kFaceX + 8, kFaceY + kFaceH / 2 - 1, kFaceW - 16, 2);
+    cairo_rectangle(cr, face.x + 8, face.divider() - 1, face.w - 16, 2);
     cairo_fill(cr);
+    return face;
 }
 
 // A lit legend glows a little onto the face round it.
@@ -63,22 +56,30 @@ void legend(cairo_t* cr, Point centre, const std::string& text, double size, Col
     text_centred(cr, centre, text);
 }
 
+// VOR ILS on two lines in the upper half, centred in it with a clear line of
+// face between the two lines' glows and between ILS and the divider; VOR2 in
+// the middle of the lower half.
+constexpr double kTwoLineSize = 28;
+constexpr double kLineGap = 10;  // ink to ink; the glows, 3 px each, leave 4 px of face
+constexpr double kOneLineSize = 32;
+
 void draw_vor_tacan(cairo_t* cr, const BitmapInfo& info, bool vor2_lit) {
-    button_body(cr, info);
-    const double cx = kFaceX + kFaceW / 2, h = info.height;
+    const FaceBox face = button_body(cr, info);
+    const double cx = face.centre_x(), divider = face.divider(), upper_middle = (face.y + divider) / 2;
     const Colour upper = vor2_lit ? kGreenDark : kGreenLit;
     const Colour lower = vor2_lit ? kGreenLit : kGreenDark;
-    legend(cr, {cx, h * 0.27}, "VOR", 34, upper, !vor2_lit);
-    legend(cr, {cx, h * 0.41}, "ILS", 34, upper, !vor2_lit);
-    legend(cr, {cx, h * 0.69}, "VOR2", 36, lower, vor2_lit);
+    use_font(cr, Face::SansBold, kTwoLineSize);
+    const double pitch = text_size(cr, "VOR").y + kLineGap;
+    legend(cr, {cx, upper_middle - pitch / 2}, "VOR", kTwoLineSize, upper, !vor2_lit);
+    legend(cr, {cx, upper_middle + pitch / 2}, "ILS", kTwoLineSize, upper, !vor2_lit);
+    legend(cr, {cx, (divider + face.y + face.h) / 2}, "VOR2", kOneLineSize, lower, vor2_lit);
 }
 
 void draw_vor_ils_lit(cairo_t* cr, const BitmapInfo& info) { draw_vor_tacan(cr, info, false); }
 void draw_vor2_lit(cairo_t* cr, const BitmapInfo& info) { draw_vor_tacan(cr, info, true); }
 
 void draw_hsi_sel(cairo_t* cr, const BitmapInfo& info, bool lit) {
-    button_body(cr, info);
-    const double cx = kFaceX + kFaceW / 2, h = info.height;
+    const double cx = button_body(cr, info).centre_x(), h = info.height;
     legend(cr, {cx, h * 0.32}, "HSI", 44, lit ? kOrangeLit : kOrangeDark, lit);
     legend(cr, {cx, h * 0.68}, "SEL", 44, lit ? kGreenLit : kGreenDark, lit);
 }

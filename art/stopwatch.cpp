@@ -26,6 +26,7 @@ constexpr double kStrokesOuter = 148;
 constexpr double kLongStroke = 20;  // each fifteen seconds
 constexpr double kSecondsReach = 143;
 constexpr double kMinutesReach = 98;
+constexpr double kSecCaptionSize = 17;
 
 // The pusher stands out of the case toward the upper right (half past one).
 constexpr double kPusherAngle = -46;
@@ -136,7 +137,7 @@ void draw_face(cairo_t* cr, const BitmapInfo&) {
     }
 
     // The small window near the bottom, showing 0.
-    const Point w{c.x, c.y + 62};
+    const Point w{c.x, c.y + 70};
     cairo_new_path(cr);
     cairo_rectangle(cr, w.x - 15, w.y - 14, 30, 28);
     set_colour(cr, rgb(96, 96, 100));
@@ -147,9 +148,12 @@ void draw_face(cairo_t* cr, const BitmapInfo&) {
     use_font(cr, Face::SansBold, 17);
     set_colour(cr, kInk);
     text_centred(cr, w, "0");
-    use_font(cr, Face::SansBold, 13);
-    set_colour(cr, kGrey);
-    text_centred(cr, {c.x, c.y - 52}, "SEC");
+    // The unit, in the dial's lettering at a caption's size so it reads at
+    // half size too, below the hub between the hands' tails and the window:
+    // at rest both hands point up and would cover it above the hub.
+    use_font(cr, Face::SansBold, kSecCaptionSize);
+    set_colour(cr, kWhite);
+    text_centred(cr, {c.x, c.y + 43}, "SEC");
 }
 
 // [SECTION] Hands, pointing up from their pivots.

@@ -52,7 +52,7 @@ void draw_dial(cairo_t* cr, const BitmapInfo&) {
     // The captions right of the hub, beyond the counterweight's reach.
     set_colour(cr, kWhite);
     use_font(cr, Face::SansBold, 24);
-    text_centred(cr, {c.x + 58, c.y - 76}, "x1000");
+    text_centred(cr, {c.x + 58, c.y - 76}, multiplier_caption("", 1000));
     use_font(cr, Face::SansBold, 21);
     text_centred(cr, {c.x + 58, c.y + 76}, "FT / MIN");
 

@@ -38,6 +38,7 @@
 #include "host/render/bitmaps.h"
 #include "host/runtime/host.h"
 #include "host/render/panel.h"
+#include "host/render/panel_background.h"
 #include "host/render/canvas.h"
 #include "host/workbench/scenario.h"
 #include "module/linkage.h"
@@ -92,7 +93,8 @@ Demo& demo() {
                                      return std::make_pair(info.width, info.height);
                                  },
                                  [&host] { return host.gauge_names(); }};
-        demo->window = place_window(demo->panel, find_window(demo->panel, ""), catalogue);
+        const PanelWindow& window = find_window(demo->panel, "");
+        demo->window = place_window(demo->panel, window, catalogue, read_window_picture(demo->panel, window));
         for (const PlacedGauge& g : demo->window.gauges)
             if (!g.foreign) demo->gauges.push_back({host.add_gauge(g.gauge), g.x, g.y, g.width, g.height});
         demo->scenario = std::make_unique<Scenario>(Scenario::load(fs::path(WEX_BENCH_DEMO) / "flight.toml"));

@@ -9,8 +9,12 @@ include(cmake/pch.cmake)
 enable_testing()
 # Each folder owns its CMakeLists; the test folders glob their sources. A folder
 # that is missing stops the configure: a build never quietly leaves one out.
-set(WEX_NATIVE_DIRS resources art host tests/unit tests/host tests/flight tests/engine tests/navigation tests/render tests/cli
-    tests/airframe tests/view tests/soak bench)
+# The test folders mirror the rooms (docs/architecture.md, "The tests").
+set(WEX_NATIVE_DIRS resources art host
+    tests/module tests/resources tests/art
+    tests/gauges/airframe tests/gauges/engine tests/gauges/flight tests/gauges/heads tests/gauges/navigation tests/gauges/time
+    tests/simulator tests/runtime tests/render tests/workbench tests/view tests/cli
+    tests/soak bench)
 # The win32 build runs a native build of the art generator alone (art/).
 option(WEX_ART_ONLY "Build only the module library and the art generator" OFF)
 if(WEX_ART_ONLY)

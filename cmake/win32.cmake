@@ -28,10 +28,11 @@ function(wex_wine_test name target)
 endfunction()
 add_test(NAME wineprefix_setup COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${WEX_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wineboot -i)
 set_tests_properties(wineprefix_setup PROPERTIES FIXTURES_SETUP wineprefix)
-# resources: the bitmaps and the resource script; tests/wine: the DLL's own checks;
-# tests/winhost: the host core driving WEX.gau; tests/wineres: the resources;
-# tests/wineloop: a thousand loads and unloads in one process.
+# resources: the bitmaps and the resource script; the Windows half of the tests
+# (tests/windows/): wine, the DLL's own checks; winhost, the host core driving
+# WEX.gau; wineres, the resources; wineloop, a thousand loads and unloads in
+# one process (it links winhost's objects, so it comes after it).
 # A missing folder stops the configure.
-foreach(dir resources tests/wine tests/winhost tests/wineres tests/wineloop)
+foreach(dir resources tests/windows/wine tests/windows/winhost tests/windows/wineres tests/windows/wineloop)
     add_subdirectory(${dir})
 endforeach()

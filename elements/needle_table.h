@@ -13,6 +13,17 @@
 // monotonically along the table, increasing or decreasing (the angle-of-attack
 // table runs 20, 0, -10).
 //
+// A table spans less than a full turn: its last entry lies under 360 degrees
+// clockwise of its first. A table is a scale with two stops, not a circle: a
+// reading beyond either end holds that end, and a needle with a max degrees
+// per tick travels along the scale between readings. A dial that reads all
+// the way round (0 to 360, the last mark on the first) would therefore never
+// wrap: 359 to 1 would send the needle back round the whole dial. Such a
+// needle has no table, its value is the angle and it turns the short way (the
+// clock's hands, the HSI's card). The limit also keeps an entry listed out of
+// sweep order visible, as a step of nearly a full turn; every table the
+// module ships is held to it by the RegistryTables test.
+//
 // The rule. Seen from the needle's pivot, entry 0 lies at its direction,
 // degrees clockwise from +x in [0, 360). Each later entry adds the clockwise
 // turn, in [0, 360), from the previous entry's direction to its own, so the

@@ -49,6 +49,13 @@ inline ElementParts element_parts(ElementHeader* e) {
     ElementParts p;
     auto var = [&p](ModuleVar& v) { p.vars[p.var_count++] = &v; };
     auto call = [&p](ValueCallback& c) { p.callbacks[p.callback_count++] = &c; };
+    // Sliders, moving images and sprites: x, then y.
+    auto two_axes = [&](auto* r) {
+        var(r->x_var);
+        var(r->y_var);
+        call(r->x_callback);
+        call(r->y_callback);
+    };
     p.first_bitmap = e->bitmap_id;
     p.bitmap_count = 1;
     switch (e->kind) {
@@ -66,14 +73,7 @@ inline ElementParts element_parts(ElementHeader* e) {
             p.bitmap_count = 0;
             break;
         }
-        case kSlider: {
-            auto* s = reinterpret_cast<Slider*>(e);
-            var(s->x_var);
-            var(s->y_var);
-            call(s->x_callback);
-            call(s->y_callback);
-            break;
-        }
+        case kSlider: two_axes(reinterpret_cast<Slider*>(e)); break;
         case kIcon: {
             auto* ic = reinterpret_cast<Icon*>(e);
             var(ic->var);
@@ -81,22 +81,14 @@ inline ElementParts element_parts(ElementHeader* e) {
             p.bitmap_count = ic->frame_count > 0 ? ic->frame_count : 0;
             break;
         }
-        case kMovingImage: {
-            auto* m = reinterpret_cast<MovingImage*>(e);
-            var(m->x_var);
-            var(m->y_var);
-            call(m->x_callback);
-            call(m->y_callback);
+        case kMovingImage:
+            two_axes(reinterpret_cast<MovingImage*>(e));
             p.bitmap_count = 2;
             break;
-        }
         case kSprite: {
             auto* s = reinterpret_cast<Sprite*>(e);
-            var(s->x_var);
-            var(s->y_var);
+            two_axes(s);
             var(s->rotation_var);
-            call(s->x_callback);
-            call(s->y_callback);
             call(s->rotation_callback);
             p.bitmap_count = 2;
             break;

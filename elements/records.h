@@ -80,7 +80,8 @@ struct StaticImage {
 };
 
 // One entry of a nonlinearity table, 24 bytes: a point on the dial (gauge pixels)
-// and the reading marked there. How a reading turns into an angle: elements/needle_table.h.
+// and the reading marked there. How a reading turns into an angle, and why a
+// table spans less than a full turn: elements/needle_table.h.
 struct NonlinearityEntry {
     int32_t x;                    // 0
     int32_t y;                    // 4

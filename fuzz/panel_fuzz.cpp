@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/render/panel.h"
+#include "host/render/panel_background.h"
 #include "module/linkage.h"
 #include "resources/catalog.h"
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const wex::Panel panel = wex::parse_panel(text, "fuzz/panel.cfg");
         for (const auto& w : panel.windows) {
             try {
-                wex::place_window(panel, w, catalogue);
+                wex::place_window(panel, w, catalogue, wex::read_window_picture(panel, w));
             } catch (const wex::PanelError&) {
             }
         }

@@ -28,8 +28,9 @@ constexpr MaskWindow kSphereWindow{Shape::Disc, 136.5, 136.5, 136.5};
 // The HSI's three sprites show inside the course ring: columns and rows
 // 122..278 and 134..290, diameter 157, one picture for all three masks. The
 // TO and FROM arrows' offsets of 127 hide them just outside it; the deviation
-// bar at full scale, on the outer dot, is cut by its edge to about 73 of its
-// 97 rows, as the instrument is drawn.
+// bar at full scale, on the outer dot, is cut by its edge, about 75 of its 97
+// rows showing along its inner edge and 47 along its outer one, as the
+// instrument is drawn.
 constexpr MaskWindow kHsiWindow{Shape::Disc, 200.5, 212.5, 78.5};
 // The turn indicator's tube with its rounded ends.
 constexpr MaskWindow kTubeWindow{Shape::Stadium, 0, 0, 44.5};

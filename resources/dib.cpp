@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace wex {
 namespace {
 
@@ -241,9 +245,24 @@ Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& w
     return dib;
 }
 
+// The largest of n bytes, sixteen at a time where SSE2 is there.
+uint8_t largest(const uint8_t* p, size_t n) {
+    size_t i = 0;
+    uint8_t top = 0;
+#if defined(__SSE2__)
+    __m128i m = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) m = _mm_max_epu8(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+    alignas(16) uint8_t lanes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), m);
+    for (uint8_t v : lanes) top = std::max(top, v);
+#endif
+    for (; i < n; ++i) top = std::max(top, p[i]);
+    return top;
+}
+
 // The pixels as words, a row at a time through a small buffer appended to the
-// words (so no pass fills them first): the palette as words, with every
-// index past it a word no colour has, so that one OR over a row tells.
+// words (so no pass fills them first). An 8-bit row's indices are checked
+// against the palette before they are looked up.
 DibWords decode_words(std::span<const uint8_t> data, size_t pixels_at, const std::string& what) {
     Reader in(data, what);
     const Rows r = find_rows(in, pixels_at);
@@ -251,44 +270,48 @@ DibWords decode_words(std::span<const uint8_t> data, size_t pixels_at, const std
     DibWords out{dib.width, dib.height, dib.bits_per_pixel, {}};
     const size_t width = static_cast<size_t>(dib.width);
     out.words.reserve(width * static_cast<size_t>(dib.height));
-    constexpr uint32_t kNoColour = 0xff000000u;
-    uint32_t palette[256];
-    for (size_t i = 0; i < 256; ++i) {
-        const Rgb c = i < dib.palette.size() ? dib.palette[i] : Rgb{};
-        palette[i] = i < dib.palette.size() ? uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b : kNoColour;
+    uint32_t palette[256] = {};
+    for (size_t i = 0; i < dib.palette.size(); ++i) {
+        const Rgb c = dib.palette[i];
+        palette[i] = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
     }
     constexpr size_t kChunk = 256;
     uint32_t chunk[kChunk];
     for (int y = 0; y < dib.height; ++y) {
         const uint8_t* row = data.data() + r.stored(y);
+        if (dib.bits_per_pixel == 8 && largest(row, width) >= dib.palette.size())
+            for (size_t x = 0; x < width; ++x)
+                if (row[x] >= dib.palette.size()) bad_index(in, static_cast<int>(x), y, row[x], dib.palette.size());
         for (size_t x0 = 0; x0 < width; x0 += kChunk) {
             const size_t n = std::min(kChunk, width - x0);
-            const uint8_t* p = row + (dib.bits_per_pixel == 8 ? x0 : 3 * x0);
+            size_t x = 0;
             if (dib.bits_per_pixel == 8) {
-                uint32_t any = 0;
-                size_t x = 0;
+                const uint8_t* p = row + x0;
                 for (; x + 4 <= n; x += 4) {
-                    const uint32_t a = palette[p[x]], b = palette[p[x + 1]], c = palette[p[x + 2]], d = palette[p[x + 3]];
-                    chunk[x] = a;
-                    chunk[x + 1] = b;
-                    chunk[x + 2] = c;
-                    chunk[x + 3] = d;
-                    any |= (a | b) | (c | d);
+                    chunk[x] = palette[p[x]];
+                    chunk[x + 1] = palette[p[x + 1]];
+                    chunk[x + 2] = palette[p[x + 2]];
+                    chunk[x + 3] = palette[p[x + 3]];
                 }
-                for (; x < n; ++x) any |= chunk[x] = palette[p[x]];
-                if (any & kNoColour)
-                    for (size_t i = 0; i < n; ++i)
-                        if (p[i] >= dib.palette.size()) bad_index(in, static_cast<int>(x0 + i), y, p[i], dib.palette.size());
+                for (; x < n; ++x) chunk[x] = palette[p[x]];
             } else {
                 // Blue, green, red: a little-endian word's low three bytes,
                 // read whole but for the last pixel of a row.
+                const uint8_t* p = row + 3 * x0;
                 const size_t whole = x0 + n == width ? n - 1 : n;
-                for (size_t x = 0; x < whole; ++x) {
+                const auto word = [p](size_t i) {
                     uint32_t w;
-                    std::memcpy(&w, p + 3 * x, 4);
-                    chunk[x] = w & 0x00ffffffu;
+                    std::memcpy(&w, p + 3 * i, 4);
+                    return w & 0x00ffffffu;
+                };
+                for (; x + 4 <= whole; x += 4) {
+                    chunk[x] = word(x);
+                    chunk[x + 1] = word(x + 1);
+                    chunk[x + 2] = word(x + 2);
+                    chunk[x + 3] = word(x + 3);
                 }
-                for (size_t x = whole; x < n; ++x) chunk[x] = uint32_t{p[3 * x + 2]} << 16 | uint32_t{p[3 * x + 1]} << 8 | p[3 * x];
+                for (; x < whole; ++x) chunk[x] = word(x);
+                for (; x < n; ++x) chunk[x] = uint32_t{p[3 * x + 2]} << 16 | uint32_t{p[3 * x + 1]} << 8 | p[3 * x];
             }
             out.words.insert(out.words.end(), chunk, chunk + n);
         }

@@ -84,8 +84,11 @@ counts() {
       printf "   module update of all gauges:         %6.0f  (target <= 8000)\n", per["module_update"]
       printf "   needles-only frame / full frame:     %6.1f %% (was <= 15 %%; full frames are now as cheap, see the targets in M)\n", 100 * per["render_needles_only"] / per["render_full"]
       printf "   one-shot render / plain Cairo faces: %6.2f  (target <= 1.3)\n", per["render_one_shot"] / per["faces_plain_cairo"]
+      printf "   one-shot render:                     %6.1f M (target <= 650 M)\n", per["render_one_shot"] / 1e6
       printf "   edit drag frame / canvas made anew:  %6.1f %%\n", 100 * per["edit_drag_move"] / per["edit_drag_remake"]
       printf "   PNG encode, ours / zlib level 3:     %6.2f  (target <= 0.3 of the 276 M before)\n", per["png_encode"] / per["png_zlib_3"]
+      printf "   PNG encode, a picture alone:         %6.1f M (target <= 40 M)\n", per["png_encode"] / 1e6
+      printf "   play frame, drawn and written:       %6.1f M (target <= 40 M)\n", per["play_frame"] / 1e6
       printf "   full frame at 0.51:                  %6.1f M (target <= 300 M)\n", per["render_full_0.51"] / 1e6
       printf "   one tick of the live window:         %6.1f M (target <= 20 M)\n", per["window_tick"] / 1e6
       printf "   needles-only frame:                  %6.1f M at 1, %.1f M at 0.51 (target <= 40 M)\n", per["render_needles_only"] / 1e6, per["render_needles_only_0.51"] / 1e6

@@ -33,6 +33,8 @@ packages=(
   xvfb xdotool libgl1-mesa-dri
   # Faces for the strings: a sans and a seven-segment display face
   fonts-dejavu-core fonts-dseg
+  # The format check (scripts/format.sh; its output is clang-format 14's)
+  clang-format
   # Fuzzing (the fuzz preset): clang, its sanitizer and libFuzzer runtimes, and
   # its OpenMP runtime for the art generator built alongside
   clang libclang-rt-14-dev libomp-14-dev

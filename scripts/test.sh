@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every preset and runs every test: the native suite, the same suite under
+# Checks that every source is formatted (scripts/format.sh --check), then
+# builds every preset and runs every test: the native suite, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer (with the monkey, view_monkey:
 # the live window under Xvfb driven by random input, scripts/monkey.sh --ci,
 # about a minute and a half on two cores), the real WEX.gau under Wine,
@@ -10,8 +11,8 @@
 # non-zero when anything failed, including a build, a missing tool or a preset
 # that ran no test.
 #
-# Logs: build/logs/<preset>-build.log, build/logs/<preset>-tests.log and
-# build/logs/fuzz-<harness>.log.
+# Logs: build/logs/format.log, build/logs/<preset>-build.log,
+# build/logs/<preset>-tests.log and build/logs/fuzz-<harness>.log.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,6 +45,20 @@ for tool in Xvfb xdotool; do
 done
 
 elapsed() { echo "$(( $(date +%s) - $1 )) s"; }
+
+# The sources as .clang-format lays them out: clang-format --dry-run -Werror
+# over every one (scripts/format.sh --check); a file that is not is a failure
+# naming it. Seconds, so it runs first.
+echo "== format: every source as .clang-format lays it out"
+if bash scripts/format.sh --check >"$logs/format.log" 2>&1; then
+  cat "$logs/format.log"
+  passed=$((passed + 1))
+else
+  head -n 60 "$logs/format.log"
+  echo "wex: sources are not formatted (run bash scripts/format.sh; log: $logs/format.log); counted as one failure"
+  status=1
+  failed=$((failed + 1))
+fi
 
 # Configures and builds a preset (further arguments go to its configure); sets
 # built to 1 when it built.

@@ -12,6 +12,9 @@
 #ifndef WEX_DEFAULT_BITMAPS
 #define WEX_DEFAULT_BITMAPS ""
 #endif
+#ifndef WEX_DEMO_DIR
+#define WEX_DEMO_DIR ""
+#endif
 
 namespace wex::cli {
 
@@ -53,10 +56,7 @@ Setting parse_setting(const std::string& text) {
         throw UsageError("--set " + text + ": expected TOKEN=VALUE (a token name or number, see 'wexpanel list --tokens')");
     const std::string name = text.substr(0, eq);
     const TokenInfo* token = find_token_spec(name);
-    if (!token) {
-        const std::string near = near_token_hint(name);
-        throw UsageError("--set " + text + ": no token \"" + name + "\"" + (near.empty() ? " (see 'wexpanel list --tokens')" : near));
-    }
+    if (!token) throw UsageError("--set " + text + ": " + unknown_token_message(name, " (see 'wexpanel list --tokens')"));
     try {
         return {token, parse_token_value(*token, std::string_view(text).substr(eq + 1))};
     } catch (const std::invalid_argument& e) {
@@ -83,13 +83,7 @@ int add_gauge(Host& host, const std::string& name) {
 // The picture goes to a temporary file beside `path` and is renamed over it
 // once whole, so a failed write leaves whatever was at `path` as it was.
 void write_image(const Image& image, const std::string& path, std::ostream& out, bool force) {
-    try {
-        write_output_bytes(path, image.png(), {force});
-    } catch (const RenderError& e) {
-        throw Failure(e.what());
-    } catch (const FileError& e) {
-        throw Failure(e.what());
-    }
+    write_output_bytes(path, image.png(), {force});
     out << path << "\n";
 }
 
@@ -100,35 +94,29 @@ Image render_gauge(Bench& bench, int id, double scale) {
     if (frame.width <= 0 || frame.height <= 0)
         throw Failure(frame.gauge + ": no size known (its background bitmap is missing)");
     if (w <= 0 || h <= 0) throw Failure(frame.gauge + ": at this --scale the picture would have no pixel (raise --scale)");
-    try {
-        check_image_size(w, h, frame.gauge);
-    } catch (const RenderError& e) {
-        throw Failure(e.what());
-    }
+    check_image_size(w, h, frame.gauge);
     return bench.renderer->render(frame, w, h);
 }
 
 // Notes go to stderr as they are found: what the panel passes over and which
 // other modules' gauges stand in as boxes.
 LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err, bool verbose) {
-    try {
-        LivePanel live = LivePanel::open(host, file, which);
-        for (const auto& n : live.notes()) err << "wexpanel: note: " << printable(n) << "\n";
-        if (verbose)
-            for (const auto& n : live.panel().details) err << "wexpanel: " << printable(n) << "\n";
-        for (const auto& w : layout_warnings(live.window())) err << "wexpanel: note: " << printable(w.text) << "\n";
-        return live;
-    } catch (const PanelError& e) {
-        throw Failure(e.what());
-    }
+    LivePanel live = LivePanel::open(host, file, which);
+    for (const auto& n : live.notes()) err << "wexpanel: note: " << printable(n) << "\n";
+    if (verbose)
+        for (const auto& n : live.panel().details) err << "wexpanel: " << printable(n) << "\n";
+    for (const auto& w : layout_warnings(live.window())) err << "wexpanel: note: " << printable(w.text) << "\n";
+    return live;
 }
 
-Scenario load_scenario_file(const std::string& file) {
-    try {
-        return Scenario::load(file);
-    } catch (const ScenarioError& e) {
-        throw Failure(e.what());
-    }
+Scenario load_scenario_file(const std::string& file) { return Scenario::load(file); }
+
+DemoFiles demo_files() {
+    const fs::path dir = WEX_DEMO_DIR;
+    DemoFiles d{dir / "panel.cfg", dir / "flight.toml"};
+    if (dir.empty() || !fs::exists(d.panel) || !fs::exists(d.flight))
+        throw Failure("the demo panel is not at " + dir.string() + " (panel.cfg and flight.toml)");
+    return d;
 }
 
 void note_if_past_end(const Scenario& scenario, double at, std::ostream& err) {

@@ -2,6 +2,7 @@
 // the module attached, a renderer; and the steps commands share on it.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -53,6 +54,14 @@ void write_image(const Image& image, const std::string& path, std::ostream& out,
 // `verbose` what it read and did not need.
 LivePanel open_panel(Host& host, const std::string& file, const std::string& which, std::ostream& err, bool verbose);
 Scenario load_scenario_file(const std::string& file);
+// The demo's files, panels/demo as the build found it: its panel and its
+// flight. Failure "the demo panel is not at DIR (panel.cfg and flight.toml)"
+// when either is missing, so every command that offers the demo says it alike.
+struct DemoFiles {
+    std::filesystem::path panel, flight;
+};
+DemoFiles demo_files();
+
 // A note on `err` when `at` lies past the scenario's last event: the picture
 // then shows the scenario's end, held.
 void note_if_past_end(const Scenario& scenario, double at, std::ostream& err);

@@ -6,9 +6,6 @@
 #include "host/cli/bench.h"
 #include "host/workbench/catalogue.h"
 
-#ifndef WEX_DEMO_DIR
-#define WEX_DEMO_DIR ""
-#endif
 
 
 namespace wex::cli {
@@ -18,12 +15,10 @@ namespace fs = std::filesystem;
 int run_catalogue(const Options& o, std::ostream& out, std::ostream&) {
     if (o.catalogue_out.empty() == o.catalogue_check.empty())
         throw UsageError("catalogue: give either -o DIR (write the pages) or --check DIR (compare with them)");
-    const fs::path flight = fs::path(WEX_DEMO_DIR) / "flight.toml";
-    if (!fs::exists(flight)) throw Failure("the demo flight is not at " + flight.string());
+    const DemoFiles demo = demo_files();
     Bench bench = open_bench(o.sources);
     for (const auto& g : o.catalogue_gauges) add_gauge(*bench.host, g);
-    const fs::path demo_panel = fs::path(WEX_DEMO_DIR) / "panel.cfg";
-    const std::vector<CatalogueFile> files = make_catalogue(*bench.bitmaps, {flight, 54, demo_panel}, o.catalogue_gauges);
+    const std::vector<CatalogueFile> files = make_catalogue(*bench.bitmaps, {demo.flight, 54, demo.panel}, o.catalogue_gauges);
     const fs::path folder = o.catalogue_out.empty() ? o.catalogue_check : o.catalogue_out;
     CatalogueDifference d = compare_catalogue(files, folder);
     // Some gauges' pages only: the other gauges' files are not judged.

@@ -28,6 +28,12 @@ struct Command {
     int (*run)(const Options&, std::ostream& out, std::ostream& err);
 };
 
+// [SECTION] Options several commands share
+//
+// Declared once each, so that a shared option reads the same in every
+// command's --help; a command passes only what is its own (a required flag,
+// the noun it writes).
+
 // How hard the PNG encoder works, for every picture the run writes.
 void add_png_level(CLI::App& c) {
     c.add_option_function<int>("--png-level", [](const int& level) { set_default_png_level(level); },
@@ -35,39 +41,76 @@ void add_png_level(CLI::App& c) {
         ->check(CLI::Range(PngSettings::kFastest, PngSettings::kSmallest));
 }
 
-void add_render_options(CLI::App& c, Options& o) {
-    add_png_level(c);
-    c.add_option("--set", o.settings, "Set a token before rendering: TOKEN=VALUE (name or number; repeatable)")
+template <typename Names>  // one name, or several for a repeatable --gauge
+CLI::Option* add_gauge_option(CLI::App& c, Names& gauge, const char* what) {
+    return c.add_option("--gauge", gauge, what);
+}
+
+CLI::Option* add_panel_option(CLI::App& c, Options& o, const char* what = "The panel.cfg") {
+    return c.add_option("--panel", o.panel, what);
+}
+
+void add_window_option(CLI::App& c, Options& o) {
+    c.add_option("--window", o.window, "Which window of the panel (number, title or ident; default the first visible)");
+}
+
+CLI::Option* add_scenario_option(CLI::App& c, Options& o, const char* what = "Drive it from a scenario file") {
+    return c.add_option("--scenario", o.scenario, what);
+}
+
+void add_scale_option(CLI::App& c, double& scale, const char* what = "Scale the pictures (default 1)") {
+    c.add_option("--scale", scale, what);
+}
+
+void add_set_option(CLI::App& c, Options& o, const char* when) {
+    c.add_option("--set", o.settings, std::string("Set a token ") + when + ": TOKEN=VALUE (name or number; repeatable)")
         ->allow_extra_args(false);
-    c.add_option("--time", o.time, "Simulated seconds to run first, so needles settle (default 2)");
-    c.add_option("--scale", o.scale, "Scale the picture (default 1)");
-    c.add_option("-o,--output", o.output, "The PNG file to write (a link: the file it names is replaced, the link stays)");
+}
+
+void add_verbose_option(CLI::App& c, Options& o) {
+    c.add_flag("--verbose", o.verbose, "Also list what the panel reader passes over (keys it does not know...)");
+}
+
+void add_output_options(CLI::App& c, Options& o, const char* default_name = nullptr) {
+    c.add_option("-o,--output", o.output,
+                 std::string("The PNG file to write (") + (default_name ? std::string("default ") + default_name + "; " : "") +
+                     "a link: the file it names is replaced, the link stays)");
     c.add_flag("--force", o.force, "Replace the output file even if it is read-only");
 }
+
+void add_render_options(CLI::App& c, Options& o) {
+    add_png_level(c);
+    add_set_option(c, o, "before rendering");
+    c.add_option("--time", o.time, "Simulated seconds to run first, so needles settle (default 2)");
+    add_scale_option(c, o.scale, "Scale the picture (default 1)");
+    add_output_options(c, o);
+}
+
+// [SECTION] The commands
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {"list", "List the gauges: size, tokens read, key events sent",
          [](CLI::App& c, Options& o) {
-             c.add_option("--gauge", o.list_gauge, "Details of one gauge, with the tokens' and events' names");
+             add_gauge_option(c, o.list_gauge, "Details of one gauge, with the tokens' and events' names");
              c.add_flag("--tokens", o.list_tokens, "List the simulator's tokens (for --set)");
              c.add_flag("--events", o.list_events, "List the simulator's key events");
          },
          run_list},
         {"render", "Render a gauge or a panel window to PNG",
          [](CLI::App& c, Options& o) {
-             c.add_option("--gauge", o.gauge, "The gauge to render");
-             c.add_option("--panel", o.panel, "The panel.cfg to render");
-             c.add_option("--window", o.window, "Which window of the panel (number, title or ident; default the first visible)");
-             c.add_option("--scenario", o.scenario, "Drive the panel from a scenario file");
+             add_gauge_option(c, o.gauge, "The gauge to render");
+             add_panel_option(c, o, "The panel.cfg to render");
+             add_window_option(c, o);
+             add_scenario_option(c, o);
              c.add_option("--at", o.at_time, "Scenario time to render at, seconds (default the scenario's end)");
-             c.add_flag("--verbose", o.verbose, "Also list what the panel reader passes over (keys it does not know...)");
+             add_verbose_option(c, o);
              add_render_options(c, o);
          },
          run_render},
         {"click", "Click a gauge's knob or button, then render it",
          [](CLI::App& c, Options& o) {
-             c.add_option("--gauge", o.gauge, "The gauge to click")->required();
+             add_gauge_option(c, o.gauge, "The gauge to click")->required();
              c.add_option("--at", o.at_point, "Where: X,Y in the gauge's own pixels")->required();
              c.add_option("--hold", o.hold, "Seconds to hold the button (repeating controls act again)");
              add_render_options(c, o);
@@ -75,41 +118,40 @@ const std::vector<Command>& commands() {
          run_click},
         {"play", "Play a scenario on a panel, writing a PNG per frame or an animated WebP clip",
          [](CLI::App& c, Options& o) {
-             c.add_option("--scenario", o.scenario, "The scenario file")->required();
-             c.add_option("--panel", o.panel, "The panel.cfg")->required();
+             add_scenario_option(c, o, "The scenario file")->required();
+             add_panel_option(c, o)->required();
              c.add_option("--frames", o.frames, "The folder for frame_00000.png ... (made if missing)");
              c.add_option("--clip", o.clip, "Also or instead, one animated WebP of the frames (FILE.webp)");
              c.add_option("--quality", o.quality, "A lossy clip at this quality, 0 to 100 (default lossless)");
-             c.add_option("--window", o.window, "Which window of the panel");
-             c.add_flag("--verbose", o.verbose, "Also list what the panel reader passes over");
+             add_window_option(c, o);
+             add_verbose_option(c, o);
              c.add_option("--fps", o.fps, "Frames per simulated second (default 10)");
-             c.add_option("--scale", o.scale, "Scale the pictures (default 1)");
+             add_scale_option(c, o.scale);
              c.add_flag("--force", o.force, "Replace the frames of a folder that is not empty, and a read-only clip");
              c.add_option("--jobs", o.jobs, "Frames drawn and written at once (default: one per core, as --memory allows)");
              c.add_option("--memory", o.memory,
                           "Memory to stay within, as 512M or 2G (default: a quarter of the machine's, at most 2G); "
                           "fewer jobs run past it, with a note")
                  ->type_name("SIZE");
-             c.add_option("--set", o.settings, "Set a token at the start: TOKEN=VALUE (repeatable)")->allow_extra_args(false);
+             add_set_option(c, o, "at the start");
              add_png_level(c);
          },
          run_play},
         {"demo", "Render the demo panel under the demo flight",
          [](CLI::App& c, Options& o) {
-             c.add_option("-o,--output", o.output, "The PNG file to write (default demo.png; a link: the file it names is replaced)");
-             c.add_flag("--force", o.force, "Replace the output file even if it is read-only");
+             add_output_options(c, o, "demo.png");
              c.add_option("--at", o.at_time, "Flight time to show, seconds (default the flight's end)");
-             c.add_option("--scale", o.scale, "Scale the picture (default 1)");
+             add_scale_option(c, o.scale, "Scale the picture (default 1)");
              add_png_level(c);
          },
          run_demo},
         {"view", "Open a panel or a gauge live in a window: click, drag variables, reload",
          [](CLI::App& c, Options& o) {
-             c.add_option("--panel", o.panel, "The panel.cfg (re-read when it changes)");
-             c.add_option("--gauge", o.gauge, "One gauge alone");
+             add_panel_option(c, o, "The panel.cfg (re-read when it changes)");
+             add_gauge_option(c, o.gauge, "One gauge alone");
              c.add_flag("--demo", o.view_demo, "The demo panel (add --scenario panels/demo/flight.toml for the flight)");
-             c.add_option("--window", o.window, "Which window of the panel (number, title or ident)");
-             c.add_option("--scenario", o.scenario, "Drive it from a scenario file (re-read when it changes)");
+             add_window_option(c, o);
+             add_scenario_option(c, o, "Drive it from a scenario file (re-read when it changes)");
              c.add_option("--scale", o.view_scale, "A fixed scale (default: fit the window)");
              c.add_option("--shots", o.shots, "The folder S saves pictures to (default the current one)");
              c.add_option("--quit-after", o.quit_after, "Close after this many seconds (for scripts)");
@@ -121,13 +163,13 @@ const std::vector<Command>& commands() {
         {"check", "Compare a panel's pictures at times of a scenario with approved ones (goldens)",
          [](CLI::App& c, Options& o) {
              c.add_option("folder", o.check_folder, "A goldens folder with its check.toml: re-run the check it describes");
-             c.add_option("--panel", o.panel, "The panel.cfg");
-             c.add_option("--window", o.window, "Which window of the panel (number, title or ident)");
-             c.add_option("--scenario", o.scenario, "The scenario that drives it");
+             add_panel_option(c, o);
+             add_window_option(c, o);
+             add_scenario_option(c, o, "The scenario that drives it");
              c.add_option("--at", o.check_times, "Scenario times to compare at, seconds: T[,T...]");
              c.add_option("--golden", o.golden, "The folder of golden pictures, <window>-<time>.png");
              c.add_option("--tolerance", o.tolerance, "CHANNEL[,PIXELS]: how far a channel may differ, and how many pixels may differ more (default exact)");
-             c.add_option("--scale", o.scale, "Scale the pictures (default 1)");
+             add_scale_option(c, o.scale);
              c.add_flag("--update", o.update, "Write or refresh the goldens (and a check.toml) instead of comparing");
              c.add_flag("--force", o.force, "Replace read-only goldens and pictures beside them");
              c.add_option("--jobs", o.jobs, "Pictures drawn and compared at once (default: one per core, as memory allows)");
@@ -137,7 +179,7 @@ const std::vector<Command>& commands() {
          [](CLI::App& c, Options& o) {
              c.add_option("-o,--output", o.catalogue_out, "The folder to write (docs/gauges/)");
              c.add_option("--check", o.catalogue_check, "Compare with the pages in this folder; exit 1 naming stale files");
-             c.add_option("--gauge", o.catalogue_gauges, "Only these gauges (repeatable)")->allow_extra_args(false);
+             add_gauge_option(c, o.catalogue_gauges, "Only these gauges (repeatable)")->allow_extra_args(false);
              c.add_flag("--force", o.force, "Replace read-only pages");
          },
          run_catalogue},

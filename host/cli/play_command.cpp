@@ -11,6 +11,7 @@
 #include "host/cli/frame_pool.h"
 #include "host/render/clip.h"
 #include "host/render/files.h"
+#include "host/simulator/letter_case.h"
 
 namespace wex::cli {
 
@@ -21,8 +22,7 @@ namespace {
 // The clip's file: checked before any work, so that a wrong name costs nothing.
 void check_clip_path(const Options& o) {
     if (o.clip.empty()) return;
-    std::string ext = fs::path(o.clip).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string ext = lower_case(fs::path(o.clip).extension().string());
     if (ext != ".webp")
         throw UsageError("--clip " + o.clip + ": a clip is an animated WebP; give a name ending in .webp");
     check_outputs(o, {{o.clip, "--clip"}});
@@ -31,10 +31,14 @@ void check_clip_path(const Options& o) {
     // The same place by any spelling (a link, "./", "a/../"): one would be
     // made a folder, and the other could not be written.
     if (!o.frames.empty()) {
-        std::error_code ec1, ec2;
-        const fs::path clip = fs::weakly_canonical(fs::absolute(o.clip), ec1);
-        const fs::path frames = fs::weakly_canonical(fs::absolute(o.frames), ec2);
-        if (!ec1 && !ec2 && clip.lexically_normal() == frames.lexically_normal())
+        const auto place = [](const std::string& path) {
+            std::error_code ec;
+            fs::path p = fs::weakly_canonical(fs::absolute(path), ec);
+            if (ec) p = fs::absolute(path);
+            p = p.lexically_normal();
+            return p.has_filename() ? p : p.parent_path();  // "frames/" is "frames"
+        };
+        if (place(o.clip) == place(o.frames))
             throw UsageError("--clip " + o.clip + ": the same place as --frames " + o.frames + "; give each its own");
     }
 }

@@ -8,9 +8,6 @@
 #include "host/simulator/names.h"
 #include "host/workbench/overlays.h"
 
-#ifndef WEX_DEMO_DIR
-#define WEX_DEMO_DIR ""
-#endif
 
 
 namespace wex::cli {
@@ -92,13 +89,10 @@ int run_click(const Options& o, std::ostream& out, std::ostream&) {
 }
 
 int run_demo(const Options& o, std::ostream& out, std::ostream& err) {
-    const fs::path dir = WEX_DEMO_DIR;
-    const fs::path panel = dir / "panel.cfg", flight = dir / "flight.toml";
-    if (dir.empty() || !fs::exists(panel) || !fs::exists(flight))
-        throw Failure("the demo panel is not at " + dir.string() + " (panel.cfg and flight.toml)");
+    const DemoFiles demo = demo_files();
     Options d = o;
-    d.panel = panel.string();
-    d.scenario = flight.string();
+    d.panel = demo.panel.string();
+    d.scenario = demo.flight.string();
     if (!d.output) d.output = "demo.png";
     return run_render(d, out, err);
 }

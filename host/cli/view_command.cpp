@@ -12,9 +12,6 @@
 #include "host/render/files.h"
 #include "host/view/window.h"
 
-#ifndef WEX_DEMO_DIR
-#define WEX_DEMO_DIR ""
-#endif
 
 
 namespace wex::cli {
@@ -46,8 +43,7 @@ int run_view(const Options& given, std::ostream& out, std::ostream&) {
     Options o = given;
     if (o.view_demo) {
         if (!o.panel.empty() || !o.gauge.empty()) throw UsageError("view: --demo is the demo panel; leave out --panel and --gauge");
-        o.panel = (fs::path(WEX_DEMO_DIR) / "panel.cfg").string();
-        if (!fs::exists(o.panel)) throw Failure("the demo panel is not at " + o.panel);
+        o.panel = demo_files().panel.string();
     }
     if (o.gauge.empty() == o.panel.empty()) throw UsageError("view: give either --gauge NAME or --panel panel.cfg (or --demo)");
     if (!o.window.empty() && o.panel.empty()) throw UsageError("view: --window goes with --panel");

@@ -8,6 +8,7 @@
 #include "host/render/bitmaps.h"
 
 #include "host/render/files.h"
+#include "host/simulator/letter_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +16,10 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace wex {
 namespace {
@@ -224,6 +229,101 @@ Bitmap bitmap_from(const Dib& dib) {
     return b;
 }
 
+// [SECTION] Rows for drawing -------------------------------------------------------------
+
+// Four pixels at a time with SSE2 (every x86-64 has it), the rest one by one.
+void opaque_row(const uint32_t* in, int n, uint32_t* out) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), alpha));
+#endif
+    for (; x < n; ++x) out[x] = 0xff000000u | in[x];
+}
+
+namespace {
+// The first and last of n flags (bit i: pixel i shows) into `s`, offset by x.
+void note_shows(Shows& s, unsigned bits, int x) {
+    if (!bits) return;
+    if (s.first > s.last) s.first = x + __builtin_ctz(bits);
+    s.last = x + 31 - __builtin_clz(bits);
+}
+}  // namespace
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+// The conversion of see_through_row eight pixels at a time, where the
+// processor has AVX2 (checked at run time); returns how far it went.
+__attribute__((target("avx2"))) int see_through_avx2(const uint32_t* in, int n, uint32_t* out) {
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u)), zero = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_andnot_si256(_mm256_cmpeq_epi32(p, zero), _mm256_or_si256(p, alpha)));
+    }
+    return x;
+}
+const bool rows_with_avx2 = __builtin_cpu_supports("avx2");
+}  // namespace
+#endif
+
+Shows see_through_row(const uint32_t* in, int n, uint32_t* out) {
+    int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (rows_with_avx2) x = see_through_avx2(in, n, out);
+#endif
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u)), zero = _mm_setzero_si128();
+    const auto convert = [&](int at) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_andnot_si128(_mm_cmpeq_epi32(p, zero), _mm_or_si128(p, alpha)));
+    };
+    for (; x + 8 <= n; x += 8) {
+        convert(x);
+        convert(x + 4);
+    }
+#endif
+    for (; x < n; ++x) out[x] = in[x] == 0 ? 0 : (0xff000000u | in[x]);
+    // What shows: from the row's ends inward, four pixels at a time (most
+    // rows show something near their ends; measured faster than noting it
+    // while converting).
+    Shows s{0, n - 1};
+#if defined(__SSE2__)
+    const auto clear4 = [&](int at) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at)), zero)) == 0xffff;
+    };
+    while (s.first + 4 <= n && clear4(s.first)) s.first += 4;
+#endif
+    while (s.first < n && in[s.first] == 0) ++s.first;
+    if (s.first == n) return {0, -1};
+#if defined(__SSE2__)
+    while (s.last - 3 > s.first && clear4(s.last - 3)) s.last -= 4;
+#endif
+    while (in[s.last] == 0) --s.last;
+    return s;
+}
+
+Shows mask_row(const uint32_t* in, int n, uint8_t* out) {
+    Shows s{0, -1};
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i window = _mm_set1_epi32(0x010101);
+    for (; x + 16 <= n; x += 16) {
+        const auto at = [&](int i) { return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + i)), window); };
+        const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(at(0), at(4)), _mm_packs_epi32(at(8), at(12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
+        note_shows(s, static_cast<unsigned>(_mm_movemask_epi8(bytes)), x);
+    }
+#endif
+    for (; x < n; ++x) {
+        out[x] = in[x] == 0x010101 ? 0xff : 0;
+        note_shows(s, in[x] == 0x010101, x);
+    }
+    return s;
+}
+
 // [SECTION] The store ------------------------------------------------------------------------
 
 std::unique_ptr<BitmapStore> BitmapStore::from_folder(const std::filesystem::path& folder) {
@@ -239,8 +339,7 @@ std::unique_ptr<BitmapStore> BitmapStore::from_folder(const std::filesystem::pat
     for (; it != end; it.increment(ec)) {
         if (ec) throw BitmapError(folder.string() + ": cannot read: " + ec.message());
         const auto& path = it->path();
-        std::string ext = path.extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string ext = lower_case(path.extension().string());
         // Not only regular files: a FIFO or a folder by a bitmap's name is an error
         // naming it when the picture is wanted, not a picture missing in silence.
         if (ext != ".bmp") continue;
@@ -349,7 +448,7 @@ const Bitmap* BitmapStore::get(const std::string& name) const {
 BitmapSize BitmapStore::shape(const Entry& entry) const {
     std::lock_guard lock(mutex_);
     if (entry.size) return *entry.size;
-    if (entry.bitmap) return *(entry.size = BitmapSize{entry.bitmap->width, entry.bitmap->height, entry.bitmap->bits_per_pixel});
+    if (entry.bitmap) return *(entry.size = static_cast<const BitmapSize&>(*entry.bitmap));
     const Source& s = entry.source;
     try {
         Dib header;

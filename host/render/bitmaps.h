@@ -32,12 +32,10 @@ namespace wex {
 
 // [SECTION] Bitmap ----------------------------------------------------------------
 
-// A decoded picture: rows top-down, one 0x00RRGGBB word per pixel, whatever the
-// stored depth. `bits_per_pixel` is the depth it was stored with (8 or 24).
-struct Bitmap {
-    int width = 0;
-    int height = 0;
-    int bits_per_pixel = 0;
+// A decoded picture: its size (a BitmapSize; `bits_per_pixel` is the depth it
+// was stored with, 8 or 24) and its rows top-down, one 0x00RRGGBB word per
+// pixel whatever that depth.
+struct Bitmap : BitmapSize {
     std::vector<uint32_t> pixels;
 
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
@@ -50,6 +48,19 @@ public:
 
 // The decoded DIB's pixels as 0x00RRGGBB words, palette entries looked up.
 Bitmap bitmap_from(const Dib& dib);
+
+// A row of a bitmap's words as a surface's pixels (n of them), the three ways
+// an element draws a picture. The ones that can leave pixels clear return the
+// first and last that are not (first > last: none).
+struct Shows {
+    int first, last;
+};
+// Cairo's ARGB32, every pixel opaque.
+void opaque_row(const uint32_t* in, int n, uint32_t* out);
+// ARGB32 with pure black see-through (clear), every other colour opaque.
+Shows see_through_row(const uint32_t* in, int n, uint32_t* out);
+// An A8 mask: opaque exactly on (1,1,1), the mask's window; clear elsewhere.
+Shows mask_row(const uint32_t* in, int n, uint8_t* out);
 
 // [SECTION] BitmapStore -----------------------------------------------------------
 

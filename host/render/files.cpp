@@ -118,17 +118,17 @@ int open_regular(const fs::path& path, struct stat& st) {
     const std::string name = printable(path.string());
     if (name.empty()) throw FileError("an empty file name");
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw FileError(name + ": cannot open: " + reason(errno));
+    if (fd < 0) throw FileError(name, "cannot open: " + reason(errno));
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
-        throw FileError(name + ": cannot open: " + reason(e));
+        throw FileError(name, "cannot open: " + reason(e));
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw FileError(name + (S_ISDIR(st.st_mode)    ? ": is a folder, not a file"
-                                : S_ISFIFO(st.st_mode) ? ": is a FIFO (a named pipe), not a regular file"
-                                                       : ": is not a regular file"));
+        throw FileError(name, S_ISDIR(st.st_mode)    ? "is a folder, not a file"
+                              : S_ISFIFO(st.st_mode) ? "is a FIFO (a named pipe), not a regular file"
+                                                     : "is not a regular file");
     }
     return fd;
 }
@@ -147,7 +147,7 @@ std::string read_input_front(const fs::path& path, size_t count, std::uintmax_t&
         if (n < 0) {
             const int e = errno;
             ::close(fd);
-            throw FileError(path.string() + ": read error: " + reason(e));
+            throw FileError(path.string(), "read error: " + reason(e));
         }
         if (n == 0) break;
         done += static_cast<size_t>(n);
@@ -163,8 +163,8 @@ std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
     const int fd = open_regular(path, st);
     if (static_cast<std::uintmax_t>(st.st_size) > limit) {
         ::close(fd);
-        throw FileError(name + ": " + size_text(static_cast<std::uintmax_t>(st.st_size)) + " is larger than the " +
-                        size_text(limit) + " such a file may have");
+        throw FileError(name, size_text(static_cast<std::uintmax_t>(st.st_size)) + " is larger than the " +
+                                  size_text(limit) + " such a file may have");
     }
     std::string text;
     text.resize(static_cast<size_t>(st.st_size));
@@ -177,17 +177,36 @@ std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
                 const ssize_t more = ::read(fd, &probe, 1);
                 ::close(fd);
                 if (more > 0)
-                    throw FileError(name + ": grew past the " + size_text(limit) + " such a file may have while it was read");
+                    throw FileError(name, "grew past the " + size_text(limit) + " such a file may have while it was read");
                 return text;
             }
-            text.resize(std::min<std::uintmax_t>(limit, text.size() + 65536));
+            // Most files end where fstat said: a small read finds that end
+            // before the text grows (and is copied) to take more.
+            char probe[256];
+            const ssize_t got = ::read(fd, probe, sizeof probe);
+            if (got == 0) break;
+            if (got > 0) {
+                text.resize(std::min<std::uintmax_t>(limit, text.size() + 65536));
+                const size_t fits = std::min(static_cast<size_t>(got), text.size() - done);
+                std::memcpy(text.data() + done, probe, fits);
+                done += fits;
+                if (fits < static_cast<size_t>(got)) {
+                    ::close(fd);
+                    throw FileError(name + ": grew past the " + size_text(limit) + " such a file may have while it was read");
+                }
+                continue;
+            }
+            if (errno == EINTR) continue;
+            const int e = errno;
+            ::close(fd);
+            throw FileError(name + ": read error: " + reason(e));
         }
         const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int e = errno;
             ::close(fd);
-            throw FileError(name + ": read error: " + reason(e));
+            throw FileError(name, "read error: " + reason(e));
         }
         if (n == 0) break;
         done += static_cast<size_t>(n);

@@ -33,9 +33,22 @@
 
 namespace wex {
 
+// A file that cannot be read or written. Built from its parts, the file and
+// the reason, it reads "file: reason" and keeps both, so a caller that names
+// the file itself takes the reason alone rather than cutting the message.
 class FileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    using std::runtime_error::runtime_error;  // a message that names no one file
+    FileError(std::string file, std::string reason)
+        : std::runtime_error(file + ": " + reason), file_(std::move(file)), reason_(std::move(reason)) {}
+
+    // The file as the message shows it; "" when the error names none.
+    const std::string& file() const { return file_; }
+    // What went wrong, without the file's name (the whole message when it names none).
+    std::string reason() const { return file_.empty() ? std::string(what()) : reason_; }
+
+private:
+    std::string file_, reason_;
 };
 
 // An existing file without write permission, not to be replaced unasked.

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace wex {
@@ -29,6 +30,22 @@ Image::Image(int width, int height) : width_(width), height_(height) {
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS)
         throw RenderError(std::string("cannot make a picture: ") + cairo_status_to_string(cairo_surface_status(surface_.get())));
+}
+
+cairo_surface_t* unfilled_surface(cairo_format_t format, int width, int height) {
+    static cairo_user_data_key_t pixels_key;
+    const int stride = cairo_format_stride_for_width(format, width);
+    if (width <= 0 || height <= 0 || stride <= 0 || static_cast<size_t>(height) > SIZE_MAX / static_cast<size_t>(stride))
+        return cairo_image_surface_create(format, width, height);  // cairo's own answer to such a size
+    auto* data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(stride) * static_cast<size_t>(height)));
+    if (!data) return cairo_image_surface_create(format, -1, -1);  // an error surface
+    cairo_surface_t* s = cairo_image_surface_create_for_data(data, format, width, height, stride);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_set_user_data(s, &pixels_key, data, [](void* p) { std::free(p); }) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        std::free(data);
+        return cairo_image_surface_create(format, -1, -1);
+    }
+    return s;
 }
 
 uint32_t Image::argb(int x, int y) const {
@@ -231,16 +248,17 @@ bool feed_rows(const unsigned char* data, int stride, int width, int y0, int y1,
 
 // [SECTION] Bands
 
-// With ISA-L the rows are compressed in bands of about this many bytes, each
-// alone: a fresh dictionary, and byte-aligned at its end (a full flush), so
-// the stream is the bands' bytes one after another and a band's bytes are a
-// function of its rows only. A band whose rows are those of the picture
-// before, in the same place, is not compressed again: its bytes are copied
-// (frames of a flight: about half the bands do not change from one frame to
-// the next). The file is the same however the picture is arrived at.
-// The bands are the same rows whether the picture goes in as RGB or RGBA:
-// 32 rows of the demo panel (1920 pixels wide), chosen by measurement
-// (docs/performance.md). A picture narrower than that has taller bands.
+// With ISA-L the scanlines are compressed in bands of rows, each alone: a
+// fresh dictionary, and byte-aligned at its end (a full flush), so the stream
+// is the bands' bytes one after another and a band's bytes are a function of
+// its rows only. A band whose scanlines are those of the picture before, in
+// the same place, is not compressed again: its bytes are copied (frames of a
+// flight: about half the bands do not change from one frame to the next).
+// The file is the same however the picture is arrived at.
+//
+// A band is as many rows as hold this many bytes of Cairo's pixels, so the
+// same rows whether the picture goes in as RGB or RGBA: 32 rows of the demo
+// panel (1920 pixels wide), chosen by measurement (docs/performance.md).
 constexpr size_t kBandBytes = 240 << 10;
 
 int band_rows(int width, int height) {

@@ -71,6 +71,11 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// A new image surface whose pixels are not cleared first, for a caller that
+// writes every pixel before the surface is drawn with (its status says
+// whether it could be made, as cairo_image_surface_create's does).
+cairo_surface_t* unfilled_surface(cairo_format_t format, int width, int height);
+
 // An ARGB picture owned by the caller.
 class Image {
 public:

@@ -13,8 +13,8 @@
 
 #include "host/render/bitmaps.h"
 #include "host/render/files.h"
-#include "host/render/panel_background.h"
 #include "host/runtime/host.h"
+#include "host/simulator/letter_case.h"
 #include "host/simulator/names.h"
 
 #include <ini.h>
@@ -32,10 +32,6 @@
 namespace wex {
 namespace {
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 
 std::string trim(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -354,7 +350,7 @@ struct Reading {
 
     // A key the reader does not know, listed once however often it comes.
     void unknown_key(const std::string& where, const std::string& key) {
-        const std::string k = lower(key);
+        const std::string k = lower_case(key);
         if (auto it = unknown.find(k); it != unknown.end()) {
             ++it->second.second;
             return;
@@ -367,7 +363,7 @@ struct Reading {
     // another spelling came first ([Window0] then [Window00], gauge1 then gauge01).
     bool one_spelling(const std::string& what, int number, const std::string& spelling) {
         const auto [it, inserted] = spellings.try_emplace(what + "/" + std::to_string(number), spelling, feed->line);
-        if (inserted || lower(it->second.first) == lower(spelling)) return true;
+        if (inserted || same_ignoring_case(it->second.first, spelling)) return true;
         fail(spelling + " is " + what + " " + std::to_string(number) + " again, first written " + it->second.first + " on line " +
              std::to_string(it->second.second) + ": the simulator reads only one of them");
         return false;
@@ -382,7 +378,7 @@ struct Reading {
     // A "[name]" line.
     void section(const std::string& written) {
         const std::string name = trim(written);
-        const std::string s = lower(name);
+        const std::string s = lower_case(name);
         if (const auto w = window_of(s)) {
             const std::string header = "[" + name + "]";
             if (!one_spelling(w->first ? "virtual cockpit" : "window", w->second, header)) return;
@@ -406,8 +402,8 @@ struct Reading {
     }
 
     void key(const std::string& section, const std::string& name, const std::string& raw) {
-        const std::string s = lower(trim(section));
-        const std::string k = lower(trim(name));
+        const std::string s = lower_case(trim(section));
+        const std::string k = lower_case(trim(name));
         const std::string value = trim(raw);
 
         if (s == "window titles") {
@@ -652,14 +648,15 @@ Panel read_panel(const std::filesystem::path& file) {
 
 // [SECTION] Placing --------------------------------------------------------------------------------
 
-PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const GaugeCatalogue& gauges) {
+PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const GaugeCatalogue& gauges,
+                          const WindowPicture& picture) {
     PlacedWindow placed{&window, 0, 0, window.background.value_or(kDefaultPanelColour), {}, {}, panel.file, nullptr};
     double right = 0, bottom = 0;
     std::map<std::string, std::vector<const GaugePlacement*>> foreign;  // by module, lower case
     for (const GaugePlacement& p : window.gauges) {
         auto here = [&](const std::string& m) { return PanelError(located(panel.file, p.line, p.key + ": " + m)); };
-        if (lower(p.module) != "wex") {
-            foreign[lower(p.module)].push_back(&p);
+        if (lower_case(p.module) != "wex") {
+            foreign[lower_case(p.module)].push_back(&p);
             const double w = p.width.value_or(kForeignGaugeSize);
             const double h = p.height.value_or(w);
             placed.gauges.push_back({&p, p.module + "!" + p.gauge, static_cast<double>(p.x), static_cast<double>(p.y), w, h, true});
@@ -685,13 +682,10 @@ PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const G
     }
 
     if (window.picture_line != 0) {
-        const std::filesystem::path file = find_panel_file(panel.folder, window.picture);
-        try {
-            placed.picture = load_window_picture(file);
-        } catch (const std::exception& e) {  // FileError, BitmapError: the reason, with the file's name
+        placed.picture = picture.bitmap;
+        if (!picture.error.empty())
             placed.notes.push_back(located(panel.file, window.picture_line,
-                                           window.section + ": the window's picture is not drawn: " + e.what()));
-        }
+                                           window.section + ": the window's picture is not drawn: " + picture.error));
     }
 
     if (window.size_w && window.size_h) {
@@ -733,12 +727,6 @@ PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const G
     return placed;
 }
 
-std::vector<PlacedWindow> place_panel(const Panel& panel, const GaugeCatalogue& gauges) {
-    std::vector<PlacedWindow> out;
-    for (const auto& w : panel.windows) out.push_back(place_window(panel, w, gauges));
-    return out;
-}
-
 const PanelWindow& find_window(const Panel& panel, const std::string& which) {
     if (which.empty()) {
         for (const auto& w : panel.windows)
@@ -747,12 +735,12 @@ const PanelWindow& find_window(const Panel& panel, const std::string& which) {
             if (!w.virtual_cockpit) return w;
         return panel.windows.front();
     }
-    const std::string want = lower(trim(which));
+    const std::string want = lower_case(trim(which));
     const auto number = numbered("window" + want, "window") ? numbered("window" + want, "window") : numbered(want, "window");
     const auto texture = numbered(want, "vc") ? numbered(want, "vc") : numbered(want, "vcockpit");
     for (const auto& w : panel.windows)
         if ((number && !w.virtual_cockpit && *number == w.number) || (texture && w.virtual_cockpit && *texture == w.number) ||
-            lower(w.title) == want || (!w.ident.empty() && lower(w.ident) == want))
+            lower_case(w.title) == want || (!w.ident.empty() && lower_case(w.ident) == want))
             return w;
     std::string there;
     for (const auto& w : panel.windows)

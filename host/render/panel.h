@@ -180,16 +180,25 @@ struct GaugeCatalogue {
     std::function<std::vector<std::string>()> names;
 };
 
-// Checks gauge names and settles every size. Gauges of module "WEX" (any case,
-// as Windows compares file names) must exist: an unknown one is a PanelError
-// with file:line, a near miss in letter case named. Other modules' gauges are
-// placed as foreign, with a note per module. A window larger than
-// kWindowPixelLimit is a PanelError at the window's line. The window's picture
-// is read here (see panel_background.h); a missing or broken one is a note and
-// the window is drawn without it.
-PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const GaugeCatalogue& gauges);
-// Every window, checked, in order.
-std::vector<PlacedWindow> place_panel(const Panel& panel, const GaugeCatalogue& gauges);
+// A window's picture as placing takes it: decoded, or null with the reason it
+// is not drawn. Placing reads no file: the caller reads the picture first
+// (read_window_picture() in panel_background.h) and may keep it across
+// placings of the same window.
+struct WindowPicture {
+    std::string written;                   // the file as the window names it; "" for none
+    std::shared_ptr<const Bitmap> bitmap;  // null when there is none or it could not be read
+    std::string error;                     // why it could not be read (FileError, BitmapError), or ""
+};
+
+// Checks gauge names and settles every size: arithmetic on the panel, the
+// gauges' sizes and the picture's. Gauges of module "WEX" (any case, as Windows
+// compares file names) must exist: an unknown one is a PanelError with
+// file:line, a near miss in letter case named. Other modules' gauges are placed
+// as foreign, with a note per module. A window larger than kWindowPixelLimit is
+// a PanelError at the window's line. A picture that could not be read is a
+// note, and the window is drawn without it.
+PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const GaugeCatalogue& gauges,
+                          const WindowPicture& picture);
 
 // The window a user means by `which`: its number ("0", "00", "Window00"), a
 // virtual cockpit's ("VC01", "Vcockpit01"), its title or its ident (any case);

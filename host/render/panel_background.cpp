@@ -5,6 +5,7 @@
 #include "host/render/files.h"
 #include "host/render/image.h"
 #include "host/render/panel.h"
+#include "host/simulator/letter_case.h"
 #include "resources/dib.h"
 
 #include <algorithm>
@@ -20,12 +21,6 @@ namespace {
 
 // Far above any panel picture (a 24-bit 4096 x 4096 one is 48 MiB).
 constexpr std::uintmax_t kPictureFileLimit = 64 * 1024 * 1024;
-
-bool same_ignoring_case(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 }  // namespace
 
@@ -69,6 +64,24 @@ std::shared_ptr<const Bitmap> load_window_picture(const fs::path& file) {
     } catch (const DibError& e) {
         throw BitmapError(e.what());
     }
+}
+
+WindowPicture read_window_picture(const Panel& panel, const PanelWindow& window) {
+    WindowPicture picture;
+    if (window.picture_line == 0) return picture;
+    picture.written = window.picture;
+    try {
+        picture.bitmap = load_window_picture(find_panel_file(panel.folder, window.picture));
+    } catch (const std::exception& e) {  // FileError, BitmapError: the reason, with the file's name
+        picture.error = e.what();
+    }
+    return picture;
+}
+
+std::vector<PlacedWindow> place_panel(const Panel& panel, const GaugeCatalogue& gauges) {
+    std::vector<PlacedWindow> out;
+    for (const auto& w : panel.windows) out.push_back(place_window(panel, w, gauges, read_window_picture(panel, w)));
+    return out;
 }
 
 void draw_window_picture(cairo_t* cr, const PlacedWindow& window, double scale) {

@@ -14,11 +14,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "host/render/panel.h"
 
 namespace wex {
 
-struct Bitmap;
-struct PlacedWindow;
 
 // The file `written` names, looked for under `folder`: backslashes read as
 // folder separators, and a part of the path that is not there as written
@@ -30,6 +31,13 @@ std::filesystem::path find_panel_file(const std::filesystem::path& folder, const
 // file's name and the reason: missing, not a regular file, not a picture this
 // reader takes, or more pixels than a window may have.
 std::shared_ptr<const Bitmap> load_window_picture(const std::filesystem::path& file);
+
+// The picture the window names, found beside the panel and read: the bitmap,
+// or null and the reader's message; null and no message when it names none.
+WindowPicture read_window_picture(const Panel& panel, const PanelWindow& window);
+
+// Every window of the panel placed with its picture, checked, in order.
+std::vector<PlacedWindow> place_panel(const Panel& panel, const GaugeCatalogue& gauges);
 
 // Paints the window's picture, if it has one, over the whole of `cr`'s
 // window: width x height panel units times `scale`, in the pixels `cr` draws

@@ -9,6 +9,7 @@
 //   [SECTION] Frames
 #include "host/render/renderer.h"
 
+#include "host/simulator/letter_case.h"
 #include "host/simulator/names.h"
 #include "resources/fonts.h"
 
@@ -46,8 +47,7 @@ bool needs_fourteen_segments(const std::string& text) {
 }
 
 FontChoice choose_font(const std::string& face, int weight, const std::string& text) {
-    std::string lower = face;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = lower_case(face);
     const bool bold = weight >= 600;
     if (lower == "quartz" && needs_fourteen_segments(text))
         return {bold ? fonts::Face::FourteenSegmentBold : fonts::Face::FourteenSegment, true};
@@ -197,7 +197,8 @@ Renderer::Store::Picture make_picture(const BitmapStore& bitmaps, int32_t id, bo
                           ", which is not among the bitmaps of " + bitmaps.origin());
 
     const cairo_format_t format = mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
-    Surface s(cairo_image_surface_create(format, b->width, b->height));
+    // Every pixel is written below, so the surfaces are not cleared first.
+    Surface s(unfilled_surface(format, b->width, b->height));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
     cairo_surface_flush(s.get());
     unsigned char* data = cairo_image_surface_get_data(s.get());
@@ -206,37 +207,14 @@ Renderer::Store::Picture make_picture(const BitmapStore& bitmaps, int32_t id, bo
     for (int y = 0; y < b->height; ++y) {
         unsigned char* row = data + static_cast<size_t>(y) * stride;
         const uint32_t* in = b->pixels.data() + static_cast<size_t>(y) * b->width;
-        if (mask) {
-            int first = -1, last = -1;
-            for (int x = 0; x < b->width; ++x) {
-                const bool window = in[x] == 0x010101;
-                row[x] = window ? 0xff : 0;
-                if (window) {
-                    if (first < 0) first = x;
-                    last = x;
-                }
-            }
-            if (first >= 0) {
-                x0 = std::min(x0, first);
-                x1 = std::max(x1, last);
-                y0 = std::min(y0, y);
-                y1 = y;
-            }
-            continue;
-        }
-        auto* out = reinterpret_cast<uint32_t*>(row);
         if (opaque) {
-            for (int x = 0; x < b->width; ++x) out[x] = 0xff000000u | in[x];
+            opaque_row(in, b->width, reinterpret_cast<uint32_t*>(row));
             continue;
         }
-        for (int x = 0; x < b->width; ++x) out[x] = in[x] == 0 ? 0 : (0xff000000u | in[x]);
-        // What shows of the row: from its ends inward.
-        int first = 0, last = b->width - 1;
-        while (first <= last && in[first] == 0) ++first;
-        while (last >= first && in[last] == 0) --last;
-        if (first > last) continue;
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last);
+        const Shows shows = mask ? mask_row(in, b->width, row) : see_through_row(in, b->width, reinterpret_cast<uint32_t*>(row));
+        if (shows.first > shows.last) continue;
+        x0 = std::min(x0, shows.first);
+        x1 = std::max(x1, shows.last);
         y0 = std::min(y0, y);
         y1 = y;
     }
@@ -263,7 +241,7 @@ Renderer::Store::Picture make_picture(const BitmapStore& bitmaps, int32_t id, bo
         // Most of it shows (a face): the whole picture serves as its crop.
         return made;
     }
-    Surface c(cairo_image_surface_create(format, cw, ch));
+    Surface c(unfilled_surface(format, cw, ch));
     if (cairo_surface_status(c.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
     cairo_surface_flush(c.get());
     unsigned char* cdata = cairo_image_surface_get_data(c.get());
@@ -1493,8 +1471,11 @@ void Renderer::draw_string(cairo_t* cr, const FrameItem& item) const {
     cairo_text_extents(cr, "8", &eight);
     // A segment counter has one cell per character it can show: a shorter
     // reading stands right-aligned in them, its unlit cells blank, so each
-    // digit keeps its cell whatever the reading's length.
-    if (choice.seven_segment && !text.empty() && static_cast<int>(text.size()) < item.char_count)
+    // digit keeps its cell whatever the reading's length. (Up to a panel
+    // counter's count of cells: a record's count is not trusted to be small.)
+    constexpr int kMostCells = 16;
+    if (choice.seven_segment && !text.empty() && static_cast<int>(text.size()) < item.char_count &&
+        item.char_count <= kMostCells)
         text.insert(0, static_cast<size_t>(item.char_count) - text.size(), ' ');
     // A segment display's blank is a dark cell as wide as a digit. The face's
     // space is narrower, so a leading space would shift the lit cells off their

@@ -1,5 +1,6 @@
 // host/simulator/names.cpp — words for numbers, and the nearest name by edits.
 #include "host/simulator/names.h"
+#include "host/simulator/letter_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,16 +9,6 @@
 #include "host/simulator/simulator.h"
 
 namespace wex {
-
-namespace {
-
-std::string folded(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-}  // namespace
 
 // Optimal string alignment distance: insertions, deletions, substitutions and
 // swaps of neighbours each count one.
@@ -53,14 +44,14 @@ std::string key_event_line(uint32_t event, uint32_t parameter, std::optional<int
 std::optional<std::string> nearest_name(std::string_view name, const std::vector<std::string>& candidates) {
     // Long inputs are no slip of the keyboard; and they would make the table large.
     if (name.empty() || name.size() > 256) return std::nullopt;
-    const std::string want = folded(name);
+    const std::string want = lower_case(name);
     // One slip in four letters, and at least one, at most three.
     const size_t allowed = std::clamp<size_t>(want.size() / 4, 1, 3);
     std::optional<std::string> best;
     size_t best_edits = allowed + 1;
     for (const std::string& c : candidates) {
         if (c.size() > 256) continue;
-        const size_t e = edit_distance(want, folded(c));
+        const size_t e = edit_distance(want, lower_case(c));
         if (e < best_edits) best_edits = e, best = c;
     }
     return best;
@@ -82,6 +73,11 @@ std::string near_token_hint(std::string_view name) {
         return n;
     }();
     return hint(name, names);
+}
+
+std::string unknown_token_message(std::string_view spec, std::string_view otherwise) {
+    const std::string near = near_token_hint(spec);
+    return "unknown token \"" + std::string(spec) + "\"" + (near.empty() ? std::string(otherwise) : near);
 }
 
 std::string near_key_event_hint(std::string_view name) {

@@ -34,4 +34,9 @@ std::optional<std::string> nearest_name(std::string_view name, const std::vector
 std::string near_token_hint(std::string_view name);
 std::string near_key_event_hint(std::string_view name);
 
+// What every reader says of a token it does not know, as the user wrote it:
+// `unknown token "speed"`, with the near miss when there is one
+// (` (did you mean "airspeed"?)`), else with `otherwise` (which may be "").
+std::string unknown_token_message(std::string_view spec, std::string_view otherwise = "");
+
 }  // namespace wex

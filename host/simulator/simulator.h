@@ -64,7 +64,7 @@ struct KeyEventInfo {
 // Every key event a gauge sends or names in a mouse rectangle, in number order.
 // A new event takes its name in sim/events.h, a row in the catalogue (number,
 // name, what it does, the effect: mostly one call of Simulator::Effects) and a
-// row in the raw table of tests/registry_numbers.h.
+// row in the raw table of tests/support/registry_numbers.h.
 const std::vector<KeyEventInfo>& key_event_catalogue();
 const KeyEventInfo* find_key_event(uint32_t number);
 const KeyEventInfo* find_key_event(std::string_view name);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "host/simulator/letter_case.h"
 #include "host/simulator/numbers.h"
 #include "host/simulator/simulator.h"
 #include "host/simulator/token_values.h"
@@ -199,12 +200,6 @@ std::optional<std::string> clock_text(double seconds) {
     return s;
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // The value's text and what follows it when shown: its unit, or a remark.
 struct Reading {
     std::string text;
@@ -304,7 +299,7 @@ std::optional<double> read_own_way(const TokenInfo& t, std::string_view text) {
         case ValueKind::Enumeration: {
             const auto labels = token_labels(t);
             for (size_t i = 0; i < labels.size(); ++i)
-                if (same_name(text, labels[i])) return static_cast<double>(i);
+                if (same_ignoring_case(text, labels[i])) return static_cast<double>(i);
             break;
         }
     }

@@ -80,11 +80,13 @@ void Designer::new_host(Change what) {
     pressed_.clear();
     pressed_spot_ = {-1, -1};
     spot_sent_.clear();
-    logged_ = what == Change::Panel ? logged_ : session_->host().sim().key_log().size();
-    if (what == Change::Restart) {
-        logged_ = 0;
-        history_ = TokenHistory{};
-    }
+    // A fresh host's log is said again from its start; a scenario played
+    // again up to the same time has been said already.
+    if (what == Change::Restart || what == Change::Seek) logged_ = 0;
+    if (what == Change::Scenario) logged_ = session_->host().sim().key_log().size();
+    // The watch list's plot keeps what was seen before a seek back (it drops
+    // what lies after the new time itself); a restart starts it afresh.
+    if (what == Change::Restart) history_ = TokenHistory{};
     if (inspected_ >= static_cast<int>(session_->window().gauges.size())) inspected_ = -1;
     if (what == Change::Panel && editor_ && !editor_->dirty()) {
         editor_.reset();
@@ -218,11 +220,12 @@ void Designer::on(const cmd::PointerMove& c) {
 }
 
 void Designer::on(const cmd::Press& c) {
-    if (!session_ || c.over_ui || dialog().kind != DialogKind::None) return;
+    // The side panel's left edge is a splitter: dragged, the panel grows or shrinks.
     if (c.button == Button::Left && side_shown_ && std::abs(c.x - area_width()) <= 4) {
         resizing_side_ = true;
         return;
     }
+    if (!session_ || c.over_ui || dialog().kind != DialogKind::None) return;
     if (c.x >= area_width()) return;
     if (c.button == Button::Middle || (c.button == Button::Left && space_down_)) {
         panning_ = true;
@@ -451,7 +454,7 @@ void Designer::on(const cmd::Seek& c) {
     if (!session_) return;
     const bool back = c.time < session_->time();
     session_->seek(c.time);
-    if (back) new_host(Change::Restart);
+    if (back) new_host(Change::Seek);
 }
 
 void Designer::on(const cmd::Speed& c) {
@@ -614,7 +617,7 @@ std::optional<Tooltip> Designer::tooltip() const {
     if (!pointer_in_panel_ || editor()) return std::nullopt;
     const Session::Hover h = session_->hover(pointer_x_, pointer_y_);
     if (h.gauge < 0) return std::nullopt;
-    Tooltip t{pointer_wx_ + 16, pointer_wy_ + 20, {}};
+    Tooltip t{pointer_wx_ + 16, pointer_wy_ + 20, pointer_wx_, pointer_wy_, {}};
     t.lines.push_back(session_->window().gauges[static_cast<size_t>(h.gauge)].gauge + "  help id " + hex(h.help_id));
     if (h.spot)
         t.lines.push_back("rectangle " + std::to_string(h.spot->rect) + ": " + h.spot->label +

@@ -71,7 +71,8 @@ struct Dialog {
 };
 
 struct Tooltip {
-    double x = 0, y = 0;  // window pixels, beside the pointer
+    double x = 0, y = 0;                  // window pixels, beside the pointer
+    double pointer_x = 0, pointer_y = 0;  // the pointer it tells about
     std::vector<std::string> lines;
 };
 
@@ -129,6 +130,7 @@ public:
     std::optional<std::filesystem::path> take_window_shot();
 
     bool running() const { return running_; }
+    bool began() const { return began_; }  // the window showed the panel
     int exit_code() const { return exit_code_; }
     // Whether the loop must come round soon (playing, a held button).
     bool busy() const;
@@ -199,7 +201,7 @@ private:
     void on(const cmd::Interrupted& c);
 
     // The host and the gauges were replaced: every part follows at once.
-    enum class Change { Restart, Scenario, Panel };
+    enum class Change { Restart, Seek, Scenario, Panel };
     void new_host(Change what);
 
     void say(const std::string& line) { out_ << line << std::endl; }

@@ -186,7 +186,14 @@ void Designer::on(const cmd::Edit& c) {
 }
 
 void Designer::edited(const std::string& what) {
+    const size_t before = session_->window().gauges.size();
     if (!session_->apply_panel(editor_->panel())) say("error: " + session_->error());
+    // Gauges added or removed: what the inspector and the clicks named by
+    // index no longer names the same gauges.
+    if (session_->window().gauges.size() != before) {
+        spot_sent_.clear();
+        inspected_ = -1;
+    }
     refresh_problems();
     if (!what.empty()) say("edit: " + what);
 }

@@ -145,7 +145,7 @@ void inspector_section(Session& session, int gauge, const SpotsSent& sent) {
     if (ImGui::TreeNodeEx("Tokens read", ImGuiTreeNodeFlags_DefaultOpen)) {
         for (int32_t t : info.tokens_read)
             if (const TokenInfo* ti = find_token(t))
-                ImGui::Text("%-26s %s", ti->name, token_display(*ti, host.sim().value(t)).c_str());
+                ImGui::Text("%-26s %s", ti->name, format_token_value(*ti, host.sim().value(t)).c_str());
         ImGui::TreePop();
     }
     if (ImGui::TreeNodeEx("Click spots", ImGuiTreeNodeFlags_DefaultOpen)) {
@@ -181,7 +181,7 @@ void watch_section(Session& session, const TokenHistory& history, bool scrubbing
         ImGui::PushID(token);
         if (ImGui::SmallButton("x")) drop = token;
         ImGui::SameLine();
-        ImGui::Text("%-24s %s", t->name, token_display(*t, session.host().sim().value(token)).c_str());
+        ImGui::Text("%-24s %s", t->name, format_token_value(*t, session.host().sim().value(token)).c_str());
         // The last minute, or everything when scrubbing a scenario.
         const double from = scrubbing ? 0 : now - TokenHistory::kWindow;
         std::vector<float> values;

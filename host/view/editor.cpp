@@ -8,6 +8,7 @@
 #include <map>
 
 #include "host/render/files.h"
+#include "host/render/panel_background.h"
 #include "host/render/panel_writer.h"
 #include "host/view/merge.h"
 
@@ -83,7 +84,9 @@ PanelWindow& Editor::edited_window() { return *find_window_of(edited_, window_);
 const PanelWindow& Editor::window() const { return *find_window_of(edited_, window_); }
 
 void Editor::replace() {
-    placed_ = place_window(edited_, window(), gauges_);
+    // The picture is read once, and again only when the window names another.
+    if (!picture_ || picture_->written != window().picture) picture_ = read_window_picture(edited_, window());
+    placed_ = place_window(edited_, window(), gauges_, *picture_);
     if (selected_ >= static_cast<int>(placed_.gauges.size())) selected_ = -1;
 }
 
@@ -199,6 +202,7 @@ void Editor::release() {
     if (grab_ == Grab::None) return;
     grab_ = Grab::None;
     guides_.clear();
+    if (selected_ < 0 || static_cast<size_t>(selected_) >= std::min(window().gauges.size(), before_drag_.gauges.size())) return;
     const auto& now = window().gauges[static_cast<size_t>(selected_)];
     const auto& was = before_drag_.gauges[static_cast<size_t>(selected_)];
     if (!same_placement(now, was)) {
@@ -387,6 +391,7 @@ void Editor::based_on(const std::string& text) {
 }
 
 void Editor::keep_over(const std::string& on_disk) {
+    release();  // a drag under way ends where it is, as its own edit
     Panel theirs;
     try {
         theirs = parse_panel(on_disk, path_);
@@ -401,6 +406,12 @@ void Editor::keep_over(const std::string& on_disk) {
         return;
     }
     const std::vector<GaugePlacement> merged = merge_edits(base->gauges, window().gauges, now->gauges);
+    // Undo and redo step through the same edits, over the file as it is now.
+    for (auto* stack : {&undo_, &redo_})
+        for (State& st : *stack) {
+            st.gauges = merge_edits(base->gauges, st.gauges, now->gauges);
+            if (st.selected >= static_cast<int>(st.gauges.size())) st.selected = -1;
+        }
     based_on(on_disk);
     edited_window().gauges = merged;
     replace();

@@ -174,6 +174,7 @@ private:
     WindowId window_;
     GaugeCatalogue gauges_;
     PlacedWindow placed_{};
+    std::optional<WindowPicture> picture_;  // the window's, as last read
     int selected_ = -1;
     std::vector<State> undo_, redo_;
     std::string error_;

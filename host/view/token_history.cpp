@@ -20,8 +20,5 @@ void TokenHistory::sample(double t, Simulator& sim) {
     }
 }
 
-// A value in its display form ("113.90 MHz", "10:30:15", "120 kt"), as the
-// variable browser and the catalogue show it.
-std::string token_display(const TokenInfo& t, double value) { return format_token_value(t, value); }
 
 }  // namespace wex::view

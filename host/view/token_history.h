@@ -30,8 +30,5 @@ private:
     std::map<int32_t, std::deque<std::pair<double, double>>> series_;
 };
 
-// A token's value in its display form: a frequency word as "113.90", the
-// time of day as "10:30:15", a flag or count as a whole number, with its unit.
-std::string token_display(const TokenInfo& t, double value);
 
 }  // namespace wex::view

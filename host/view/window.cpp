@@ -264,10 +264,10 @@ private:
     Timings timings_;
 };
 
-// A point is the widgets' when one of them lies there (as last drawn) or one
-// of them holds the mouse (a slider dragged out over the panel).
+// A point is the widgets' when one of them lies there, as last drawn. (Not
+// when one of them is merely active: a text field keeps that after typing,
+// and the next click on a knob is the knob's.)
 bool Shell::over_ui(int x, int y) const {
-    if (ImGui::IsAnyItemActive()) return true;
     for (const SDL_Rect& r : ui_rects_)
         if (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) return true;
     return false;
@@ -298,7 +298,8 @@ void Shell::handle(const SDL_Event& e) {
             if (!io.WantTextInput) send(cmd::KeyUp{key_of(e.key.keysym.sym)});
             break;
         case SDL_MOUSEMOTION:
-            in_ui_ = over_ui(e.motion.x, e.motion.y);
+            // A widget held by the mouse (a slider dragged out over the panel) keeps it.
+            in_ui_ = over_ui(e.motion.x, e.motion.y) || (ImGui::IsAnyItemActive() && (e.motion.state & SDL_BUTTON_LMASK) != 0);
             send(cmd::PointerMove{static_cast<double>(e.motion.x), static_cast<double>(e.motion.y), shift, alt, in_ui_});
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -354,7 +355,8 @@ void Shell::status_and_tooltip(const Shown& s, int h) {
     constexpr ImGuiWindowFlags kShown = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                         ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing |
                                         ImGuiWindowFlags_NoSavedSettings;
-    if (s.tooltip) {
+    // Not over the window's own widgets (the keys, a dialog) that came since the pointer moved.
+    if (s.tooltip && !over_ui(static_cast<int>(s.tooltip->pointer_x), static_cast<int>(s.tooltip->pointer_y))) {
         ImGui::SetNextWindowPos(ImVec2(static_cast<float>(s.tooltip->x), static_cast<float>(s.tooltip->y)));
         ImGui::SetNextWindowBgAlpha(0.92f);
         ImGui::Begin("##hover", nullptr, kShown | ImGuiWindowFlags_Tooltip);
@@ -649,7 +651,14 @@ int run_view(const ViewOptions& options, const BitmapStore& bitmaps, std::ostrea
     // Stopped by SDL's own handlers, SIGINT and SIGTERM would end the loop
     // before the designer could keep the edits: the shell takes them itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    const int code = Shell(options, designer, out).run();
+    int code = 0;
+    try {
+        code = Shell(options, designer, out).run();
+    } catch (const std::exception& e) {
+        // The window failed under the designer: what it holds is kept as on a signal.
+        if (designer.began()) designer.apply(cmd::Close{std::string("the window failed (") + e.what() + ")", false});
+        throw;
+    }
     // The panel was never mended: the failure stands.
     if (!designer.loaded() && code == 0) throw std::runtime_error(designer.start_error());
     return code;

@@ -2,22 +2,22 @@
 //
 // An SDL2 window with the panel on the left, drawn by the host's renderer at
 // the window's own pixel size (sharp at any size), and a Dear ImGui side panel
-// on the right: transport, overlays, the variable browser and the key-event
-// log. The mouse goes through the host's mouse rules; the pointer takes the
-// shape the rectangle under it names and the help id shows as a tooltip.
+// on the right: transport, overlays, the designer's sections, the variable
+// browser and the key-event log. What the window does is decided by the
+// designer controller (host/view/designer.h); this is its shell, which turns
+// SDL events into the controller's commands and draws what it says.
 //
-// Keys: Space pause/play (held while dragging: pan), '.' one update, R restart,
-// O click spots, B element bounds, I inspect, S save a PNG of the panel as
-// shown (Shift+S: the whole window), F5 reload, wheel zoom, 1 1:1, 0 fit, Tab
-// the side panel, F1 or ? the keys, Esc quit. E edit mode: drag, resize,
-// arrows, Delete, G grid, Ctrl+Z/Ctrl+Y, Ctrl+S save panel.cfg.
+// The keys are listed by key_help() (F1 in the window). Closing with unsaved
+// edits asks (Esc twice in a row discards); SIGINT, SIGTERM and SIGHUP keep
+// them in a recovery file beside the panel and end with 128 + the signal.
 //
 // A panel.cfg that does not load at the start opens the window with its error
 // and waits for the file to be mended (closing before then is a failure).
 //
 // What the window does is also written, one line each, to `out`: the layout
-// once it shows ("view: ..."), every key event, presses and releases, pointer
-// shapes, reloads and their errors, saved pictures. Scripts and tests read it.
+// once it shows ("view: ...", always the first line), every key event, presses
+// and releases, pointer shapes, reloads and their errors, saved pictures.
+// Scripts and tests read it.
 #pragma once
 
 #include <optional>

@@ -142,7 +142,8 @@ struct PictureNote {
 constexpr PictureNote kPictureNotes[] = {
     {"WEXHSI",
      "At full-scale deviation the deviation bar stands on the outer dot and the round window that the three sprites "
-     "share cuts its ends, so that about three quarters of its 97 rows show: the instrument as its masks draw it."},
+     "share cuts its ends, so that of its 97 rows about 75 show along its inner edge and 47 along its outer one: "
+     "the instrument as its masks draw it."},
 };
 
 std::string picture_note(const std::string& gauge) {

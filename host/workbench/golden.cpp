@@ -76,15 +76,11 @@ GoldenSet read_golden_manifest(const fs::path& folder) {
                               " here (give --panel, --scenario and --at, or make one with --update)");
         throw GoldenError(e.what());
     }
-    // The scenario reader's own guard against characters the TOML reader trips on.
-    try {
-        text = toml_reader_text(text, file.string());
-    } catch (const ScenarioError& e) {
-        throw GoldenError(e.what());
-    }
     toml::table root;
     try {
-        root = toml::parse(text, file.string());
+        root = toml::parse(toml_reader_text(text, file.string()), file.string());
+    } catch (const TomlError& e) {  // the reader's guard
+        r.fail(e.line(), e.reason());
     } catch (const toml::parse_error& e) {
         r.fail(static_cast<int>(e.source().begin.line), std::string(e.description()));
     }
@@ -317,6 +313,10 @@ GoldenVerdict judge_golden(const GoldenSet& set, int window, double seconds, con
     const fs::path diff = set.folder / golden_file_name(window, seconds, ".diff");
     const fs::path fresh = set.folder / golden_file_name(window, seconds, ".new");
     const std::string when = golden_time_text(seconds) + " s: ";
+    const auto clear_beside = [&] {
+        remove_own(diff);
+        remove_own(fresh);
+    };
     GoldenVerdict v;
     std::error_code ec;
     const bool there = fs::exists(fs::symlink_status(golden, ec));
@@ -335,8 +335,7 @@ GoldenVerdict judge_golden(const GoldenSet& set, int window, double seconds, con
             v.line = golden.string();
             if (!there) v.made = golden;
         }
-        remove_own(diff);
-        remove_own(fresh);
+        clear_beside();
         return v;
     }
     if (!there) {
@@ -356,16 +355,14 @@ GoldenVerdict judge_golden(const GoldenSet& set, int window, double seconds, con
     if (same_size) {
         const std::string bytes = read_input_file(golden, kPictureFileLimit);
         if (same_bytes(bytes, png)) {
-            remove_own(diff);
-            remove_own(fresh);
+            clear_beside();
             return v;
         }
         approved = decode_png(bytes, golden.string());
         now = pixels_of(picture);
         d = compare_pictures(*approved, *now, set.tolerance);
         if (d.matches) {
-            remove_own(diff);
-            remove_own(fresh);
+            clear_beside();
             return v;
         }
     } else {

@@ -42,7 +42,8 @@ bool LivePanel::relayout(Host& host, const Panel& edited) {
     auto panel = std::make_unique<Panel>(edited);
     // The same window of the edited panel: a virtual cockpit's, when that is what is shown.
     const std::string which = (window_.window->virtual_cockpit ? "VC" : "") + std::to_string(window_.window->number);
-    PlacedWindow window = place_window(*panel, find_window(*panel, which), gauges_);
+    const PanelWindow& edited_window = find_window(*panel, which);
+    PlacedWindow window = place_window(*panel, edited_window, gauges_, read_window_picture(*panel, edited_window));
     std::vector<int> instances;
     std::vector<std::pair<int, int>> native;
     std::vector<bool> kept(instances_.size(), false);
@@ -85,7 +86,8 @@ LivePanel LivePanel::place(Host& host, std::unique_ptr<Panel> panel, const std::
     live.panel_ = std::move(panel);
     live.which_ = which;
     live.gauges_ = catalogue_of(host);
-    live.window_ = place_window(*live.panel_, find_window(*live.panel_, which), live.gauges_);
+    const PanelWindow& window = find_window(*live.panel_, which);
+    live.window_ = place_window(*live.panel_, window, live.gauges_, read_window_picture(*live.panel_, window));
     for (const PlacedGauge& g : live.window_.gauges) {
         if (g.foreign) {
             live.instances_.push_back(-1);

@@ -72,6 +72,7 @@
 #include <vector>
 
 #include "host/simulator/navigation.h"
+#include "host/workbench/toml_error.h"
 
 namespace wex {
 
@@ -85,25 +86,8 @@ constexpr std::uintmax_t kScenarioFileLimit = 4 * 1024 * 1024;
 // the simulator's 18 a second, with room to spare, or half an hour at 1000.
 constexpr double kScenarioTickLimit = 2'000'000;
 
-class ScenarioError : public std::runtime_error {
-public:
-    ScenarioError(std::string file, int line, std::string reason);
-    const std::string& file() const { return file_; }
-    int line() const { return line_; }  // 0 when the reason concerns the whole file
-    const std::string& reason() const { return reason_; }
-
-private:
-    std::string file_;
-    int line_;
-    std::string reason_;
-};
-
-// TOML text as the TOML reader may safely be given it: refused with
-// ScenarioError "file:line: reason" when it is not UTF-8 or has a character
-// outside ASCII outside comments and strings; the characters the reader
-// cannot take inside strings turned into '?'. For other TOML files the
-// workbench reads (a goldens folder's manifest).
-std::string toml_reader_text(std::string_view text, const std::string& file);
+// A scenario's mistakes are its TOML file's: "file:line: reason".
+using ScenarioError = TomlError;
 
 class Scenario {
 public:

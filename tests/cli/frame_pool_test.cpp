@@ -1,11 +1,14 @@
 // play's workers: how many a memory budget allows, and that workers sharing
 // one renderer's pictures (made by whichever needs one first, while others
-// draw) give exactly the frames one worker gives, faces kept or not.
+// draw) give exactly the frames one worker gives, faces kept or not; and for
+// a clip, exactly the encoded frames one worker gives.
 #include <gtest/gtest.h>
 
 #include <sched.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -114,6 +117,27 @@ protected:
         return hashes;
     }
 
+    // The flight as clip frames, each summed up as its place, its blending
+    // and its bytes.
+    std::vector<std::string> clip(int jobs) {
+        std::vector<std::string> made;
+        wex::cli::FramePool pool(*bitmaps, *live, 0.25, jobs, size_t{64} << 30, {}, wex::ClipSettings{2, std::nullopt}, "t.webp",
+                                 [&](int index, wex::ClipFrame frame) {
+                                     EXPECT_EQ(index, static_cast<int>(made.size()));
+                                     const wex::PixelRect& r = frame.rect;
+                                     made.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) +
+                                                    "x" + std::to_string(r.height) + (frame.blend ? " over " : " ") +
+                                                    std::string(frame.webp.begin(), frame.webp.end()));
+                                 });
+        for (size_t i = 0; i < flight.size(); ++i) {
+            std::vector<const wex::Frame*> frames;
+            for (const wex::Frame& f : flight[i]) frames.push_back(&f);
+            pool.submit(static_cast<int>(i), frames);
+        }
+        pool.finish();
+        return made;
+    }
+
     std::unique_ptr<wex::LivePanel> live;
     std::vector<std::vector<wex::Frame>> flight;
 };
@@ -139,6 +163,18 @@ TEST_F(FramePoolTest, WorkersSharingPicturesGiveTheFramesOfOne) {
     EXPECT_EQ(tight->plan.jobs, 1);
     EXPECT_FALSE(tight->plan.faces);
     EXPECT_EQ(tight->requested, 8);
+}
+
+// Workers that take runs of frames they did not draw the start of draw the
+// frame before first, so that each frame is encoded against the one before it.
+TEST_F(FramePoolTest, ClipWorkersGiveTheFramesOfOne) {
+    const std::vector<std::string> alone = clip(1);
+    ASSERT_EQ(alone.size(), flight.size());
+    EXPECT_EQ(alone.front().rfind("0,0 ", 0), 0u);  // the first frame is whole
+    size_t moved = 0;
+    for (const std::string& f : alone) moved += f.find(" over ") != std::string::npos;
+    EXPECT_GT(moved, alone.size() / 2);  // most frames are drawn over the one before
+    EXPECT_EQ(clip(8), alone);
 }
 
 }  // namespace

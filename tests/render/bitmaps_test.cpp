@@ -3,6 +3,7 @@
 // BitmapError rather than a crash or a read past the data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -216,6 +217,55 @@ TEST(Dib, DamagedHeadersAreNamedErrors) {
         } catch (const BitmapError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
             EXPECT_EQ(std::string(e.what()).rfind("pic: ", 0), 0u) << c.name << ": " << e.what();
+        }
+    }
+}
+
+// The rows a picture is drawn from, against the rule each states, for every
+// length about their four-, eight- and sixteen-pixel steps, with colour only
+// inside, at the ends, nowhere, everywhere, and one pixel alone.
+TEST(DrawingRows, AreTheRulesAtEveryLengthAndPlace) {
+    for (int n = 0; n <= 41; ++n) {
+        std::vector<std::vector<uint32_t>> rows{std::vector<uint32_t>(n, 0), std::vector<uint32_t>(n, 0x123456)};
+        for (int i = 0; i < n; ++i) {
+            std::vector<uint32_t> one(n, 0);
+            one[i] = i % 2 ? 0x010101 : 0x000001;
+            rows.push_back(one);
+            std::vector<uint32_t> from(n, 0);
+            for (int j = i; j < n; ++j) from[j] = (j % 3 == 0) ? 0x010101 : 0x00ff00 + j;
+            rows.push_back(from);
+            std::vector<uint32_t> upto(from.rbegin(), from.rend());
+            rows.push_back(upto);
+        }
+        for (const std::vector<uint32_t>& in : rows) {
+            std::vector<uint32_t> out(n + 1, 0xdeadbeef);
+            std::vector<uint8_t> mask(n + 1, 0x5a);
+            opaque_row(in.data(), n, out.data());
+            for (int i = 0; i < n; ++i) ASSERT_EQ(out[i], 0xff000000u | in[i]) << n << " at " << i;
+            ASSERT_EQ(out[n], 0xdeadbeefu) << "written past the row";
+            int first = n, last = -1, wfirst = n, wlast = -1;
+            for (int i = 0; i < n; ++i) {
+                if (in[i] != 0) first = std::min(first, i), last = i;
+                if (in[i] == 0x010101) wfirst = std::min(wfirst, i), wlast = i;
+            }
+            const Shows shows = see_through_row(in.data(), n, out.data());
+            for (int i = 0; i < n; ++i) ASSERT_EQ(out[i], in[i] ? 0xff000000u | in[i] : 0u) << n << " at " << i;
+            ASSERT_EQ(out[n], 0xdeadbeefu);
+            if (last < 0) {
+                EXPECT_GT(shows.first, shows.last) << n;
+            } else {
+                EXPECT_EQ(shows.first, first) << n;
+                EXPECT_EQ(shows.last, last) << n;
+            }
+            const Shows window = mask_row(in.data(), n, mask.data());
+            for (int i = 0; i < n; ++i) ASSERT_EQ(mask[i], in[i] == 0x010101 ? 0xff : 0) << n << " at " << i;
+            ASSERT_EQ(mask[n], 0x5a);
+            if (wlast < 0) {
+                EXPECT_GT(window.first, window.last) << n;
+            } else {
+                EXPECT_EQ(window.first, wfirst) << n;
+                EXPECT_EQ(window.last, wlast) << n;
+            }
         }
     }
 }

@@ -172,6 +172,42 @@ TEST_F(AltimeterPicture, PointerTipTurnsPointThreeSixDegreesPerFootBeyondThousan
     expect_tips(gauge, token::altitude, pivot, r - 8, kit::Pointing::Up, cases, "the altimeter pointer");
 }
 
+// Over the white 00 box the pointer must still read: at full and half size,
+// wherever the box is plain white without it, the pointer crossing the box's
+// plain band above the 00 (at 200 and 205 ft) puts a pixel at most 60 % of
+// the white's level in each column.
+TEST_F(AltimeterPicture, PointerReadsOverTheWhiteZerosBox) {
+    const auto level = [](uint32_t argb) { return 0.2126 * red(argb) + 0.7152 * green(argb) + 0.0722 * blue(argb); };
+    for (double scale : {1.0, 0.5}) {
+        const auto draw = [&](double feet) {
+            host->sim().set(token::altitude, feet);
+            host->advance(0.5);
+            const Frame& f = host->frame(gauge);
+            return renderer->render(f, int(std::lround(f.width * scale)), int(std::lround(f.height * scale)));
+        };
+        const Image clear = draw(0);  // the pointer up, its tail down, both away from the box
+        for (double feet : {200.0, 205.0}) {
+            SCOPED_TRACE(::testing::Message() << feet << " ft at scale " << scale);
+            const Image crossed = draw(feet);
+            const double turn = (feet * 0.36 - 90) * kPi / 180;  // above 3 o'clock
+            int columns = 0, unread = 0;
+            for (int x = int(228 * scale); x <= int(252 * scale); ++x) {
+                const int y = px((200 + (x / scale - 200) * std::tan(turn)) * scale);
+                double white = 255, darkest = 255;
+                for (int dy = -2; dy <= 2; ++dy) {  // clear of the 00 below
+                    white = std::min(white, level(clear.argb(x, y + dy)));
+                    darkest = std::min(darkest, level(crossed.argb(x, y + dy)));
+                }
+                if (white < 200) continue;  // a stroke of the 00 lies there
+                ++columns;
+                unread += darkest > 0.6 * white;
+            }
+            EXPECT_GT(columns, 18 * scale);
+            EXPECT_EQ(unread, 0) << "of " << columns << " columns of plain white";
+        }
+    }
+}
+
 // [SECTION] Attitude indicator ---------------------------------------------------------------------
 
 class AttitudePicture : public FlightPicture {

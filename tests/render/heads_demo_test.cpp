@@ -15,8 +15,8 @@
 #include "module/linkage.h"
 #include "resources/catalog.h"
 #include "sim/events.h"
-#include "tests/host/heads_common.h"
-#include "tests/host/heads_fixture.h"
+#include "tests/support/heads_common.h"
+#include "tests/support/heads_fixture.h"
 
 namespace {
 

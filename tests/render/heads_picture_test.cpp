@@ -14,7 +14,7 @@
 #include "host/runtime/host.h"
 #include "host/render/renderer.h"
 #include "module/linkage.h"
-#include "tests/host/heads_fixture.h"
+#include "tests/support/heads_fixture.h"
 #include "elements/bitmap_ids.h"
 #include "tests/support/pictures.h"
 

@@ -103,7 +103,7 @@ TEST_F(PanelPicture, FoundBesideThePanel) {
     };
     for (const auto& c : cases) {
         const Panel p = panel(std::string("[Window00]\n") + c.keys + "\ngauge00=WEX!WEXAutoThrottle, 0, 0, 50\n");
-        const PlacedWindow w = place_window(p, p.windows[0], gauges());
+        const PlacedWindow w = place_window(p, p.windows[0], gauges(), read_window_picture(p, p.windows[0]));
         ASSERT_TRUE(w.picture) << c.keys << (w.notes.empty() ? "" : ": " + w.notes.front());
         EXPECT_EQ(w.picture->width, 120);
         EXPECT_EQ(w.picture->at(70, 5), kBlue);
@@ -114,6 +114,29 @@ TEST_F(PanelPicture, FoundBesideThePanel) {
     const Panel variants = panel("[Window00]\nfile_1024=Pics/Back.bmp\nfile=other.bmp\nsize_mm=10,10\n");
     EXPECT_EQ(variants.details, std::vector<std::string>{(dir / "panel.cfg").string() +
                                                         ":3: Window00: file: passed over for file_1024 (line 2)"});
+}
+
+// Placing reads no file: the picture it is handed decides the window's units
+// (no size_mm) whatever lies on disk, the picture read once serves a second
+// placing after the file is gone, and a reader's error handed in is the note.
+TEST_F(PanelPicture, PlacingTakesThePictureItIsGiven) {
+    const Panel p = panel("[Window00]\nfile=Pics/Back.bmp\ngauge00=WEX!WEXAutoThrottle, 0, 0, 50\n");
+    const WindowPicture read = read_window_picture(p, p.windows[0]);
+    ASSERT_TRUE(read.bitmap);
+    EXPECT_EQ(read.written, "Pics/Back.bmp");
+    EXPECT_TRUE(read.error.empty()) << read.error;
+    fs::remove_all(dir / "Pics");
+    const PlacedWindow again = place_window(p, p.windows[0], gauges(), read);
+    EXPECT_EQ(again.picture, read.bitmap);
+    EXPECT_EQ(again.width, 120);
+    EXPECT_EQ(again.height, 80);
+    EXPECT_TRUE(again.notes.empty());
+
+    const PlacedWindow broken = place_window(p, p.windows[0], gauges(), {"Pics/Back.bmp", nullptr, "it fell over"});
+    EXPECT_FALSE(broken.picture);
+    EXPECT_EQ(broken.width, 50) << "without a picture the gauges' extent sets the window";
+    EXPECT_EQ(broken.notes, std::vector<std::string>{(dir / "panel.cfg").string() +
+                                                     ":2: Window00: the window's picture is not drawn: it fell over"});
 }
 
 // A picture that cannot be drawn is said, with its line and the reason; the
@@ -136,7 +159,7 @@ TEST_F(PanelPicture, MissingOrBrokenIsANote) {
     };
     for (const auto& c : cases) {
         const Panel p = panel(std::string("[Window00]\nsize_mm=300,200\nfile=") + c.file + "\ngauge00=WEX!WEXAutoThrottle, 10, 10\n");
-        const PlacedWindow w = place_window(p, p.windows[0], gauges());
+        const PlacedWindow w = place_window(p, p.windows[0], gauges(), read_window_picture(p, p.windows[0]));
         EXPECT_FALSE(w.picture) << c.file;
         EXPECT_EQ(w.width, 300);
         ASSERT_EQ(w.gauges.size(), 1u) << c.file;
@@ -153,7 +176,7 @@ TEST_F(PanelPicture, MissingOrBrokenIsANote) {
 TEST_F(PanelPicture, GaugesAreDrawnOverIt) {
     const Panel p = panel("[Window00]\nsize_mm=240,160\nbackground_color=10,200,10\nfile=Pics/Back.bmp\n"
                           "gauge00=WEX!WEXAutoThrottle, 150, 20, 70\n");
-    const PlacedWindow w = place_window(p, p.windows[0], gauges());
+    const PlacedWindow w = place_window(p, p.windows[0], gauges(), read_window_picture(p, p.windows[0]));
     ASSERT_TRUE(w.picture);
     for (double scale : {1.0, 0.5, 2.0}) {
         const auto with = draw(w, scale, true);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/render/panel.h"
+#include "host/render/panel_background.h"
 
 namespace wex {
 namespace {
@@ -198,7 +199,7 @@ TEST(Panel, OtherModulesGaugesStandInAsBoxes) {
         "gauge02=cessna!ASI, 300, 200\n"
         "gauge03=Other!Radio, 450, 300, 90\n",
         "p.cfg");
-    const PlacedWindow w = place_window(panel, panel.windows[0], catalogue());
+    const PlacedWindow w = place_window(panel, panel.windows[0], catalogue(), read_window_picture(panel, panel.windows[0]));
     ASSERT_EQ(w.gauges.size(), 4u);
     EXPECT_FALSE(w.gauges[0].foreign);
     struct Expect {
@@ -274,7 +275,7 @@ TEST(Panel, ParametersAfterTheHeight) {
         EXPECT_EQ(g.parameters, c.parameters) << c.line;
         EXPECT_EQ(g.x, 10);
         EXPECT_EQ(g.height, std::optional<int>(g.module == "WEX" ? 230 : 100)) << c.line;
-        const PlacedWindow w = place_window(panel, panel.windows[0], catalogue());
+        const PlacedWindow w = place_window(panel, panel.windows[0], catalogue(), read_window_picture(panel, panel.windows[0]));
         const bool noted = std::find(w.notes.begin(), w.notes.end(), std::string(c.note)) != w.notes.end();
         EXPECT_EQ(noted, *c.note != 0) << c.line;
         if (*c.note == 0) {
@@ -398,7 +399,7 @@ TEST(Panel, WindowKeysReadOrPassedOver) {
                                  "p.cfg:18: [Views]: a section a flat preview passes over",
                              }));
     // A 2D window's pixel_size does not size it; size_mm does.
-    EXPECT_EQ(place_window(panel, w, catalogue()).width, 600);
+    EXPECT_EQ(place_window(panel, w, catalogue(), read_window_picture(panel, w)).width, 600);
 }
 
 // [VcockpitNN] sections are textures of the 3D cockpit: listed, and previewed
@@ -422,12 +423,12 @@ TEST(Panel, VirtualCockpitTexturesPreviewFlat) {
     EXPECT_EQ(find_window(panel, "overhead_vc").number, 2);
     EXPECT_EQ(panel.windows[1].texture, "$VC01");
 
-    const PlacedWindow one = place_window(panel, panel.windows[1], catalogue());
+    const PlacedWindow one = place_window(panel, panel.windows[1], catalogue(), read_window_picture(panel, panel.windows[1]));
     EXPECT_EQ(one.width, 512);  // no size_mm: the texture's size
     EXPECT_EQ(one.height, 256);
     EXPECT_EQ(one.background, 0u);
     ASSERT_EQ(one.gauges.size(), 2u);
-    const PlacedWindow two = place_window(panel, panel.windows[2], catalogue());
+    const PlacedWindow two = place_window(panel, panel.windows[2], catalogue(), read_window_picture(panel, panel.windows[2]));
     EXPECT_EQ(two.width, 256);
     EXPECT_EQ(two.notes, std::vector<std::string>{"p.cfg:11: VCockpit02: the texture is 512x512 pixels; shown in its size_mm units, 256x256"});
     EXPECT_EQ(panel.notes, (std::vector<std::string>{
@@ -471,7 +472,7 @@ TEST(Panel, LayoutWarnings) {
     };
     for (const auto& c : cases) {
         const Panel panel = parse_panel(std::string("[Window00]\nsize_mm=600,400\n") + c.gauges + "\n", "p.cfg");
-        const PlacedWindow w = place_window(panel, panel.windows[0], catalogue());
+        const PlacedWindow w = place_window(panel, panel.windows[0], catalogue(), read_window_picture(panel, panel.windows[0]));
         const auto found = layout_warnings(w);
         std::vector<std::string> texts;
         for (const auto& f : found) texts.push_back(f.text);
@@ -481,7 +482,7 @@ TEST(Panel, LayoutWarnings) {
     const Panel panel = parse_panel("[Window00]\nsize_mm=600,400\ngauge00=Other!A, 0, 0, 200, 200\n"
                                     "gauge01=Other!B, 700, 0, 10, 10\ngauge02=Other!C, 199, 199, 10, 10\n",
                                     "p.cfg");
-    const auto found = layout_warnings(place_window(panel, panel.windows[0], catalogue()));
+    const auto found = layout_warnings(place_window(panel, panel.windows[0], catalogue(), read_window_picture(panel, panel.windows[0])));
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].kind, LayoutWarning::Kind::Outside);
     EXPECT_EQ(found[0].gauge, 1u);
@@ -495,7 +496,7 @@ TEST(Panel, LayoutWarnings) {
 TEST(Panel, OversizedWindowIsRefusedWithItsLine) {
     const Panel panel = parse_panel("\n[Window00]\nsize_mm=32767,32767\n", "p.cfg");
     try {
-        place_window(panel, panel.windows[0], catalogue());
+        place_window(panel, panel.windows[0], catalogue(), read_window_picture(panel, panel.windows[0]));
         FAIL() << "placed a 32767 x 32767 window";
     } catch (const PanelError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("p.cfg:3: Window00 is 32767x32767 pixels, more than", 0), 0u) << e.what();

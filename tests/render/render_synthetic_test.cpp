@@ -340,6 +340,29 @@ TEST(StringElement, TextNeverLeavesItsBox) {
     EXPECT_LE(all.bottom, 39);
 }
 
+// A record's character count is not trusted: beyond a panel counter's
+// sixteen cells a short segment reading is not padded out to the count, but
+// stands where its flags put it, and a count of two thousand million cells
+// draws at once (the box painted, nothing allocated for the cells).
+TEST(StringElement, AHugeCharacterCountIsNotPaddedOut) {
+    BitmapStore store;
+    store.add(1, filled(160, 50, [](int, int) { return kWhite; }));
+    for (int32_t count : {17, 2147483647}) {
+        SCOPED_TRACE(count);
+        Frame f{"Text", 160, 50, {image(FrameItem::Kind::StaticImage, 1, 0, 0)}};
+        FrameItem s = text_item("5", "Quartz", 0x25);
+        s.char_count = count;
+        f.items.push_back(s);
+        const Image img = Renderer(store).render(f);
+        EXPECT_EQ(rgb(img, 21, 11), 0x000040u);
+        const Ink all = ink(img, kRed, 0, 0, 160, 50);
+        if (count == 17) {
+            ASSERT_TRUE(all.any());
+            EXPECT_NEAR((all.left + all.right) / 2.0, 80, 6) << "centred, not in the last of 17 cells";
+        }
+    }
+}
+
 TEST_F(SyntheticFrame, ScalesGaugePixelsToTheGivenSize) {
     store.add(40, filled(4, 4, [](int, int) { return kBlue; }));
     frame.items.push_back(image(FrameItem::Kind::Icon, 40, 2, 30, 0x2a3));

@@ -9,7 +9,7 @@
 #include "module/registry.h"
 #include "resources/catalog.h"
 #include "elements/bitmap_ids.h"
-#include "tests/registry_numbers.h"
+#include "tests/support/registry_numbers.h"
 #include "tests/support/registry.h"
 
 namespace wex {
@@ -38,7 +38,7 @@ TEST(Catalog, IdsAndNamesAreUniqueAndDepthsEightOr24Bit) {
 }
 
 // The catalogue's numbers against the hand-written table of every bitmap id
-// (tests/registry_numbers.h), and the gaps between them: the ids from the first
+// (tests/support/registry_numbers.h), and the gaps between them: the ids from the first
 // to the last are each either a bitmap or one of unused_bitmap_ids().
 TEST(Catalog, NumberedIdsAreTheRawTablesAndTheGapsBetweenThem) {
     std::set<int64_t> catalogued;
@@ -108,7 +108,7 @@ TEST(Catalog, IdenticalPicturesShareOneKeyAndOneShape) {
         EXPECT_EQ(b.bits_per_pixel, it->second->bits_per_pixel) << bitmap_label(b);
         EXPECT_EQ(b.role, it->second->role) << bitmap_label(b);
     }
-    EXPECT_EQ(by_key.size(), 98u);
+    EXPECT_EQ(static_cast<int>(by_key.size()), catalog_counts().pictures);
 }
 
 // Every bitmap an element of the module draws, its mask (id + 1) and its icon

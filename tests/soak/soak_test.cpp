@@ -1,5 +1,5 @@
 // A day on the demo panel in simulated time: every gauge of panels/demo/panel.cfg
-// on one host, the demo flight (its clicks left out) flown at the start and
+// (and any gauge the panel does not show) on one host, the demo flight (its clicks left out) flown at the start and
 // again 24 hours later,
 // the hours between cruised through every wrap of the tick counter (65535 -> 0,
 // about hourly) and past midnight. Time is simulated, so the day takes seconds.
@@ -117,7 +117,10 @@ protected:
         for (const auto& w : panel.windows)
             for (const auto& g : w.gauges)
                 if (g.module == "WEX") ids.push_back(host.add_gauge(g.gauge));
-        ASSERT_EQ(ids.size(), host.gauge_names().size()) << "the demo panel shows every gauge";
+        // A gauge the demo panel does not show spends the day beside it.
+        for (const std::string& name : host.gauge_names())
+            if (host.find_instance(name) < 0) ids.push_back(host.add_gauge(name));
+        ASSERT_EQ(ids.size(), host.gauge_names().size()) << "every gauge spends the day, once";
         // The demo flight without its clicks: they step settings the module
         // keeps (a display's range, the HSI's source), which a second flight
         // would step again from where the first left them. Its tokens, ramps

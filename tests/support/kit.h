@@ -8,7 +8,9 @@
 //               module_events(event, parameter); run_event_steps(sim, {{what,
 //               {{token, value}}, event, parameter, {{token, expected}}}, ...}).
 //   services.h  kit::RecordingServices: callbacks and handlers called directly,
-//               `tokens` answers lookup_var, `events` records key events.
+//               `tokens` answers lookup_var (`integer_tokens` as int32),
+//               `looked_up` and `lookups` record what was asked for and
+//               through which record, `events` records key events.
 //   registry.h  registry_gauges(), chain(gauge), registry_elements(),
 //               table_needles(), embedded_vars(e), set_embedded(e, v) and
 //               call_with(element copy, &Needle::var, value, callback);

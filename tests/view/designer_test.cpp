@@ -18,7 +18,7 @@
 #include "host/workbench/scenario.h"
 #include "host/view/session.h"
 #include "host/workbench/live_panel.h"
-#include "support.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -155,6 +155,20 @@ TEST(DesignerLifetimes, GaugesGrownMovedAndAddedPaintAsAFreshPicture) {
     Painter fresh(renderer, art());
     fresh.paint(k.d->session(), k.d->shown().layout, {});
     EXPECT_EQ(k.d->picture()->bytes(), fresh.image()->bytes());
+}
+
+// The inspector names a gauge by its place in the window: removing gauges in
+// edit mode leaves it naming none, never one past the end.
+TEST(DesignerLifetimes, TheInspectorFollowsGaugesRemovedInEditMode) {
+    Desk k;
+    k.run({cmd::Press{600, 100}, cmd::Release{600, 100}, cmd::ShowOverlays{{true, false}}});
+    ASSERT_EQ(k.d->inspected(), 1);
+    ASSERT_EQ(k.d->spots_sent().size(), 0u);
+    k.run({cmd::KeyDown{Key::E}, cmd::Press{600, 100}, cmd::Release{600, 100}, cmd::KeyDown{Key::Delete}, cmd::KeyDown{Key::E}});
+    EXPECT_EQ(k.d->session().window().gauges.size(), 1u);
+    EXPECT_EQ(k.d->inspected(), -1);
+    k.run({cmd::Select{5}});
+    EXPECT_EQ(k.d->inspected(), -1);
 }
 
 // [SECTION] No work lost ------------------------------------------------------------------
@@ -357,6 +371,23 @@ TEST(DesignerMerge, EditsGoOverTheOtherChangeGaugeByGauge) {
     EXPECT_EQ(merged[0].line, 10);  // their line for it
     EXPECT_EQ(merged[3].line, 0);   // ours, new
     EXPECT_EQ(edits_between(base, ours), (std::vector<std::string>{"gauge00 moved", "gauge01 removed", "gauge04 added"}));
+}
+
+// K pressed while a gauge is being dragged, over a file that lost a gauge
+// before it: the drag ends as an edit of its own, the release finds nothing
+// out of place.
+TEST(DesignerFiles, KeepingEditsDuringADragEndsTheDrag) {
+    const std::string three = std::string(kTwoGauges) + "gauge02=WEX!WEXVSI, 0, 300, 100\n";
+    Desk k(three, true);
+    k.run({cmd::Press{50, 350}, cmd::Release{50, 350}, cmd::KeyDown{Key::Right}});  // the VSI, edited
+    k.run({cmd::Press{51, 350}, cmd::PointerMove{80, 360, false, true}});             // and dragged
+    k.change("[Window00]\nsize_mm=700,466\ngauge02=WEX!WEXVSI, 0, 300, 100\n");
+    ASSERT_EQ(k.d->shown().dialog.kind, DialogKind::Conflict) << k.said();
+    k.run({cmd::KeyDown{Key::K}, cmd::PointerMove{90, 360, false, true}, cmd::Release{90, 360}});
+    ASSERT_EQ(k.d->editor()->window().gauges.size(), 1u);
+    EXPECT_EQ(k.d->editor()->window().gauges[0].x, 30);
+    k.run({cmd::Undo{}});
+    EXPECT_EQ(k.d->editor()->window().gauges[0].x, 1);
 }
 
 // [SECTION] Smaller faults ------------------------------------------------------------------

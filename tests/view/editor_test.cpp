@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "host/render/panel_background.h"
 #include "host/render/bitmaps.h"
 #include "host/render/files.h"
 #include "host/render/panel_writer.h"
@@ -20,7 +21,7 @@
 #include "host/view/editor.h"
 #include "host/workbench/live_panel.h"
 #include "module/linkage.h"
-#include "support.h"
+#include "tests/support/scratch.h"
 #include "tests/support/mounts.h"
 
 namespace {
@@ -641,7 +642,7 @@ TEST(LayoutProblems, AGaugeOutsideItsWindowAndOverlapsAreFlaggedButAStackIsNot) 
         "gauge04=WEX!WEXVORTacan, 500, 0, 100\n"    // a stack of the same rectangle
         "gauge05=WEX!WEXTurn, 250, 255, 240\n";     // 245.2 high: a fifth of a pixel over is rounding
     const Panel panel = parse_panel(text, "p.cfg");
-    const PlacedWindow placed = place_window(panel, panel.windows[0], catalogue_of(host()));
+    const PlacedWindow placed = place_window(panel, panel.windows[0], catalogue_of(host()), read_window_picture(panel, panel.windows[0]));
     const auto problems = layout_problems(panel, placed);
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].gauges, (std::vector<int>{0, 1}));

@@ -9,13 +9,14 @@
 #include <cstring>
 #include <memory>
 
+#include "host/render/panel_background.h"
 #include "host/render/bitmaps.h"
 #include "host/render/renderer.h"
 #include "host/simulator/simulator.h"
 #include "host/view/painter.h"
 #include "host/view/session.h"
 #include "host/view/watch.h"
-#include "support.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(ViewGeometry, ThePointerFindsTheGaugeOnTopInItsOwnPixels) {
         "[Window00]\nsize_mm=400,400\ngauge00=WEX!A, 0, 0, 200, 200\ngauge01=WEX!B, 100, 100, 100, 50\n", "p.cfg");
     const GaugeCatalogue cat{[](const std::string&) { return std::make_optional(std::make_pair(400, 400)); },
                              [] { return std::vector<std::string>{"A", "B"}; }};
-    const PlacedWindow w = place_window(panel, panel.windows[0], cat);
+    const PlacedWindow w = place_window(panel, panel.windows[0], cat, read_window_picture(panel, panel.windows[0]));
     const std::vector<std::pair<int, int>> native = {{400, 400}, {400, 200}};
     struct Case {
         double px, py;

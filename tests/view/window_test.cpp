@@ -2,7 +2,7 @@
 // runs the whole window loop; without any display it refuses in one line.
 #include <gtest/gtest.h>
 
-#include "support.h"
+#include "tests/support/scratch.h"
 
 namespace {
 

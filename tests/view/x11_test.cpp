@@ -19,7 +19,7 @@
 #include "host/view/painter.h"
 #include "host/view/session.h"
 #include "host/workbench/scenario.h"
-#include "support.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -409,6 +409,27 @@ TEST_F(ViewOnX, DraggingAGaugeInEditModeAndSavingChangesOnlyItsLine) {
     xdo({"key", "--window", window, "ctrl+z"});
     ASSERT_TRUE(wait_for([&] { return count_in("edit: undo", from) == 2; }, kSeenSeconds)) << view->out();
     EXPECT_TRUE(wait_for([&] { return xdo({"getwindowname", window}).find(" *") == std::string::npos; }, kSeenSeconds));
+}
+
+// Esc with unsaved edits asks in the window; Esc again (after its release,
+// as a keyboard sends it) discards, and the file stays as it was.
+TEST_F(ViewOnX, EscWithUnsavedEditsAsksAndEscAgainDiscards) {
+    viewtest::save(panel, kDesignerPanel);
+    start({"--edit"});
+    ASSERT_TRUE(said("edit mode", kSeenSeconds)) << view->out();
+    xdo({"mousemove", "--window", window, "200", "200", "click", "1"});
+    ASSERT_TRUE(said("select gauge00", kSeenSeconds)) << view->out();
+    xdo({"key", "--window", window, "Right"});
+    ASSERT_TRUE(said("edit: gauge00=WEX!WEXAirspeed, 1, 0\n", kSeenSeconds)) << view->out();
+    xdo({"key", "--window", window, "Escape"});
+    ASSERT_TRUE(said("closing asked (Esc) with unsaved edits", kSeenSeconds)) << view->out();
+    EXPECT_FALSE(view->poll().has_value()) << "closed without asking";
+    xdo({"keydown", "--window", window, "Escape"});
+    xdo({"keyup", "Escape"}, false);
+    EXPECT_TRUE(said("discarded the unsaved edits", kSeenSeconds)) << view->out();
+    EXPECT_EQ(view->wait(kSeenSeconds), std::optional<int>(0)) << view->err();
+    EXPECT_EQ(viewtest::slurp(panel), kDesignerPanel);
+    view.reset();
 }
 
 TEST_F(ViewOnX, AnOutsideChangeDuringUnsavedEditsAsksWhichToKeep) {
