@@ -30,9 +30,13 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-# Seeds CI always runs (chosen from the long runs for their variety:
-# restarts with recovery files, removed panels, recordings, VC views).
-ci_seeds=(1 2 3 4 5 6)
+# Seeds CI always runs. 1 and 2 found both crashes of a grown gauge's kept
+# face and of the editor's catalogue on a freed host, before their fix;
+# 248532624 found the inspector's stale gauge after a removal (an uncaught
+# std::out_of_range); the others were the most varied of the first long run
+# (restarts with recovery offers, removed panels, outside changes kept and
+# taken, recordings, undo and redo).
+ci_seeds=(1 2 248532624 884926235 994131415 964409688)
 ci_fresh=2
 
 seeds=()
