@@ -13,7 +13,9 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "host/view/editor.h"
 #include "host/view/painter.h"
 
 namespace wex::view {
@@ -22,7 +24,7 @@ namespace wex::view {
 enum class Key {
     Other,
     Space, Period, Slash, Question, Digit0, Digit1,
-    B, E, G, I, K, O, R, S, T, Y, Z,
+    A, B, C, D, E, G, I, K, O, R, S, T, V, Y, Z,
     F1, F5, Tab, Escape, Enter,
     Left, Right, Up, Down, Delete, Backspace,
 };
@@ -49,7 +51,8 @@ struct Opened { std::string drawn_by; };         // the window shows, drawn by t
 // panel, a dialog), which take it.
 struct PointerMove { double x = 0, y = 0; bool shift = false, alt = false, over_ui = false; };
 struct PointerLeave {};
-struct Press { double x = 0, y = 0; Button button = Button::Left; bool over_ui = false; };
+// `adding`: Ctrl or Shift held, which adds to the edit's selection.
+struct Press { double x = 0, y = 0; Button button = Button::Left; bool over_ui = false; bool adding = false; };
 struct Release { double x = 0, y = 0; Button button = Button::Left; };
 struct Wheel { double x = 0, y = 0, steps = 0; bool over_ui = false; };
 struct KeyDown { Key key = Key::Other; bool ctrl = false, shift = false; };
@@ -86,6 +89,11 @@ struct Undo {};
 struct Redo {};
 struct Nudge { int dx = 0, dy = 0; };
 struct RemoveSelected {};
+struct SelectAll {};
+struct SelectGauges { std::vector<int> gauges; bool adding = false; };  // indices into the window's gauges
+struct Align { Alignment to = Alignment::Left; };                       // to the first selected
+struct Distribute { bool across = true; };                              // across: left to right; else top to bottom
+struct SameSize { bool width = true, height = true; };                  // as the first selected
 struct PaletteDrag { std::string gauge; };  // "" ends a drag without a drop
 struct SavePanel {};
 struct SavePanelAs { std::string path; };
@@ -105,7 +113,8 @@ using Command = std::variant<cmd::Tick, cmd::Resize, cmd::TextureLimit, cmd::Ope
                              cmd::ShowSidePanel, cmd::ShowHelp, cmd::ShowTimings, cmd::Play, cmd::StepOnce, cmd::Seek,
                              cmd::Speed, cmd::SetToken, cmd::SetTokenText, cmd::Pin, cmd::Select, cmd::Restart, cmd::Reload,
                              cmd::SwitchWindow, cmd::Record, cmd::SavePicture, cmd::SaveWindowPicture, cmd::Edit, cmd::Grid,
-                             cmd::Undo, cmd::Redo, cmd::Nudge, cmd::RemoveSelected, cmd::PaletteDrag, cmd::SavePanel,
+                             cmd::Undo, cmd::Redo, cmd::Nudge, cmd::RemoveSelected, cmd::SelectAll,
+                             cmd::SelectGauges, cmd::Align, cmd::Distribute, cmd::SameSize, cmd::PaletteDrag, cmd::SavePanel,
                              cmd::SavePanelAs, cmd::Close, cmd::Answer, cmd::Interrupted>;
 
 }  // namespace wex::view

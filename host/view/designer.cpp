@@ -206,6 +206,7 @@ void Designer::on(const cmd::PointerMove& c) {
         return;
     }
     if (editing_ && editor_) {
+        if (editor_->band()) editor_->drag(px, py, {c.shift, c.alt}, 0);
         if (editor_->dragging()) {
             editor_->drag(px, py, {c.shift, c.alt}, 6 / layout().scale);
             edited("");
@@ -237,7 +238,7 @@ void Designer::on(const cmd::Press& c) {
     double px = 0, py = 0;
     const bool on_panel = in_panel(c.x, c.y, px, py);
     if (editing_ && editor_) {
-        if (editor_->press(px, py, 8 / layout().scale)) say("select " + editor_->line_of(editor_->selected()));
+        if (editor_->press(px, py, 8 / layout().scale, c.adding) && editor_->selected() >= 0) say("select " + selection_named());
         return;
     }
     if (on_panel) press_gauge(px, py);
@@ -277,9 +278,14 @@ void Designer::on(const cmd::Release& c) {
         palette_drag_.clear();
         return;
     }
+    if (editor_ && editor_->band()) {
+        editor_->release();
+        if (editor_->selected() >= 0) say("select " + selection_named());
+        return;
+    }
     if (editor_ && editor_->dragging()) {
         editor_->release();
-        edited(editor_->line_of(editor_->selected()));
+        edited(selection_named());
         return;
     }
     release_gauge();
@@ -330,7 +336,9 @@ const std::vector<std::pair<const char*, const char*>>& key_help() {
         {"drag, corner", "move, resize (Shift: freely; Alt: no snap)"},
         {"arrows", "nudge 1 pixel (Shift: 10)"},
         {"G", "the grid"},
-        {"Delete", "remove the selected gauge"},
+        {"Ctrl/Shift+click, drag on nothing", "add to the selection, select with a box"},
+        {"Ctrl+A", "select every gauge of the window"},
+        {"Delete", "remove the selected gauges"},
         {"Ctrl+Z / Ctrl+Y", "undo / redo"},
         {"Ctrl+S", "save panel.cfg (written back if it was removed)"},
         {"K / T", "the panel changed on disk: keep my edits / take the file"},
@@ -357,6 +365,7 @@ void Designer::on(const cmd::KeyDown& k) {
     }
     if (k.ctrl) {
         if (k.key == Key::S) on(cmd::SavePanel{});
+        else if (k.key == Key::A) on(cmd::SelectAll{});
         else if (k.key == Key::Z) k.shift ? on(cmd::Redo{}) : on(cmd::Undo{});
         else if (k.key == Key::Y) on(cmd::Redo{});
         return;
@@ -607,7 +616,7 @@ std::string Designer::status_line() const {
         }
     }
     const Editor* e = editor();
-    if (e && e->selected() >= 0) status += (status.empty() ? "" : "   |   ") + e->line_of(e->selected());
+    if (e && e->selected() >= 0) status += (status.empty() ? "" : "   |   ") + selection_named();
     if (e) status = "EDIT  " + status;
     return status;
 }

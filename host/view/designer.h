@@ -193,6 +193,11 @@ private:
     void on(const cmd::Redo&);
     void on(const cmd::Nudge& c);
     void on(const cmd::RemoveSelected&);
+    void on(const cmd::SelectAll&);
+    void on(const cmd::SelectGauges& c);
+    void on(const cmd::Align& c);
+    void on(const cmd::Distribute& c);
+    void on(const cmd::SameSize& c);
     void on(const cmd::PaletteDrag& c);
     void on(const cmd::SavePanel&);
     void on(const cmd::SavePanelAs& c);
@@ -225,6 +230,9 @@ private:
     void set_editing(bool on);
     bool open_editor();
     void edited(const std::string& what);
+    // What the selection is, as the log says it: a gauge's line, or "3 gauges".
+    std::string selection_named() const;
+    bool editing_now() const { return editing_ && editor_; }
     bool save_panel_file();
     bool save_panel_as(const std::string& path);
     void start_recording();

@@ -212,17 +212,55 @@ void Designer::on(const cmd::Redo&) {
     if (editor_ && editor_->redo()) edited("redo");
 }
 
+std::string Designer::selection_named() const {
+    if (!editor_) return "";
+    const auto& sel = editor_->selection();
+    return sel.size() == 1 ? editor_->line_of(sel.front()) : std::to_string(sel.size()) + " gauges";
+}
+
 void Designer::on(const cmd::Nudge& c) {
-    if (!editing_ || !editor_ || editor_->selected() < 0) return;
+    if (!editing_now() || editor_->selected() < 0) return;
     editor_->nudge(c.dx, c.dy);
-    edited(editor_->line_of(editor_->selected()));
+    edited(selection_named());
 }
 
 void Designer::on(const cmd::RemoveSelected&) {
-    if (!editing_ || !editor_ || editor_->selected() < 0) return;
-    const std::string line = editor_->line_of(editor_->selected());
+    if (!editing_now() || editor_->selected() < 0) return;
+    const std::string what = selection_named();
     editor_->remove_selected();
-    edited("removed " + line);
+    edited("removed " + what);
+}
+
+void Designer::on(const cmd::SelectAll&) {
+    if (!editing_now() || editor_->dragging()) return;
+    editor_->select_all();
+    say("select " + selection_named());
+}
+
+void Designer::on(const cmd::SelectGauges& c) {
+    if (!editing_now() || editor_->dragging()) return;
+    editor_->select_many(c.gauges, c.adding);
+    if (editor_->selected() >= 0) say("select " + selection_named());
+}
+
+void Designer::on(const cmd::Align& c) {
+    if (!editing_now()) return;
+    static const char* names[] = {"left edges", "right edges", "tops", "bottoms", "centres across", "centres down"};
+    if (editor_->align(c.to)) edited("aligned the " + std::string(names[static_cast<int>(c.to)]) + " of " + selection_named());
+    else status_ = "select two gauges or more to align them (the first selected stays)";
+}
+
+void Designer::on(const cmd::Distribute& c) {
+    if (!editing_now()) return;
+    if (editor_->distribute(c.across)) edited(std::string("spaced ") + selection_named() + (c.across ? " across" : " down"));
+    else status_ = "select three gauges or more to space them evenly";
+}
+
+void Designer::on(const cmd::SameSize& c) {
+    if (!editing_now()) return;
+    const char* what = c.width && c.height ? "size" : c.width ? "width" : "height";
+    if (editor_->same_size(c.width, c.height)) edited(std::string("the same ") + what + " for " + selection_named());
+    else status_ = "select two gauges or more: the others take the first one's size";
 }
 
 void Designer::on(const cmd::SavePanel&) {

@@ -36,11 +36,20 @@ void draw_edit_overlay(const Screen& s, const Editor& e) {
         for (int y = 0; y <= e.placed().height; y += e.grid_size)
             s.draw->AddLine(s.at(0, y), s.at(e.placed().width, y), IM_COL32(255, 255, 255, 18));
     }
-    if (e.selected() >= 0) {
+    // The first selected is drawn thicker: the others line up with it.
+    for (int i : e.selection()) {
+        const PlacedGauge& g = gauges[static_cast<size_t>(i)];
+        s.draw->AddRect(s.at(g.x, g.y), s.at(g.x + g.width, g.y + g.height), IM_COL32(90, 200, 255, 255), 0, 0,
+                        i == e.selected() ? 3.0f : 1.5f);
+    }
+    if (e.selection().size() == 1) {
         const PlacedGauge& g = gauges[static_cast<size_t>(e.selected())];
-        s.draw->AddRect(s.at(g.x, g.y), s.at(g.x + g.width, g.y + g.height), IM_COL32(90, 200, 255, 255), 0, 0, 2);
         const ImVec2 c = s.at(g.x + g.width, g.y + g.height);
         s.draw->AddRectFilled(ImVec2(c.x - 5, c.y - 5), ImVec2(c.x + 5, c.y + 5), IM_COL32(90, 200, 255, 255));
+    }
+    if (const auto band = e.band()) {
+        s.draw->AddRectFilled(s.at(band->left(), band->top()), s.at(band->right(), band->bottom()), IM_COL32(90, 200, 255, 40));
+        s.draw->AddRect(s.at(band->left(), band->top()), s.at(band->right(), band->bottom()), IM_COL32(90, 200, 255, 200));
     }
 }
 
@@ -54,6 +63,41 @@ void draw_problem_outlines(const Screen& s, const PlacedWindow& w, const std::ve
 }
 
 // [SECTION] Side-panel sections ---------------------------------------------------------------
+
+namespace {
+
+// Lining up, spacing and sizing several gauges: by the first selected.
+void selection_tools(const Editor& e, Commands& out) {
+    const size_t n = e.selection().size();
+    ImGui::BeginDisabled(n < 2);
+    ImGui::TextDisabled("align to the first selected:");
+    static const std::pair<const char*, Alignment> aligns[] = {{"left", Alignment::Left},   {"right", Alignment::Right},
+                                                               {"top", Alignment::Top},     {"bottom", Alignment::Bottom},
+                                                               {"centre |", Alignment::CentresAcross},
+                                                               {"centre -", Alignment::CentresDown}};
+    for (const auto& [label, a] : aligns) {
+        ImGui::SameLine();
+        if (ImGui::SmallButton(label)) out.push_back(cmd::Align{a});
+    }
+    ImGui::TextDisabled("same as the first:");
+    ImGui::SameLine();
+    if (ImGui::SmallButton("width")) out.push_back(cmd::SameSize{true, false});
+    ImGui::SameLine();
+    if (ImGui::SmallButton("height")) out.push_back(cmd::SameSize{false, true});
+    ImGui::SameLine();
+    if (ImGui::SmallButton("size")) out.push_back(cmd::SameSize{true, true});
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::BeginDisabled(n < 3);
+    ImGui::TextDisabled("  space evenly:");
+    ImGui::SameLine();
+    if (ImGui::SmallButton("across")) out.push_back(cmd::Distribute{true});
+    ImGui::SameLine();
+    if (ImGui::SmallButton("down")) out.push_back(cmd::Distribute{false});
+    ImGui::EndDisabled();
+}
+
+}  // namespace
 
 void edit_section(const Editor& e, Session& session, bool dragging, std::array<char, 512>& save_as, Commands& out) {
     ImGui::TextWrapped("Edit mode (E): drag to move, the corner to resize (Shift: freely), arrows nudge (Shift: 10), "
@@ -83,6 +127,7 @@ void edit_section(const Editor& e, Session& session, bool dragging, std::array<c
                                                 ImGuiInputTextFlags_EnterReturnsTrue);
     ImGui::SameLine();
     if ((ImGui::Button("Save As") || typed) && save_as[0]) out.push_back(cmd::SavePanelAs{save_as.data()});
+    selection_tools(e, out);
     if (ImGui::TreeNode("Gauge palette (drag one onto the panel)")) {
         const Host& host = session.host();
         bool held = false;

@@ -5,7 +5,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <climits>
+#include <cstdint>
 #include <map>
+#include <utility>
 
 #include "host/render/files.h"
 #include "host/render/panel_background.h"
@@ -64,6 +67,10 @@ int keep_inside(int at, double size, int window) {
     return low > high ? at : std::clamp(at, low, high);
 }
 
+bool same_gauges(const std::vector<GaugePlacement>& a, const std::vector<GaugePlacement>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same_placement);
+}
+
 }  // namespace
 
 Editor::Editor(std::string path, std::string text, Panel read, WindowId window, GaugeCatalogue gauges)
@@ -87,7 +94,8 @@ void Editor::replace() {
     // The picture is read once, and again only when the window names another.
     if (!picture_ || picture_->written != window().picture) picture_ = read_window_picture(edited_, window());
     placed_ = place_window(edited_, window(), gauges_, *picture_);
-    if (selected_ >= static_cast<int>(placed_.gauges.size())) selected_ = -1;
+    const int count = static_cast<int>(placed_.gauges.size());
+    std::erase_if(selection_, [&](int i) { return i < 0 || i >= count; });
 }
 
 std::pair<int, int> Editor::native(const GaugePlacement& p) const {
@@ -104,7 +112,31 @@ bool Editor::dirty() const {
     return false;
 }
 
-void Editor::select(int index) { selected_ = index >= 0 && index < static_cast<int>(placed_.gauges.size()) ? index : -1; }
+// [SECTION] Selection ------------------------------------------------------------------
+
+bool Editor::is_selected(int index) const { return std::find(selection_.begin(), selection_.end(), index) != selection_.end(); }
+
+void Editor::select(int index) {
+    selection_.clear();
+    if (index >= 0 && index < static_cast<int>(placed_.gauges.size())) selection_.push_back(index);
+}
+
+void Editor::toggle(int index) {
+    if (index < 0 || index >= static_cast<int>(placed_.gauges.size())) return;
+    if (is_selected(index)) std::erase(selection_, index);
+    else selection_.push_back(index);
+}
+
+void Editor::select_many(const std::vector<int>& indices, bool adding) {
+    if (!adding) selection_.clear();
+    for (int i : indices)
+        if (i >= 0 && i < static_cast<int>(placed_.gauges.size()) && !is_selected(i)) selection_.push_back(i);
+}
+
+void Editor::select_all() {
+    selection_.clear();
+    for (int i = 0; i < static_cast<int>(placed_.gauges.size()); ++i) selection_.push_back(i);
+}
 
 int Editor::gauge_at(double px, double py) const {
     for (size_t i = placed_.gauges.size(); i-- > 0;) {
@@ -115,45 +147,96 @@ int Editor::gauge_at(double px, double py) const {
 }
 
 bool Editor::on_handle(double px, double py, double reach) const {
-    if (selected_ < 0) return false;
-    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(selected_)];
+    if (selection_.size() != 1) return false;
+    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(selected())];
     return std::abs(px - (g.x + g.width)) <= reach && std::abs(py - (g.y + g.height)) <= reach;
 }
 
+std::optional<Band> Editor::band() const { return grab_ == Grab::Band ? std::optional<Band>(band_) : std::nullopt; }
+
+// [SECTION] Dragging --------------------------------------------------------------------
+
 void Editor::push_undo() {
-    undo_.push_back({window().gauges, selected_});
+    undo_.push_back({window().gauges, selection_});
     redo_.clear();
 }
 
-bool Editor::press(double px, double py, double reach) {
+bool Editor::press(double px, double py, double reach, bool adding) {
     guides_.clear();
-    if (on_handle(px, py, reach)) {
+    const int hit = gauge_at(px, py);
+    if (!adding && on_handle(px, py, reach)) {
         grab_ = Grab::Resize;
+    } else if (hit < 0) {
+        // On nothing: a rubber band, from here.
+        if (!adding) selection_.clear();
+        grab_ = Grab::Band;
+        band_ = {px, py, px, py};
+        return false;
+    } else if (adding) {
+        toggle(hit);
+        // Taken out of the selection: nothing to drag.
+        grab_ = is_selected(hit) ? Grab::Move : Grab::None;
     } else {
-        selected_ = gauge_at(px, py);
-        if (selected_ < 0) {
-            grab_ = Grab::None;
-            return false;
-        }
+        if (!is_selected(hit)) select(hit);
         grab_ = Grab::Move;
     }
-    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(selected_)];
-    grabbed_ = window().gauges[static_cast<size_t>(selected_)];
+    before_drag_ = {window().gauges, selection_};
     grab_x_ = px, grab_y_ = py;
+    if (grab_ == Grab::None) return true;
+    const int at = grab_ == Grab::Resize ? selected() : hit;
+    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(at)];
+    grabbed_ = window().gauges[static_cast<size_t>(at)];
     grab_w_ = g.width, grab_h_ = g.height;
-    before_drag_ = {window().gauges, selected_};
+    // The box around everything that moves together.
+    double x0 = g.x, y0 = g.y, x1 = g.x + g.width, y1 = g.y + g.height;
+    for (int i : selection_) {
+        const PlacedGauge& o = placed_.gauges[static_cast<size_t>(i)];
+        x0 = std::min(x0, o.x), y0 = std::min(y0, o.y);
+        x1 = std::max(x1, o.x + o.width), y1 = std::max(y1, o.y + o.height);
+    }
+    box_x_ = x0, box_y_ = y0, box_w_ = x1 - x0, box_h_ = y1 - y0;
     return true;
 }
 
+std::pair<int, int> Editor::kept_inside(const std::vector<GaugePlacement>& from, int dx, int dy) const {
+    // Each gauge allows a range of shifts; the shift asked is brought into
+    // the range they all allow. Where none fits them all (the selection is
+    // wider than the window), each gauge's own rule holds for the first.
+    auto along = [&](bool across, int d) {
+        int low = INT32_MIN, high = INT32_MAX;
+        for (int i : selection_) {
+            const GaugePlacement& p = from[static_cast<size_t>(i)];
+            const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
+            const int at = across ? p.x : p.y;
+            const double size = across ? g.width : g.height;
+            const int window = across ? placed_.width : placed_.height;
+            const int lo = keep_inside(INT32_MIN / 2, size, window) - at, hi = keep_inside(INT32_MAX / 2, size, window) - at;
+            low = std::max(low, lo), high = std::min(high, hi);
+        }
+        if (low > high) {
+            const int i = selection_.front();
+            const int at = across ? from[static_cast<size_t>(i)].x : from[static_cast<size_t>(i)].y;
+            const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
+            return keep_inside(at + d, across ? g.width : g.height, across ? placed_.width : placed_.height) - at;
+        }
+        return std::clamp(d, low, high);
+    };
+    return {along(true, dx), along(false, dy)};
+}
+
 void Editor::drag(double px, double py, DragKeys keys, double snap) {
-    if (grab_ == Grab::None || selected_ < 0) return;
+    if (grab_ == Grab::Band) {
+        band_.x1 = px, band_.y1 = py;
+        return;
+    }
+    if (grab_ == Grab::None || selection_.empty()) return;
     guides_.clear();
     const bool snapping = !keys.no_snap && snap > 0;
     // What the other gauges and the window offer to snap to.
     std::vector<double> xs = {0, placed_.width / 2.0, static_cast<double>(placed_.width)};
     std::vector<double> ys = {0, placed_.height / 2.0, static_cast<double>(placed_.height)};
     for (size_t i = 0; i < placed_.gauges.size(); ++i) {
-        if (static_cast<int>(i) == selected_) continue;
+        if (is_selected(static_cast<int>(i))) continue;
         const PlacedGauge& o = placed_.gauges[i];
         xs.insert(xs.end(), {o.x, o.x + o.width / 2, o.x + o.width});
         ys.insert(ys.end(), {o.y, o.y + o.height / 2, o.y + o.height});
@@ -170,64 +253,162 @@ void Editor::drag(double px, double py, DragKeys keys, double snap) {
         return best->first;
     };
 
-    GaugePlacement p = grabbed_;
     if (grab_ == Grab::Move) {
-        double x = grabbed_.x + (px - grab_x_), y = grabbed_.y + (py - grab_y_);
-        x += snapped({x, x + grab_w_ / 2, x + grab_w_}, xs, true);
-        y += snapped({y, y + grab_h_ / 2, y + grab_h_}, ys, false);
-        p.x = keep_inside(static_cast<int>(std::lround(x)), grab_w_, placed_.width);
-        p.y = keep_inside(static_cast<int>(std::lround(y)), grab_h_, placed_.height);
-    } else {
-        const double aspect = grab_h_ / grab_w_;
-        double w = std::max<double>(kSmallest, grab_w_ + (px - grab_x_));
-        w += snapped({grabbed_.x + w}, xs, true);
-        w = std::max<double>(kSmallest, w);
-        if (keys.free) {
-            double h = std::max<double>(kSmallest, grab_h_ + (py - grab_y_));
-            h += snapped({grabbed_.y + h}, ys, false);
-            p.width = static_cast<int>(std::lround(w));
-            p.height = static_cast<int>(std::lround(std::max<double>(kSmallest, h)));
-        } else {
-            // The proportions kept: a line with no height keeps none.
-            p.width = static_cast<int>(std::lround(w));
-            if (grabbed_.width && grabbed_.height) p.height = std::max(1, static_cast<int>(std::lround(w * aspect)));
-            else p.height.reset();
+        // The box around the selection moves, snapping by its edges and centre.
+        double x = box_x_ + (px - grab_x_), y = box_y_ + (py - grab_y_);
+        x += snapped({x, x + box_w_ / 2, x + box_w_}, xs, true);
+        y += snapped({y, y + box_h_ / 2, y + box_h_}, ys, false);
+        const auto [dx, dy] = kept_inside(before_drag_.gauges, static_cast<int>(std::lround(x - box_x_)),
+                                          static_cast<int>(std::lround(y - box_y_)));
+        for (int i : selection_) {
+            GaugePlacement p = before_drag_.gauges[static_cast<size_t>(i)];
+            p.x += dx, p.y += dy;
+            edited_window().gauges[static_cast<size_t>(i)] = p;
         }
+        replace();
+        return;
     }
-    edited_window().gauges[static_cast<size_t>(selected_)] = p;
+    GaugePlacement p = grabbed_;
+    const double aspect = grab_h_ / grab_w_;
+    double w = std::max<double>(kSmallest, grab_w_ + (px - grab_x_));
+    w += snapped({grabbed_.x + w}, xs, true);
+    w = std::max<double>(kSmallest, w);
+    if (keys.free) {
+        double h = std::max<double>(kSmallest, grab_h_ + (py - grab_y_));
+        h += snapped({grabbed_.y + h}, ys, false);
+        p.width = static_cast<int>(std::lround(w));
+        p.height = static_cast<int>(std::lround(std::max<double>(kSmallest, h)));
+    } else {
+        // The proportions kept: a line with no height keeps none.
+        p.width = static_cast<int>(std::lround(w));
+        if (grabbed_.width && grabbed_.height) p.height = std::max(1, static_cast<int>(std::lround(w * aspect)));
+        else p.height.reset();
+    }
+    edited_window().gauges[static_cast<size_t>(selected())] = p;
     replace();
 }
 
 void Editor::release() {
-    if (grab_ == Grab::None) return;
-    grab_ = Grab::None;
+    const Grab was_grab = std::exchange(grab_, Grab::None);
     guides_.clear();
-    if (selected_ < 0 || static_cast<size_t>(selected_) >= std::min(window().gauges.size(), before_drag_.gauges.size())) return;
-    const auto& now = window().gauges[static_cast<size_t>(selected_)];
-    const auto& was = before_drag_.gauges[static_cast<size_t>(selected_)];
-    if (!same_placement(now, was)) {
-        undo_.push_back(before_drag_);
-        redo_.clear();
+    if (was_grab == Grab::Band) {
+        // The gauges wholly inside the band.
+        std::vector<int> inside;
+        for (size_t i = 0; i < placed_.gauges.size(); ++i) {
+            const PlacedGauge& g = placed_.gauges[i];
+            if (g.x >= band_.left() && g.y >= band_.top() && g.x + g.width <= band_.right() && g.y + g.height <= band_.bottom())
+                inside.push_back(static_cast<int>(i));
+        }
+        select_many(inside, true);
+        return;
     }
+    if (was_grab == Grab::None || before_drag_.gauges.size() != window().gauges.size()) return;
+    for (size_t i = 0; i < window().gauges.size(); ++i)
+        if (!same_placement(window().gauges[i], before_drag_.gauges[i])) {
+            undo_.push_back(before_drag_);
+            redo_.clear();
+            return;
+        }
 }
 
+// [SECTION] Edits of the selection -------------------------------------------------------
+
 void Editor::nudge(int dx, int dy) {
-    if (selected_ < 0 || dragging()) return;
+    if (selection_.empty() || dragging()) return;
+    const auto [sx, sy] = kept_inside(window().gauges, dx, dy);
+    if (sx == 0 && sy == 0) return;
     push_undo();
-    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(selected_)];
-    GaugePlacement& p = edited_window().gauges[static_cast<size_t>(selected_)];
-    p.x = keep_inside(p.x + dx, g.width, placed_.width);
-    p.y = keep_inside(p.y + dy, g.height, placed_.height);
+    for (int i : selection_) {
+        GaugePlacement& p = edited_window().gauges[static_cast<size_t>(i)];
+        p.x += sx, p.y += sy;
+    }
     replace();
 }
 
 void Editor::remove_selected() {
-    if (selected_ < 0 || dragging()) return;
+    if (selection_.empty() || dragging()) return;
     push_undo();
+    std::vector<int> gone = selection_;
+    std::sort(gone.rbegin(), gone.rend());
     auto& gauges = edited_window().gauges;
-    gauges.erase(gauges.begin() + selected_);
-    selected_ = -1;
+    for (int i : gone) gauges.erase(gauges.begin() + i);
+    selection_.clear();
     replace();
+}
+
+bool Editor::align(Alignment a) {
+    if (selection_.size() < 2 || dragging()) return false;
+    const PlacedGauge& first = placed_.gauges[static_cast<size_t>(selected())];
+    const std::vector<PlacedGauge> placed = placed_.gauges;
+    std::vector<GaugePlacement> gauges = window().gauges;
+    for (int i : selection_) {
+        const PlacedGauge& g = placed[static_cast<size_t>(i)];
+        GaugePlacement& p = gauges[static_cast<size_t>(i)];
+        switch (a) {
+            case Alignment::Left: p.x = static_cast<int>(std::lround(first.x)); break;
+            case Alignment::Right: p.x = static_cast<int>(std::lround(first.x + first.width - g.width)); break;
+            case Alignment::Top: p.y = static_cast<int>(std::lround(first.y)); break;
+            case Alignment::Bottom: p.y = static_cast<int>(std::lround(first.y + first.height - g.height)); break;
+            case Alignment::CentresAcross: p.x = static_cast<int>(std::lround(first.x + (first.width - g.width) / 2)); break;
+            case Alignment::CentresDown: p.y = static_cast<int>(std::lround(first.y + (first.height - g.height) / 2)); break;
+        }
+    }
+    if (same_gauges(gauges, window().gauges)) return true;  // already so: no edit to undo
+    push_undo();
+    edited_window().gauges = std::move(gauges);
+    replace();
+    return true;
+}
+
+bool Editor::distribute(bool across) {
+    if (selection_.size() < 3 || dragging()) return false;
+    std::vector<int> order = selection_;
+    const auto at = [&](int i) { const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)]; return across ? g.x : g.y; };
+    const auto size = [&](int i) { const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)]; return across ? g.width : g.height; };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return at(a) + size(a) / 2 < at(b) + size(b) / 2; });
+    // The outermost two stay; the gaps between all of them come out equal.
+    double sizes = 0;
+    for (int i : order) sizes += size(i);
+    const double start = at(order.front()), end = at(order.back()) + size(order.back());
+    const double gap = (end - start - sizes) / static_cast<double>(order.size() - 1);
+    std::vector<GaugePlacement> gauges = window().gauges;
+    double next = start;
+    for (int i : order) {
+        GaugePlacement& p = gauges[static_cast<size_t>(i)];
+        (across ? p.x : p.y) = static_cast<int>(std::lround(next));
+        next += size(i) + gap;
+    }
+    if (same_gauges(gauges, window().gauges)) return true;
+    push_undo();
+    edited_window().gauges = std::move(gauges);
+    replace();
+    return true;
+}
+
+void Editor::set_size(GaugePlacement& p, const PlacedGauge& g, std::optional<double> w, std::optional<double> h) const {
+    // Both written: whatever the line had, the other side must stay as it is.
+    p.width = static_cast<int>(std::lround(std::max<double>(kSmallest, w.value_or(g.width))));
+    p.height = static_cast<int>(std::lround(std::max<double>(kSmallest, h.value_or(g.height))));
+}
+
+bool Editor::same_size(bool width, bool height) {
+    if (selection_.size() < 2 || dragging() || (!width && !height)) return false;
+    const PlacedGauge& first = placed_.gauges[static_cast<size_t>(selected())];
+    std::vector<GaugePlacement> gauges = window().gauges;
+    bool changed = false;
+    for (size_t n = 1; n < selection_.size(); ++n) {
+        const size_t i = static_cast<size_t>(selection_[n]);
+        const PlacedGauge& g = placed_.gauges[i];
+        if ((!width || std::abs(g.width - first.width) < 0.5) && (!height || std::abs(g.height - first.height) < 0.5)) continue;
+        set_size(gauges[i], g, width ? std::optional<double>(first.width) : std::nullopt,
+                 height ? std::optional<double>(first.height) : std::nullopt);
+        changed = true;
+    }
+    if (!changed) return true;
+    push_undo();
+    edited_window().gauges = std::move(gauges);
+    replace();
+    return true;
 }
 
 int Editor::add(const std::string& gauge, double px, double py) {
@@ -274,17 +455,18 @@ int Editor::add(const std::string& gauge, double px, double py) {
     p.x = std::clamp(static_cast<int>(std::lround(px - w / 2.0)), 0, std::max(0, placed_.width - static_cast<int>(std::ceil(w))));
     p.y = std::clamp(static_cast<int>(std::lround(py - h / 2.0)), 0, std::max(0, placed_.height - static_cast<int>(std::ceil(h))));
     const auto at = std::upper_bound(gauges.begin(), gauges.end(), number, [](int n, const auto& g) { return n < g.number; });
-    selected_ = static_cast<int>(at - gauges.begin());
+    const int index = static_cast<int>(at - gauges.begin());
     gauges.insert(at, p);
+    selection_ = {index};
     replace();
-    return selected_;
+    return index;
 }
 
 bool Editor::undo() {
     if (undo_.empty() || dragging()) return false;
-    redo_.push_back({window().gauges, selected_});
+    redo_.push_back({window().gauges, selection_});
     edited_window().gauges = undo_.back().gauges;
-    selected_ = undo_.back().selected;
+    selection_ = undo_.back().selection;
     undo_.pop_back();
     replace();
     return true;
@@ -292,9 +474,9 @@ bool Editor::undo() {
 
 bool Editor::redo() {
     if (redo_.empty() || dragging()) return false;
-    undo_.push_back({window().gauges, selected_});
+    undo_.push_back({window().gauges, selection_});
     edited_window().gauges = redo_.back().gauges;
-    selected_ = redo_.back().selected;
+    selection_ = redo_.back().selection;
     redo_.pop_back();
     replace();
     return true;
@@ -410,7 +592,7 @@ void Editor::keep_over(const std::string& on_disk) {
     for (auto* stack : {&undo_, &redo_})
         for (State& st : *stack) {
             st.gauges = merge_edits(base->gauges, st.gauges, now->gauges);
-            if (st.selected >= static_cast<int>(st.gauges.size())) st.selected = -1;
+            std::erase_if(st.selection, [&](int i) { return i >= static_cast<int>(st.gauges.size()); });
         }
     based_on(on_disk);
     edited_window().gauges = merged;
@@ -437,7 +619,7 @@ void Editor::adopt(const std::vector<GaugePlacement>& gauges) {
         g.line = it == lines.end() ? 0 : it->second;
     }
     edited_window().gauges = std::move(taken);
-    selected_ = -1;
+    selection_.clear();
     replace();
 }
 

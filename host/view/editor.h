@@ -16,6 +16,7 @@
 // them and passes the snap distance in panel pixels too.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -45,6 +46,19 @@ struct SnapGuide {
     bool vertical = true;  // x = at (else y = at)
     double at = 0;
 };
+
+// A rubber band being dragged out, corner to corner (panel pixels).
+struct Band {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double left() const { return std::min(x0, x1); }
+    double top() const { return std::min(y0, y1); }
+    double right() const { return std::max(x0, x1); }
+    double bottom() const { return std::max(y0, y1); }
+};
+
+// Lining up several gauges: each edge, or centre, put where the first
+// selected gauge's is.
+enum class Alignment { Left, Right, Top, Bottom, CentresAcross, CentresDown };
 
 struct DragKeys {
     bool free = false;     // Shift: a resize changes width and height apart
@@ -81,27 +95,52 @@ public:
     const PlacedWindow& placed() const { return placed_; }
     bool dirty() const;
 
-    // Selection: an index into placed().gauges, or -1.
-    int selected() const { return selected_; }
+    // Selection: indices into placed().gauges, in the order they were
+    // selected. selected() is the first of them (the one the others line up
+    // with and take the size of), or -1.
+    int selected() const { return selection_.empty() ? -1 : selection_.front(); }
+    const std::vector<int>& selection() const { return selection_; }
+    bool is_selected(int index) const;
+    // This gauge alone (-1: none).
     void select(int index);
+    // Ctrl or Shift click: into the selection, or out of it.
+    void toggle(int index);
+    // These gauges (invalid indices dropped); `adding`: to those selected.
+    void select_many(const std::vector<int>& indices, bool adding = false);
+    void select_all();
     // The top-most gauge at a point, or -1.
     int gauge_at(double px, double py) const;
     // Whether the point is on the selected gauge's resize handle (its lower
-    // right corner, within `reach` panel pixels).
+    // right corner, within `reach` panel pixels); only one gauge alone resizes.
     bool on_handle(double px, double py, double reach) const;
 
-    // A drag: press (selects and grabs the gauge, or its handle), move, release.
-    // `snap` is the snap distance in panel pixels. Returns false when the press
-    // hit nothing (the selection is cleared).
-    bool press(double px, double py, double reach);
+    // A drag: press, move, release. A press on a selected gauge grabs the
+    // whole selection; on another gauge it selects that one alone and grabs
+    // it; on its handle, resizes it; on nothing, clears the selection and
+    // drags out a rubber band, which selects the gauges wholly inside it.
+    // With `adding` (Ctrl or Shift), a press on a gauge puts it into the
+    // selection or takes it out, and a band adds to what is selected.
+    // `snap` is the snap distance in panel pixels. Returns false when the
+    // press hit no gauge.
+    bool press(double px, double py, double reach, bool adding = false);
     void drag(double px, double py, DragKeys keys, double snap);
     void release();
-    bool dragging() const { return grab_ != Grab::None; }
+    bool dragging() const { return grab_ != Grab::None && grab_ != Grab::Band; }
     bool resizing() const { return grab_ == Grab::Resize; }
+    // The rubber band under way, if one is.
+    std::optional<Band> band() const;
     const std::vector<SnapGuide>& guides() const { return guides_; }
 
+    // Each moves or removes every selected gauge, as one edit.
     void nudge(int dx, int dy);
     void remove_selected();
+    // Several gauges at once, each one edit; false (and nothing changed)
+    // when too few are selected: two to align or size, three to distribute.
+    bool align(Alignment a);
+    // The gauges between the outermost two spaced evenly: equal gaps.
+    bool distribute(bool across);
+    // The first selected gauge's width, height or both, for the others.
+    bool same_size(bool width, bool height);
     // Adds `gauge` (of this module) centred on a panel point with the next free
     // gauge number; selects it and returns its index.
     int add(const std::string& gauge, double px, double py);
@@ -150,13 +189,17 @@ public:
     void adopt(const std::vector<GaugePlacement>& gauges);
 
 private:
-    enum class Grab { None, Move, Resize };
+    enum class Grab { None, Move, Resize, Band };
     struct State {
         std::vector<GaugePlacement> gauges;
-        int selected;
+        std::vector<int> selection;
     };
     PanelWindow& edited_window();
     void push_undo();
+    // The shift of (dx, dy) that keeps a part of every selected gauge inside the window.
+    std::pair<int, int> kept_inside(const std::vector<GaugePlacement>& from, int dx, int dy) const;
+    // Sets one selected gauge's written size to w x h on screen, its form kept where it can be.
+    void set_size(GaugePlacement& p, const PlacedGauge& g, std::optional<double> w, std::optional<double> h) const;
     void replace();  // settles placed_ after a change
     // The saved text (in `path`) becomes the base; `lines_after` maps the old text's lines.
     void saved(const std::string& path, const std::string& written, const std::vector<int>& lines_after);
@@ -175,14 +218,17 @@ private:
     GaugeCatalogue gauges_;
     PlacedWindow placed_{};
     std::optional<WindowPicture> picture_;  // the window's, as last read
-    int selected_ = -1;
+    std::vector<int> selection_;
     std::vector<State> undo_, redo_;
     std::string error_;
 
     Grab grab_ = Grab::None;
-    GaugePlacement grabbed_;          // as it was at the press
+    GaugePlacement grabbed_;          // the gauge pressed, as it was at the press
     double grab_x_ = 0, grab_y_ = 0;  // where the press was
     double grab_w_ = 0, grab_h_ = 0;  // its size on screen at the press
+    // A move of the selection: the box around it at the press.
+    double box_x_ = 0, box_y_ = 0, box_w_ = 0, box_h_ = 0;
+    Band band_{};
     State before_drag_{};
     std::vector<SnapGuide> guides_;
 };

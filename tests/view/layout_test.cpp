@@ -1,0 +1,289 @@
+// Laying out a whole panel in the designer's window, tool by tool, driven as
+// the window's shell drives the controller and read back from what it answers
+// and from the file it saves: many gauges at once, the properties box, copy
+// and paste, the window's gauge list, guides and the grid, new panels,
+// windows and virtual cockpit sections.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "host/render/bitmaps.h"
+#include "host/render/panel.h"
+#include "host/view/designer.h"
+#include "host/view/editor.h"
+#include "support.h"
+
+namespace {
+
+using namespace wex;
+using namespace wex::view;
+using viewtest::Scratch;
+namespace fs = std::filesystem;
+
+const BitmapStore& art() {
+    static const std::unique_ptr<BitmapStore> store = BitmapStore::from_folder(WEX_ART_DIR);
+    return *store;
+}
+
+// Four gauges with their sizes written, one of another module with
+// parameters and a comment; at scale 1 a window point is a panel point.
+const char* kFour =
+    "[Window Titles]\n"
+    "Window00=Main\n"
+    "\n"
+    "[Window00]\n"
+    "size_mm=800,600\n"
+    "gauge00=WEX!WEXAirspeed, 10, 10, 100, 100\n"
+    "gauge01=WEX!WEXAltimeter, 200, 40, 120, 120\n"
+    "gauge02=WEX!WEXVSI, 400, 20, 80, 80\n"
+    "gauge03=Other!Radio, 600, 300, 100, 50, WARN,CAUTION ; the radio\n";
+
+struct Bench {
+    Scratch scratch{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    fs::path panel;
+    std::ostringstream out;
+    std::unique_ptr<Designer> d;
+
+    explicit Bench(const std::string& text = kFour) {
+        panel = scratch.write("panel.cfg", text);
+        DesignerOptions o;
+        o.source = {panel.string(), "", "", ""};
+        o.scale = 1.0;
+        o.shots = scratch.dir().string();
+        o.poll_files = true;
+        o.edit = true;
+        d = std::make_unique<Designer>(o, art(), out);
+        d->apply(cmd::Resize{800 + 460, 700});
+        d->apply(cmd::Opened{"test"});
+        d->apply(cmd::Tick{0.01});
+    }
+    void run(std::initializer_list<Command> commands) {
+        for (const Command& c : commands) d->apply(c);
+    }
+    const Editor& e() const { return *d->editor(); }
+    const GaugePlacement& at(size_t i) const { return e().window().gauges.at(i); }
+    std::pair<int, int> xy(size_t i) const { return {at(i).x, at(i).y}; }
+    // A click at a panel point, Ctrl or Shift held when `adding`.
+    void click(double x, double y, bool adding = false) {
+        run({cmd::Press{x, y, Button::Left, false, adding}, cmd::Release{x, y}});
+    }
+    // A drag with Alt held: no snapping.
+    void drag(double x, double y, double dx, double dy, bool adding = false) {
+        run({cmd::Press{x, y, Button::Left, false, adding}, cmd::PointerMove{x + dx / 2, y + dy / 2, false, true},
+             cmd::PointerMove{x + dx, y + dy, false, true}, cmd::Release{x + dx, y + dy}});
+    }
+    bool says(const std::string& what) const { return out.str().find(what) != std::string::npos; }
+    std::string file() const { return viewtest::slurp(panel); }
+};
+
+// The lines of a text, endings kept.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// The numbers (1 on) of the lines that differ; both texts of one length.
+std::vector<int> changed(const std::string& a, const std::string& b) {
+    const auto la = lines_of(a), lb = lines_of(b);
+    EXPECT_EQ(la.size(), lb.size());
+    std::vector<int> out;
+    for (size_t i = 0; i < std::min(la.size(), lb.size()); ++i)
+        if (la[i] != lb[i]) out.push_back(static_cast<int>(i) + 1);
+    return out;
+}
+
+// [SECTION] Many gauges at once --------------------------------------------------------
+
+TEST(LayoutSelection, CtrlOrShiftClickAddsAndTakesOutAPlainClickSelectsOneAlone) {
+    Bench b;
+    b.click(50, 50);
+    EXPECT_EQ(b.e().selection(), (std::vector<int>{0}));
+    b.click(250, 90, true);
+    b.click(440, 60, true);
+    EXPECT_EQ(b.e().selection(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(b.says("select 3 gauges"));
+    b.click(250, 90, true);  // out again
+    EXPECT_EQ(b.e().selection(), (std::vector<int>{0, 2}));
+    b.click(650, 320);
+    EXPECT_EQ(b.e().selection(), (std::vector<int>{3}));
+    b.click(750, 550);  // on nothing
+    EXPECT_TRUE(b.e().selection().empty());
+    EXPECT_FALSE(b.e().can_undo());  // selecting is no edit
+}
+
+TEST(LayoutSelection, ARubberBandSelectsTheGaugesWhollyInsideIt) {
+    Bench b;
+    struct Case {
+        const char* what;
+        double x0, y0, x1, y1;
+        bool adding;
+        std::vector<int> before, want;
+    } cases[] = {
+        {"round the first two", 0, 0, 330, 170, false, {}, {0, 1}},
+        {"dragged up and left", 330, 170, 0, 0, false, {}, {0, 1}},
+        {"cutting the altimeter", 0, 0, 300, 170, false, {}, {0}},
+        {"over nothing", 700, 0, 790, 100, false, {2}, {}},
+        {"adding to one selected", 390, 10, 720, 360, true, {0}, {0, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        b.run({cmd::SelectGauges{c.before}});
+        b.run({cmd::Press{c.x0, c.y0, Button::Left, false, c.adding}, cmd::PointerMove{(c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2}});
+        ASSERT_TRUE(b.e().band());
+        b.run({cmd::PointerMove{c.x1, c.y1}, cmd::Release{c.x1, c.y1}});
+        EXPECT_FALSE(b.e().band());
+        EXPECT_EQ(b.e().selection(), c.want);
+    }
+    EXPECT_FALSE(b.e().can_undo());
+}
+
+TEST(LayoutSelection, CtrlASelectsEveryGaugeOfTheWindow) {
+    Bench b;
+    b.run({cmd::KeyDown{Key::A, true}});
+    EXPECT_EQ(b.e().selection(), (std::vector<int>{0, 1, 2, 3}));
+    b.run({cmd::KeyDown{Key::A}});  // A alone is no shortcut
+    EXPECT_EQ(b.e().selection().size(), 4u);
+}
+
+// A drag, a nudge and a removal of several gauges are one edit each: one undo
+// takes the whole of it back, one redo brings it again.
+TEST(LayoutSelection, DragNudgeAndDeleteOfSeveralAreOneEditEach) {
+    Bench b;
+    const std::string before = b.file();
+    b.run({cmd::SelectGauges{{0, 1, 3}}});
+    b.drag(250, 90, 15, 7);  // pressed on a selected gauge: all of them move
+    EXPECT_EQ(b.xy(0), std::make_pair(25, 17));
+    EXPECT_EQ(b.xy(1), std::make_pair(215, 47));
+    EXPECT_EQ(b.xy(2), std::make_pair(400, 20));
+    EXPECT_EQ(b.xy(3), std::make_pair(615, 307));
+    b.run({cmd::KeyDown{Key::Right, false, true}});
+    EXPECT_EQ(b.xy(0), std::make_pair(35, 17));
+    EXPECT_EQ(b.xy(3), std::make_pair(625, 307));
+    b.run({cmd::KeyDown{Key::Delete}});
+    ASSERT_EQ(b.e().window().gauges.size(), 1u);
+    EXPECT_EQ(b.at(0).gauge, "WEXVSI");
+
+    b.run({cmd::Undo{}});
+    ASSERT_EQ(b.e().window().gauges.size(), 4u);
+    EXPECT_EQ(b.e().selection(), (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(b.xy(3), std::make_pair(625, 307));
+    b.run({cmd::Undo{}});
+    EXPECT_EQ(b.xy(0), std::make_pair(25, 17));
+    b.run({cmd::Undo{}});
+    EXPECT_EQ(b.xy(0), std::make_pair(10, 10));
+    EXPECT_EQ(b.xy(3), std::make_pair(600, 300));
+    EXPECT_FALSE(b.e().can_undo());
+    b.run({cmd::Redo{}});
+    EXPECT_EQ(b.xy(1), std::make_pair(215, 47));
+
+    // Saved: the three moved lines change, the radio's parameters and comment stay.
+    b.run({cmd::KeyDown{Key::S, true}});
+    ASSERT_TRUE(b.says("saved panel")) << b.out.str();
+    EXPECT_EQ(changed(before, b.file()), (std::vector<int>{6, 7, 9}));
+    EXPECT_NE(b.file().find("gauge03=Other!Radio, 615, 307, 100, 50, WARN,CAUTION ; the radio\n"), std::string::npos) << b.file();
+}
+
+// A group keeps its shape at the window's edge: a nudge or a drag that would
+// take one of them wholly out stops the whole group where that one stops.
+TEST(LayoutSelection, AGroupKeepsItsShapeAtTheWindowsEdge) {
+    Bench b;
+    b.run({cmd::SelectGauges{{0, 1}}});
+    for (int i = 0; i < 20; ++i) b.run({cmd::KeyDown{Key::Left, false, true}});
+    // The airspeed (100 wide) keeps 16 pixels inside: x -84; the altimeter went as far.
+    EXPECT_EQ(b.xy(0).first, -84);
+    EXPECT_EQ(b.xy(1).first, 200 - 94);
+    b.drag(150, 90, -500, 0);
+    EXPECT_EQ(b.xy(0).first, -84);
+    EXPECT_EQ(b.xy(1).first, 106);
+    EXPECT_TRUE(b.e().can_undo());
+}
+
+TEST(LayoutSelection, AlignToTheFirstSelected) {
+    struct Case {
+        Alignment to;
+        std::vector<std::pair<int, int>> want;  // gauges 2, 0, 1 as selected: the VSI first
+    } cases[] = {
+        {Alignment::Left, {{400, 20}, {400, 10}, {400, 40}}},
+        {Alignment::Right, {{400, 20}, {380, 10}, {360, 40}}},
+        {Alignment::Top, {{400, 20}, {10, 20}, {200, 20}}},
+        {Alignment::Bottom, {{400, 20}, {10, 0}, {200, -20}}},
+        {Alignment::CentresAcross, {{400, 20}, {390, 10}, {380, 40}}},
+        {Alignment::CentresDown, {{400, 20}, {10, 10}, {200, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.to));
+        Bench b;
+        b.run({cmd::SelectGauges{{2, 0, 1}}, cmd::Align{c.to}});
+        EXPECT_EQ(b.xy(2), c.want[0]);
+        EXPECT_EQ(b.xy(0), c.want[1]);
+        EXPECT_EQ(b.xy(1), c.want[2]);
+        EXPECT_EQ(b.xy(3), std::make_pair(600, 300));  // not selected
+        b.run({cmd::Undo{}});
+        EXPECT_EQ(b.xy(1), std::make_pair(200, 40));
+        EXPECT_FALSE(b.e().can_undo());
+    }
+}
+
+TEST(LayoutSelection, DistributeSpacesTheGapsEvenlyBetweenTheOutermost) {
+    Bench b;
+    // Across: 10..110, 200..320, 400..480, 600..700: gaps of (690 - 400) / 3.
+    b.run({cmd::SelectGauges{{3, 1, 0, 2}}, cmd::Distribute{true}});
+    const double across = (690 - 400) / 3.0;
+    EXPECT_EQ(b.xy(0).first, 10);
+    EXPECT_EQ(b.xy(1).first, std::lround(110 + across));
+    EXPECT_EQ(b.xy(2).first, std::lround(110 + across + 120 + across));
+    EXPECT_EQ(b.xy(3).first, 600);
+    EXPECT_EQ(b.xy(1).second, 40);  // across moves nothing down
+    // Down: 0 (10..110), 1 (40..160), 3 (300..350): gaps of (340 - 270) / 2.
+    b.run({cmd::SelectGauges{{3, 0, 1}}, cmd::Distribute{false}});
+    EXPECT_EQ(b.xy(0).second, 10);
+    EXPECT_EQ(b.xy(1).second, 145);
+    EXPECT_EQ(b.xy(3).second, 300);
+    EXPECT_EQ(b.xy(2).second, 20);
+    b.run({cmd::Undo{}, cmd::Undo{}});
+    EXPECT_EQ(b.xy(1), std::make_pair(200, 40));
+}
+
+TEST(LayoutSelection, SameWidthHeightOrSizeAsTheFirstSelected) {
+    // The airspeed has no size written: sizing it writes both, its other side kept.
+    const std::string text = std::string(kFour).replace(std::string(kFour).find("10, 10, 100, 100"), 16, "10, 10");
+    struct Case {
+        bool width, height;
+        std::string airspeed, vsi;
+    } cases[] = {
+        {true, false, "WEX!WEXAirspeed, 10, 10, 120, 466", "WEX!WEXVSI, 400, 20, 120, 80"},
+        {false, true, "WEX!WEXAirspeed, 10, 10, 466, 120", "WEX!WEXVSI, 400, 20, 80, 120"},
+        {true, true, "WEX!WEXAirspeed, 10, 10, 120, 120", "WEX!WEXVSI, 400, 20, 120, 120"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.airspeed);
+        Bench b(text);
+        b.run({cmd::SelectGauges{{1, 0, 2}}, cmd::SameSize{c.width, c.height}});
+        EXPECT_EQ(b.e().line_of(0), "gauge00=" + c.airspeed);
+        EXPECT_EQ(b.e().line_of(2), "gauge02=" + c.vsi);
+        EXPECT_EQ(b.e().line_of(1), "gauge01=WEX!WEXAltimeter, 200, 40, 120, 120");
+        b.run({cmd::Undo{}});
+        EXPECT_EQ(b.e().line_of(0), "gauge00=WEX!WEXAirspeed, 10, 10");
+        EXPECT_FALSE(b.e().can_undo());
+    }
+}
+
+// Too few selected: the tool says what it needs and changes nothing.
+TEST(LayoutSelection, ToolsForSeveralSayWhatTheyNeed) {
+    Bench b;
+    b.click(50, 50);
+    const Command one_is_too_few[] = {cmd::Align{Alignment::Left}, cmd::SameSize{}, cmd::Distribute{true}};
+    for (const Command& c : one_is_too_few) {
+        b.d->apply(c);
+        EXPECT_FALSE(b.d->status().empty());
+    }
+    b.run({cmd::SelectGauges{{0, 1}}, cmd::Distribute{false}});
+    EXPECT_NE(b.d->status().find("three"), std::string::npos) << b.d->status();
+    EXPECT_FALSE(b.e().can_undo());
+    EXPECT_FALSE(b.d->unsaved());
+}
+
+}  // namespace
