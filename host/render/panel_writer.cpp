@@ -65,14 +65,7 @@ void renumber(Field& f, int value) {
 std::string rewrite_line(const std::string& line, const GaugePlacement& p) {
     const size_t eq = line.find_first_of("=:");
     if (eq == std::string::npos) return line;  // cannot happen for a line the reader took as a gauge
-    // The comment that ends the line, as the reader takes it.
-    size_t comment = line.find("//", eq);
-    for (size_t at = line.find(';', eq + 1); at != std::string::npos && at < comment; at = line.find(';', at + 1))
-        if (blank(line[at - 1])) {
-            comment = at;
-            break;
-        }
-    if (comment == std::string::npos) comment = line.size();
+    const size_t comment = comment_start(line);
     const std::string head = line.substr(0, eq + 1);
     const std::string value = line.substr(eq + 1, comment - eq - 1);
     const std::string tail = line.substr(comment);
@@ -99,9 +92,20 @@ std::string rewrite_line(const std::string& line, const GaugePlacement& p) {
     std::vector<int> numbers = {p.x, p.y};
     if (p.width) numbers.push_back(*p.width);
     if (p.width && p.height) numbers.push_back(*p.height);
-    // The parameters after the height stay as written, commas and all; a
-    // placement without a height has none (check_reads_back refuses the rest).
+    // The parameters after the height stay as written, commas and all,
+    // unless they were changed; a placement without a height has none
+    // (check_reads_back refuses the rest).
     if (numbers.size() < 4) fields.resize(std::min(fields.size(), numbers.size() + 1));
+    else if (fields.size() > 5 || !p.parameters.empty()) {
+        std::string written;
+        for (size_t i = 5; i < fields.size(); ++i) written += (i > 5 ? "," : "") + fields[i].lead + fields[i].core + fields[i].trail;
+        if (trimmed(written) != p.parameters) {
+            // Spaced as the first parameter was, else as the line's numbers are.
+            const std::string lead = fields.size() > 5 ? fields[5].lead : fields[1].lead.empty() ? "" : " ";
+            fields.resize(5);
+            if (!p.parameters.empty()) fields.push_back({lead, p.parameters, ""});
+        }
+    }
     // New fields are spaced as the line's other numbers are.
     const std::string spacing = fields.size() > 1 && fields[1].lead.empty() ? "" : " ";
     for (size_t i = 0; i < numbers.size(); ++i) {
@@ -194,6 +198,19 @@ void check_reads_back(const std::string& text, const Panel& edited) {
 
 }  // namespace
 
+size_t comment_start(const std::string& line) {
+    const size_t eq = line.find_first_of("=:");
+    if (eq == std::string::npos) return line.size();
+    // The comment that ends the line, as the reader takes it.
+    size_t comment = line.find("//", eq);
+    for (size_t at = line.find(';', eq + 1); at != std::string::npos && at < comment; at = line.find(';', at + 1))
+        if (blank(line[at - 1])) {
+            comment = at;
+            break;
+        }
+    return comment == std::string::npos ? line.size() : comment;
+}
+
 std::string placement_value(const GaugePlacement& p) {
     std::string v = p.module + "!" + p.gauge + ", " + std::to_string(p.x) + ", " + std::to_string(p.y);
     if (p.width) v += ", " + std::to_string(*p.width);
@@ -204,7 +221,10 @@ std::string placement_value(const GaugePlacement& p) {
 
 bool same_placement(const GaugePlacement& a, const GaugePlacement& b) {
     const auto h = [](const GaugePlacement& p) { return p.width ? p.height : std::nullopt; };
-    return a.module == b.module && a.gauge == b.gauge && a.x == b.x && a.y == b.y && a.width == b.width && h(a) == h(b);
+    // Parameters are written only after a height.
+    const auto params = [&](const GaugePlacement& p) { return h(p) ? p.parameters : std::string(); };
+    return a.module == b.module && a.gauge == b.gauge && a.x == b.x && a.y == b.y && a.width == b.width && h(a) == h(b) &&
+           params(a) == params(b);
 }
 
 std::string rewrite_panel(const std::string& raw, const Panel& read, const Panel& edited, std::vector<int>* lines_after) {

@@ -72,6 +72,10 @@ std::string save_panel_as(const std::filesystem::path& path, bool replace, const
 // The value written for a placement: "WEX!Name, x, y[, w[, h]]".
 std::string placement_value(const GaugePlacement& p);
 
+// Where the comment that ends a key line (its content, no ending) starts, as
+// the reader takes it ("//", or ';' after a blank); its size when it has none.
+size_t comment_start(const std::string& line);
+
 // True when the two placements would be written the same.
 bool same_placement(const GaugePlacement& a, const GaugePlacement& b);
 

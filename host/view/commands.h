@@ -94,6 +94,10 @@ struct SelectGauges { std::vector<int> gauges; bool adding = false; };  // indic
 struct Align { Alignment to = Alignment::Left; };                       // to the first selected
 struct Distribute { bool across = true; };                              // across: left to right; else top to bottom
 struct SameSize { bool width = true, height = true; };                  // as the first selected
+// The properties box, for the one gauge selected: each typed value is one edit.
+struct SetRect { std::optional<int> x, y, width, height; bool keep_proportions = true; };
+struct SetName { std::string name; };        // "WEXVSI" or "Module!Name"
+struct SetParameters { std::string text; };  // all after the height, as typed
 struct PaletteDrag { std::string gauge; };  // "" ends a drag without a drop
 struct SavePanel {};
 struct SavePanelAs { std::string path; };
@@ -114,7 +118,8 @@ using Command = std::variant<cmd::Tick, cmd::Resize, cmd::TextureLimit, cmd::Ope
                              cmd::Speed, cmd::SetToken, cmd::SetTokenText, cmd::Pin, cmd::Select, cmd::Restart, cmd::Reload,
                              cmd::SwitchWindow, cmd::Record, cmd::SavePicture, cmd::SaveWindowPicture, cmd::Edit, cmd::Grid,
                              cmd::Undo, cmd::Redo, cmd::Nudge, cmd::RemoveSelected, cmd::SelectAll,
-                             cmd::SelectGauges, cmd::Align, cmd::Distribute, cmd::SameSize, cmd::PaletteDrag, cmd::SavePanel,
+                             cmd::SelectGauges, cmd::Align, cmd::Distribute, cmd::SameSize, cmd::SetRect,
+                             cmd::SetName, cmd::SetParameters, cmd::PaletteDrag, cmd::SavePanel,
                              cmd::SavePanelAs, cmd::Close, cmd::Answer, cmd::Interrupted>;
 
 }  // namespace wex::view

@@ -198,6 +198,11 @@ private:
     void on(const cmd::Align& c);
     void on(const cmd::Distribute& c);
     void on(const cmd::SameSize& c);
+    void on(const cmd::SetRect& c);
+    void on(const cmd::SetName& c);
+    void on(const cmd::SetParameters& c);
+    // A property changed (or refused) by the box: said, or the reason shown.
+    void property_set(bool done);
     void on(const cmd::PaletteDrag& c);
     void on(const cmd::SavePanel&);
     void on(const cmd::SavePanelAs& c);

@@ -263,6 +263,33 @@ void Designer::on(const cmd::SameSize& c) {
     else status_ = "select two gauges or more: the others take the first one's size";
 }
 
+void Designer::property_set(bool done) {
+    if (!done) {
+        status_ = editor_->error();
+        say("error: " + editor_->error());
+        return;
+    }
+    edited(selection_named());
+}
+
+void Designer::on(const cmd::SetRect& c) {
+    if (!editing_now()) return;
+    const bool done = editor_->set_rect(c.x, c.y, c.width, c.height, c.keep_proportions);
+    property_set(done);
+    // A place typed off the window is kept partly inside, and said so.
+    if (done && ((c.x && editor_->window().gauges[static_cast<size_t>(editor_->selected())].x != *c.x) ||
+                 (c.y && editor_->window().gauges[static_cast<size_t>(editor_->selected())].y != *c.y)))
+        status_ = "kept a part of the gauge inside the window";
+}
+
+void Designer::on(const cmd::SetName& c) {
+    if (editing_now()) property_set(editor_->rename(c.name));
+}
+
+void Designer::on(const cmd::SetParameters& c) {
+    if (editing_now()) property_set(editor_->set_parameters(c.text));
+}
+
 void Designer::on(const cmd::SavePanel&) {
     if (session_) save_panel_file();
 }

@@ -147,6 +147,89 @@ void edit_section(const Editor& e, Session& session, bool dragging, std::array<c
     }
 }
 
+namespace {
+
+void fill(PropertiesState& st, const Editor& e, int i) {
+    const GaugePlacement& p = e.window().gauges[static_cast<size_t>(i)];
+    const PlacedGauge& g = e.placed().gauges[static_cast<size_t>(i)];
+    st.gauge = i;
+    st.line = e.line_of(i);
+    st.x = p.x, st.y = p.y;
+    st.w = static_cast<int>(std::lround(g.width)), st.h = static_cast<int>(std::lround(g.height));
+    st.name.fill(0);
+    (p.module + "!" + p.gauge).copy(st.name.data(), st.name.size() - 1);
+    st.parameters.fill(0);
+    p.parameters.copy(st.parameters.data(), st.parameters.size() - 1);
+}
+
+// A number typed: sent when the field is left or Enter pressed, as one edit.
+bool number_field(const char* label, int& value) {
+    ImGui::SetNextItemWidth(70);
+    ImGui::InputInt(label, &value, 0, 0);
+    return ImGui::IsItemDeactivatedAfterEdit();
+}
+
+// The module's gauges, filtered as typed: a click swaps the selected one for it.
+void gauge_list(Session& session, PropertiesState& st, Commands& out) {
+    if (!ImGui::TreeNode("swap for another of the module's gauges")) return;
+    st.filter.Draw("search##gauges", 160);
+    ImGui::BeginChild("gauge list", ImVec2(0, 90), true);
+    const Host& host = session.host();
+    for (const std::string& name : host.gauge_names()) {
+        if (!st.filter.PassFilter(name.c_str())) continue;
+        const GaugeInfo info = host.gauge_info(name);
+        char label[96];
+        std::snprintf(label, sizeof label, "%-18s %dx%d", name.c_str(), info.width, info.height);
+        if (ImGui::Selectable(label, false)) out.push_back(cmd::SetName{"WEX!" + name});
+    }
+    ImGui::EndChild();
+    ImGui::TreePop();
+}
+
+}  // namespace
+
+void properties_section(const Editor& e, Session& session, PropertiesState& st, Commands& out) {
+    const int i = e.selected();
+    if (e.selection().size() != 1) {
+        if (e.selection().empty()) ImGui::TextDisabled("select a gauge to see its properties");
+        else ImGui::TextDisabled("%d gauges selected (the first outlined thicker)", static_cast<int>(e.selection().size()));
+        st.gauge = -1;
+        return;
+    }
+    if (!st.typing && (st.gauge != i || st.line != e.line_of(i))) fill(st, e, i);
+    const GaugePlacement& p = e.window().gauges[static_cast<size_t>(i)];
+    const std::string where = p.line > 0 ? "line " + std::to_string(p.line) : "new, unsaved";
+    const std::string comment = e.comment_of(i);
+    ImGui::Text("%s, %s%s%s", p.key.c_str(), where.c_str(), comment.empty() ? "" : ": ", comment.c_str());
+    bool typing = false;
+    const auto rect = [&](std::optional<int> x, std::optional<int> y, std::optional<int> w, std::optional<int> h) {
+        out.push_back(cmd::SetRect{x, y, w, h, st.keep});
+    };
+    if (number_field("x", st.x)) rect(st.x, {}, {}, {});
+    typing |= ImGui::IsItemActive();
+    ImGui::SameLine();
+    if (number_field("y", st.y)) rect({}, st.y, {}, {});
+    typing |= ImGui::IsItemActive();
+    ImGui::SameLine();
+    if (number_field("w", st.w)) rect({}, {}, st.w, {});
+    typing |= ImGui::IsItemActive();
+    ImGui::SameLine();
+    if (number_field("h", st.h)) rect({}, {}, {}, st.h);
+    typing |= ImGui::IsItemActive();
+    ImGui::SameLine();
+    ImGui::Checkbox("keep proportions", &st.keep);
+    ImGui::SetNextItemWidth(-90);
+    ImGui::InputText("Module!Name", st.name.data(), st.name.size());
+    if (ImGui::IsItemDeactivatedAfterEdit()) out.push_back(cmd::SetName{st.name.data()});
+    typing |= ImGui::IsItemActive();
+    ImGui::SetNextItemWidth(-90);
+    ImGui::InputTextWithHint("parameters", "after the height, as the gauge reads them", st.parameters.data(), st.parameters.size());
+    if (ImGui::IsItemDeactivatedAfterEdit()) out.push_back(cmd::SetParameters{st.parameters.data()});
+    typing |= ImGui::IsItemActive();
+    st.typing = typing;
+    gauge_list(session, st, out);
+}
+
 // As many lines as there are problems, and one line when there are none, so
 // that the sections below stay where they were as problems come and go.
 void problems_section(const std::vector<LayoutProblem>& problems) {

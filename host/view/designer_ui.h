@@ -44,6 +44,21 @@ using Commands = std::vector<Command>;
 // (a gauge held down there is being dragged: PaletteDrag), Save As.
 // `save_as` is the path typed so far.
 void edit_section(const Editor& e, Session& session, bool dragging, std::array<char, 512>& save_as, Commands& out);
+// What the properties box holds while a field is typed in: the values being
+// typed, taken from the gauge again whenever no field is being typed in.
+struct PropertiesState {
+    int gauge = -1;
+    std::string line;  // the gauge's line the fields were filled from
+    bool typing = false;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool keep = true;
+    std::array<char, 128> name{};
+    std::array<char, 256> parameters{};
+    ImGuiTextFilter filter;  // the list of the module's gauges
+};
+// The one gauge selected: place and size, name (with the module's gauges to
+// swap it for), parameters as typed, its line and comment.
+void properties_section(const Editor& e, Session& session, PropertiesState& st, Commands& out);
 void problems_section(const std::vector<LayoutProblem>& problems);
 // What each spot (placed gauge, rectangle) sent when it was last clicked.
 using SpotsSent = std::map<std::pair<int, int>, std::string>;

@@ -411,6 +411,131 @@ bool Editor::same_size(bool width, bool height) {
     return true;
 }
 
+// [SECTION] The properties of one gauge ------------------------------------------------
+
+int Editor::alone() {
+    if (selection_.size() == 1 && !dragging()) return selected();
+    error_ = selection_.empty() ? "select a gauge first" : "select one gauge alone to change its properties";
+    return -1;
+}
+
+void Editor::change_one(int i, const GaugePlacement& p) {
+    error_.clear();
+    GaugePlacement& now = edited_window().gauges[static_cast<size_t>(i)];
+    if (same_placement(now, p)) return;
+    push_undo();
+    edited_window().gauges[static_cast<size_t>(i)] = p;
+    replace();
+}
+
+bool Editor::set_rect(std::optional<int> x, std::optional<int> y, std::optional<int> w, std::optional<int> h, bool keep) {
+    const int i = alone();
+    if (i < 0) return false;
+    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
+    GaugePlacement p = window().gauges[static_cast<size_t>(i)];
+    if ((w && *w < kSmallest) || (h && *h < kSmallest)) {
+        error_ = "a gauge is at least " + std::to_string(kSmallest) + " pixels wide and high";
+        return false;
+    }
+    double width = g.width, height = g.height;
+    if (w || h) {
+        const double aspect = g.height / std::max(1.0, g.width);
+        if (keep && w && !h && !p.height) {
+            // The width alone, as the line has it: its height follows by the reader's rule.
+            p.width = *w;
+            width = *w, height = *w * aspect;
+        } else {
+            width = w ? *w : keep ? std::lround(*h / aspect) : g.width;
+            height = h ? *h : keep ? std::lround(*w * aspect) : g.height;
+            p.width = static_cast<int>(std::lround(std::max<double>(kSmallest, width)));
+            p.height = static_cast<int>(std::lround(std::max<double>(kSmallest, height)));
+        }
+    }
+    if (x) p.x = keep_inside(*x, width, placed_.width);
+    if (y) p.y = keep_inside(*y, height, placed_.height);
+    change_one(i, p);
+    return true;
+}
+
+namespace {
+
+std::string trim_blanks(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t");
+    return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+bool lower_equal(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// What a gauge line cannot hold in a name or its parameters: another line,
+// or what the reader takes as the start of a comment.
+const char* unwritable(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 && c != '\t') return "a control character";
+        if (text.compare(i, 2, "//") == 0) return "\"//\", which starts a comment";
+        if (c == ';' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t')) return "a ';' after a blank, which starts a comment";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool Editor::rename(const std::string& name) {
+    const int i = alone();
+    if (i < 0) return false;
+    GaugePlacement p = window().gauges[static_cast<size_t>(i)];
+    const std::string text = trim_blanks(name);
+    const size_t bang = text.find('!');
+    const std::string module = bang == std::string::npos ? p.module : trim_blanks(text.substr(0, bang));
+    const std::string gauge = bang == std::string::npos ? text : trim_blanks(text.substr(bang + 1));
+    const char* bad = unwritable(text);
+    if (module.empty() || gauge.empty() || gauge.find('!') != std::string::npos || text.find(',') != std::string::npos || bad) {
+        error_ = "\"" + printable(name) + "\" is not a gauge name: Module!Name" + (bad ? std::string(", without ") + bad : "");
+        return false;
+    }
+    if (lower_equal(module, "WEX") && !(gauges_.size && gauges_.size(gauge))) {
+        error_ = "no gauge " + gauge + " in WEX";
+        return false;
+    }
+    p.module = module;
+    p.gauge = gauge;
+    change_one(i, p);
+    return true;
+}
+
+bool Editor::set_parameters(const std::string& text) {
+    const int i = alone();
+    if (i < 0) return false;
+    const std::string typed = trim_blanks(text);
+    if (const char* bad = unwritable(typed)) {
+        error_ = std::string("parameters cannot hold ") + bad;
+        return false;
+    }
+    GaugePlacement p = window().gauges[static_cast<size_t>(i)];
+    if (!typed.empty() && !(p.width && p.height)) {
+        // Parameters come after the height: the size is written first, as it is.
+        const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
+        p.width = static_cast<int>(std::lround(g.width));
+        p.height = static_cast<int>(std::lround(g.height));
+    }
+    p.parameters = typed;
+    change_one(i, p);
+    return true;
+}
+
+std::string Editor::comment_of(int index) const {
+    if (index < 0 || index >= static_cast<int>(window().gauges.size())) return "";
+    const GaugePlacement& p = window().gauges[static_cast<size_t>(index)];
+    const std::vector<std::string> lines = panel_lines(panel_text(text_));
+    if (p.line <= 0 || static_cast<size_t>(p.line) > lines.size()) return "";
+    const std::string content = line_content(lines[static_cast<size_t>(p.line) - 1]);
+    return trim_blanks(content.substr(comment_start(content)));
+}
+
 int Editor::add(const std::string& gauge, double px, double py) {
     if (dragging()) return -1;
     auto& gauges = edited_window().gauges;

@@ -141,6 +141,24 @@ public:
     bool distribute(bool across);
     // The first selected gauge's width, height or both, for the others.
     bool same_size(bool width, bool height);
+    // The properties of the one gauge selected alone, each one edit; false,
+    // with error() saying why, when refused (nothing changed then).
+    // A place is kept partly inside the window as a drag keeps it. A size
+    // with `keep` keeps the gauge's proportions: a width typed on a line
+    // without a height is written alone, as the reader's rule then keeps them.
+    bool set_rect(std::optional<int> x, std::optional<int> y, std::optional<int> w, std::optional<int> h, bool keep);
+    // "WEXVSI" (another of this module's gauges; a bare name keeps the
+    // gauge's module) or "Module!Name".
+    bool rename(const std::string& name);
+    // Everything after the height, written as typed (blanks around it
+    // dropped, as the reader drops them); a line without a size gets its
+    // size written first. Refused when the text would read as a comment or
+    // run onto another line.
+    bool set_parameters(const std::string& text);
+    // The comment that ends the gauge's line as read, ";" or "//" and all
+    // ("" when it has none, or is new).
+    std::string comment_of(int index) const;
+
     // Adds `gauge` (of this module) centred on a panel point with the next free
     // gauge number; selects it and returns its index.
     int add(const std::string& gauge, double px, double py);
@@ -208,6 +226,10 @@ private:
     // Runs a save (handed where the lines go) and takes what it wrote to `path` as the base.
     bool write_to(const std::string& path, const std::function<std::string(std::vector<int>*)>& write);
     std::pair<int, int> native(const GaugePlacement& p) const;
+    // The one gauge selected alone, for the properties; else error() says so and -1.
+    int alone();
+    // Puts `p` in place of gauge `i` as one edit (none when it is the same).
+    void change_one(int i, const GaugePlacement& p);
 
     std::string path_;
     std::string text_;     // what the edits start from

@@ -212,6 +212,11 @@ void sections(Designer& d, SidePanelState& st, Commands& out) {
         edit_section(*e, session, d.palette_dragging(), st.save_as, out);
         ImGui::EndChild();
     }
+    if (const Editor* e = d.editor(); e && ImGui::CollapsingHeader("Properties", ImGuiTreeNodeFlags_DefaultOpen)) {
+        ImGui::BeginChild("properties", ImVec2(0, 150), false);
+        properties_section(*e, session, st.properties, out);
+        ImGui::EndChild();
+    }
     if (ImGui::CollapsingHeader("Inspector", ImGuiTreeNodeFlags_DefaultOpen)) {
         ImGui::BeginChild("inspector", ImVec2(0, 190), false);
         const int g = d.inspected();

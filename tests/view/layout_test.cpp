@@ -286,4 +286,148 @@ TEST(LayoutSelection, ToolsForSeveralSayWhatTheyNeed) {
     EXPECT_FALSE(b.d->unsaved());
 }
 
+// [SECTION] The properties box ---------------------------------------------------------
+
+// Each typed value is one edit of the gauge selected alone, in the line's form.
+TEST(LayoutProperties, PlaceAndSizeTypedInNumbers) {
+    // The altimeter (gauge01) has both sides written; gauge02's line is made width-only.
+    const std::string text = std::string(kFour).replace(std::string(kFour).find("400, 20, 80, 80"), 15, "400, 20, 90");
+    struct Case {
+        const char* what;
+        int gauge;
+        cmd::SetRect typed;
+        std::string line;
+    } cases[] = {
+        {"x", 1, {250, {}, {}, {}}, "gauge01=WEX!WEXAltimeter, 250, 40, 120, 120"},
+        {"y", 1, {{}, 77, {}, {}}, "gauge01=WEX!WEXAltimeter, 200, 77, 120, 120"},
+        {"w kept in proportion", 1, {{}, {}, 60, {}}, "gauge01=WEX!WEXAltimeter, 200, 40, 60, 60"},
+        {"h kept in proportion", 1, {{}, {}, {}, 90}, "gauge01=WEX!WEXAltimeter, 200, 40, 90, 90"},
+        {"w alone", 1, {{}, {}, 60, {}, false}, "gauge01=WEX!WEXAltimeter, 200, 40, 60, 120"},
+        {"h alone", 1, {{}, {}, {}, 30, false}, "gauge01=WEX!WEXAltimeter, 200, 40, 120, 30"},
+        {"w on a width-only line", 2, {{}, {}, 45, {}}, "gauge02=WEX!WEXVSI, 400, 20, 45"},
+        {"h on a width-only line", 2, {{}, {}, {}, 46}, "gauge02=WEX!WEXVSI, 400, 20, 45, 46"},
+        {"w freely on a width-only line", 2, {{}, {}, 100, {}, false}, "gauge02=WEX!WEXVSI, 400, 20, 100, 92"},
+        {"x off the window", 1, {-500, {}, {}, {}}, "gauge01=WEX!WEXAltimeter, -104, 40, 120, 120"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bench b(text);
+        b.run({cmd::SelectGauges{{c.gauge}}});
+        b.d->apply(c.typed);
+        EXPECT_EQ(b.e().line_of(c.gauge), c.line);
+        b.run({cmd::Undo{}});
+        EXPECT_FALSE(b.e().can_undo());
+        EXPECT_FALSE(b.d->unsaved());
+    }
+    Bench b(text);
+    b.run({cmd::SelectGauges{{1}}, cmd::SetRect{-500, {}, {}, {}}});
+    EXPECT_NE(b.d->status().find("inside the window"), std::string::npos) << b.d->status();
+    // Refused: too small, or not one gauge alone; nothing changes.
+    b.run({cmd::Undo{}, cmd::SetRect{{}, {}, 3, {}}});
+    EXPECT_NE(b.d->status().find("at least"), std::string::npos) << b.d->status();
+    b.run({cmd::SelectGauges{{0, 1}}, cmd::SetRect{5, 5, {}, {}}});
+    EXPECT_NE(b.d->status().find("one gauge alone"), std::string::npos) << b.d->status();
+    EXPECT_FALSE(b.e().can_undo());
+}
+
+TEST(LayoutProperties, TheNameSwapsTheGaugeForAnother) {
+    struct Case {
+        const char* typed;
+        int gauge;
+        std::string line;  // "" when refused
+    } cases[] = {
+        {"WEXVSI", 1, "gauge01=WEX!WEXVSI, 200, 40, 120, 120"},
+        {" WEX ! WEXClock ", 1, "gauge01=WEX!WEXClock, 200, 40, 120, 120"},
+        {"Clock", 3, "gauge03=Other!Clock, 600, 300, 100, 50, WARN,CAUTION"},
+        {"Radios!Com2", 3, "gauge03=Radios!Com2, 600, 300, 100, 50, WARN,CAUTION"},
+        {"WEX!WEXNothing", 1, ""},
+        {"Nothing", 1, ""},
+        {"a,b", 1, ""},
+        {"Other!Clock ;x", 3, ""},
+        {"Other//x", 3, ""},
+        {"!Clock", 3, ""},
+        {"Other!", 3, ""},
+        {"A!B!C", 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Bench b;
+        const std::string before = b.e().line_of(c.gauge);
+        b.run({cmd::SelectGauges{{c.gauge}}, cmd::SetName{c.typed}});
+        if (c.line.empty()) {
+            EXPECT_EQ(b.e().line_of(c.gauge), before);
+            EXPECT_FALSE(b.e().can_undo());
+            EXPECT_FALSE(b.d->status().empty());
+            continue;
+        }
+        EXPECT_EQ(b.e().line_of(c.gauge), c.line);
+        // Saved: that line alone, its columns and comment kept.
+        const std::string file = b.file();
+        b.run({cmd::SavePanel{}});
+        ASSERT_TRUE(b.says("saved panel")) << b.out.str();
+        EXPECT_EQ(changed(file, b.file()), (std::vector<int>{6 + c.gauge}));
+        EXPECT_EQ(read_panel(b.panel).windows[0].gauges[static_cast<size_t>(c.gauge)].gauge, c.line.substr(c.line.find('!') + 1, c.line.find(',') - c.line.find('!') - 1));
+    }
+    // The swapped gauge runs: the session shows the new one.
+    Bench b;
+    b.run({cmd::SelectGauges{{1}}, cmd::SetName{"WEXVSI"}});
+    EXPECT_EQ(b.d->session().window().gauges[1].gauge, "WEXVSI");
+}
+
+// Parameters are written as typed, commas and spacing and all, and read back so.
+TEST(LayoutProperties, ParametersAreKeptExactlyAsTyped) {
+    struct Case {
+        const char* what;
+        int gauge;
+        const char* typed;
+        std::string saved_line;  // "" when refused
+        const char* read_back = "";  // what another module reads
+    } cases[] = {
+        {"another module's", 3, "LOW,  HIGH ,x=1", "gauge03=Other!Radio, 600, 300, 100, 50, LOW,  HIGH ,x=1 ; the radio", "LOW,  HIGH ,x=1"},
+        {"blanks around dropped", 3, "   A   ", "gauge03=Other!Radio, 600, 300, 100, 50, A ; the radio", "A"},
+        {"cleared", 3, "", "gauge03=Other!Radio, 600, 300, 100, 50 ; the radio", ""},
+        {"a ';' inside a word", 3, "a;b", "gauge03=Other!Radio, 600, 300, 100, 50, a;b ; the radio", "a;b"},
+        {"a comment typed", 3, "A ; note", ""},
+        {"a comment first", 3, ";A", ""},
+        {"a // comment", 3, "A//B", ""},
+        {"on a line without a size", 0, "MODE=2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string(kFour).replace(std::string(kFour).find("10, 10, 100, 100"), 16, "10, 10");
+        Bench b(text);
+        b.run({cmd::SelectGauges{{c.gauge}}, cmd::SetParameters{c.typed}});
+        if (c.gauge == 0) {
+            // The size the gauge has is written first, then the parameters.
+            EXPECT_EQ(b.e().line_of(0), "gauge00=WEX!WEXAirspeed, 10, 10, 466, 466, MODE=2");
+            b.run({cmd::SavePanel{}});
+            EXPECT_EQ(read_panel(b.panel).windows[0].gauges[0].parameters, "MODE=2");
+            continue;
+        }
+        if (c.saved_line.empty()) {
+            EXPECT_FALSE(b.e().can_undo());
+            EXPECT_NE(b.d->status().find("comment"), std::string::npos) << b.d->status();
+            continue;
+        }
+        b.run({cmd::SavePanel{}});
+        ASSERT_TRUE(b.says("saved panel")) << b.out.str();
+        EXPECT_EQ(lines_of(b.file()).at(8), c.saved_line);
+        EXPECT_EQ(changed(text, b.file()), (std::vector<int>{9}));
+        EXPECT_EQ(read_panel(b.panel).windows[0].gauges[3].parameters, c.read_back);
+    }
+}
+
+TEST(LayoutProperties, TheLineAndItsComment) {
+    Bench b;
+    EXPECT_EQ(b.e().comment_of(3), "; the radio");
+    EXPECT_EQ(b.e().comment_of(0), "");
+    EXPECT_EQ(b.e().window().gauges[3].line, 9);
+    // A gauge added has no line and no comment until it is saved.
+    b.run({cmd::PaletteDrag{"WEXVSI"}, cmd::Release{500, 400}});
+    const int added = b.e().selected();
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(b.e().window().gauges[static_cast<size_t>(added)].line, 0);
+    EXPECT_EQ(b.e().comment_of(added), "");
+}
+
 }  // namespace
