@@ -77,7 +77,7 @@ struct Pin { int32_t token = 0; bool on = true; };             // the watch list
 struct Select { int gauge = -1; };                             // the inspector
 struct Restart {};
 struct Reload {};
-struct SwitchWindow { int number = 0; };
+struct SwitchWindow { int number = 0; bool virtual_cockpit = false; };  // [WindowNN] or [VcockpitNN]
 struct Record { bool on = true; };
 struct SavePicture {};        // the panel as shown, as a PNG in the shots folder
 struct SaveWindowPicture {};  // the whole window (the shell reads it back)
@@ -90,6 +90,9 @@ struct Redo {};
 struct Nudge { int dx = 0, dy = 0; };
 struct RemoveSelected {};
 struct SelectAll {};
+struct Copy {};       // the selected gauges, kept across windows of the panel
+struct Paste {};      // into the window shown
+struct Duplicate {};  // a copy of the selected gauges beside them; what was copied stays
 struct SelectGauges { std::vector<int> gauges; bool adding = false; };  // indices into the window's gauges
 struct Align { Alignment to = Alignment::Left; };                       // to the first selected
 struct Distribute { bool across = true; };                              // across: left to right; else top to bottom
@@ -117,7 +120,7 @@ using Command = std::variant<cmd::Tick, cmd::Resize, cmd::TextureLimit, cmd::Ope
                              cmd::ShowSidePanel, cmd::ShowHelp, cmd::ShowTimings, cmd::Play, cmd::StepOnce, cmd::Seek,
                              cmd::Speed, cmd::SetToken, cmd::SetTokenText, cmd::Pin, cmd::Select, cmd::Restart, cmd::Reload,
                              cmd::SwitchWindow, cmd::Record, cmd::SavePicture, cmd::SaveWindowPicture, cmd::Edit, cmd::Grid,
-                             cmd::Undo, cmd::Redo, cmd::Nudge, cmd::RemoveSelected, cmd::SelectAll,
+                             cmd::Undo, cmd::Redo, cmd::Nudge, cmd::RemoveSelected, cmd::SelectAll, cmd::Copy, cmd::Paste, cmd::Duplicate,
                              cmd::SelectGauges, cmd::Align, cmd::Distribute, cmd::SameSize, cmd::SetRect,
                              cmd::SetName, cmd::SetParameters, cmd::PaletteDrag, cmd::SavePanel,
                              cmd::SavePanelAs, cmd::Close, cmd::Answer, cmd::Interrupted>;

@@ -338,6 +338,7 @@ const std::vector<std::pair<const char*, const char*>>& key_help() {
         {"G", "the grid"},
         {"Ctrl/Shift+click, drag on nothing", "add to the selection, select with a box"},
         {"Ctrl+A", "select every gauge of the window"},
+        {"Ctrl+C / Ctrl+V / Ctrl+D", "copy / paste (into any window of the panel) / duplicate the selected gauges"},
         {"Delete", "remove the selected gauges"},
         {"Ctrl+Z / Ctrl+Y", "undo / redo"},
         {"Ctrl+S", "save panel.cfg (written back if it was removed)"},
@@ -366,6 +367,9 @@ void Designer::on(const cmd::KeyDown& k) {
     if (k.ctrl) {
         if (k.key == Key::S) on(cmd::SavePanel{});
         else if (k.key == Key::A) on(cmd::SelectAll{});
+        else if (k.key == Key::C) on(cmd::Copy{});
+        else if (k.key == Key::V) on(cmd::Paste{});
+        else if (k.key == Key::D) on(cmd::Duplicate{});
         else if (k.key == Key::Z) k.shift ? on(cmd::Redo{}) : on(cmd::Undo{});
         else if (k.key == Key::Y) on(cmd::Redo{});
         return;
@@ -510,18 +514,37 @@ void Designer::on(const cmd::Restart&) {
 
 void Designer::on(const cmd::SwitchWindow& c) {
     if (!session_) return;
-    if (editor_ && editor_->dirty()) {
-        status_ = "save or undo the edits before switching windows";
-        return;
-    }
-    if (!session_->switch_window(std::to_string(c.number))) {
+    if (!show_window({c.number, c.virtual_cockpit})) return;
+    say("window " + session_->window().window->title);
+}
+
+// The session shows another window of the panel; the editor, if any, edits
+// it from now on with every edit kept.
+bool Designer::show_window(WindowId id) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%02d", id.virtual_cockpit ? "VC" : "", id.number);
+    if (!session_->switch_window(name)) {
         say("error: " + session_->error());
-        return;
+        return false;
     }
-    editor_.reset();
+    if (editor_) {
+        const bool dirty = editor_->dirty();
+        editor_->switch_to(id);
+        if (dirty) session_->apply_panel(editor_->panel());
+    }
     new_host(Change::Panel);
     if (editing_ && !editor_) open_editor();
-    say("window " + session_->window().window->title);
+    return true;
+}
+
+// After an undo or a redo that went back to another window's edit.
+void Designer::follow_editor_window() {
+    const PanelWindow* shown = session_->window().window;
+    const WindowId want = editor_->editing();
+    if (shown && (shown->number != want.number || shown->virtual_cockpit != want.virtual_cockpit)) {
+        show_window(want);
+        say("window " + session_->window().window->title);
+    }
 }
 
 fs::path next_free_name(const fs::path& folder, const std::string& ending) {

@@ -148,6 +148,7 @@ public:
     const std::vector<LayoutProblem>& problems() const { return problems_; }
     const Overlays& overlays() const { return overlays_; }
     const std::string& status() const { return status_; }
+    const std::vector<GaugePlacement>& clipboard() const { return clipboard_; }
     const std::string& start_error() const { return start_error_; }
     const std::string& panel_path() const { return options_.source.panel; }
     bool unsaved() const { return editor_ && editor_->dirty(); }
@@ -184,6 +185,8 @@ private:
     void on(const cmd::Restart&);
     void on(const cmd::Reload&);
     void on(const cmd::SwitchWindow& c);
+    bool show_window(WindowId id);
+    void follow_editor_window();
     void on(const cmd::Record& c);
     void on(const cmd::SavePicture&);
     void on(const cmd::SaveWindowPicture&);
@@ -194,6 +197,10 @@ private:
     void on(const cmd::Nudge& c);
     void on(const cmd::RemoveSelected&);
     void on(const cmd::SelectAll&);
+    void on(const cmd::Copy&);
+    void on(const cmd::Paste&);
+    void on(const cmd::Duplicate&);
+    void pasted(const std::vector<GaugePlacement>& gauges, const char* how);
     void on(const cmd::SelectGauges& c);
     void on(const cmd::Align& c);
     void on(const cmd::Distribute& c);
@@ -301,6 +308,7 @@ private:
     std::optional<Editor> editor_;
     bool editing_ = false;
     std::string palette_drag_;
+    std::vector<GaugePlacement> clipboard_;  // Ctrl+C: as the gauges were written
     std::string conflict_;  // the file as changed on disk under unsaved edits
     bool missing_ = false;  // the panel file was removed or renamed under the edits
     bool asking_close_ = false;

@@ -205,11 +205,15 @@ void Designer::on(const cmd::Grid& c) {
 }
 
 void Designer::on(const cmd::Undo&) {
-    if (editor_ && editor_->undo()) edited("undo");
+    if (!editor_ || !editor_->undo()) return;
+    follow_editor_window();
+    edited("undo");
 }
 
 void Designer::on(const cmd::Redo&) {
-    if (editor_ && editor_->redo()) edited("redo");
+    if (!editor_ || !editor_->redo()) return;
+    follow_editor_window();
+    edited("redo");
 }
 
 std::string Designer::selection_named() const {
@@ -235,6 +239,38 @@ void Designer::on(const cmd::SelectAll&) {
     if (!editing_now() || editor_->dragging()) return;
     editor_->select_all();
     say("select " + selection_named());
+}
+
+void Designer::on(const cmd::Copy&) {
+    if (!editing_now()) return;
+    if (editor_->selection().empty()) {
+        status_ = "nothing selected to copy";
+        return;
+    }
+    clipboard_ = editor_->copied();
+    status_ = "copied " + selection_named();
+    say(status_);
+}
+
+void Designer::pasted(const std::vector<GaugePlacement>& gauges, const char* how) {
+    if (editor_->paste(gauges) == 0) {
+        status_ = editor_->error();
+        say("error: " + editor_->error());
+        return;
+    }
+    edited(std::string(how) + " " + selection_named());
+}
+
+void Designer::on(const cmd::Paste&) {
+    if (!editing_now()) return;
+    if (clipboard_.empty()) status_ = "nothing copied to paste (Ctrl+C copies the selected gauges)";
+    else pasted(clipboard_, "pasted");
+}
+
+void Designer::on(const cmd::Duplicate&) {
+    if (!editing_now()) return;
+    if (editor_->selection().empty()) status_ = "nothing selected to duplicate";
+    else pasted(editor_->copied(), "duplicated");
 }
 
 void Designer::on(const cmd::SelectGauges& c) {

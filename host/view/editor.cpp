@@ -104,12 +104,32 @@ std::pair<int, int> Editor::native(const GaugePlacement& p) const {
 }
 
 bool Editor::dirty() const {
-    const PanelWindow* before = find_window_of(read_, window_);
-    const auto& now = window().gauges;
-    if (!before || before->gauges.size() != now.size() || on_disk_ != text_) return true;
-    for (size_t i = 0; i < now.size(); ++i)
-        if (now[i].line != before->gauges[i].line || !same_placement(now[i], before->gauges[i])) return true;
+    if (on_disk_ != text_ || read_.windows.size() != edited_.windows.size()) return true;
+    for (const PanelWindow& w : edited_.windows) {
+        const PanelWindow* before = find_window_of(read_, w);
+        if (!before || before->gauges.size() != w.gauges.size()) return true;
+        for (size_t i = 0; i < w.gauges.size(); ++i)
+            if (w.gauges[i].line != before->gauges[i].line || !same_placement(w.gauges[i], before->gauges[i])) return true;
+    }
     return false;
+}
+
+bool Editor::switch_to(WindowId window) {
+    if (!find_window_of(edited_, window)) return false;
+    release();
+    window_ = window;
+    selection_.clear();
+    picture_.reset();
+    replace();
+    return true;
+}
+
+void Editor::restore(const State& s) {
+    edited_.windows = s.windows;
+    if (window_.number != s.window.number || window_.virtual_cockpit != s.window.virtual_cockpit) picture_.reset();
+    window_ = s.window;
+    selection_ = s.selection;
+    replace();
 }
 
 // [SECTION] Selection ------------------------------------------------------------------
@@ -157,7 +177,7 @@ std::optional<Band> Editor::band() const { return grab_ == Grab::Band ? std::opt
 // [SECTION] Dragging --------------------------------------------------------------------
 
 void Editor::push_undo() {
-    undo_.push_back({window().gauges, selection_});
+    undo_.push_back(state());
     redo_.clear();
 }
 
@@ -180,7 +200,8 @@ bool Editor::press(double px, double py, double reach, bool adding) {
         if (!is_selected(hit)) select(hit);
         grab_ = Grab::Move;
     }
-    before_drag_ = {window().gauges, selection_};
+    before_drag_ = state();
+    drag_from_ = window().gauges;
     grab_x_ = px, grab_y_ = py;
     if (grab_ == Grab::None) return true;
     const int at = grab_ == Grab::Resize ? selected() : hit;
@@ -201,7 +222,8 @@ bool Editor::press(double px, double py, double reach, bool adding) {
 std::pair<int, int> Editor::kept_inside(const std::vector<GaugePlacement>& from, int dx, int dy) const {
     // Each gauge allows a range of shifts; the shift asked is brought into
     // the range they all allow. Where none fits them all (the selection is
-    // wider than the window), each gauge's own rule holds for the first.
+    // wider than the window), the shift stays as asked and inside_each()
+    // then brings each gauge in on its own.
     auto along = [&](bool across, int d) {
         int low = INT32_MIN, high = INT32_MAX;
         for (int i : selection_) {
@@ -213,15 +235,18 @@ std::pair<int, int> Editor::kept_inside(const std::vector<GaugePlacement>& from,
             const int lo = keep_inside(INT32_MIN / 2, size, window) - at, hi = keep_inside(INT32_MAX / 2, size, window) - at;
             low = std::max(low, lo), high = std::min(high, hi);
         }
-        if (low > high) {
-            const int i = selection_.front();
-            const int at = across ? from[static_cast<size_t>(i)].x : from[static_cast<size_t>(i)].y;
-            const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
-            return keep_inside(at + d, across ? g.width : g.height, across ? placed_.width : placed_.height) - at;
-        }
-        return std::clamp(d, low, high);
+        return low > high ? d : std::clamp(d, low, high);
     };
     return {along(true, dx), along(false, dy)};
+}
+
+void Editor::inside_each() {
+    for (int i : selection_) {
+        GaugePlacement& p = edited_window().gauges[static_cast<size_t>(i)];
+        const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
+        p.x = keep_inside(p.x, g.width, placed_.width);
+        p.y = keep_inside(p.y, g.height, placed_.height);
+    }
 }
 
 void Editor::drag(double px, double py, DragKeys keys, double snap) {
@@ -258,13 +283,14 @@ void Editor::drag(double px, double py, DragKeys keys, double snap) {
         double x = box_x_ + (px - grab_x_), y = box_y_ + (py - grab_y_);
         x += snapped({x, x + box_w_ / 2, x + box_w_}, xs, true);
         y += snapped({y, y + box_h_ / 2, y + box_h_}, ys, false);
-        const auto [dx, dy] = kept_inside(before_drag_.gauges, static_cast<int>(std::lround(x - box_x_)),
+        const auto [dx, dy] = kept_inside(drag_from_, static_cast<int>(std::lround(x - box_x_)),
                                           static_cast<int>(std::lround(y - box_y_)));
         for (int i : selection_) {
-            GaugePlacement p = before_drag_.gauges[static_cast<size_t>(i)];
+            GaugePlacement p = drag_from_[static_cast<size_t>(i)];
             p.x += dx, p.y += dy;
             edited_window().gauges[static_cast<size_t>(i)] = p;
         }
+        inside_each();
         replace();
         return;
     }
@@ -302,9 +328,9 @@ void Editor::release() {
         select_many(inside, true);
         return;
     }
-    if (was_grab == Grab::None || before_drag_.gauges.size() != window().gauges.size()) return;
+    if (was_grab == Grab::None || drag_from_.size() != window().gauges.size()) return;
     for (size_t i = 0; i < window().gauges.size(); ++i)
-        if (!same_placement(window().gauges[i], before_drag_.gauges[i])) {
+        if (!same_placement(window().gauges[i], drag_from_[i])) {
             undo_.push_back(before_drag_);
             redo_.clear();
             return;
@@ -322,6 +348,7 @@ void Editor::nudge(int dx, int dy) {
         GaugePlacement& p = edited_window().gauges[static_cast<size_t>(i)];
         p.x += sx, p.y += sy;
     }
+    inside_each();
     replace();
 }
 
@@ -536,34 +563,97 @@ std::string Editor::comment_of(int index) const {
     return trim_blanks(content.substr(comment_start(content)));
 }
 
-int Editor::add(const std::string& gauge, double px, double py) {
-    if (dragging()) return -1;
-    auto& gauges = edited_window().gauges;
+int Editor::next_number() const {
     int highest = -1;
     std::vector<bool> used(1000, false);
-    for (const GaugePlacement& g : gauges) {
+    for (const GaugePlacement& g : window().gauges) {
         highest = std::max(highest, g.number);
         if (g.number >= 0 && g.number < 1000) used[static_cast<size_t>(g.number)] = true;
     }
     // After the highest, so the new gauge draws on top; the first gap when full.
     int number = highest + 1;
     if (number > 999) number = static_cast<int>(std::find(used.begin(), used.end(), false) - used.begin());
-    if (number > 999) {
-        error_ = window().title + " has gauges 00 to 999 already";
-        return -1;
-    }
-    push_undo();
-    GaugePlacement p;
+    return number > 999 ? -1 : number;
+}
+
+std::string Editor::key_for(int number) const {
     // The key in the case this window's gauge keys are written in.
     std::string prefix = "gauge";
-    for (const GaugePlacement& g : gauges)
+    for (const GaugePlacement& g : window().gauges)
         if (g.key.size() > 5) {
             prefix = g.key.substr(0, 5);
             break;
         }
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", number);
-    p.key = prefix + digits;
+    return prefix + digits;
+}
+
+std::vector<GaugePlacement> Editor::copied() const {
+    std::vector<int> order = selection_;
+    std::sort(order.begin(), order.end());  // in drawing order, which the paste keeps
+    std::vector<GaugePlacement> out;
+    for (int i : order) out.push_back(window().gauges[static_cast<size_t>(i)]);
+    return out;
+}
+
+int Editor::paste(const std::vector<GaugePlacement>& gauges) {
+    if (dragging() || gauges.empty()) return 0;
+    const State before = state();
+    std::vector<GaugePlacement> copies = gauges;
+    // Off the gauges already there, so that a copy is seen as one.
+    const auto on_one = [&] {
+        for (const GaugePlacement& c : copies)
+            for (const GaugePlacement& g : window().gauges)
+                if (g.x == c.x && g.y == c.y) return true;
+        return false;
+    };
+    for (int n = 0; n < 100 && on_one(); ++n)
+        for (GaugePlacement& c : copies) c.x += 10, c.y += 10;
+    std::vector<int> added;
+    for (GaugePlacement c : copies) {
+        const int number = next_number();
+        if (number < 0) {
+            restore(before);
+            error_ = window().title + " has gauges 00 to 999 already";
+            return 0;
+        }
+        c.number = number;
+        c.key = key_for(number);
+        c.line = 0;
+        c.written.clear();
+        c.before = 0;
+        auto& into = edited_window().gauges;
+        const auto at = std::upper_bound(into.begin(), into.end(), number, [](int k, const auto& g) { return k < g.number; });
+        const int index = static_cast<int>(at - into.begin());
+        into.insert(at, c);
+        for (int& i : added) i += i >= index ? 1 : 0;
+        added.push_back(index);
+        replace();
+    }
+    selection_ = added;
+    // Kept partly inside, the copies together.
+    const auto [dx, dy] = kept_inside(window().gauges, 0, 0);
+    for (int i : selection_) edited_window().gauges[static_cast<size_t>(i)].x += dx, edited_window().gauges[static_cast<size_t>(i)].y += dy;
+    inside_each();
+    replace();
+    undo_.push_back(before);
+    redo_.clear();
+    error_.clear();
+    return static_cast<int>(added.size());
+}
+
+int Editor::add(const std::string& gauge, double px, double py) {
+    if (dragging()) return -1;
+    auto& gauges = edited_window().gauges;
+    const int number = next_number();
+    if (number < 0) {
+        error_ = window().title + " has gauges 00 to 999 already";
+        return -1;
+    }
+    push_undo();
+    GaugePlacement p;
+    p.key = key_for(number);
     p.number = number;
     p.module = "WEX";
     p.gauge = gauge;
@@ -589,21 +679,17 @@ int Editor::add(const std::string& gauge, double px, double py) {
 
 bool Editor::undo() {
     if (undo_.empty() || dragging()) return false;
-    redo_.push_back({window().gauges, selection_});
-    edited_window().gauges = undo_.back().gauges;
-    selection_ = undo_.back().selection;
+    redo_.push_back(state());
+    restore(undo_.back());
     undo_.pop_back();
-    replace();
     return true;
 }
 
 bool Editor::redo() {
     if (redo_.empty() || dragging()) return false;
-    undo_.push_back({window().gauges, selection_});
-    edited_window().gauges = redo_.back().gauges;
-    selection_ = redo_.back().selection;
+    undo_.push_back(state());
+    restore(redo_.back());
     redo_.pop_back();
-    replace();
     return true;
 }
 
@@ -640,10 +726,13 @@ void Editor::saved(const std::string& path, const std::string& written, const st
     };
     // A drag under way (a save in its middle) carries on from the new lines too.
     follow(grabbed_);
-    for (GaugePlacement& g : before_drag_.gauges) follow(g);
+    for (GaugePlacement& g : drag_from_) follow(g);
+    for (PanelWindow& w : before_drag_.windows)
+        for (GaugePlacement& g : w.gauges) follow(g);
     for (auto* stack : {&undo_, &redo_})
         for (State& s : *stack)
-            for (GaugePlacement& g : s.gauges) follow(g);
+            for (PanelWindow& w : s.windows)
+                for (GaugePlacement& g : w.gauges) follow(g);
     replace();
     error_.clear();
 }
@@ -672,10 +761,10 @@ bool Editor::read_only() const { return is_read_only(path_); }
 
 namespace wex::view {
 
-// Each gauge key of the edited window in the file as read, with its line.
-std::map<std::string, int> Editor::lines_by_key() const {
+// Each gauge key of a window in the file as read, with its line.
+std::map<std::string, int> Editor::lines_by_key(WindowId window) const {
     std::map<std::string, int> lines;
-    if (const PanelWindow* w = find_window_of(read_, window_))
+    if (const PanelWindow* w = find_window_of(read_, window))
         for (const GaugePlacement& g : w->gauges) lines[g.key] = g.line;
     return lines;
 }
@@ -686,12 +775,14 @@ void Editor::based_on(const std::string& text) {
     edited_ = read_;
     // Undo and redo carry on from the file as it is now: each placement
     // takes the line its key has there (none for a gauge no longer in it).
-    const std::map<std::string, int> lines = lines_by_key();
     for (auto* stack : {&undo_, &redo_})
         for (State& s : *stack)
-            for (GaugePlacement& g : s.gauges) {
-                const auto it = lines.find(g.key);
-                g.line = it == lines.end() ? 0 : it->second;
+            for (PanelWindow& w : s.windows) {
+                const std::map<std::string, int> lines = lines_by_key(w);
+                for (GaugePlacement& g : w.gauges) {
+                    const auto it = lines.find(g.key);
+                    g.line = it == lines.end() ? 0 : it->second;
+                }
             }
     replace();
     error_.clear();
@@ -706,27 +797,47 @@ void Editor::keep_over(const std::string& on_disk) {
         on_disk_ = on_disk;
         return;
     }
-    PanelWindow* now = find_window_of(theirs, window_);
-    const PanelWindow* base = find_window_of(read_, window_);
-    if (!now || !base) {
+    if (!find_window_of(theirs, window_) || !find_window_of(read_, window_)) {
         on_disk_ = on_disk;
         return;
     }
-    const std::vector<GaugePlacement> merged = merge_edits(base->gauges, window().gauges, now->gauges);
-    // Undo and redo step through the same edits, over the file as it is now.
+    // Each window's edits over their change; undo and redo step through the
+    // same edits, over the file as it is now.
+    const auto merged = [&](std::vector<PanelWindow>& windows) {
+        for (PanelWindow& w : windows) {
+            const PanelWindow* now = find_window_of(theirs, w);
+            const PanelWindow* base = find_window_of(read_, w);
+            if (now && base) w.gauges = merge_edits(base->gauges, w.gauges, now->gauges);
+        }
+    };
+    std::vector<PanelWindow> mine = edited_.windows;
+    merged(mine);
     for (auto* stack : {&undo_, &redo_})
         for (State& st : *stack) {
-            st.gauges = merge_edits(base->gauges, st.gauges, now->gauges);
-            std::erase_if(st.selection, [&](int i) { return i >= static_cast<int>(st.gauges.size()); });
+            merged(st.windows);
+            const PanelWindow* w = nullptr;
+            for (const PanelWindow& x : st.windows)
+                if (x.number == st.window.number && x.virtual_cockpit == st.window.virtual_cockpit) w = &x;
+            std::erase_if(st.selection, [&](int i) { return !w || i >= static_cast<int>(w->gauges.size()); });
         }
     based_on(on_disk);
-    edited_window().gauges = merged;
+    for (const PanelWindow& w : mine)
+        if (PanelWindow* now = find_window_of(edited_, w)) now->gauges = w.gauges;
     replace();
 }
 
 std::vector<std::string> Editor::edits() const {
-    const PanelWindow* base = find_window_of(read_, window_);
-    return base ? edits_between(base->gauges, window().gauges) : std::vector<std::string>{};
+    // Named by window when the edits reach more than one.
+    std::vector<std::pair<std::string, std::vector<std::string>>> by_window;
+    for (const PanelWindow& w : edited_.windows) {
+        const PanelWindow* base = find_window_of(read_, w);
+        std::vector<std::string> some = base ? edits_between(base->gauges, w.gauges) : std::vector<std::string>{};
+        if (!some.empty()) by_window.emplace_back(w.section, std::move(some));
+    }
+    std::vector<std::string> out;
+    for (auto& [section, some] : by_window)
+        for (std::string& e : some) out.push_back(by_window.size() > 1 ? section + " " + e : std::move(e));
+    return out;
 }
 
 std::string Editor::edited_text() const { return rewrite_panel(text_, read_, edited_); }
@@ -735,9 +846,7 @@ std::string Editor::edited_text() const { return rewrite_panel(text_, read_, edi
 void Editor::adopt(const std::vector<GaugePlacement>& gauges) {
     if (dragging()) return;
     push_undo();
-    std::map<std::string, int> lines;
-    if (const PanelWindow* w = find_window_of(read_, window_))
-        for (const GaugePlacement& g : w->gauges) lines[g.key] = g.line;
+    const std::map<std::string, int> lines = lines_by_key(window_);
     std::vector<GaugePlacement> taken = gauges;
     for (GaugePlacement& g : taken) {
         const auto it = lines.find(g.key);

@@ -87,6 +87,12 @@ public:
     Editor(Editor&&) = default;
     Editor& operator=(Editor&&) = default;
 
+    // The window edited now. Another window of the panel is edited from
+    // here on, its edits and every other window's kept, in one undo history:
+    // undo() may go back to an edit of another window (window() says which).
+    WindowId editing() const { return window_; }
+    bool switch_to(WindowId window);
+
     const std::string& path() const { return path_; }
     // The panel as edited (every window; only the edited one changes).
     const Panel& panel() const { return edited_; }
@@ -159,6 +165,16 @@ public:
     // ("" when it has none, or is new).
     std::string comment_of(int index) const;
 
+    // The selected gauges as they are written, for a paste.
+    std::vector<GaugePlacement> copied() const;
+    // Puts copies of `gauges` into this window as one edit and selects them:
+    // each with the next free gauge number (after the highest, so they draw
+    // on top), its module, name, size form and parameters as copied, moved
+    // on by 10 pixels while one would lie just where a gauge of the window
+    // already is, and kept partly inside. Returns how many, 0 when refused
+    // (error() says why).
+    int paste(const std::vector<GaugePlacement>& gauges);
+
     // Adds `gauge` (of this module) centred on a panel point with the next free
     // gauge number; selects it and returns its index.
     int add(const std::string& gauge, double px, double py);
@@ -208,24 +224,34 @@ public:
 
 private:
     enum class Grab { None, Move, Resize, Band };
+    // What undo brings back: every window (an edit may reach several: a
+    // paste into another, a window added), the one edited and its selection.
     struct State {
-        std::vector<GaugePlacement> gauges;
+        std::vector<PanelWindow> windows;
+        WindowId window;
         std::vector<int> selection;
     };
+    State state() const { return {edited_.windows, window_, selection_}; }
+    void restore(const State& s);
     PanelWindow& edited_window();
     void push_undo();
     // The shift of (dx, dy) that keeps a part of every selected gauge inside the window.
     std::pair<int, int> kept_inside(const std::vector<GaugePlacement>& from, int dx, int dy) const;
+    void inside_each();
     // Sets one selected gauge's written size to w x h on screen, its form kept where it can be.
     void set_size(GaugePlacement& p, const PlacedGauge& g, std::optional<double> w, std::optional<double> h) const;
     void replace();  // settles placed_ after a change
     // The saved text (in `path`) becomes the base; `lines_after` maps the old text's lines.
     void saved(const std::string& path, const std::string& written, const std::vector<int>& lines_after);
     void based_on(const std::string& text);  // `text` is the file from now on; undo follows its lines
-    std::map<std::string, int> lines_by_key() const;
+    std::map<std::string, int> lines_by_key(WindowId window) const;
     // Runs a save (handed where the lines go) and takes what it wrote to `path` as the base.
     bool write_to(const std::string& path, const std::function<std::string(std::vector<int>*)>& write);
     std::pair<int, int> native(const GaugePlacement& p) const;
+    // The next free gauge number after the highest (the first gap when 999
+    // is taken), or -1; and a key for it in the case the window writes them.
+    int next_number() const;
+    std::string key_for(int number) const;
     // The one gauge selected alone, for the properties; else error() says so and -1.
     int alone();
     // Puts `p` in place of gauge `i` as one edit (none when it is the same).
@@ -246,6 +272,7 @@ private:
 
     Grab grab_ = Grab::None;
     GaugePlacement grabbed_;          // the gauge pressed, as it was at the press
+    std::vector<GaugePlacement> drag_from_;  // the window's gauges at the press
     double grab_x_ = 0, grab_y_ = 0;  // where the press was
     double grab_w_ = 0, grab_h_ = 0;  // its size on screen at the press
     // A move of the selection: the box around it at the press.

@@ -143,8 +143,9 @@ void transport(Designer& d, Commands& out) {
         ImGui::SetNextItemWidth(-60);
         if (ImGui::BeginCombo("window", shown->title.c_str())) {
             for (const PanelWindow& w : panel.windows)
-                if (ImGui::Selectable((w.title + "##" + std::to_string(w.number)).c_str(), w.number == shown->number))
-                    out.push_back(cmd::SwitchWindow{w.number});
+                if (ImGui::Selectable((w.title + "##" + w.section).c_str(),
+                                      w.number == shown->number && w.virtual_cockpit == shown->virtual_cockpit))
+                    out.push_back(cmd::SwitchWindow{w.number, w.virtual_cockpit});
             ImGui::EndCombo();
         }
     }

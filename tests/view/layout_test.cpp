@@ -430,4 +430,91 @@ TEST(LayoutProperties, TheLineAndItsComment) {
     EXPECT_EQ(b.e().comment_of(added), "");
 }
 
+// [SECTION] Copy, paste and duplicate ---------------------------------------------------
+
+// kFour and a second window, smaller, with a gauge of another module.
+const std::string kTwoWindows = std::string(kFour).replace(std::string(kFour).find("Window00=Main\n"), 14,
+                                                           "Window00=Main\nWindow01=Radios\n") +
+                                "\n[Window01]\n"
+                                "size_mm=400,300\n"
+                                "gauge00=WEX!WEXClock, 0, 0, 100\n"
+                                "gauge05=Other!Com, 10, 200, 100, 40, A,B ; com\n";
+
+TEST(LayoutClipboard, CopyAndPasteInOneWindowTakeTheNextNumberAndKeepTheParameters) {
+    Bench b;
+    const std::string before = b.file();
+    b.run({cmd::SelectGauges{{3}}, cmd::KeyDown{Key::C, true}, cmd::KeyDown{Key::V, true}});
+    ASSERT_EQ(b.e().window().gauges.size(), 5u);
+    EXPECT_EQ(b.e().selection(), (std::vector<int>{4}));
+    EXPECT_EQ(b.e().line_of(4), "gauge04=Other!Radio, 610, 310, 100, 50, WARN,CAUTION");
+    // Again: on past the first copy.
+    b.run({cmd::KeyDown{Key::V, true}});
+    EXPECT_EQ(b.e().line_of(5), "gauge05=Other!Radio, 620, 320, 100, 50, WARN,CAUTION");
+    b.run({cmd::Undo{}});
+    EXPECT_EQ(b.e().window().gauges.size(), 5u);
+    b.run({cmd::KeyDown{Key::S, true}});
+    ASSERT_TRUE(b.says("saved panel")) << b.out.str();
+    // The new line after the window's last gauge line; every other byte kept.
+    EXPECT_EQ(b.file(), before + "gauge04=Other!Radio, 610, 310, 100, 50, WARN,CAUTION\n");
+    EXPECT_EQ(read_panel(b.panel).windows[0].gauges[4].parameters, "WARN,CAUTION");
+}
+
+TEST(LayoutClipboard, DuplicateCopiesBesideAndLeavesWhatWasCopied) {
+    Bench b;
+    b.run({cmd::SelectGauges{{0}}, cmd::Copy{}, cmd::SelectGauges{{1, 2}}, cmd::KeyDown{Key::D, true}});
+    ASSERT_EQ(b.e().window().gauges.size(), 6u);
+    EXPECT_EQ(b.e().selection(), (std::vector<int>{4, 5}));
+    EXPECT_EQ(b.e().line_of(4), "gauge04=WEX!WEXAltimeter, 210, 50, 120, 120");
+    EXPECT_EQ(b.e().line_of(5), "gauge05=WEX!WEXVSI, 410, 30, 80, 80");
+    EXPECT_TRUE(b.says("edit: duplicated 2 gauges"));
+    ASSERT_EQ(b.d->clipboard().size(), 1u);
+    EXPECT_EQ(b.d->clipboard()[0].gauge, "WEXAirspeed");
+    b.run({cmd::Undo{}});  // one edit
+    EXPECT_EQ(b.e().window().gauges.size(), 4u);
+    // Nothing selected or copied: said, nothing changed.
+    Bench empty;
+    empty.run({cmd::Duplicate{}, cmd::Paste{}});
+    EXPECT_NE(empty.d->status().find("nothing copied"), std::string::npos) << empty.d->status();
+    EXPECT_FALSE(empty.e().can_undo());
+}
+
+// Gauges copied in one window are pasted into another: the edits of both are
+// kept, saved together, and undone in turn, each in its own window.
+TEST(LayoutClipboard, PasteIntoAnotherWindowOfThePanel) {
+    Bench b(kTwoWindows);
+    const std::string before = b.file();
+    b.run({cmd::SelectGauges{{0, 3}}, cmd::KeyDown{Key::C, true}, cmd::KeyDown{Key::Right}});
+    b.run({cmd::SwitchWindow{1}});
+    ASSERT_EQ(b.e().window().section, "Window01");
+    ASSERT_TRUE(b.d->unsaved());
+    b.run({cmd::KeyDown{Key::V, true}});
+    ASSERT_EQ(b.e().window().gauges.size(), 4u);
+    // After gauge05, as copied (before the nudge); the pair moved up together
+    // to keep the radio inside, which then comes in on its own, the window
+    // being too narrow for the two as they were.
+    EXPECT_EQ(b.e().line_of(2), "gauge06=WEX!WEXAirspeed, 10, -6, 100, 100");
+    EXPECT_EQ(b.e().line_of(3), "gauge07=Other!Radio, 384, 284, 100, 50, WARN,CAUTION");
+    EXPECT_EQ(b.d->session().window().gauges.size(), 4u);
+
+    b.run({cmd::KeyDown{Key::S, true}});
+    ASSERT_TRUE(b.says("saved panel")) << b.out.str();
+    const Panel saved = read_panel(b.panel);
+    EXPECT_EQ(saved.windows[0].gauges[0].x, 11);
+    EXPECT_EQ(saved.windows[0].gauges[3].x, 601);
+    ASSERT_EQ(saved.windows[1].gauges.size(), 4u);
+    EXPECT_EQ(saved.windows[1].gauges[3].parameters, "WARN,CAUTION");
+    const std::string pasted = "gauge06=WEX!WEXAirspeed, 10, -6, 100, 100\ngauge07=Other!Radio, 384, 284, 100, 50, WARN,CAUTION\n";
+    EXPECT_EQ(b.file().substr(b.file().size() - pasted.size()), pasted);
+    EXPECT_EQ(changed(before, b.file().substr(0, b.file().size() - pasted.size())), (std::vector<int>{7, 10}));
+
+    // Undo: the paste here, then the nudge back in the first window.
+    b.run({cmd::Undo{}});
+    EXPECT_EQ(b.e().window().gauges.size(), 2u);
+    b.run({cmd::Undo{}});
+    EXPECT_EQ(b.e().window().section, "Window00");
+    EXPECT_EQ(b.d->session().window().window->section, "Window00");
+    EXPECT_EQ(b.xy(0), std::make_pair(10, 10));
+    EXPECT_TRUE(b.says("window Main"));
+}
+
 }  // namespace
