@@ -66,7 +66,18 @@ std::string rewrite_line(const std::string& line, const GaugePlacement& p) {
     const size_t eq = line.find_first_of("=:");
     if (eq == std::string::npos) return line;  // cannot happen for a line the reader took as a gauge
     const size_t comment = comment_start(line);
-    const std::string head = line.substr(0, eq + 1);
+    std::string head = line.substr(0, eq + 1);
+    // A gauge renumbered (its place in the drawing order changed) takes its new key.
+    {
+        const size_t from = head.find_first_not_of(" \t");
+        size_t to = eq;
+        while (to > from && blank(head[to - 1])) --to;
+        std::string key = head.substr(from, to - from);
+        std::string want = p.key;
+        for (auto* k : {&key, &want})
+            for (char& c : *k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!p.key.empty() && key != want) head = head.substr(0, from) + p.key + head.substr(to);
+    }
     const std::string value = line.substr(eq + 1, comment - eq - 1);
     const std::string tail = line.substr(comment);
 
@@ -248,7 +259,7 @@ std::string rewrite_panel(const std::string& raw, const Panel& read, const Panel
             if (line == 0 || line > lines.size()) continue;
             const auto it = now.find(g.line);
             if (it == now.end()) changes[line] = std::nullopt;
-            else if (!same_placement(g, *it->second)) {
+            else if (!same_placement(g, *it->second) || g.number != it->second->number) {
                 const std::string& whole = lines[line - 1];
                 const std::string content = line_content(whole);
                 changes[line] = rewrite_line(content, *it->second) + whole.substr(content.size());

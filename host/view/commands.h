@@ -90,6 +90,8 @@ struct Redo {};
 struct Nudge { int dx = 0, dy = 0; };
 struct RemoveSelected {};
 struct SelectAll {};
+struct Restack { int steps = 1; };               // the drawing order: + up (drawn later, over), - down
+struct Hide { int gauge = -1; bool hidden = true; };  // while editing only: the file does not change
 struct Copy {};       // the selected gauges, kept across windows of the panel
 struct Paste {};      // into the window shown
 struct Duplicate {};  // a copy of the selected gauges beside them; what was copied stays
@@ -120,7 +122,7 @@ using Command = std::variant<cmd::Tick, cmd::Resize, cmd::TextureLimit, cmd::Ope
                              cmd::ShowSidePanel, cmd::ShowHelp, cmd::ShowTimings, cmd::Play, cmd::StepOnce, cmd::Seek,
                              cmd::Speed, cmd::SetToken, cmd::SetTokenText, cmd::Pin, cmd::Select, cmd::Restart, cmd::Reload,
                              cmd::SwitchWindow, cmd::Record, cmd::SavePicture, cmd::SaveWindowPicture, cmd::Edit, cmd::Grid,
-                             cmd::Undo, cmd::Redo, cmd::Nudge, cmd::RemoveSelected, cmd::SelectAll, cmd::Copy, cmd::Paste, cmd::Duplicate,
+                             cmd::Undo, cmd::Redo, cmd::Nudge, cmd::RemoveSelected, cmd::SelectAll, cmd::Restack, cmd::Hide, cmd::Copy, cmd::Paste, cmd::Duplicate,
                              cmd::SelectGauges, cmd::Align, cmd::Distribute, cmd::SameSize, cmd::SetRect,
                              cmd::SetName, cmd::SetParameters, cmd::PaletteDrag, cmd::SavePanel,
                              cmd::SavePanelAs, cmd::Close, cmd::Answer, cmd::Interrupted>;

@@ -530,7 +530,7 @@ bool Designer::show_window(WindowId id) {
     if (editor_) {
         const bool dirty = editor_->dirty();
         editor_->switch_to(id);
-        if (dirty) session_->apply_panel(editor_->panel());
+        if (dirty) session_->apply_panel(editor_->shown());
     }
     new_host(Change::Panel);
     if (editing_ && !editor_) open_editor();

@@ -197,6 +197,8 @@ private:
     void on(const cmd::Nudge& c);
     void on(const cmd::RemoveSelected&);
     void on(const cmd::SelectAll&);
+    void on(const cmd::Restack& c);
+    void on(const cmd::Hide& c);
     void on(const cmd::Copy&);
     void on(const cmd::Paste&);
     void on(const cmd::Duplicate&);

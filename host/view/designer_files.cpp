@@ -162,7 +162,7 @@ bool Designer::open_editor() {
         say("error: " + status_);
         return false;
     }
-    if (!session_->apply_panel(editor_->panel())) {
+    if (!session_->apply_panel(editor_->shown())) {
         say("error: " + session_->error());
         editor_.reset();
         return false;
@@ -187,7 +187,7 @@ void Designer::on(const cmd::Edit& c) {
 
 void Designer::edited(const std::string& what) {
     const size_t before = session_->window().gauges.size();
-    if (!session_->apply_panel(editor_->panel())) say("error: " + session_->error());
+    if (!session_->apply_panel(editor_->shown())) say("error: " + session_->error());
     // Gauges added or removed: what the inspector and the clicks named by
     // index no longer names the same gauges.
     if (session_->window().gauges.size() != before) {
@@ -239,6 +239,21 @@ void Designer::on(const cmd::SelectAll&) {
     if (!editing_now() || editor_->dragging()) return;
     editor_->select_all();
     say("select " + selection_named());
+}
+
+void Designer::on(const cmd::Restack& c) {
+    if (!editing_now()) return;
+    const int was = editor_->selected();
+    if (!editor_->restack(c.steps)) return property_set(false);
+    if (editor_->selected() != was)
+        edited(selection_named() + (c.steps > 0 ? ", drawn later (over)" : ", drawn earlier (under)"));
+}
+
+void Designer::on(const cmd::Hide& c) {
+    if (!editing_now() || editor_->dragging()) return;
+    editor_->hide(c.gauge, c.hidden);
+    edited("");
+    status_ = c.hidden ? "hidden while editing; still in the file" : "shown again";
 }
 
 void Designer::on(const cmd::Copy&) {
@@ -344,7 +359,7 @@ bool Designer::save_panel_file() {
     conflict_.clear();
     const bool ok = editor_->save();
     if (ok) {
-        session_->apply_panel(editor_->panel());
+        session_->apply_panel(editor_->shown());
         status_ = "saved " + editor_->path();
         say("saved panel " + editor_->path());
     } else {
@@ -380,7 +395,7 @@ bool Designer::save_panel_as(const std::string& path) {
         session_->set_panel_file(path);
         watch_.add(path);
     }
-    session_->apply_panel(editor_->panel());
+    session_->apply_panel(editor_->shown());
     status_ = "saved " + path;
     say("saved panel " + path);
     return true;

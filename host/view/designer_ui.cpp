@@ -23,6 +23,7 @@ void draw_edit_overlay(const Screen& s, const Editor& e) {
     const auto& gauges = e.placed().gauges;
     for (size_t i = 0; i < gauges.size(); ++i) {
         const PlacedGauge& g = gauges[i];
+        if (e.hidden(static_cast<int>(i))) continue;
         s.draw->AddRect(s.at(g.x, g.y), s.at(g.x + g.width, g.y + g.height), IM_COL32(150, 170, 200, 110));
     }
     for (const SnapGuide& guide : e.guides()) {
@@ -228,6 +229,41 @@ void properties_section(const Editor& e, Session& session, PropertiesState& st, 
     typing |= ImGui::IsItemActive();
     st.typing = typing;
     gauge_list(session, st, out);
+}
+
+void gauge_list_section(const Editor& e, Commands& out) {
+    const int one = e.selection().size() == 1 ? e.selected() : -1;
+    ImGui::BeginDisabled(one < 0);
+    if (ImGui::SmallButton("to back")) out.push_back(cmd::Restack{-1000});
+    ImGui::SameLine();
+    if (ImGui::SmallButton("back")) out.push_back(cmd::Restack{-1});
+    ImGui::SameLine();
+    if (ImGui::SmallButton("forward")) out.push_back(cmd::Restack{1});
+    ImGui::SameLine();
+    if (ImGui::SmallButton("to front")) out.push_back(cmd::Restack{1000});
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::TextDisabled("(renumbers: drawn in gaugeNN order)");
+    ImGui::BeginChild("gauges", ImVec2(0, 0), true);
+    const PlacedWindow& w = e.placed();
+    for (size_t i = 0; i < w.gauges.size(); ++i) {
+        const int n = static_cast<int>(i);
+        const PlacedGauge& g = w.gauges[i];
+        const GaugePlacement& p = *g.placement;
+        ImGui::PushID(n);
+        bool shown = !e.hidden(n);
+        if (ImGui::Checkbox("##shown", &shown)) out.push_back(cmd::Hide{n, !shown});
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("shown while editing (the file keeps it either way)");
+        ImGui::SameLine();
+        const bool outside = g.x + g.width <= 0 || g.y + g.height <= 0 || g.x >= w.width || g.y >= w.height;
+        char label[160];
+        std::snprintf(label, sizeof label, "%-8s %s!%s  %.0f,%.0f %.0fx%.0f%s", p.key.c_str(), p.module.c_str(), p.gauge.c_str(), g.x,
+                      g.y, g.width, g.height, outside ? "  (outside)" : "");
+        if (ImGui::Selectable(label, e.is_selected(n)))
+            out.push_back(cmd::SelectGauges{{n}, ImGui::GetIO().KeyCtrl || ImGui::GetIO().KeyShift});
+        ImGui::PopID();
+    }
+    ImGui::EndChild();
 }
 
 // As many lines as there are problems, and one line when there are none, so

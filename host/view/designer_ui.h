@@ -59,6 +59,9 @@ struct PropertiesState {
 // The one gauge selected: place and size, name (with the module's gauges to
 // swap it for), parameters as typed, its line and comment.
 void properties_section(const Editor& e, Session& session, PropertiesState& st, Commands& out);
+// The window's gauges in drawing order, first drawn first: select (hidden
+// or outside ones too), show or hide while editing, restack.
+void gauge_list_section(const Editor& e, Commands& out);
 void problems_section(const std::vector<LayoutProblem>& problems);
 // What each spot (placed gauge, rectangle) sent when it was last clicked.
 using SpotsSent = std::map<std::pair<int, int>, std::string>;

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "host/render/files.h"
@@ -67,6 +68,11 @@ int keep_inside(int at, double size, int window) {
     return low > high ? at : std::clamp(at, low, high);
 }
 
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 bool same_gauges(const std::vector<GaugePlacement>& a, const std::vector<GaugePlacement>& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same_placement);
 }
@@ -109,7 +115,9 @@ bool Editor::dirty() const {
         const PanelWindow* before = find_window_of(read_, w);
         if (!before || before->gauges.size() != w.gauges.size()) return true;
         for (size_t i = 0; i < w.gauges.size(); ++i)
-            if (w.gauges[i].line != before->gauges[i].line || !same_placement(w.gauges[i], before->gauges[i])) return true;
+            if (w.gauges[i].line != before->gauges[i].line || w.gauges[i].number != before->gauges[i].number ||
+                !same_placement(w.gauges[i], before->gauges[i]))
+                return true;
     }
     return false;
 }
@@ -155,12 +163,14 @@ void Editor::select_many(const std::vector<int>& indices, bool adding) {
 
 void Editor::select_all() {
     selection_.clear();
-    for (int i = 0; i < static_cast<int>(placed_.gauges.size()); ++i) selection_.push_back(i);
+    for (int i = 0; i < static_cast<int>(placed_.gauges.size()); ++i)
+        if (!hidden(i)) selection_.push_back(i);
 }
 
 int Editor::gauge_at(double px, double py) const {
     for (size_t i = placed_.gauges.size(); i-- > 0;) {
         const PlacedGauge& g = placed_.gauges[i];
+        if (hidden(static_cast<int>(i))) continue;
         if (px >= g.x && py >= g.y && px < g.x + g.width && py < g.y + g.height) return static_cast<int>(i);
     }
     return -1;
@@ -322,6 +332,7 @@ void Editor::release() {
         std::vector<int> inside;
         for (size_t i = 0; i < placed_.gauges.size(); ++i) {
             const PlacedGauge& g = placed_.gauges[i];
+            if (hidden(static_cast<int>(i))) continue;
             if (g.x >= band_.left() && g.y >= band_.top() && g.x + g.width <= band_.right() && g.y + g.height <= band_.bottom())
                 inside.push_back(static_cast<int>(i));
         }
@@ -358,7 +369,10 @@ void Editor::remove_selected() {
     std::vector<int> gone = selection_;
     std::sort(gone.rbegin(), gone.rend());
     auto& gauges = edited_window().gauges;
-    for (int i : gone) gauges.erase(gauges.begin() + i);
+    for (int i : gone) {
+        hidden_[window().section].erase(lower(gauges[static_cast<size_t>(i)].key));  // gone, and its key free again
+        gauges.erase(gauges.begin() + i);
+    }
     selection_.clear();
     replace();
 }
@@ -436,6 +450,63 @@ bool Editor::same_size(bool width, bool height) {
     edited_window().gauges = std::move(gauges);
     replace();
     return true;
+}
+
+// [SECTION] Drawing order and hiding -------------------------------------------------------
+
+bool Editor::restack(int steps) {
+    const int i = alone();
+    if (i < 0) return false;
+    auto gauges = window().gauges;
+    std::vector<char> hide(gauges.size());
+    for (size_t n = 0; n < gauges.size(); ++n) hide[n] = hidden(static_cast<int>(n));
+    const int to = std::clamp(i + steps, 0, static_cast<int>(gauges.size()) - 1);
+    if (to == i) return true;  // first or last already
+    // This gauge and each one it passes trade numbers, keys and all: the
+    // lines stay where they are, and read in the new order.
+    const int step = to > i ? 1 : -1;
+    for (int at = i; at != to; at += step) {
+        GaugePlacement& a = gauges[static_cast<size_t>(at)];
+        GaugePlacement& b = gauges[static_cast<size_t>(at + step)];
+        std::swap(a.number, b.number);
+        std::swap(a.key, b.key);
+        std::swap(a, b);
+        std::swap(hide[static_cast<size_t>(at)], hide[static_cast<size_t>(at + step)]);
+    }
+    push_undo();
+    edited_window().gauges = std::move(gauges);
+    // What was hidden stays hidden under its new key.
+    std::set<std::string>& keys = hidden_[window().section];
+    keys.clear();
+    for (size_t n = 0; n < hide.size(); ++n)
+        if (hide[n]) keys.insert(lower(window().gauges[n].key));
+    selection_ = {to};
+    replace();
+    return true;
+}
+
+bool Editor::hidden(int index) const {
+    const auto it = hidden_.find(window().section);
+    if (it == hidden_.end() || index < 0 || index >= static_cast<int>(window().gauges.size())) return false;
+    return it->second.count(lower(window().gauges[static_cast<size_t>(index)].key)) > 0;
+}
+
+void Editor::hide(int index, bool hide) {
+    if (index < 0 || index >= static_cast<int>(window().gauges.size())) return;
+    const std::string key = lower(window().gauges[static_cast<size_t>(index)].key);
+    if (hide) hidden_[window().section].insert(key);
+    else hidden_[window().section].erase(key);
+    if (hide) std::erase(selection_, index);
+}
+
+Panel Editor::shown() const {
+    Panel p = edited_;
+    for (PanelWindow& w : p.windows) {
+        const auto it = hidden_.find(w.section);
+        if (it == hidden_.end()) continue;
+        std::erase_if(w.gauges, [&](const GaugePlacement& g) { return it->second.count(lower(g.key)) > 0; });
+    }
+    return p;
 }
 
 // [SECTION] The properties of one gauge ------------------------------------------------

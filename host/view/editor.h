@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,18 @@ public:
     // ("" when it has none, or is new).
     std::string comment_of(int index) const;
 
+    // The drawing order is the gauges' numbers, as the simulator reads them:
+    // the gauge selected alone goes `steps` places up (later, drawn over) or
+    // down, trading numbers with each gauge it passes. The lines stay where
+    // they are in the file; each one changed takes its new key. One edit.
+    bool restack(int steps);
+    // Hidden while editing: not drawn nor picked on the panel, still saved.
+    // Not an edit: the file does not change.
+    bool hidden(int index) const;
+    void hide(int index, bool hide);
+    // The panel as the window shows it: the edited panel less the hidden gauges.
+    Panel shown() const;
+
     // The selected gauges as they are written, for a paste.
     std::vector<GaugePlacement> copied() const;
     // Puts copies of `gauges` into this window as one edit and selects them:
@@ -267,6 +280,7 @@ private:
     PlacedWindow placed_{};
     std::optional<WindowPicture> picture_;  // the window's, as last read
     std::vector<int> selection_;
+    std::map<std::string, std::set<std::string>> hidden_;  // by section: the keys hidden, in lower case
     std::vector<State> undo_, redo_;
     std::string error_;
 

@@ -218,6 +218,11 @@ void sections(Designer& d, SidePanelState& st, Commands& out) {
         properties_section(*e, session, st.properties, out);
         ImGui::EndChild();
     }
+    if (const Editor* e = d.editor(); e && ImGui::CollapsingHeader("Gauges, in drawing order", ImGuiTreeNodeFlags_DefaultOpen)) {
+        ImGui::BeginChild("gauge list", ImVec2(0, 160), false);
+        gauge_list_section(*e, out);
+        ImGui::EndChild();
+    }
     if (ImGui::CollapsingHeader("Inspector", ImGuiTreeNodeFlags_DefaultOpen)) {
         ImGui::BeginChild("inspector", ImVec2(0, 190), false);
         const int g = d.inspected();

@@ -517,4 +517,79 @@ TEST(LayoutClipboard, PasteIntoAnotherWindowOfThePanel) {
     EXPECT_TRUE(b.says("window Main"));
 }
 
+// [SECTION] The window's gauge list ------------------------------------------------------
+
+// The drawing order is the gauge numbers: restacking renumbers, and the lines
+// stay where they are with their new keys.
+TEST(LayoutGaugeList, RestackingRenumbersTheLinesInPlace) {
+    struct Case {
+        const char* what;
+        int gauge, steps;
+        std::vector<std::string> order;  // gauges by number after the save
+        std::vector<int> lines;          // the lines changed
+    } cases[] = {
+        {"forward", 1, 1, {"WEXAirspeed", "WEXVSI", "WEXAltimeter", "Radio"}, {7, 8}},
+        {"back", 2, -1, {"WEXAirspeed", "WEXVSI", "WEXAltimeter", "Radio"}, {7, 8}},
+        {"to front", 0, 1000, {"WEXAltimeter", "WEXVSI", "Radio", "WEXAirspeed"}, {6, 7, 8, 9}},
+        {"to back", 3, -1000, {"Radio", "WEXAirspeed", "WEXAltimeter", "WEXVSI"}, {6, 7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bench b;
+        const std::string before = b.file();
+        const std::string moved = b.at(static_cast<size_t>(c.gauge)).gauge;
+        b.run({cmd::SelectGauges{{c.gauge}}, cmd::Restack{c.steps}});
+        // The gauge moved stays selected at its new place.
+        ASSERT_EQ(b.e().selection().size(), 1u);
+        EXPECT_NE(b.e().selected(), c.gauge);
+        EXPECT_EQ(b.at(static_cast<size_t>(b.e().selected())).gauge, moved);
+        b.run({cmd::SavePanel{}});
+        ASSERT_TRUE(b.says("saved panel")) << b.out.str();
+        EXPECT_EQ(changed(before, b.file()), c.lines);
+        const Panel saved = read_panel(b.panel);
+        std::vector<std::string> order;
+        for (const GaugePlacement& g : saved.windows[0].gauges) order.push_back(g.gauge);
+        EXPECT_EQ(order, c.order);
+        // Each line keeps its place, columns and comment: only its key changed.
+        EXPECT_NE(b.file().find("=Other!Radio, 600, 300, 100, 50, WARN,CAUTION ; the radio\n"), std::string::npos);
+        b.run({cmd::Undo{}, cmd::SavePanel{}});
+        EXPECT_EQ(b.file(), before);
+    }
+    // Already first: nothing to undo.
+    Bench b;
+    b.run({cmd::SelectGauges{{0}}, cmd::Restack{-1}});
+    EXPECT_FALSE(b.e().can_undo());
+}
+
+TEST(LayoutGaugeList, ShowOrHideWhileEditingLeavesTheFile) {
+    Bench b;
+    const std::string before = b.file();
+    b.run({cmd::Hide{1, true}});
+    EXPECT_TRUE(b.e().hidden(1));
+    EXPECT_FALSE(b.d->unsaved());
+    EXPECT_EQ(b.d->session().window().gauges.size(), 3u);  // not drawn
+    EXPECT_EQ(b.e().window().gauges.size(), 4u);          // still there
+    // Not picked on the panel: a band round it selects the others, Ctrl+A too.
+    b.click(250, 90);
+    EXPECT_TRUE(b.e().selection().empty());
+    b.run({cmd::KeyDown{Key::A, true}});
+    EXPECT_EQ(b.e().selection(), (std::vector<int>{0, 2, 3}));
+    // Selected from the list, it is edited as any other.
+    b.run({cmd::SelectGauges{{1}}, cmd::KeyDown{Key::Down}});
+    EXPECT_EQ(b.xy(1), std::make_pair(200, 41));
+    b.run({cmd::SavePanel{}});
+    EXPECT_EQ(changed(before, b.file()), (std::vector<int>{7}));
+    b.run({cmd::Hide{1, false}});
+    EXPECT_EQ(b.d->session().window().gauges.size(), 4u);
+    EXPECT_EQ(b.d->session().window().gauges[1].y, 41);
+}
+
+// A gauge wholly outside its window cannot be clicked; the list selects it.
+TEST(LayoutGaugeList, AGaugeOutsideTheWindowIsSelectedFromTheList) {
+    const std::string text = std::string(kFour).replace(std::string(kFour).find("400, 20, 80, 80"), 15, "900, 20, 80, 80");
+    Bench b(text);
+    b.run({cmd::SelectGauges{{2}}, cmd::SetRect{700, {}, {}, {}}});
+    EXPECT_EQ(b.e().line_of(2), "gauge02=WEX!WEXVSI, 700, 20, 80, 80");
+}
+
 }  // namespace
