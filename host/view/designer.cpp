@@ -284,8 +284,7 @@ void Designer::on(const cmd::Release& c) {
         return;
     }
     if (editor_ && editor_->dragging()) {
-        editor_->release();
-        edited(selection_named());
+        if (editor_->release()) edited(selection_named());
         return;
     }
     release_gauge();

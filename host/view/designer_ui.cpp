@@ -71,14 +71,16 @@ namespace {
 void selection_tools(const Editor& e, Commands& out) {
     const size_t n = e.selection().size();
     ImGui::BeginDisabled(n < 2);
-    ImGui::TextDisabled("align to the first selected:");
+    ImGui::TextDisabled("align to the first:");
     static const std::pair<const char*, Alignment> aligns[] = {{"left", Alignment::Left},   {"right", Alignment::Right},
                                                                {"top", Alignment::Top},     {"bottom", Alignment::Bottom},
-                                                               {"centre |", Alignment::CentresAcross},
-                                                               {"centre -", Alignment::CentresDown}};
+                                                               {"centre", Alignment::CentresAcross},
+                                                               {"middle", Alignment::CentresDown}};
     for (const auto& [label, a] : aligns) {
         ImGui::SameLine();
         if (ImGui::SmallButton(label)) out.push_back(cmd::Align{a});
+        if (a == Alignment::CentresAcross && ImGui::IsItemHovered()) ImGui::SetTooltip("centres on one vertical line");
+        if (a == Alignment::CentresDown && ImGui::IsItemHovered()) ImGui::SetTooltip("centres on one horizontal line");
     }
     ImGui::TextDisabled("same as the first:");
     ImGui::SameLine();
@@ -90,7 +92,7 @@ void selection_tools(const Editor& e, Commands& out) {
     ImGui::EndDisabled();
     ImGui::SameLine();
     ImGui::BeginDisabled(n < 3);
-    ImGui::TextDisabled("  space evenly:");
+    ImGui::TextDisabled(" space:");
     ImGui::SameLine();
     if (ImGui::SmallButton("across")) out.push_back(cmd::Distribute{true});
     ImGui::SameLine();

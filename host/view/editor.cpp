@@ -324,7 +324,7 @@ void Editor::drag(double px, double py, DragKeys keys, double snap) {
     replace();
 }
 
-void Editor::release() {
+bool Editor::release() {
     const Grab was_grab = std::exchange(grab_, Grab::None);
     guides_.clear();
     if (was_grab == Grab::Band) {
@@ -337,15 +337,16 @@ void Editor::release() {
                 inside.push_back(static_cast<int>(i));
         }
         select_many(inside, true);
-        return;
+        return false;
     }
-    if (was_grab == Grab::None || drag_from_.size() != window().gauges.size()) return;
+    if (was_grab == Grab::None || drag_from_.size() != window().gauges.size()) return false;
     for (size_t i = 0; i < window().gauges.size(); ++i)
         if (!same_placement(window().gauges[i], drag_from_[i])) {
             undo_.push_back(before_drag_);
             redo_.clear();
-            return;
+            return true;
         }
+    return false;
 }
 
 // [SECTION] Edits of the selection -------------------------------------------------------

@@ -131,7 +131,8 @@ public:
     // press hit no gauge.
     bool press(double px, double py, double reach, bool adding = false);
     void drag(double px, double py, DragKeys keys, double snap);
-    void release();
+    // True when the drag made an edit (the gauges moved or resized).
+    bool release();
     bool dragging() const { return grab_ != Grab::None && grab_ != Grab::Band; }
     bool resizing() const { return grab_ == Grab::Resize; }
     // The rubber band under way, if one is.
