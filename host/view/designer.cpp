@@ -33,6 +33,15 @@ const char* source_name(EventSource s) {
     return "?";
 }
 
+std::string spot_sends(const ClickSpot& s, const std::string& last_sent) {
+    std::string what = s.event ? key_event_line(s.event, 0)
+                       : s.handler ? "handler: " + (last_sent.empty() ? "sends what its code picks (click it to see)"
+                                                                      : "last sent " + last_sent)
+                                   : s.label;
+    if (s.repeats) what += " (repeats while held)";
+    return what;
+}
+
 namespace {
 
 std::string event_line(const KeyEventRecord& r) {
@@ -325,7 +334,7 @@ const std::vector<std::pair<const char*, const char*>>& key_help() {
         {"F5", "reload the panel and the scenario"},
         {"O / B", "click spots / element bounds"},
         {"I", "inspect the gauge under the pointer"},
-        {"S / Shift+S", "save a PNG of the panel / of the whole window"},
+        {"S / Shift+S", "save a PNG of the panel at its own size / of the whole window as shown"},
         {"T", "what each frame costs: update, draw, upload, present"},
         {"wheel, middle drag", "zoom around the pointer, pan"},
         {"1", "back to 1:1 (0: fit the window)"},
@@ -557,11 +566,14 @@ fs::path next_free_name(const fs::path& folder, const std::string& ending) {
 }
 
 void Designer::on(const cmd::SavePicture&) {
-    const Image* image = painter_.image();
-    if (!image) return;
+    if (!session_) return;
     const fs::path file = next_free_name(options_.shots, ".png");
     try {
-        image->write_png(file.string());
+        // The panel at its own size, whatever the window's scale: drawn
+        // afresh through the same pipeline, without the window's overlays.
+        const std::unique_ptr<PanelCanvas> canvas = session_->panel().canvas(renderer_, 1.0);
+        canvas->draw(session_->panel().frames(session_->host()));
+        canvas->image().write_png(file.string());
         status_ = "saved " + file.string();
         say("saved " + file.string());
     } catch (const RenderError& e) {
@@ -649,7 +661,16 @@ std::optional<Tooltip> Designer::tooltip() const {
     const Session::Hover h = session_->hover(pointer_x_, pointer_y_);
     if (h.gauge < 0) return std::nullopt;
     Tooltip t{pointer_wx_ + 16, pointer_wy_ + 20, pointer_wx_, pointer_wy_, {}};
-    t.lines.push_back(session_->window().gauges[static_cast<size_t>(h.gauge)].gauge + "  help id " + hex(h.help_id));
+    const PlacedGauge& g = session_->window().gauges[static_cast<size_t>(h.gauge)];
+    if (session_->instance_of(h.gauge) < 0) {
+        // Another module's gauge is a box here: what it is and where.
+        char rect[96];
+        std::snprintf(rect, sizeof rect, "  at %.0f,%.0f, %.0fx%.0f", g.x, g.y, g.width, g.height);
+        t.lines.push_back(g.placement->module + "!" + g.placement->gauge + rect);
+        t.lines.push_back("another module's gauge: shown as a box");
+        return t;
+    }
+    t.lines.push_back(g.gauge + "  help id " + hex(h.help_id));
     if (h.spot)
         t.lines.push_back("rectangle " + std::to_string(h.spot->rect) + ": " + h.spot->label +
                           (h.spot->repeats ? " (repeats while held)" : "") + ", " + pointer_name(pointer_for(h.spot->cursor)) +

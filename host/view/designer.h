@@ -98,6 +98,10 @@ struct Shown {
 // Where a key event came from, as the log says it: "module", "mouse", "scenario".
 const char* source_name(EventSource s);
 
+// What a click spot sends: its key event with the parameter it sends (0), or
+// for a handler what it sent when last clicked.
+std::string spot_sends(const ClickSpot& s, const std::string& last_sent);
+
 // Every key the window answers to, with what it does (F1 shows them).
 const std::vector<std::pair<const char*, const char*>>& key_help();
 

@@ -280,10 +280,12 @@ void problems_section(const std::vector<LayoutProblem>& problems) {
     ImGui::PopStyleColor();
 }
 
-void spot_legend(const std::vector<ClickSpot>& spots, const std::string& gauge) {
+void spot_legend(const std::vector<ClickSpot>& spots, const std::string& gauge, int index, const SpotsSent& sent) {
     ImGui::Text("Click spots of %s", gauge.c_str());
-    for (const ClickSpot& s : spots)
-        ImGui::BulletText("%d  %s%s", s.rect, s.label.c_str(), s.repeats ? " (repeats while held)" : "");
+    for (const ClickSpot& s : spots) {
+        const auto it = sent.find({index, s.rect});
+        ImGui::BulletText("%d  %s", s.rect, spot_sends(s, it == sent.end() ? "" : it->second).c_str());
+    }
 }
 
 void inspector_section(Session& session, int gauge, const SpotsSent& sent) {
@@ -316,8 +318,7 @@ void inspector_section(Session& session, int gauge, const SpotsSent& sent) {
     }
     if (ImGui::TreeNodeEx("Click spots", ImGuiTreeNodeFlags_DefaultOpen)) {
         for (const ClickSpot& s : click_spots(host.instance(id).gauge())) {
-            ImGui::BulletText("%d  %s%s%s", s.rect, s.label.c_str(), s.event ? (" " + hex(s.event)).c_str() : "",
-                              s.repeats ? ", repeats while held" : "");
+            ImGui::BulletText("%d  %s", s.rect, spot_sends(s, "").c_str());
             if (const auto it = sent.find({gauge, s.rect}); it != sent.end()) ImGui::TextDisabled("     last click sent: %s", it->second.c_str());
         }
         ImGui::TreePop();

@@ -24,6 +24,9 @@ namespace wex::view {
 
 // [SECTION] Parts ------------------------------------------------------------------------
 
+// What each spot (placed gauge, rectangle) sent when it was last clicked.
+using SpotsSent = std::map<std::pair<int, int>, std::string>;
+
 // Where the panel is on screen, for drawing over it.
 struct Screen {
     Layout layout;
@@ -63,12 +66,10 @@ void properties_section(const Editor& e, Session& session, PropertiesState& st, 
 // or outside ones too), show or hide while editing, restack.
 void gauge_list_section(const Editor& e, Commands& out);
 void problems_section(const std::vector<LayoutProblem>& problems);
-// What each spot (placed gauge, rectangle) sent when it was last clicked.
-using SpotsSent = std::map<std::pair<int, int>, std::string>;
 // The inspector of one placed gauge.
 void inspector_section(Session& session, int gauge, const SpotsSent& sent);
-// The legend of the click spots of one gauge, beside the panel.
-void spot_legend(const std::vector<ClickSpot>& spots, const std::string& gauge);
+// The legend of the click spots of one gauge (placed gauge `index`), beside the panel.
+void spot_legend(const std::vector<ClickSpot>& spots, const std::string& gauge, int index, const SpotsSent& sent);
 void watch_section(Session& session, const TokenHistory& history, bool scrubbing, Commands& out);
 // F1 / ?: the keys.
 void help_window(bool open, Commands& out);

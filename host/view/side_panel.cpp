@@ -228,7 +228,7 @@ void sections(Designer& d, SidePanelState& st, Commands& out) {
         const int g = d.inspected();
         if (!d.editor() && d.overlays().click_spots && g >= 0 && session.instance_of(g) >= 0)
             spot_legend(click_spots(session.host().instance(session.instance_of(g)).gauge()),
-                        session.window().gauges[static_cast<size_t>(g)].gauge);
+                        session.window().gauges[static_cast<size_t>(g)].gauge, g, d.spots_sent());
         inspector_section(session, g, d.spots_sent());
         ImGui::EndChild();
     }

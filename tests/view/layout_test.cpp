@@ -9,7 +9,11 @@
 #include <sstream>
 
 #include "host/render/bitmaps.h"
+#include "host/render/compare.h"
+#include "host/render/files.h"
 #include "host/render/panel.h"
+#include "host/render/renderer.h"
+#include "host/workbench/live_panel.h"
 #include "host/view/designer.h"
 #include "host/view/editor.h"
 #include "support.h"
@@ -45,11 +49,11 @@ struct Bench {
     std::ostringstream out;
     std::unique_ptr<Designer> d;
 
-    explicit Bench(const std::string& text = kFour) {
+    explicit Bench(const std::string& text = kFour, double scale = 1.0) {
         panel = scratch.write("panel.cfg", text);
         DesignerOptions o;
         o.source = {panel.string(), "", "", ""};
-        o.scale = 1.0;
+        o.scale = scale;
         o.shots = scratch.dir().string();
         o.poll_files = true;
         o.edit = true;
@@ -590,6 +594,64 @@ TEST(LayoutGaugeList, AGaugeOutsideTheWindowIsSelectedFromTheList) {
     Bench b(text);
     b.run({cmd::SelectGauges{{2}}, cmd::SetRect{700, {}, {}, {}}});
     EXPECT_EQ(b.e().line_of(2), "gauge02=WEX!WEXVSI, 700, 20, 80, 80");
+}
+
+// [SECTION] Smaller expectations ---------------------------------------------------------
+
+// S: the panel at its own size, whatever the window shows it at, without the
+// window's overlays: the pixels `render` draws.
+TEST(LayoutPictures, SWritesThePanelAtItsOwnSize) {
+    Bench b(kFour, 0.5);
+    b.run({cmd::ShowOverlays{{true, true}}, cmd::Tick{0.1}});
+    b.d->paint();
+    ASSERT_EQ(b.d->picture()->width(), 400);
+    b.run({cmd::KeyDown{Key::S}});
+    const fs::path shot = b.scratch.dir() / "wexpanel-001.png";
+    ASSERT_TRUE(b.says("saved " + shot.string())) << b.out.str();
+    const Pixels saved = decode_png(viewtest::slurp(shot), shot.string());
+    EXPECT_EQ(std::make_pair(saved.width, saved.height), std::make_pair(800, 600));
+    const Renderer renderer(art());
+    const auto canvas = b.d->session().panel().canvas(renderer, 1.0);
+    canvas->draw(b.d->session().panel().frames(b.d->session().host()));
+    EXPECT_EQ(saved.argb, pixels_of(canvas->image()).argb);
+}
+
+TEST(LayoutLegend, EachSpotSaysTheKeyEventItSendsWithItsParameter) {
+    ClickSpot event{};
+    event.event = 0x10168;
+    event.label = "airspeed_bug_up";
+    ClickSpot held = event;
+    held.repeats = true;
+    ClickSpot handler{};
+    handler.handler = true;
+    handler.label = "handler";
+    ClickSpot inactive{};
+    inactive.label = "inactive";
+    struct Case {
+        const ClickSpot& spot;
+        std::string last_sent, says;
+    } cases[] = {
+        {event, "", "0x10168 airspeed_bug_up parameter 0"},
+        {held, "", "0x10168 airspeed_bug_up parameter 0 (repeats while held)"},
+        {handler, "", "handler: sends what its code picks (click it to see)"},
+        {handler, "0x10393 nav2_standby_set parameter 2048", "handler: last sent 0x10393 nav2_standby_set parameter 2048"},
+        {inactive, "", "inactive"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(spot_sends(c.spot, c.last_sent), c.says);
+}
+
+// Another module's gauge is a box: the tooltip names it and its rectangle.
+TEST(LayoutLegend, AnotherModulesBoxIsNamedWithItsRectangle) {
+    Bench b;
+    b.run({cmd::KeyDown{Key::E}, cmd::PointerMove{650, 320}});
+    const auto tip = b.d->shown().tooltip;
+    ASSERT_TRUE(tip);
+    ASSERT_FALSE(tip->lines.empty());
+    EXPECT_EQ(tip->lines[0], "Other!Radio  at 600,300, 100x50");
+    for (const std::string& l : tip->lines) EXPECT_EQ(l.find("help id"), std::string::npos) << l;
+    b.run({cmd::PointerMove{50, 50}});
+    ASSERT_TRUE(b.d->shown().tooltip);
+    EXPECT_EQ(b.d->shown().tooltip->lines[0].rfind("WEXAirspeed  help id ", 0), 0u) << b.d->shown().tooltip->lines[0];
 }
 
 }  // namespace
