@@ -84,7 +84,9 @@ struct SaveWindowPicture {};  // the whole window (the shell reads it back)
 
 // The layout editor.
 struct Edit { bool on = true; };
-struct Grid { bool on = false; int size = 10; };
+struct Grid { bool on = false; int size = 10; bool centre = false; };  // centre: snaps gauges' centres, not their corners
+// A guide in panel pixels: a new one (index -1), one moved, or one removed.
+struct Guide { int index = -1; bool vertical = true; double at = 0; bool remove = false; };
 struct Undo {};
 struct Redo {};
 struct Nudge { int dx = 0, dy = 0; };
@@ -121,7 +123,7 @@ using Command = std::variant<cmd::Tick, cmd::Resize, cmd::TextureLimit, cmd::Ope
                              cmd::Release, cmd::Wheel, cmd::KeyDown, cmd::KeyUp, cmd::Zoom, cmd::ZoomTo, cmd::ShowOverlays,
                              cmd::ShowSidePanel, cmd::ShowHelp, cmd::ShowTimings, cmd::Play, cmd::StepOnce, cmd::Seek,
                              cmd::Speed, cmd::SetToken, cmd::SetTokenText, cmd::Pin, cmd::Select, cmd::Restart, cmd::Reload,
-                             cmd::SwitchWindow, cmd::Record, cmd::SavePicture, cmd::SaveWindowPicture, cmd::Edit, cmd::Grid,
+                             cmd::SwitchWindow, cmd::Record, cmd::SavePicture, cmd::SaveWindowPicture, cmd::Edit, cmd::Grid, cmd::Guide,
                              cmd::Undo, cmd::Redo, cmd::Nudge, cmd::RemoveSelected, cmd::SelectAll, cmd::Restack, cmd::Hide, cmd::Copy, cmd::Paste, cmd::Duplicate,
                              cmd::SelectGauges, cmd::Align, cmd::Distribute, cmd::SameSize, cmd::SetRect,
                              cmd::SetName, cmd::SetParameters, cmd::PaletteDrag, cmd::SavePanel,

@@ -87,6 +87,7 @@ void Designer::apply(const Command& c) {
 // Every part that looked at the old host or the old gauges follows the new.
 void Designer::new_host(Change what) {
     pressed_.clear();
+    guide_drag_ = -1;
     pressed_spot_ = {-1, -1};
     spot_sent_.clear();
     // A fresh host's log is said again from its start; a scenario played
@@ -215,6 +216,12 @@ void Designer::on(const cmd::PointerMove& c) {
         return;
     }
     if (editing_ && editor_) {
+        if (guide_drag_ >= static_cast<int>(editor_->rulers().size())) guide_drag_ = -1;
+        if (guide_drag_ >= 0) {
+            const SnapGuide& g = editor_->rulers()[static_cast<size_t>(guide_drag_)];
+            editor_->move_ruler(guide_drag_, g.vertical ? px : py);
+            return;
+        }
         if (editor_->band()) editor_->drag(px, py, {c.shift, c.alt}, 0);
         if (editor_->dragging()) {
             editor_->drag(px, py, {c.shift, c.alt}, 6 / layout().scale);
@@ -247,6 +254,7 @@ void Designer::on(const cmd::Press& c) {
     double px = 0, py = 0;
     const bool on_panel = in_panel(c.x, c.y, px, py);
     if (editing_ && editor_) {
+        if (!c.adding && press_guide(c.x, c.y)) return;
         if (editor_->press(px, py, 8 / layout().scale, c.adding) && editor_->selected() >= 0) say("select " + selection_named());
         return;
     }
@@ -285,6 +293,14 @@ void Designer::on(const cmd::Release& c) {
             else say("error: " + editor_->error());
         }
         palette_drag_.clear();
+        return;
+    }
+    if (editor_ && guide_drag_ >= static_cast<int>(editor_->rulers().size())) guide_drag_ = -1;
+    if (editor_ && guide_drag_ >= 0) {
+        // Dropped back on its ruler, or off the panel's area: gone.
+        const bool vertical = editor_->rulers()[static_cast<size_t>(guide_drag_)].vertical;
+        if ((vertical ? c.x : c.y) < kRulerSize || c.x >= area_width()) editor_->remove_ruler(guide_drag_);
+        guide_drag_ = -1;
         return;
     }
     if (editor_ && editor_->band()) {
@@ -343,7 +359,8 @@ const std::vector<std::pair<const char*, const char*>>& key_help() {
         {"E", "edit mode"},
         {"drag, corner", "move, resize (Shift: freely; Alt: no snap)"},
         {"arrows", "nudge 1 pixel (Shift: 10)"},
-        {"G", "the grid"},
+        {"G", "the grid (snaps a gauge's top-left corner, or its centre)"},
+        {"drag from a ruler", "a guide that moves snap to (back onto the ruler: gone)"},
         {"Ctrl/Shift+click, drag on nothing", "add to the selection, select with a box"},
         {"Ctrl+A", "select every gauge of the window"},
         {"Ctrl+C / Ctrl+V / Ctrl+D", "copy / paste (into any window of the panel) / duplicate the selected gauges"},
@@ -391,7 +408,7 @@ void Designer::on(const cmd::KeyDown& k) {
             case Key::Down: return on(cmd::Nudge{0, step});
             case Key::Delete:
             case Key::Backspace: return on(cmd::RemoveSelected{});
-            case Key::G: return on(cmd::Grid{!editor_->grid, editor_->grid_size});
+            case Key::G: return on(cmd::Grid{!editor_->grid, editor_->grid_size, editor_->grid_centre});
             default: break;
         }
     }

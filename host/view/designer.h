@@ -108,6 +108,9 @@ const std::vector<std::pair<const char*, const char*>>& key_help();
 // The first "wexpanel-NNN<ending>" free in `folder` (pictures, recordings).
 std::filesystem::path next_free_name(const std::filesystem::path& folder, const std::string& ending);
 
+// The rulers along the panel area's top and left edges, in window pixels (edit mode).
+constexpr double kRulerSize = 18;
+
 // Where the recovery of a panel's edits goes: beside it.
 std::filesystem::path recovery_path(const std::filesystem::path& panel);
 
@@ -196,6 +199,9 @@ private:
     void on(const cmd::SaveWindowPicture&);
     void on(const cmd::Edit& c);
     void on(const cmd::Grid& c);
+    void on(const cmd::Guide& c);
+    // A guide being dragged out of a ruler or along the panel.
+    bool press_guide(double x, double y);
     void on(const cmd::Undo&);
     void on(const cmd::Redo&);
     void on(const cmd::Nudge& c);
@@ -314,6 +320,7 @@ private:
     std::optional<Editor> editor_;
     bool editing_ = false;
     std::string palette_drag_;
+    int guide_drag_ = -1;  // the guide being dragged (edit mode)
     std::vector<GaugePlacement> clipboard_;  // Ctrl+C: as the gauges were written
     std::string conflict_;  // the file as changed on disk under unsaved edits
     bool missing_ = false;  // the panel file was removed or renamed under the edits

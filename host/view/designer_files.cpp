@@ -202,6 +202,28 @@ void Designer::on(const cmd::Grid& c) {
     if (!editor_) return;
     editor_->grid = c.on;
     editor_->grid_size = std::clamp(c.size, 2, 200);
+    editor_->grid_centre = c.centre;
+}
+
+void Designer::on(const cmd::Guide& c) {
+    if (!editing_now()) return;
+    if (c.remove) editor_->remove_ruler(c.index);
+    else if (c.index < 0) editor_->add_ruler(c.vertical, c.at);
+    else editor_->move_ruler(c.index, c.at);
+}
+
+// A press on a ruler drags out a new guide (the top ruler a horizontal one,
+// the left a vertical one); a press on a guide drags it. True when it did.
+bool Designer::press_guide(double x, double y) {
+    const Layout l = layout();
+    const double px = (x - l.origin_x) / l.scale, py = (y - l.origin_y) / l.scale;
+    if (y < kRulerSize || x < kRulerSize) {
+        if (y < kRulerSize && x < kRulerSize) return true;  // the corner: nothing
+        guide_drag_ = editor_->add_ruler(x < kRulerSize, x < kRulerSize ? px : py);
+        return true;
+    }
+    guide_drag_ = editor_->ruler_at(px, py, 3 / l.scale);
+    return guide_drag_ >= 0;
 }
 
 void Designer::on(const cmd::Undo&) {

@@ -19,12 +19,70 @@ namespace wex::view {
 
 // [SECTION] Overlays ------------------------------------------------------------------------
 
+namespace {
+
+// The rulers along the top and the left, in panel pixels, whatever the zoom.
+void draw_rulers(const Screen& s) {
+    const ImVec2 size = ImGui::GetMainViewport()->Size;
+    const float r = static_cast<float>(kRulerSize);
+    const ImU32 ground = IM_COL32(30, 32, 36, 235), mark = IM_COL32(180, 185, 195, 255);
+    s.draw->AddRectFilled(ImVec2(0, 0), ImVec2(size.x, r), ground);
+    s.draw->AddRectFilled(ImVec2(0, 0), ImVec2(r, size.y), ground);
+    // Labelled every `step` panel pixels, at least 60 window pixels apart.
+    double step = 10;
+    for (const double st : {10.0, 20.0, 50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0})
+        if (st * s.layout.scale >= 60) {
+            step = st;
+            break;
+        } else {
+            step = st;
+        }
+    const double minor = step / 5;
+    const auto ticks = [&](bool across) {
+        const double origin = across ? s.layout.origin_x : s.layout.origin_y, extent = across ? size.x : size.y;
+        const double first = std::floor((r - origin) / s.layout.scale / minor) * minor;
+        for (double v = first; origin + v * s.layout.scale < extent; v += minor) {
+            const float at = static_cast<float>(origin + v * s.layout.scale);
+            if (at < r) continue;
+            const bool labelled = std::fmod(std::abs(v) + 0.5, step) < 1;
+            const float len = labelled ? r : r / 3;
+            if (across) s.draw->AddLine(ImVec2(at, r - len), ImVec2(at, r), mark);
+            else s.draw->AddLine(ImVec2(r - len, at), ImVec2(r, at), mark);
+            if (!labelled) continue;
+            char text[16];
+            std::snprintf(text, sizeof text, "%.0f", v);
+            if (across) s.draw->AddText(ImVec2(at + 2, 1), mark, text);
+            else
+                for (int i = 0; text[i]; ++i) s.draw->AddText(ImVec2(2, at + 2 + 11.0f * static_cast<float>(i)), mark, std::string(1, text[i]).c_str());
+        }
+    };
+    ticks(true);
+    ticks(false);
+}
+
+}  // namespace
+
 void draw_edit_overlay(const Screen& s, const Editor& e) {
     const auto& gauges = e.placed().gauges;
     for (size_t i = 0; i < gauges.size(); ++i) {
         const PlacedGauge& g = gauges[i];
         if (e.hidden(static_cast<int>(i))) continue;
         s.draw->AddRect(s.at(g.x, g.y), s.at(g.x + g.width, g.y + g.height), IM_COL32(150, 170, 200, 110));
+    }
+    // The designer's own guides, then what the drag snapped to.
+    for (const SnapGuide& guide : e.rulers()) {
+        const ImVec2 a = guide.vertical ? s.at(guide.at, 0) : s.at(0, guide.at);
+        const ImVec2 b = guide.vertical ? s.at(guide.at, e.placed().height) : s.at(e.placed().width, guide.at);
+        s.draw->AddLine(a, b, IM_COL32(60, 220, 255, 200));
+    }
+    // The distances to the neighbours while dragging, as numbers on lines.
+    for (const Measure& m : e.measures()) {
+        const ImVec2 a = m.across ? s.at(m.from, m.at) : s.at(m.at, m.from);
+        const ImVec2 b = m.across ? s.at(m.to, m.at) : s.at(m.at, m.to);
+        s.draw->AddLine(a, b, IM_COL32(255, 200, 60, 230));
+        char text[16];
+        std::snprintf(text, sizeof text, "%.0f", m.length());
+        s.draw->AddText(ImVec2((a.x + b.x) / 2 + 3, (a.y + b.y) / 2 - 14), IM_COL32(255, 200, 60, 255), text);
     }
     for (const SnapGuide& guide : e.guides()) {
         const ImVec2 a = guide.vertical ? s.at(guide.at, 0) : s.at(0, guide.at);
@@ -48,6 +106,7 @@ void draw_edit_overlay(const Screen& s, const Editor& e) {
         const ImVec2 c = s.at(g.x + g.width, g.y + g.height);
         s.draw->AddRectFilled(ImVec2(c.x - 5, c.y - 5), ImVec2(c.x + 5, c.y + 5), IM_COL32(90, 200, 255, 255));
     }
+    draw_rulers(s);
     if (const auto band = e.band()) {
         s.draw->AddRectFilled(s.at(band->left(), band->top()), s.at(band->right(), band->bottom()), IM_COL32(90, 200, 255, 40));
         s.draw->AddRect(s.at(band->left(), band->top()), s.at(band->right(), band->bottom()), IM_COL32(90, 200, 255, 200));
@@ -105,12 +164,15 @@ void selection_tools(const Editor& e, Commands& out) {
 void edit_section(const Editor& e, Session& session, bool dragging, std::array<char, 512>& save_as, Commands& out) {
     ImGui::TextWrapped("Edit mode (E): drag to move, the corner to resize (Shift: freely), arrows nudge (Shift: 10), "
                        "Alt: no snap, Delete removes, Ctrl+Z/Ctrl+Y, Ctrl+S saves.");
-    bool grid = e.grid;
+    bool grid = e.grid, centre = e.grid_centre;
     int size = e.grid_size;
-    if (ImGui::Checkbox("grid (G)", &grid)) out.push_back(cmd::Grid{grid, size});
+    if (ImGui::Checkbox("grid (G)", &grid)) out.push_back(cmd::Grid{grid, size, centre});
     ImGui::SameLine();
     ImGui::SetNextItemWidth(80);
-    if (ImGui::InputInt("##grid", &size, 1, 10)) out.push_back(cmd::Grid{grid, size});
+    if (ImGui::InputInt("##grid", &size, 1, 10)) out.push_back(cmd::Grid{grid, size, centre});
+    ImGui::SameLine();
+    if (ImGui::Checkbox("centres", &centre)) out.push_back(cmd::Grid{grid, size, centre});
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("the grid holds gauges' centres, not their top-left corners");
     ImGui::SameLine();
     ImGui::BeginDisabled(!e.can_undo());
     if (ImGui::Button("Undo")) out.push_back(cmd::Undo{});

@@ -276,13 +276,18 @@ void Editor::drag(double px, double py, DragKeys keys, double snap) {
         xs.insert(xs.end(), {o.x, o.x + o.width / 2, o.x + o.width});
         ys.insert(ys.end(), {o.y, o.y + o.height / 2, o.y + o.height});
     }
+    for (const SnapGuide& r : rulers()) (r.vertical ? xs : ys).push_back(r.at);
     auto on_grid = [&](double v) { return std::round(v / grid_size) * grid_size; };
-    // Snaps `edges` (moving together) to the targets or the grid; the shift.
-    auto snapped = [&](const std::vector<double>& edges, std::vector<double> targets, bool vertical) {
+    // Snaps `edges` (moving together) to the targets, or `gridded` (one of
+    // them) to the grid; the shift.
+    auto snapped = [&](const std::vector<double>& edges, std::vector<double> targets, bool vertical, double gridded) {
         if (!snapping) return 0.0;
-        if (grid && grid_size > 0)
-            for (double e : edges) targets.push_back(on_grid(e));
-        const auto best = nearest(edges, targets, snap);
+        auto best = nearest(edges, targets, snap);
+        if (grid && grid_size > 0) {
+            // The grid holds one corner (or the centre), never whichever edge lies nearest a line.
+            const double g = on_grid(gridded);
+            if (!best || std::abs(g - gridded) < std::abs(best->first)) best = std::make_pair(g - gridded, g);
+        }
         if (!best) return 0.0;
         guides_.push_back({vertical, best->second});
         return best->first;
@@ -291,8 +296,10 @@ void Editor::drag(double px, double py, DragKeys keys, double snap) {
     if (grab_ == Grab::Move) {
         // The box around the selection moves, snapping by its edges and centre.
         double x = box_x_ + (px - grab_x_), y = box_y_ + (py - grab_y_);
-        x += snapped({x, x + box_w_ / 2, x + box_w_}, xs, true);
-        y += snapped({y, y + box_h_ / 2, y + box_h_}, ys, false);
+        // A gauge alone snaps its own corner or centre to the grid; a group, its box's.
+        const double gx = grid_centre ? x + box_w_ / 2 : x, gy = grid_centre ? y + box_h_ / 2 : y;
+        x += snapped({x, x + box_w_ / 2, x + box_w_}, xs, true, gx);
+        y += snapped({y, y + box_h_ / 2, y + box_h_}, ys, false, gy);
         const auto [dx, dy] = kept_inside(drag_from_, static_cast<int>(std::lround(x - box_x_)),
                                           static_cast<int>(std::lround(y - box_y_)));
         for (int i : selection_) {
@@ -302,16 +309,17 @@ void Editor::drag(double px, double py, DragKeys keys, double snap) {
         }
         inside_each();
         replace();
+        measure();
         return;
     }
     GaugePlacement p = grabbed_;
     const double aspect = grab_h_ / grab_w_;
     double w = std::max<double>(kSmallest, grab_w_ + (px - grab_x_));
-    w += snapped({grabbed_.x + w}, xs, true);
+    w += snapped({grabbed_.x + w}, xs, true, grabbed_.x + w);
     w = std::max<double>(kSmallest, w);
     if (keys.free) {
         double h = std::max<double>(kSmallest, grab_h_ + (py - grab_y_));
-        h += snapped({grabbed_.y + h}, ys, false);
+        h += snapped({grabbed_.y + h}, ys, false, grabbed_.y + h);
         p.width = static_cast<int>(std::lround(w));
         p.height = static_cast<int>(std::lround(std::max<double>(kSmallest, h)));
     } else {
@@ -322,11 +330,70 @@ void Editor::drag(double px, double py, DragKeys keys, double snap) {
     }
     edited_window().gauges[static_cast<size_t>(selected())] = p;
     replace();
+    measure();
+}
+
+void Editor::measure() {
+    measures_.clear();
+    if (selection_.empty()) return;
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (int i : selection_) {
+        const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
+        x0 = std::min(x0, g.x), y0 = std::min(y0, g.y), x1 = std::max(x1, g.x + g.width), y1 = std::max(y1, g.y + g.height);
+    }
+    // On each side the nearest gauge facing the moved ones, else the window's edge.
+    double left = 0, right = placed_.width, top = 0, bottom = placed_.height;
+    for (size_t i = 0; i < placed_.gauges.size(); ++i) {
+        if (is_selected(static_cast<int>(i)) || hidden(static_cast<int>(i))) continue;
+        const PlacedGauge& o = placed_.gauges[i];
+        const bool beside = o.y < y1 && o.y + o.height > y0, above_below = o.x < x1 && o.x + o.width > x0;
+        if (beside && o.x + o.width <= x0) left = std::max(left, o.x + o.width);
+        if (beside && o.x >= x1) right = std::min(right, o.x);
+        if (above_below && o.y + o.height <= y0) top = std::max(top, o.y + o.height);
+        if (above_below && o.y >= y1) bottom = std::min(bottom, o.y);
+    }
+    const double mid_y = (y0 + y1) / 2, mid_x = (x0 + x1) / 2;
+    if (left < x0) measures_.push_back({true, left, x0, mid_y});
+    if (right > x1) measures_.push_back({true, x1, right, mid_y});
+    if (top < y0) measures_.push_back({false, top, y0, mid_x});
+    if (bottom > y1) measures_.push_back({false, y1, bottom, mid_x});
+}
+
+// [SECTION] Guides -------------------------------------------------------------------------
+
+const std::vector<SnapGuide>& Editor::rulers() const {
+    static const std::vector<SnapGuide> none;
+    const auto it = rulers_.find(window().section);
+    return it == rulers_.end() ? none : it->second;
+}
+
+int Editor::add_ruler(bool vertical, double at) {
+    auto& list = rulers_[window().section];
+    list.push_back({vertical, std::round(at)});
+    return static_cast<int>(list.size()) - 1;
+}
+
+void Editor::move_ruler(int index, double at) {
+    auto& list = rulers_[window().section];
+    if (index >= 0 && index < static_cast<int>(list.size())) list[static_cast<size_t>(index)].at = std::round(at);
+}
+
+void Editor::remove_ruler(int index) {
+    auto& list = rulers_[window().section];
+    if (index >= 0 && index < static_cast<int>(list.size())) list.erase(list.begin() + index);
+}
+
+int Editor::ruler_at(double px, double py, double reach) const {
+    const auto& list = rulers();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (std::abs((list[i].vertical ? px : py) - list[i].at) <= reach) return static_cast<int>(i);
+    return -1;
 }
 
 bool Editor::release() {
     const Grab was_grab = std::exchange(grab_, Grab::None);
     guides_.clear();
+    measures_.clear();
     if (was_grab == Grab::Band) {
         // The gauges wholly inside the band.
         std::vector<int> inside;

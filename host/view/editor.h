@@ -61,6 +61,14 @@ struct Band {
 // selected gauge's is.
 enum class Alignment { Left, Right, Top, Bottom, CentresAcross, CentresDown };
 
+// A distance shown while dragging: from the moved gauges to their nearest
+// neighbour on one side (or the window's edge), along a line at `at`.
+struct Measure {
+    bool across = true;  // measured along x (else along y)
+    double from = 0, to = 0, at = 0;
+    double length() const { return to - from; }
+};
+
 struct DragKeys {
     bool free = false;     // Shift: a resize changes width and height apart
     bool no_snap = false;  // Alt
@@ -137,7 +145,18 @@ public:
     bool resizing() const { return grab_ == Grab::Resize; }
     // The rubber band under way, if one is.
     std::optional<Band> band() const;
+    // The lines the drag snapped to, and its distances to the neighbours.
     const std::vector<SnapGuide>& guides() const { return guides_; }
+    const std::vector<Measure>& measures() const { return measures_; }
+
+    // Guides the designer drags out of the rulers, in panel pixels, per
+    // window: moves and resizes snap to them. Not edits: the file keeps none.
+    const std::vector<SnapGuide>& rulers() const;
+    int add_ruler(bool vertical, double at);
+    void move_ruler(int index, double at);
+    void remove_ruler(int index);
+    // The guide within `reach` of a point, or -1.
+    int ruler_at(double px, double py, double reach) const;
 
     // Each moves or removes every selected gauge, as one edit.
     void nudge(int dx, int dy);
@@ -198,9 +217,11 @@ public:
     bool can_undo() const { return !undo_.empty(); }
     bool can_redo() const { return !redo_.empty(); }
 
-    // The grid moves snap to, when on.
+    // The grid moves snap to, when on: a gauge's top-left corner, or with
+    // `grid_centre` its centre; a resize snaps the corner dragged.
     bool grid = false;
     int grid_size = 10;
+    bool grid_centre = false;
 
     // The selected gauge's line as it will be written ("" when none selected).
     std::string line_of(int index) const;
@@ -295,6 +316,9 @@ private:
     Band band_{};
     State before_drag_{};
     std::vector<SnapGuide> guides_;
+    std::vector<Measure> measures_;
+    std::map<std::string, std::vector<SnapGuide>> rulers_;  // by section
+    void measure();
 };
 
 }  // namespace wex::view

@@ -126,10 +126,11 @@ TEST(LayoutSelection, ARubberBandSelectsTheGaugesWhollyInsideIt) {
         bool adding;
         std::vector<int> before, want;
     } cases[] = {
-        {"round the first two", 0, 0, 330, 170, false, {}, {0, 1}},
-        {"dragged up and left", 330, 170, 0, 0, false, {}, {0, 1}},
-        {"cutting the altimeter", 0, 0, 300, 170, false, {}, {0}},
-        {"over nothing", 700, 0, 790, 100, false, {2}, {}},
+        {"round the first two, up and left", 330, 170, 0, 0, false, {}, {0, 1}},
+        {"down and right", 190, 19, 490, 170, false, {}, {1, 2}},
+        {"down and left", 490, 19, 190, 170, false, {}, {1, 2}},
+        {"cutting the altimeter", 300, 170, 0, 0, false, {}, {0}},
+        {"over nothing", 700, 20, 790, 100, false, {2}, {}},
         {"adding to one selected", 390, 10, 720, 360, true, {0}, {0, 2, 3}},
     };
     for (const Case& c : cases) {
@@ -594,6 +595,79 @@ TEST(LayoutGaugeList, AGaugeOutsideTheWindowIsSelectedFromTheList) {
     Bench b(text);
     b.run({cmd::SelectGauges{{2}}, cmd::SetRect{700, {}, {}, {}}});
     EXPECT_EQ(b.e().line_of(2), "gauge02=WEX!WEXVSI, 700, 20, 80, 80");
+}
+
+// [SECTION] Guides and the grid ---------------------------------------------------------
+
+// The grid holds the corner (or the centre) of what is dragged, never
+// whichever edge lies nearest a line: the altimeter is 123 high, and its
+// bottom edge on a line would leave its top off the grid (at 97).
+TEST(LayoutGuides, TheGridHoldsTheTopLeftCornerOrTheCentre) {
+    struct Case {
+        bool centre;
+        double dx, dy;
+        std::pair<int, int> want;
+    } cases[] = {
+        {false, 3, 0, {200, 40}},   // 203 -> 200
+        {false, 7, 14, {210, 50}},  // 207, 54 -> 210, 50
+        {false, 0, 54, {200, 90}},  // top at 94 -> 90, though its bottom (217) lies nearer a line
+        {true, 0, 0, {200, 38}},    // centre 260,101.5 -> 260,100
+        {true, 6, 3, {210, 38}},    // centre 266,104.5 -> 270,100
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy) + (c.centre ? " centre" : ""));
+        Bench b("[Window00]\nsize_mm=800,600\ngauge01=WEX!WEXAltimeter, 200, 40, 120, 123\n");
+        b.run({cmd::Grid{true, 10, c.centre}, cmd::Press{250, 90}, cmd::PointerMove{250 + c.dx / 2, 90 + c.dy / 2},
+               cmd::PointerMove{250 + c.dx, 90 + c.dy}, cmd::Release{250 + c.dx, 90 + c.dy}});
+        EXPECT_EQ(b.xy(0), c.want);
+    }
+}
+
+// Guides come out of the rulers, are moved and snap moves; dropped back on
+// their ruler they go. The file never hears of them.
+TEST(LayoutGuides, GuidesDraggedFromTheRulersSnapGauges) {
+    Bench b;
+    const std::string before = b.file();
+    // From the left ruler: a vertical guide, dropped at x 150.
+    b.run({cmd::Press{5, 300}, cmd::PointerMove{100, 300}, cmd::PointerMove{150, 300}, cmd::Release{150, 300}});
+    ASSERT_EQ(b.e().rulers().size(), 1u);
+    EXPECT_TRUE(b.e().rulers()[0].vertical);
+    EXPECT_EQ(b.e().rulers()[0].at, 150);
+    // From the top ruler: a horizontal one at y 250, then moved to 255.
+    b.run({cmd::Press{400, 5}, cmd::PointerMove{400, 250}, cmd::Release{400, 250}});
+    ASSERT_EQ(b.e().rulers().size(), 2u);
+    b.run({cmd::Press{700, 250}, cmd::PointerMove{700, 255}, cmd::Release{700, 255}});
+    EXPECT_EQ(b.e().rulers()[1].at, 255);
+    EXPECT_FALSE(b.e().rulers()[1].vertical);
+    // The airspeed's right edge (110) dragged to 147: it snaps onto the guide at 150.
+    b.run({cmd::Press{50, 50}, cmd::PointerMove{70, 50}, cmd::PointerMove{87, 50}, cmd::Release{87, 50}});
+    EXPECT_EQ(b.xy(0).first, 50);
+    // With Alt held, no snap.
+    b.run({cmd::Press{60, 60}, cmd::PointerMove{62, 60, false, true}, cmd::Release{62, 60}});
+    EXPECT_EQ(b.xy(0).first, 52);
+    // Back onto its ruler: gone.
+    b.run({cmd::Press{150, 400}, cmd::PointerMove{80, 400}, cmd::PointerMove{4, 400}, cmd::Release{4, 400}});
+    ASSERT_EQ(b.e().rulers().size(), 1u);
+    EXPECT_FALSE(b.e().rulers()[0].vertical);
+    b.run({cmd::Guide{0, false, 0, true}});
+    EXPECT_TRUE(b.e().rulers().empty());
+    b.run({cmd::Undo{}, cmd::Undo{}, cmd::SavePanel{}});
+    EXPECT_EQ(b.file(), before);
+}
+
+// While dragging: the distances from the gauges moved to the nearest gauge
+// on each side, else to the window's edge; gone at the release.
+TEST(LayoutGuides, DistancesToTheNeighboursWhileDragging) {
+    Bench b;
+    b.run({cmd::Press{250, 90}, cmd::PointerMove{255, 90, false, true}});
+    // The altimeter at 205..325 x 40..160: the airspeed to its left (ends at
+    // 110), the VSI to its right (from 400), the window's edges above and below.
+    std::map<std::string, double> seen;
+    for (const Measure& m : b.e().measures())
+        seen[m.across ? (m.from < 205 ? "left" : "right") : (m.from < 40 ? "up" : "down")] = m.length();
+    EXPECT_EQ(seen, (std::map<std::string, double>{{"left", 95}, {"right", 75}, {"up", 40}, {"down", 440}}));
+    b.run({cmd::Release{255, 90}});
+    EXPECT_TRUE(b.e().measures().empty());
 }
 
 // [SECTION] Smaller expectations ---------------------------------------------------------
