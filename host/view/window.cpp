@@ -149,7 +149,10 @@ Key key_of(SDL_Keycode k) {
         case SDLK_QUESTION: return Key::Question;
         case SDLK_0: return Key::Digit0;
         case SDLK_1: return Key::Digit1;
+        case SDLK_a: return Key::A;
         case SDLK_b: return Key::B;
+        case SDLK_c: return Key::C;
+        case SDLK_d: return Key::D;
         case SDLK_e: return Key::E;
         case SDLK_g: return Key::G;
         case SDLK_i: return Key::I;
@@ -158,6 +161,7 @@ Key key_of(SDL_Keycode k) {
         case SDLK_r: return Key::R;
         case SDLK_s: return Key::S;
         case SDLK_t: return Key::T;
+        case SDLK_v: return Key::V;
         case SDLK_y: return Key::Y;
         case SDLK_z: return Key::Z;
         case SDLK_F1: return Key::F1;
@@ -304,7 +308,7 @@ void Shell::handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             send(cmd::Press{static_cast<double>(e.button.x), static_cast<double>(e.button.y), button_of(e.button.button),
-                            over_ui(e.button.x, e.button.y)});
+                            over_ui(e.button.x, e.button.y), (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0});
             break;
         case SDL_MOUSEBUTTONUP:
             send(cmd::Release{static_cast<double>(e.button.x), static_cast<double>(e.button.y), button_of(e.button.button)});
