@@ -176,7 +176,7 @@ void time_and_overlays(Designer& d, Commands& out) {
     } else {
         // Without a scenario there is nothing to seek in: going back would
         // only throw away what was set by hand.
-        ImGui::Text("%.1f s, no scenario", session.time());
+        ImGui::Text("%.0f s, no scenario", std::floor(session.time()));
     }
     float speed = static_cast<float>(session.speed());
     ImGui::SetNextItemWidth(-60);
