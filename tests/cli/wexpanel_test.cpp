@@ -769,7 +769,7 @@ TEST_F(Wexpanel, SighupEndsEveryRunWith129) {
 
     // Started with SIGHUP ignored: it stays ignored; SIGTERM still ends the run.
     write("panel.cfg", kGoodPanel);
-    write("long.toml", "end = 600\n");
+    write("long.toml", "end = 36000\n");  // hours of frames: still running when the signals come, however fast the machine
     std::signal(SIGHUP, SIG_IGN);
     const pid_t kept = start({"play", "--scenario", "long.toml", "--panel", "panel.cfg", "--frames", "f", "--scale", "0.1"});
     std::signal(SIGHUP, SIG_DFL);
