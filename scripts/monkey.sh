@@ -257,6 +257,7 @@ one_run() {
     echo "$view_pid" >"$dir/pid-$proc"
     asked=""
     win=""
+    palette_open=0
     local t
     for ((t = 0; t < 300; t++)); do
       if ! kill -0 "$view_pid" 2>/dev/null; then break; fi
@@ -414,6 +415,32 @@ one_run() {
     xdo mouseup 1; xdo keyup shift
   }
 
+  # A gauge dragged from the palette onto the panel. The palette is a tree
+  # node in the side panel's Edit section (edit mode only), at a fixed place
+  # below the side panel's top when it is shown at its own width, one row
+  # lower when the panel has several windows (their list comes first); opened
+  # first when it is not yet (a click on an open one closes it).
+  palette() {
+    local x0=$((W - 460)) node=335 item
+    [ ${#windows[@]} -gt 1 ] && node=358
+    # In edit mode first, as its log says.
+    if [ "$(grep -E '^(edit|view) mode$' "$dir/out-$proc" | tail -n 1)" != "edit mode" ]; then xdo key e; sleep 0.2; fi
+    if [ "$palette_open" -eq 0 ]; then
+      xdo mousemove --window "$win" $((x0 + 60)) "$node" click 1; sleep 0.2
+      palette_open=1
+    fi
+    rnd 4; item=$((node + 17 + 17 * R))
+    xdo mousemove --window "$win" $((x0 + 90)) "$item" mousedown 1
+    sleep 0.1
+    local i
+    for ((i = 0; i < 3; i++)); do
+      rnd $((x0 > 40 ? x0 : 40)); X=$R; rnd "$H"; Y=$R
+      xdo mousemove --window "$win" "$X" "$Y"; sleep 0.05
+    done
+    xdo mouseup 1
+    echo "palette: from $((x0 + 90)),$item to $X,$Y in ${W}x$H" >>"$dir/actions"
+  }
+
   action() {
     geometry
     rnd 100
@@ -432,7 +459,8 @@ one_run() {
       xdo mousemove --window "$win" "$X" "$Y" click --repeat $((R + 1)) --delay 20 "$k"
     elif [ "$a" -lt 55 ]; then # held: a knob repeats
       aim mid; xdo mousemove --window "$win" "$X" "$Y" mousedown 1; sleep 0.$((RANDOM % 9 + 1)); xdo mouseup 1
-    elif [ "$a" -lt 87 ]; then pick keys; xdo key "$P"
+    elif [ "$a" -lt 84 ]; then pick keys; xdo key "$P"
+    elif [ "$a" -lt 87 ]; then palette
     elif [ "$a" -lt 95 ]; then disk_change
     elif [ "$a" -lt 96 ]; then xdo key Escape
     elif [ "$a" -lt 97 ]; then esc_twice
