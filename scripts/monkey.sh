@@ -105,12 +105,11 @@ keys=(r F5 Delete BackSpace ctrl+z ctrl+y ctrl+shift+z ctrl+s Tab e g i Left Rig
 rnd() { R=$(( RANDOM % $1 )); }
 pick() { local -n from=$1; rnd ${#from[@]}; P=${from[$R]}; }
 
-# Writes a random panel to $1; fills `windows` (the --window choices) and `wex_on_panel`.
+# Writes a random panel to $1; fills `windows` (the --window choices).
 gen_panel() {
-  local file=$1 nl=$'\n' text="" w h i n g line
+  local file=$1 nl=$'\n' text="" w h i n g
   rnd 3; [ "$R" -eq 0 ] && nl=$'\r\n'
   windows=()
-  wex_on_panel=()
   rnd 3; local nwin=$((R + 1))
   text+="// a panel the monkey made${nl}"
   rnd 2
@@ -151,7 +150,7 @@ gen_panel() {
 gauge_numbers() {
   local g=$1 w=$2 h=$3 name params="" size="" x y gw gh comment=""
   rnd 10
-  if [ "$R" -lt 7 ]; then pick wex_gauges; name="WEX!$P"; wex_on_panel+=("$P")
+  if [ "$R" -lt 7 ]; then pick wex_gauges; name="WEX!$P"
   else rnd ${#other_gauges[@]}; name=${other_gauges[$R]}; params=${other_params[$R]}; fi
   rnd $((w + 100)); x=$((R - 50)); rnd $((h + 100)); y=$((R - 50))
   rnd 4
@@ -195,7 +194,6 @@ one_run() {
   local panel=$dir/p/panel.cfg scenario=$dir/p/flight.toml
   local failures=() display="" xvfb_pid="" view_pid="" win="" proc=0 asked="" n_actions
   windows=()
-  wex_on_panel=()
   gen_panel "$panel"
   cp "$panel" "$dir/last-written"
   local last_broken=0 have_scenario=0 scenario_broken=0 shown=""
@@ -314,7 +312,9 @@ one_run() {
     asked=$sig
     kill "-$sig" "$view_pid" 2>/dev/null
     for ((t = 0; t < 300; t++)); do ended && return; sleep 0.1; done
-    fail "process $proc: hang, no exit 30 s after SIG$sig"
+    fail "process $proc: hang, no exit 30 s after SIG$sig (its threads' stacks, where gdb is there: hang-$proc)"
+    command -v gdb >/dev/null 2>&1 &&
+      timeout 60 gdb -p "$view_pid" -batch -ex 'thread apply all bt' >"$dir/hang-$proc" 2>&1
     kill -ABRT "$view_pid" 2>/dev/null; sleep 2; kill -KILL "$view_pid" 2>/dev/null
     wait "$view_pid" 2>/dev/null; view_pid=""
   }
