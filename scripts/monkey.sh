@@ -105,12 +105,11 @@ keys=(r F5 Delete BackSpace ctrl+z ctrl+y ctrl+shift+z ctrl+s Tab e g i Left Rig
 rnd() { R=$(( RANDOM % $1 )); }
 pick() { local -n from=$1; rnd ${#from[@]}; P=${from[$R]}; }
 
-# Writes a random panel to $1; fills `windows` (the --window choices) and `wex_on_panel`.
+# Writes a random panel to $1; fills `windows` (the --window choices).
 gen_panel() {
-  local file=$1 nl=$'\n' text="" w h i n g line
+  local file=$1 nl=$'\n' text="" w h i n g
   rnd 3; [ "$R" -eq 0 ] && nl=$'\r\n'
   windows=()
-  wex_on_panel=()
   rnd 3; local nwin=$((R + 1))
   text+="// a panel the monkey made${nl}"
   rnd 2
@@ -151,7 +150,7 @@ gen_panel() {
 gauge_numbers() {
   local g=$1 w=$2 h=$3 name params="" size="" x y gw gh comment=""
   rnd 10
-  if [ "$R" -lt 7 ]; then pick wex_gauges; name="WEX!$P"; wex_on_panel+=("$P")
+  if [ "$R" -lt 7 ]; then pick wex_gauges; name="WEX!$P"
   else rnd ${#other_gauges[@]}; name=${other_gauges[$R]}; params=${other_params[$R]}; fi
   rnd $((w + 100)); x=$((R - 50)); rnd $((h + 100)); y=$((R - 50))
   rnd 4
@@ -195,7 +194,6 @@ one_run() {
   local panel=$dir/p/panel.cfg scenario=$dir/p/flight.toml
   local failures=() display="" xvfb_pid="" view_pid="" win="" proc=0 asked="" n_actions
   windows=()
-  wex_on_panel=()
   gen_panel "$panel"
   cp "$panel" "$dir/last-written"
   local last_broken=0 have_scenario=0 scenario_broken=0 shown=""
@@ -257,6 +255,7 @@ one_run() {
     echo "$view_pid" >"$dir/pid-$proc"
     asked=""
     win=""
+    palette_open=0
     local t
     for ((t = 0; t < 300; t++)); do
       if ! kill -0 "$view_pid" 2>/dev/null; then break; fi
@@ -313,7 +312,9 @@ one_run() {
     asked=$sig
     kill "-$sig" "$view_pid" 2>/dev/null
     for ((t = 0; t < 300; t++)); do ended && return; sleep 0.1; done
-    fail "process $proc: hang, no exit 30 s after SIG$sig"
+    fail "process $proc: hang, no exit 30 s after SIG$sig (its threads' stacks, where gdb is there: hang-$proc)"
+    command -v gdb >/dev/null 2>&1 &&
+      timeout 60 gdb -p "$view_pid" -batch -ex 'thread apply all bt' >"$dir/hang-$proc" 2>&1
     kill -ABRT "$view_pid" 2>/dev/null; sleep 2; kill -KILL "$view_pid" 2>/dev/null
     wait "$view_pid" 2>/dev/null; view_pid=""
   }
@@ -414,6 +415,32 @@ one_run() {
     xdo mouseup 1; xdo keyup shift
   }
 
+  # A gauge dragged from the palette onto the panel. The palette is a tree
+  # node in the side panel's Edit section (edit mode only), at a fixed place
+  # below the side panel's top when it is shown at its own width, one row
+  # lower when the panel has several windows (their list comes first); opened
+  # first when it is not yet (a click on an open one closes it).
+  palette() {
+    local x0=$((W - 460)) node=335 item
+    [ ${#windows[@]} -gt 1 ] && node=358
+    # In edit mode first, as its log says.
+    if [ "$(grep -E '^(edit|view) mode$' "$dir/out-$proc" | tail -n 1)" != "edit mode" ]; then xdo key e; sleep 0.2; fi
+    if [ "$palette_open" -eq 0 ]; then
+      xdo mousemove --window "$win" $((x0 + 60)) "$node" click 1; sleep 0.2
+      palette_open=1
+    fi
+    rnd 4; item=$((node + 17 + 17 * R))
+    xdo mousemove --window "$win" $((x0 + 90)) "$item" mousedown 1
+    sleep 0.1
+    local i
+    for ((i = 0; i < 3; i++)); do
+      rnd $((x0 > 40 ? x0 : 40)); X=$R; rnd "$H"; Y=$R
+      xdo mousemove --window "$win" "$X" "$Y"; sleep 0.05
+    done
+    xdo mouseup 1
+    echo "palette: from $((x0 + 90)),$item to $X,$Y in ${W}x$H" >>"$dir/actions"
+  }
+
   action() {
     geometry
     rnd 100
@@ -432,7 +459,8 @@ one_run() {
       xdo mousemove --window "$win" "$X" "$Y" click --repeat $((R + 1)) --delay 20 "$k"
     elif [ "$a" -lt 55 ]; then # held: a knob repeats
       aim mid; xdo mousemove --window "$win" "$X" "$Y" mousedown 1; sleep 0.$((RANDOM % 9 + 1)); xdo mouseup 1
-    elif [ "$a" -lt 87 ]; then pick keys; xdo key "$P"
+    elif [ "$a" -lt 84 ]; then pick keys; xdo key "$P"
+    elif [ "$a" -lt 87 ]; then palette
     elif [ "$a" -lt 95 ]; then disk_change
     elif [ "$a" -lt 96 ]; then xdo key Escape
     elif [ "$a" -lt 97 ]; then esc_twice
