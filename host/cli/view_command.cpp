@@ -53,9 +53,9 @@ int run_view(const Options& given, std::ostream& out, std::ostream&) {
         try {
             check_replacing(o.view_record, false);
         } catch (const ReadOnlyFile&) {
-            throw UsageError("view: --record " + o.view_record + ": the file is read-only; give another file name");
+            throw Failure("view: --record " + o.view_record + ": the file is read-only; give another file name");
         } catch (const FileError& e) {
-            throw UsageError(std::string("view: --record ") + e.what());
+            throw Failure(std::string("view: --record ") + e.what());
         }
         // Found out now, not after a session of clicks.
         try {

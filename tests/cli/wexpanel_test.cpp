@@ -713,7 +713,7 @@ TEST_F(Wexpanel, MessagesEchoWhatWasGiven) {
     while (std::fread(buffer, 1, sizeof buffer, pipe) > 0) {
     }
     const int status = ::pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(WEXITSTATUS(status), 1);  // as render -o gives for a pipe
     EXPECT_EQ(slurp(dir / "err.txt").rfind("wexpanel: view: --record /dev/stdout: is not a regular file (a pipe); "
                                           "outputs are written aside and renamed into place, so give a file name",
                                           0),
