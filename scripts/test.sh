@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks that every source is formatted (scripts/format.sh --check), then
 # builds every preset and runs every test: the native suite, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the real WEX.gau under Wine,
+# AddressSanitizer and UndefinedBehaviorSanitizer (with the monkey, view_monkey:
+# the live window under Xvfb driven by random input, scripts/monkey.sh --ci,
+# about a minute and a half on two cores), the real WEX.gau under Wine,
 # and the fuzzing harnesses (the fuzz preset: their regression inputs as tests,
 # then a bounded fuzzing run of each, scripts/fuzz.sh --ci, one pass or failure
 # per harness). The Windows tests, which mostly wait on Wine, run while the fuzz

@@ -3,14 +3,21 @@
 # flight, playing and then paused (Space), as a share of one core over a fixed
 # span. Needs Xvfb and xdotool (scripts/install-deps.sh) and a native build.
 #
-#   bash scripts/window-cpu.sh [SECONDS]       (default 10 s each)
+#   bash scripts/window-cpu.sh [SECONDS [VIEW OPTIONS...]]   (default 10 s each)
 #
+# VIEW OPTIONS replace the demo panel and flight, for example
+# `bash scripts/window-cpu.sh 10 --panel panels/flight/panel.cfg` for a panel
+# at rest under the simulator's running clock (no scenario).
 # Environment passes through, so SDL_RENDER_DRIVER=opengl measures the GL
-# renderer. Prints "playing N.N %" and "paused N.N %" and the window's "view:" line.
+# renderer, and WEXPANEL=PATH measures another build's wexpanel. Prints
+# "playing N.N %" and "paused N.N %" and the window's "view:" line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 span=${1:-10}
-wexpanel=build/native/host/wexpanel
+shift || true
+view_options=("$@")
+[ ${#view_options[@]} -gt 0 ] || view_options=(--panel panels/demo/panel.cfg --scenario panels/demo/flight.toml)
+wexpanel=${WEXPANEL:-build/native/host/wexpanel}  # another build's, to compare
 [ -x "$wexpanel" ] || { echo "window-cpu: build the native preset first ($wexpanel is missing)" >&2; exit 1; }
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "window-cpu: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
@@ -33,7 +40,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "window-cpu: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-"$wexpanel" view --panel panels/demo/panel.cfg --scenario panels/demo/flight.toml >"$work/out" 2>&1 &
+"$wexpanel" view "${view_options[@]}" >"$work/out" 2>&1 &
 view_pid=$!
 window=""
 for _ in $(seq 100); do

@@ -28,11 +28,20 @@ namespace {
 GoldenSet golden_set(const Options& o) {
     if (!o.check_folder.empty()) {
         if (!o.golden.empty() || !o.panel.empty() || !o.scenario.empty() || !o.check_times.empty() || !o.window.empty() ||
-            !o.tolerance.empty() || o.scale != 1)
+            o.scale != 1)
             throw UsageError("check " + o.check_folder + " takes what to render from its " + kGoldenManifest +
-                             "; --panel, --scenario, --at, --window, --scale and --tolerance go with --golden DIR instead");
+                             "; --panel, --scenario, --at, --window and --scale go with --golden DIR instead");
         check_folder(o.check_folder, "");
-        return read_golden_manifest(o.check_folder);
+        GoldenSet set = read_golden_manifest(o.check_folder);
+        // A tolerance given here holds for this run over the folder's own.
+        if (!o.tolerance.empty()) {
+            try {
+                set.tolerance = parse_tolerance(o.tolerance);
+            } catch (const GoldenError& e) {
+                throw UsageError(e.what());
+            }
+        }
+        return set;
     }
     if (o.golden.empty() || o.panel.empty() || o.scenario.empty() || o.check_times.empty())
         throw UsageError("check: give --panel FILE --scenario FILE --at T[,T...] --golden DIR, or a goldens folder with a " +

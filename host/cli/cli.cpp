@@ -5,12 +5,12 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/cli/bench.h"
 #include "host/cli/commands.h"
+#include "host/cli/window_program.h"
 #include "host/render/image.h"
 #include "host/render/files.h"
 
@@ -20,7 +20,8 @@ namespace {
 
 using namespace cli;
 
-// A command: its name, what --help says of it, its options, and what runs it.
+// A command: its name, what --help says of it, its options, and what runs it
+// (for `view`, none here: the window's runner, given to wexpanel_main).
 struct Command {
     const char* name;
     const char* summary;
@@ -160,7 +161,7 @@ const std::vector<Command>& commands() {
              c.add_flag("--edit", o.view_edit, "Start in edit mode: move, resize, add and remove gauges; Ctrl+S saves");
              c.add_option("--record", o.view_record, "Record clicks and values set into this scenario file");
          },
-         run_view},
+         nullptr},
         {"check", "Compare a panel's pictures at times of a scenario with approved ones (goldens)",
          [](CLI::App& c, Options& o) {
              c.add_option("folder", o.check_folder, "A goldens folder with its check.toml: re-run the check it describes");
@@ -216,7 +217,7 @@ std::string command_names() {
 
 }  // namespace
 
-int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ostream& err, ViewRunner view) {
     Options o;
     CLI::App app{"wexpanel: a workbench for the WEX gauges. Renders gauges and panels to PNG, drives them\n"
                  "from scenarios and clicks their knobs, the way the simulator would."};
@@ -276,11 +277,14 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
         for (size_t i = 0; i < parsed.size(); ++i) {
             if (!parsed[i]->parsed()) continue;
             take_given_values(*parsed[i], o);
-            // Stopped by a signal, a command removes what it was writing; the
-            // window has its own way to close.
-            std::optional<SignalCleanup> cleanup;
-            if (std::string(commands()[i].name) != "view") cleanup.emplace();
-            else SignalCleanup::release_interrupts();
+            if (!commands()[i].run) {
+                // The window has its own way to close.
+                if (!view) return start_window_program(argv, out, err);
+                SignalCleanup::release_interrupts();
+                return view(o, out, err);
+            }
+            // Stopped by a signal, a command removes what it was writing.
+            SignalCleanup cleanup;
             return commands()[i].run(o, out, err);
         }
         err << "wexpanel: no command (see wexpanel --help)\n";

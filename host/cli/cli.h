@@ -19,11 +19,22 @@
 
 namespace wex {
 
+namespace cli {
+struct Options;
+}
+
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// What runs `view` once its command line is read: the window itself
+// (cli::run_view), which only wexpanel-view links. Without one, `view` hands
+// the same command line to wexpanel-view, beside the running program, which
+// the process becomes (host/cli/window_program.h); the other commands never
+// load the window's libraries.
+using ViewRunner = int (*)(const cli::Options&, std::ostream& out, std::ostream& err);
+
+int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ostream& err, ViewRunner view = nullptr);
 
 // The option values the command parses itself, one at a time (for the fuzzing
 // harness and tests): a number ("--time", "0x1050"), a setting ("--set

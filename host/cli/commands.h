@@ -15,6 +15,8 @@ int run_render(const Options& o, std::ostream& out, std::ostream& err);
 int run_click(const Options& o, std::ostream& out, std::ostream& err);
 int run_play(const Options& o, std::ostream& out, std::ostream& err);
 int run_demo(const Options& o, std::ostream& out, std::ostream& err);
+// The live window: linked into wexpanel-view only, which hands it to
+// wexpanel_main (host/cli/cli.h).
 int run_view(const Options& o, std::ostream& out, std::ostream& err);
 int run_catalogue(const Options& o, std::ostream& out, std::ostream& err);
 int run_check(const Options& o, std::ostream& out, std::ostream& err);

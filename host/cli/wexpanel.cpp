@@ -1,9 +1,14 @@
-// host/cli/wexpanel.cpp — the workbench's entry point (wexpanel-main, started
-// by `wexpanel`, host/cli/wexpanel_start.c); the work is in cli.cpp.
+// host/cli/wexpanel.cpp — the workbench's entry point, for both of its
+// programs: wexpanel-main, started by `wexpanel` (host/cli/wexpanel_start.c),
+// and wexpanel-view, the same with the live window (WEXPANEL_WINDOW), which
+// wexpanel-main becomes for `view`. The work is in cli.cpp.
 #include <iostream>
 
 #include "host/cli/cli.h"
 #include "host/render/files.h"
+#ifdef WEXPANEL_WINDOW
+#include "host/cli/commands.h"
+#endif
 
 namespace {
 
@@ -21,4 +26,10 @@ __attribute__((section(".preinit_array"), used)) void (*const stop_signals_first
 
 }  // namespace
 
-int main(int argc, char** argv) { return wex::wexpanel_main(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+#ifdef WEXPANEL_WINDOW
+    return wex::wexpanel_main(argc, argv, std::cout, std::cerr, wex::cli::run_view);
+#else
+    return wex::wexpanel_main(argc, argv, std::cout, std::cerr);
+#endif
+}

@@ -2,11 +2,12 @@
  * own, linked statically, that takes SIGINT, SIGTERM and SIGHUP in hand and
  * becomes the workbench (wexpanel-main, beside it).
  *
- * The workbench loads some seventy libraries (the window's SDL2 among them)
- * before a line of its own code can run; a signal in those milliseconds would
- * end it by the signal itself. Here the three signals are blocked first,
- * which survives the exec, so one sent while the libraries load waits until
- * the workbench has its handlers (host/render/files.h, SignalCleanup) and then
+ * The workbench loads some thirty libraries (for `view` it then becomes
+ * wexpanel-view, some seventy with SDL2's, holding the signals over that load
+ * the same way: host/cli/window_program.cpp) before a line of its own code
+ * can run; a signal in those milliseconds would end it by the signal itself.
+ * Here the three signals are blocked first, which survives the exec, so one
+ * sent while the libraries load waits until the workbench has its handlers (host/render/files.h, SignalCleanup) and then
  * ends the run with 128 + its number, as at any other time. Which of them this
  * blocked is handed on in WEXPANEL_UNBLOCK, for the workbench to unblock;
  * one blocked or ignored by whoever started us stays so. */

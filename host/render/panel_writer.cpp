@@ -35,7 +35,15 @@ std::string rewrite_line(const std::string& line, const GaugePlacement& p) {
     const size_t eq = panel_line::delimiter(line);
     if (eq == std::string::npos) return line;  // cannot happen for a line the reader took as a gauge
     const size_t comment = panel_line::comment_start(line, eq);
-    const std::string head = line.substr(0, eq + 1);
+    std::string head = line.substr(0, eq + 1);
+    // A gauge renumbered (its place in the drawing order changed) takes its new key.
+    {
+        const size_t from = head.find_first_not_of(" \t");
+        size_t to = eq;
+        while (to > from && panel_line::is_blank(head[to - 1])) --to;
+        const std::string key = head.substr(from, to - from);
+        if (!p.key.empty() && lower_case(key) != lower_case(p.key)) head = head.substr(0, from) + p.key + head.substr(to);
+    }
     const std::string value = line.substr(eq + 1, comment - eq - 1);
     const std::string tail = line.substr(comment);
 
@@ -49,9 +57,20 @@ std::string rewrite_line(const std::string& line, const GaugePlacement& p) {
     std::vector<int> numbers = {p.x, p.y};
     if (p.width) numbers.push_back(*p.width);
     if (p.width && p.height) numbers.push_back(*p.height);
-    // The parameters after the height stay as written, commas and all; a
-    // placement without a height has none (check_reads_back refuses the rest).
+    // The parameters after the height stay as written, commas and all,
+    // unless they were changed; a placement without a height has none
+    // (check_reads_back refuses the rest).
     if (numbers.size() < 4) fields.resize(std::min(fields.size(), numbers.size() + 1));
+    else if (fields.size() > 5 || !p.parameters.empty()) {
+        std::string written;
+        for (size_t i = 5; i < fields.size(); ++i) written += (i > 5 ? "," : "") + fields[i].lead + fields[i].core + fields[i].trail;
+        if (trim(written) != p.parameters) {
+            // Spaced as the first parameter was, else as the line's numbers are.
+            const std::string lead = fields.size() > 5 ? fields[5].lead : fields[1].lead.empty() ? "" : " ";
+            fields.resize(5);
+            if (!p.parameters.empty()) fields.push_back({lead, p.parameters, ""});
+        }
+    }
     // New fields are spaced as the line's other numbers are.
     const std::string spacing = fields.size() > 1 && fields[1].lead.empty() ? "" : " ";
     for (size_t i = 0; i < numbers.size(); ++i) {
@@ -135,6 +154,11 @@ void check_reads_back(const std::string& text, const Panel& edited) {
 
 }  // namespace
 
+size_t comment_start(const std::string& line) {
+    const size_t eq = panel_line::delimiter(line);
+    return eq == std::string::npos ? line.size() : panel_line::comment_start(line, eq);
+}
+
 std::string placement_value(const GaugePlacement& p) {
     std::string v = p.module + "!" + p.gauge + ", " + std::to_string(p.x) + ", " + std::to_string(p.y);
     if (p.width) v += ", " + std::to_string(*p.width);
@@ -145,7 +169,10 @@ std::string placement_value(const GaugePlacement& p) {
 
 bool same_placement(const GaugePlacement& a, const GaugePlacement& b) {
     const auto h = [](const GaugePlacement& p) { return p.width ? p.height : std::nullopt; };
-    return a.module == b.module && a.gauge == b.gauge && a.x == b.x && a.y == b.y && a.width == b.width && h(a) == h(b);
+    // Parameters are written only after a height.
+    const auto params = [&](const GaugePlacement& p) { return h(p) ? p.parameters : std::string(); };
+    return a.module == b.module && a.gauge == b.gauge && a.x == b.x && a.y == b.y && a.width == b.width && h(a) == h(b) &&
+           params(a) == params(b);
 }
 
 std::string rewrite_panel(const std::string& raw, const Panel& read, const Panel& edited, std::vector<int>* lines_after) {
@@ -169,7 +196,7 @@ std::string rewrite_panel(const std::string& raw, const Panel& read, const Panel
             if (line == 0 || line > lines.size()) continue;
             const auto it = now.find(g.line);
             if (it == now.end()) changes[line] = std::nullopt;
-            else if (!same_placement(g, *it->second)) {
+            else if (!same_placement(g, *it->second) || g.number != it->second->number) {
                 const std::string& whole = lines[line - 1];
                 const std::string content = line_content(whole);
                 changes[line] = rewrite_line(content, *it->second) + whole.substr(content.size());

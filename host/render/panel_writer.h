@@ -16,7 +16,8 @@
 //     other gauges use, the line ending most of the file's lines have); one
 //     put back after a save removed it (its `written` line and its `before`
 //     place) returns as it was written, where it was;
-//   - the parameters after a height (another module's "WARN,CAUTION") stay;
+//   - the parameters after a height (another module's "WARN,CAUTION") stay
+//     unless they were changed, and a renumbered gauge takes its new key;
 //   - every other byte — comments, blank lines, other sections, other
 //     modules' lines, unknown keys, each line's own ending (CRLF, LF or CR
 //     alone), the file's encoding (UTF-8 or UTF-16, its byte order mark) —
@@ -71,6 +72,10 @@ std::string save_panel_as(const std::filesystem::path& path, bool replace, const
 
 // The value written for a placement: "WEX!Name, x, y[, w[, h]]".
 std::string placement_value(const GaugePlacement& p);
+
+// Where the comment that ends a key line (its content, no ending) starts, as
+// the reader takes it ("//", or ';' after a blank); its size when it has none.
+size_t comment_start(const std::string& line);
 
 // True when the two placements would be written the same.
 bool same_placement(const GaugePlacement& a, const GaugePlacement& b);

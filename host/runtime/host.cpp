@@ -185,11 +185,15 @@ void Host::advance_through(double t) {
     run_due(t, Due::AtEnd);
 }
 
+double Host::next_repeat() const {
+    return held_ ? held_->press_time + held_->actions * kRepeatInterval : std::numeric_limits<double>::infinity();
+}
+
+double Host::next_due() const { return std::min(next_tick(), next_repeat()); }
+
 void Host::run_due(double end, Due due) {
     for (;;) {
-        const double next_tick = tick_base_ + static_cast<double>(ticks_ + 1) / tick_rate_;
-        double next_repeat = std::numeric_limits<double>::infinity();
-        if (held_) next_repeat = held_->press_time + held_->actions * kRepeatInterval;
+        const double next_tick = this->next_tick(), next_repeat = this->next_repeat();
         // Within kTimeEpsilon two moments are one. A repeat and a tick at one
         // moment: the repeat first.
         const bool repeat_in = due == Due::AtEnd ? next_repeat <= end + kTimeEpsilon : next_repeat < end - kTimeEpsilon;

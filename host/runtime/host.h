@@ -126,6 +126,9 @@ public:
     // simulator's step. Both do nothing for a `t` already past.
     void advance_before(double t);
     void advance_through(double t);
+    // When the next tick or button repeat falls due, on the clock: what the
+    // gauges show changes only then, or when something is done to the host.
+    double next_due() const;
     // One update of every instance now, without moving time.
     void update();
 
@@ -173,6 +176,8 @@ private:
     void update_instance(int id, Instance& inst);
     void update_bound(Instance& inst);
     void tick();
+    double next_tick() const { return tick_base_ + static_cast<double>(ticks_ + 1) / tick_rate_; }
+    double next_repeat() const;  // infinity when no button is held
     // Runs the ticks and repeats due up to `end`: a tick at `end` too unless
     // BeforeEnd, a repeat at `end` only with AtEnd.
     enum class Due { BeforeEnd, TicksAtEnd, AtEnd };

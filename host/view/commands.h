@@ -13,7 +13,9 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "host/view/editor.h"
 #include "host/view/painter.h"
 
 namespace wex::view {
@@ -22,7 +24,7 @@ namespace wex::view {
 enum class Key {
     Other,
     Space, Period, Slash, Question, Digit0, Digit1,
-    B, E, G, I, K, O, R, S, T, Y, Z,
+    A, B, C, D, E, G, I, K, O, R, S, T, V, Y, Z,
     F1, F5, Tab, Escape, Enter,
     Left, Right, Up, Down, Delete, Backspace,
 };
@@ -49,7 +51,8 @@ struct Opened { std::string drawn_by; };         // the window shows, drawn by t
 // panel, a dialog), which take it.
 struct PointerMove { double x = 0, y = 0; bool shift = false, alt = false, over_ui = false; };
 struct PointerLeave {};
-struct Press { double x = 0, y = 0; Button button = Button::Left; bool over_ui = false; };
+// `adding`: Ctrl or Shift held, which adds to the edit's selection.
+struct Press { double x = 0, y = 0; Button button = Button::Left; bool over_ui = false; bool adding = false; };
 struct Release { double x = 0, y = 0; Button button = Button::Left; };
 struct Wheel { double x = 0, y = 0, steps = 0; bool over_ui = false; };
 struct KeyDown { Key key = Key::Other; bool ctrl = false, shift = false; };
@@ -74,18 +77,34 @@ struct Pin { int32_t token = 0; bool on = true; };             // the watch list
 struct Select { int gauge = -1; };                             // the inspector
 struct Restart {};
 struct Reload {};
-struct SwitchWindow { int number = 0; };
+struct SwitchWindow { int number = 0; bool virtual_cockpit = false; };  // [WindowNN] or [VcockpitNN]
 struct Record { bool on = true; };
 struct SavePicture {};        // the panel as shown, as a PNG in the shots folder
 struct SaveWindowPicture {};  // the whole window (the shell reads it back)
 
 // The layout editor.
 struct Edit { bool on = true; };
-struct Grid { bool on = false; int size = 10; };
+struct Grid { bool on = false; int size = 10; bool centre = false; };  // centre: snaps gauges' centres, not their corners
+// A guide in panel pixels: a new one (index -1), one moved, or one removed.
+struct Guide { int index = -1; bool vertical = true; double at = 0; bool remove = false; };
 struct Undo {};
 struct Redo {};
 struct Nudge { int dx = 0, dy = 0; };
 struct RemoveSelected {};
+struct SelectAll {};
+struct Restack { int steps = 1; };               // the drawing order: + up (drawn later, over), - down
+struct Hide { int gauge = -1; bool hidden = true; };  // while editing only: the file does not change
+struct Copy {};       // the selected gauges, kept across windows of the panel
+struct Paste {};      // into the window shown
+struct Duplicate {};  // a copy of the selected gauges beside them; what was copied stays
+struct SelectGauges { std::vector<int> gauges; bool adding = false; };  // indices into the window's gauges
+struct Align { Alignment to = Alignment::Left; };                       // to the first selected
+struct Distribute { bool across = true; };                              // across: left to right; else top to bottom
+struct SameSize { bool width = true, height = true; };                  // as the first selected
+// The properties box, for the one gauge selected: each typed value is one edit.
+struct SetRect { std::optional<int> x, y, width, height; bool keep_proportions = true; };
+struct SetName { std::string name; };        // "WEXVSI" or "Module!Name"
+struct SetParameters { std::string text; };  // all after the height, as typed
 struct PaletteDrag { std::string gauge; };  // "" ends a drag without a drop
 struct SavePanel {};
 struct SavePanelAs { std::string path; };
@@ -104,8 +123,10 @@ using Command = std::variant<cmd::Tick, cmd::Resize, cmd::TextureLimit, cmd::Ope
                              cmd::Release, cmd::Wheel, cmd::KeyDown, cmd::KeyUp, cmd::Zoom, cmd::ZoomTo, cmd::ShowOverlays,
                              cmd::ShowSidePanel, cmd::ShowHelp, cmd::ShowTimings, cmd::Play, cmd::StepOnce, cmd::Seek,
                              cmd::Speed, cmd::SetToken, cmd::SetTokenText, cmd::Pin, cmd::Select, cmd::Restart, cmd::Reload,
-                             cmd::SwitchWindow, cmd::Record, cmd::SavePicture, cmd::SaveWindowPicture, cmd::Edit, cmd::Grid,
-                             cmd::Undo, cmd::Redo, cmd::Nudge, cmd::RemoveSelected, cmd::PaletteDrag, cmd::SavePanel,
+                             cmd::SwitchWindow, cmd::Record, cmd::SavePicture, cmd::SaveWindowPicture, cmd::Edit, cmd::Grid, cmd::Guide,
+                             cmd::Undo, cmd::Redo, cmd::Nudge, cmd::RemoveSelected, cmd::SelectAll, cmd::Restack, cmd::Hide, cmd::Copy, cmd::Paste, cmd::Duplicate,
+                             cmd::SelectGauges, cmd::Align, cmd::Distribute, cmd::SameSize, cmd::SetRect,
+                             cmd::SetName, cmd::SetParameters, cmd::PaletteDrag, cmd::SavePanel,
                              cmd::SavePanelAs, cmd::Close, cmd::Answer, cmd::Interrupted>;
 
 }  // namespace wex::view

@@ -33,6 +33,15 @@ const char* source_name(EventSource s) {
     return "?";
 }
 
+std::string spot_sends(const ClickSpot& s, const std::string& last_sent) {
+    std::string what = s.event ? key_event_line(s.event, 0)
+                       : s.handler ? "handler: " + (last_sent.empty() ? "sends what its code picks (click it to see)"
+                                                                      : "last sent " + last_sent)
+                                   : s.label;
+    if (s.repeats) what += " (repeats while held)";
+    return what;
+}
+
 namespace {
 
 std::string event_line(const KeyEventRecord& r) {
@@ -78,6 +87,7 @@ void Designer::apply(const Command& c) {
 // Every part that looked at the old host or the old gauges follows the new.
 void Designer::new_host(Change what) {
     pressed_.clear();
+    guide_drag_ = -1;
     pressed_spot_ = {-1, -1};
     spot_sent_.clear();
     // A fresh host's log is said again from its start; a scenario played
@@ -206,6 +216,13 @@ void Designer::on(const cmd::PointerMove& c) {
         return;
     }
     if (editing_ && editor_) {
+        if (guide_drag_ >= static_cast<int>(editor_->rulers().size())) guide_drag_ = -1;
+        if (guide_drag_ >= 0) {
+            const SnapGuide& g = editor_->rulers()[static_cast<size_t>(guide_drag_)];
+            editor_->move_ruler(guide_drag_, g.vertical ? px : py);
+            return;
+        }
+        if (editor_->band()) editor_->drag(px, py, {c.shift, c.alt}, 0);
         if (editor_->dragging()) {
             editor_->drag(px, py, {c.shift, c.alt}, 6 / layout().scale);
             edited("");
@@ -237,7 +254,8 @@ void Designer::on(const cmd::Press& c) {
     double px = 0, py = 0;
     const bool on_panel = in_panel(c.x, c.y, px, py);
     if (editing_ && editor_) {
-        if (editor_->press(px, py, 8 / layout().scale)) say("select " + editor_->line_of(editor_->selected()));
+        if (!c.adding && press_guide(c.x, c.y)) return;
+        if (editor_->press(px, py, 8 / layout().scale, c.adding) && editor_->selected() >= 0) say("select " + selection_named());
         return;
     }
     if (on_panel) press_gauge(px, py);
@@ -277,9 +295,21 @@ void Designer::on(const cmd::Release& c) {
         palette_drag_.clear();
         return;
     }
-    if (editor_ && editor_->dragging()) {
+    if (editor_ && guide_drag_ >= static_cast<int>(editor_->rulers().size())) guide_drag_ = -1;
+    if (editor_ && guide_drag_ >= 0) {
+        // Dropped back on its ruler, or off the panel's area: gone.
+        const bool vertical = editor_->rulers()[static_cast<size_t>(guide_drag_)].vertical;
+        if ((vertical ? c.x : c.y) < kRulerSize || c.x >= area_width()) editor_->remove_ruler(guide_drag_);
+        guide_drag_ = -1;
+        return;
+    }
+    if (editor_ && editor_->band()) {
         editor_->release();
-        edited(editor_->line_of(editor_->selected()));
+        if (editor_->selected() >= 0) say("select " + selection_named());
+        return;
+    }
+    if (editor_ && editor_->dragging()) {
+        if (editor_->release()) edited(selection_named());
         return;
     }
     release_gauge();
@@ -320,7 +350,7 @@ const std::vector<std::pair<const char*, const char*>>& key_help() {
         {"F5", "reload the panel and the scenario"},
         {"O / B", "click spots / element bounds"},
         {"I", "inspect the gauge under the pointer"},
-        {"S / Shift+S", "save a PNG of the panel / of the whole window"},
+        {"S / Shift+S", "save a PNG of the panel at its own size / of the whole window as shown"},
         {"T", "what each frame costs: update, draw, upload, present"},
         {"wheel, middle drag", "zoom around the pointer, pan"},
         {"1", "back to 1:1 (0: fit the window)"},
@@ -329,8 +359,12 @@ const std::vector<std::pair<const char*, const char*>>& key_help() {
         {"E", "edit mode"},
         {"drag, corner", "move, resize (Shift: freely; Alt: no snap)"},
         {"arrows", "nudge 1 pixel (Shift: 10)"},
-        {"G", "the grid"},
-        {"Delete", "remove the selected gauge"},
+        {"G", "the grid (snaps a gauge's top-left corner, or its centre)"},
+        {"drag from a ruler", "a guide that moves snap to (back onto the ruler: gone)"},
+        {"Ctrl/Shift+click, drag on nothing", "add to the selection, select with a box"},
+        {"Ctrl+A", "select every gauge of the window"},
+        {"Ctrl+C / Ctrl+V / Ctrl+D", "copy / paste (into any window of the panel) / duplicate the selected gauges"},
+        {"Delete", "remove the selected gauges"},
         {"Ctrl+Z / Ctrl+Y", "undo / redo"},
         {"Ctrl+S", "save panel.cfg (written back if it was removed)"},
         {"K / T", "the panel changed on disk: keep my edits / take the file"},
@@ -357,6 +391,10 @@ void Designer::on(const cmd::KeyDown& k) {
     }
     if (k.ctrl) {
         if (k.key == Key::S) on(cmd::SavePanel{});
+        else if (k.key == Key::A) on(cmd::SelectAll{});
+        else if (k.key == Key::C) on(cmd::Copy{});
+        else if (k.key == Key::V) on(cmd::Paste{});
+        else if (k.key == Key::D) on(cmd::Duplicate{});
         else if (k.key == Key::Z) k.shift ? on(cmd::Redo{}) : on(cmd::Undo{});
         else if (k.key == Key::Y) on(cmd::Redo{});
         return;
@@ -370,7 +408,7 @@ void Designer::on(const cmd::KeyDown& k) {
             case Key::Down: return on(cmd::Nudge{0, step});
             case Key::Delete:
             case Key::Backspace: return on(cmd::RemoveSelected{});
-            case Key::G: return on(cmd::Grid{!editor_->grid, editor_->grid_size});
+            case Key::G: return on(cmd::Grid{!editor_->grid, editor_->grid_size, editor_->grid_centre});
             default: break;
         }
     }
@@ -501,18 +539,37 @@ void Designer::on(const cmd::Restart&) {
 
 void Designer::on(const cmd::SwitchWindow& c) {
     if (!session_) return;
-    if (editor_ && editor_->dirty()) {
-        status_ = "save or undo the edits before switching windows";
-        return;
-    }
-    if (!session_->switch_window(std::to_string(c.number))) {
+    if (!show_window({c.number, c.virtual_cockpit})) return;
+    say("window " + session_->window().window->title);
+}
+
+// The session shows another window of the panel; the editor, if any, edits
+// it from now on with every edit kept.
+bool Designer::show_window(WindowId id) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%02d", id.virtual_cockpit ? "VC" : "", id.number);
+    if (!session_->switch_window(name)) {
         say("error: " + session_->error());
-        return;
+        return false;
     }
-    editor_.reset();
+    if (editor_) {
+        const bool dirty = editor_->dirty();
+        editor_->switch_to(id);
+        if (dirty) session_->apply_panel(editor_->shown());
+    }
     new_host(Change::Panel);
     if (editing_ && !editor_) open_editor();
-    say("window " + session_->window().window->title);
+    return true;
+}
+
+// After an undo or a redo that went back to another window's edit.
+void Designer::follow_editor_window() {
+    const PanelWindow* shown = session_->window().window;
+    const WindowId want = editor_->editing();
+    if (shown && (shown->number != want.number || shown->virtual_cockpit != want.virtual_cockpit)) {
+        show_window(want);
+        say("window " + session_->window().window->title);
+    }
 }
 
 fs::path next_free_name(const fs::path& folder, const std::string& ending) {
@@ -526,11 +583,14 @@ fs::path next_free_name(const fs::path& folder, const std::string& ending) {
 }
 
 void Designer::on(const cmd::SavePicture&) {
-    const Image* image = painter_.image();
-    if (!image) return;
+    if (!session_) return;
     const fs::path file = next_free_name(options_.shots, ".png");
     try {
-        image->write_png(file.string());
+        // The panel at its own size, whatever the window's scale: drawn
+        // afresh through the same pipeline, without the window's overlays.
+        const std::unique_ptr<PanelCanvas> canvas = session_->panel().canvas(renderer_, 1.0);
+        canvas->draw(session_->panel().frames(session_->host()));
+        canvas->image().write_png(file.string());
         status_ = "saved " + file.string();
         say("saved " + file.string());
     } catch (const RenderError& e) {
@@ -607,7 +667,7 @@ std::string Designer::status_line() const {
         }
     }
     const Editor* e = editor();
-    if (e && e->selected() >= 0) status += (status.empty() ? "" : "   |   ") + e->line_of(e->selected());
+    if (e && e->selected() >= 0) status += (status.empty() ? "" : "   |   ") + selection_named();
     if (e) status = "EDIT  " + status;
     return status;
 }
@@ -618,7 +678,16 @@ std::optional<Tooltip> Designer::tooltip() const {
     const Session::Hover h = session_->hover(pointer_x_, pointer_y_);
     if (h.gauge < 0) return std::nullopt;
     Tooltip t{pointer_wx_ + 16, pointer_wy_ + 20, pointer_wx_, pointer_wy_, {}};
-    t.lines.push_back(session_->window().gauges[static_cast<size_t>(h.gauge)].gauge + "  help id " + hex(h.help_id));
+    const PlacedGauge& g = session_->window().gauges[static_cast<size_t>(h.gauge)];
+    if (session_->instance_of(h.gauge) < 0) {
+        // Another module's gauge is a box here: what it is and where.
+        char rect[96];
+        std::snprintf(rect, sizeof rect, "  at %.0f,%.0f, %.0fx%.0f", g.x, g.y, g.width, g.height);
+        t.lines.push_back(g.placement->module + "!" + g.placement->gauge + rect);
+        t.lines.push_back("another module's gauge: shown as a box");
+        return t;
+    }
+    t.lines.push_back(g.gauge + "  help id " + hex(h.help_id));
     if (h.spot)
         t.lines.push_back("rectangle " + std::to_string(h.spot->rect) + ": " + h.spot->label +
                           (h.spot->repeats ? " (repeats while held)" : "") + ", " + pointer_name(pointer_for(h.spot->cursor)) +

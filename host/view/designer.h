@@ -98,11 +98,18 @@ struct Shown {
 // Where a key event came from, as the log says it: "module", "mouse", "scenario".
 const char* source_name(EventSource s);
 
+// What a click spot sends: its key event with the parameter it sends (0), or
+// for a handler what it sent when last clicked.
+std::string spot_sends(const ClickSpot& s, const std::string& last_sent);
+
 // Every key the window answers to, with what it does (F1 shows them).
 const std::vector<std::pair<const char*, const char*>>& key_help();
 
 // The first "wexpanel-NNN<ending>" free in `folder` (pictures, recordings).
 std::filesystem::path next_free_name(const std::filesystem::path& folder, const std::string& ending);
+
+// The rulers along the panel area's top and left edges, in window pixels (edit mode).
+constexpr double kRulerSize = 18;
 
 // Where the recovery of a panel's edits goes: beside it.
 std::filesystem::path recovery_path(const std::filesystem::path& panel);
@@ -148,6 +155,7 @@ public:
     const std::vector<LayoutProblem>& problems() const { return problems_; }
     const Overlays& overlays() const { return overlays_; }
     const std::string& status() const { return status_; }
+    const std::vector<GaugePlacement>& clipboard() const { return clipboard_; }
     const std::string& start_error() const { return start_error_; }
     const std::string& panel_path() const { return options_.source.panel; }
     bool unsaved() const { return editor_ && editor_->dirty(); }
@@ -184,15 +192,36 @@ private:
     void on(const cmd::Restart&);
     void on(const cmd::Reload&);
     void on(const cmd::SwitchWindow& c);
+    bool show_window(WindowId id);
+    void follow_editor_window();
     void on(const cmd::Record& c);
     void on(const cmd::SavePicture&);
     void on(const cmd::SaveWindowPicture&);
     void on(const cmd::Edit& c);
     void on(const cmd::Grid& c);
+    void on(const cmd::Guide& c);
+    // A guide being dragged out of a ruler or along the panel.
+    bool press_guide(double x, double y);
     void on(const cmd::Undo&);
     void on(const cmd::Redo&);
     void on(const cmd::Nudge& c);
     void on(const cmd::RemoveSelected&);
+    void on(const cmd::SelectAll&);
+    void on(const cmd::Restack& c);
+    void on(const cmd::Hide& c);
+    void on(const cmd::Copy&);
+    void on(const cmd::Paste&);
+    void on(const cmd::Duplicate&);
+    void pasted(const std::vector<GaugePlacement>& gauges, const char* how);
+    void on(const cmd::SelectGauges& c);
+    void on(const cmd::Align& c);
+    void on(const cmd::Distribute& c);
+    void on(const cmd::SameSize& c);
+    void on(const cmd::SetRect& c);
+    void on(const cmd::SetName& c);
+    void on(const cmd::SetParameters& c);
+    // A property changed (or refused) by the box: said, or the reason shown.
+    void property_set(bool done);
     void on(const cmd::PaletteDrag& c);
     void on(const cmd::SavePanel&);
     void on(const cmd::SavePanelAs& c);
@@ -225,6 +254,9 @@ private:
     void set_editing(bool on);
     bool open_editor();
     void edited(const std::string& what);
+    // What the selection is, as the log says it: a gauge's line, or "3 gauges".
+    std::string selection_named() const;
+    bool editing_now() const { return editing_ && editor_; }
     bool save_panel_file();
     bool save_panel_as(const std::string& path);
     void start_recording();
@@ -288,6 +320,8 @@ private:
     std::optional<Editor> editor_;
     bool editing_ = false;
     std::string palette_drag_;
+    int guide_drag_ = -1;  // the guide being dragged (edit mode)
+    std::vector<GaugePlacement> clipboard_;  // Ctrl+C: as the gauges were written
     std::string conflict_;  // the file as changed on disk under unsaved edits
     bool missing_ = false;  // the panel file was removed or renamed under the edits
     bool asking_close_ = false;

@@ -162,7 +162,7 @@ bool Designer::open_editor() {
         say("error: " + status_);
         return false;
     }
-    if (!session_->apply_panel(editor_->panel())) {
+    if (!session_->apply_panel(editor_->shown())) {
         say("error: " + session_->error());
         editor_.reset();
         return false;
@@ -187,7 +187,7 @@ void Designer::on(const cmd::Edit& c) {
 
 void Designer::edited(const std::string& what) {
     const size_t before = session_->window().gauges.size();
-    if (!session_->apply_panel(editor_->panel())) say("error: " + session_->error());
+    if (!session_->apply_panel(editor_->shown())) say("error: " + session_->error());
     // Gauges added or removed: what the inspector and the clicks named by
     // index no longer names the same gauges.
     if (session_->window().gauges.size() != before) {
@@ -202,27 +202,165 @@ void Designer::on(const cmd::Grid& c) {
     if (!editor_) return;
     editor_->grid = c.on;
     editor_->grid_size = std::clamp(c.size, 2, 200);
+    editor_->grid_centre = c.centre;
+}
+
+void Designer::on(const cmd::Guide& c) {
+    if (!editing_now()) return;
+    if (c.remove) editor_->remove_ruler(c.index);
+    else if (c.index < 0) editor_->add_ruler(c.vertical, c.at);
+    else editor_->move_ruler(c.index, c.at);
+}
+
+// A press on a ruler drags out a new guide (the top ruler a horizontal one,
+// the left a vertical one); a press on a guide drags it. True when it did.
+bool Designer::press_guide(double x, double y) {
+    const Layout l = layout();
+    const double px = (x - l.origin_x) / l.scale, py = (y - l.origin_y) / l.scale;
+    if (y < kRulerSize || x < kRulerSize) {
+        if (y < kRulerSize && x < kRulerSize) return true;  // the corner: nothing
+        guide_drag_ = editor_->add_ruler(x < kRulerSize, x < kRulerSize ? px : py);
+        return true;
+    }
+    guide_drag_ = editor_->ruler_at(px, py, 3 / l.scale);
+    return guide_drag_ >= 0;
 }
 
 void Designer::on(const cmd::Undo&) {
-    if (editor_ && editor_->undo()) edited("undo");
+    if (!editor_ || !editor_->undo()) return;
+    follow_editor_window();
+    edited("undo");
 }
 
 void Designer::on(const cmd::Redo&) {
-    if (editor_ && editor_->redo()) edited("redo");
+    if (!editor_ || !editor_->redo()) return;
+    follow_editor_window();
+    edited("redo");
+}
+
+std::string Designer::selection_named() const {
+    if (!editor_) return "";
+    const auto& sel = editor_->selection();
+    return sel.size() == 1 ? editor_->line_of(sel.front()) : std::to_string(sel.size()) + " gauges";
 }
 
 void Designer::on(const cmd::Nudge& c) {
-    if (!editing_ || !editor_ || editor_->selected() < 0) return;
+    if (!editing_now() || editor_->selected() < 0) return;
     editor_->nudge(c.dx, c.dy);
-    edited(editor_->line_of(editor_->selected()));
+    edited(selection_named());
 }
 
 void Designer::on(const cmd::RemoveSelected&) {
-    if (!editing_ || !editor_ || editor_->selected() < 0) return;
-    const std::string line = editor_->line_of(editor_->selected());
+    if (!editing_now() || editor_->selected() < 0) return;
+    const std::string what = selection_named();
     editor_->remove_selected();
-    edited("removed " + line);
+    edited("removed " + what);
+}
+
+void Designer::on(const cmd::SelectAll&) {
+    if (!editing_now() || editor_->dragging()) return;
+    editor_->select_all();
+    say("select " + selection_named());
+}
+
+void Designer::on(const cmd::Restack& c) {
+    if (!editing_now()) return;
+    const int was = editor_->selected();
+    if (!editor_->restack(c.steps)) return property_set(false);
+    if (editor_->selected() != was)
+        edited(selection_named() + (c.steps > 0 ? ", drawn later (over)" : ", drawn earlier (under)"));
+}
+
+void Designer::on(const cmd::Hide& c) {
+    if (!editing_now() || editor_->dragging()) return;
+    editor_->hide(c.gauge, c.hidden);
+    edited("");
+    status_ = c.hidden ? "hidden while editing; still in the file" : "shown again";
+}
+
+void Designer::on(const cmd::Copy&) {
+    if (!editing_now()) return;
+    if (editor_->selection().empty()) {
+        status_ = "nothing selected to copy";
+        return;
+    }
+    clipboard_ = editor_->copied();
+    status_ = "copied " + selection_named();
+    say(status_);
+}
+
+void Designer::pasted(const std::vector<GaugePlacement>& gauges, const char* how) {
+    if (editor_->paste(gauges) == 0) {
+        status_ = editor_->error();
+        say("error: " + editor_->error());
+        return;
+    }
+    edited(std::string(how) + " " + selection_named());
+}
+
+void Designer::on(const cmd::Paste&) {
+    if (!editing_now()) return;
+    if (clipboard_.empty()) status_ = "nothing copied to paste (Ctrl+C copies the selected gauges)";
+    else pasted(clipboard_, "pasted");
+}
+
+void Designer::on(const cmd::Duplicate&) {
+    if (!editing_now()) return;
+    if (editor_->selection().empty()) status_ = "nothing selected to duplicate";
+    else pasted(editor_->copied(), "duplicated");
+}
+
+void Designer::on(const cmd::SelectGauges& c) {
+    if (!editing_now() || editor_->dragging()) return;
+    editor_->select_many(c.gauges, c.adding);
+    if (editor_->selected() >= 0) say("select " + selection_named());
+}
+
+void Designer::on(const cmd::Align& c) {
+    if (!editing_now()) return;
+    static const char* names[] = {"left edges", "right edges", "tops", "bottoms", "centres across", "centres down"};
+    if (editor_->align(c.to)) edited("aligned the " + std::string(names[static_cast<int>(c.to)]) + " of " + selection_named());
+    else status_ = "select two gauges or more to align them (the first selected stays)";
+}
+
+void Designer::on(const cmd::Distribute& c) {
+    if (!editing_now()) return;
+    if (editor_->distribute(c.across)) edited(std::string("spaced ") + selection_named() + (c.across ? " across" : " down"));
+    else status_ = "select three gauges or more to space them evenly";
+}
+
+void Designer::on(const cmd::SameSize& c) {
+    if (!editing_now()) return;
+    const char* what = c.width && c.height ? "size" : c.width ? "width" : "height";
+    if (editor_->same_size(c.width, c.height)) edited(std::string("the same ") + what + " for " + selection_named());
+    else status_ = "select two gauges or more: the others take the first one's size";
+}
+
+void Designer::property_set(bool done) {
+    if (!done) {
+        status_ = editor_->error();
+        say("error: " + editor_->error());
+        return;
+    }
+    edited(selection_named());
+}
+
+void Designer::on(const cmd::SetRect& c) {
+    if (!editing_now()) return;
+    const bool done = editor_->set_rect(c.x, c.y, c.width, c.height, c.keep_proportions);
+    property_set(done);
+    // A place typed off the window is kept partly inside, and said so.
+    if (done && ((c.x && editor_->window().gauges[static_cast<size_t>(editor_->selected())].x != *c.x) ||
+                 (c.y && editor_->window().gauges[static_cast<size_t>(editor_->selected())].y != *c.y)))
+        status_ = "kept a part of the gauge inside the window";
+}
+
+void Designer::on(const cmd::SetName& c) {
+    if (editing_now()) property_set(editor_->rename(c.name));
+}
+
+void Designer::on(const cmd::SetParameters& c) {
+    if (editing_now()) property_set(editor_->set_parameters(c.text));
 }
 
 void Designer::on(const cmd::SavePanel&) {
@@ -243,7 +381,7 @@ bool Designer::save_panel_file() {
     conflict_.clear();
     const bool ok = editor_->save();
     if (ok) {
-        session_->apply_panel(editor_->panel());
+        session_->apply_panel(editor_->shown());
         status_ = "saved " + editor_->path();
         say("saved panel " + editor_->path());
     } else {
@@ -279,7 +417,7 @@ bool Designer::save_panel_as(const std::string& path) {
         session_->set_panel_file(path);
         watch_.add(path);
     }
-    session_->apply_panel(editor_->panel());
+    session_->apply_panel(editor_->shown());
     status_ = "saved " + path;
     say("saved panel " + path);
     return true;

@@ -24,6 +24,9 @@ namespace wex::view {
 
 // [SECTION] Parts ------------------------------------------------------------------------
 
+// What each spot (placed gauge, rectangle) sent when it was last clicked.
+using SpotsSent = std::map<std::pair<int, int>, std::string>;
+
 // Where the panel is on screen, for drawing over it.
 struct Screen {
     Layout layout;
@@ -44,13 +47,29 @@ using Commands = std::vector<Command>;
 // (a gauge held down there is being dragged: PaletteDrag), Save As.
 // `save_as` is the path typed so far.
 void edit_section(const Editor& e, Session& session, bool dragging, std::array<char, 512>& save_as, Commands& out);
+// What the properties box holds while a field is typed in: the values being
+// typed, taken from the gauge again whenever no field is being typed in.
+struct PropertiesState {
+    int gauge = -1;
+    std::string line;  // the gauge's line the fields were filled from
+    bool typing = false;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool keep = true;
+    std::array<char, 128> name{};
+    std::array<char, 256> parameters{};
+    ImGuiTextFilter filter;  // the list of the module's gauges
+};
+// The one gauge selected: place and size, name (with the module's gauges to
+// swap it for), parameters as typed, its line and comment.
+void properties_section(const Editor& e, Session& session, PropertiesState& st, Commands& out);
+// The window's gauges in drawing order, first drawn first: select (hidden
+// or outside ones too), show or hide while editing, restack.
+void gauge_list_section(const Editor& e, Commands& out);
 void problems_section(const std::vector<LayoutProblem>& problems);
-// What each spot (placed gauge, rectangle) sent when it was last clicked.
-using SpotsSent = std::map<std::pair<int, int>, std::string>;
 // The inspector of one placed gauge.
 void inspector_section(Session& session, int gauge, const SpotsSent& sent);
-// The legend of the click spots of one gauge, beside the panel.
-void spot_legend(const std::vector<ClickSpot>& spots, const std::string& gauge);
+// The legend of the click spots of one gauge (placed gauge `index`), beside the panel.
+void spot_legend(const std::vector<ClickSpot>& spots, const std::string& gauge, int index, const SpotsSent& sent);
 void watch_section(Session& session, const TokenHistory& history, bool scrubbing, Commands& out);
 // F1 / ?: the keys.
 void help_window(bool open, Commands& out);

@@ -5,7 +5,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <climits>
+#include <cstdint>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "host/render/files.h"
 #include "host/render/panel_background.h"
@@ -64,6 +68,15 @@ int keep_inside(int at, double size, int window) {
     return low > high ? at : std::clamp(at, low, high);
 }
 
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool same_gauges(const std::vector<GaugePlacement>& a, const std::vector<GaugePlacement>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same_placement);
+}
+
 }  // namespace
 
 Editor::Editor(std::string path, std::string text, Panel read, WindowId window, GaugeCatalogue gauges)
@@ -87,7 +100,8 @@ void Editor::replace() {
     // The picture is read once, and again only when the window names another.
     if (!picture_ || picture_->written != window().picture) picture_ = read_window_picture(edited_, window());
     placed_ = place_window(edited_, window(), gauges_, *picture_);
-    if (selected_ >= static_cast<int>(placed_.gauges.size())) selected_ = -1;
+    const int count = static_cast<int>(placed_.gauges.size());
+    std::erase_if(selection_, [&](int i) { return i < 0 || i >= count; });
 }
 
 std::pair<int, int> Editor::native(const GaugePlacement& p) const {
@@ -96,168 +110,689 @@ std::pair<int, int> Editor::native(const GaugePlacement& p) const {
 }
 
 bool Editor::dirty() const {
-    const PanelWindow* before = find_window_of(read_, window_);
-    const auto& now = window().gauges;
-    if (!before || before->gauges.size() != now.size() || on_disk_ != text_) return true;
-    for (size_t i = 0; i < now.size(); ++i)
-        if (now[i].line != before->gauges[i].line || !same_placement(now[i], before->gauges[i])) return true;
+    if (on_disk_ != text_ || read_.windows.size() != edited_.windows.size()) return true;
+    for (const PanelWindow& w : edited_.windows) {
+        const PanelWindow* before = find_window_of(read_, w);
+        if (!before || before->gauges.size() != w.gauges.size()) return true;
+        for (size_t i = 0; i < w.gauges.size(); ++i)
+            if (w.gauges[i].line != before->gauges[i].line || w.gauges[i].number != before->gauges[i].number ||
+                !same_placement(w.gauges[i], before->gauges[i]))
+                return true;
+    }
     return false;
 }
 
-void Editor::select(int index) { selected_ = index >= 0 && index < static_cast<int>(placed_.gauges.size()) ? index : -1; }
+bool Editor::switch_to(WindowId window) {
+    if (!find_window_of(edited_, window)) return false;
+    release();
+    window_ = window;
+    selection_.clear();
+    picture_.reset();
+    replace();
+    return true;
+}
+
+void Editor::restore(const State& s) {
+    edited_.windows = s.windows;
+    if (window_.number != s.window.number || window_.virtual_cockpit != s.window.virtual_cockpit) picture_.reset();
+    window_ = s.window;
+    selection_ = s.selection;
+    replace();
+}
+
+// [SECTION] Selection ------------------------------------------------------------------
+
+bool Editor::is_selected(int index) const { return std::find(selection_.begin(), selection_.end(), index) != selection_.end(); }
+
+void Editor::select(int index) {
+    selection_.clear();
+    if (index >= 0 && index < static_cast<int>(placed_.gauges.size())) selection_.push_back(index);
+}
+
+void Editor::toggle(int index) {
+    if (index < 0 || index >= static_cast<int>(placed_.gauges.size())) return;
+    if (is_selected(index)) std::erase(selection_, index);
+    else selection_.push_back(index);
+}
+
+void Editor::select_many(const std::vector<int>& indices, bool adding) {
+    if (!adding) selection_.clear();
+    for (int i : indices)
+        if (i >= 0 && i < static_cast<int>(placed_.gauges.size()) && !is_selected(i)) selection_.push_back(i);
+}
+
+void Editor::select_all() {
+    selection_.clear();
+    for (int i = 0; i < static_cast<int>(placed_.gauges.size()); ++i)
+        if (!hidden(i)) selection_.push_back(i);
+}
 
 int Editor::gauge_at(double px, double py) const {
     for (size_t i = placed_.gauges.size(); i-- > 0;) {
         const PlacedGauge& g = placed_.gauges[i];
+        if (hidden(static_cast<int>(i))) continue;
         if (px >= g.x && py >= g.y && px < g.x + g.width && py < g.y + g.height) return static_cast<int>(i);
     }
     return -1;
 }
 
 bool Editor::on_handle(double px, double py, double reach) const {
-    if (selected_ < 0) return false;
-    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(selected_)];
+    if (selection_.size() != 1) return false;
+    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(selected())];
     return std::abs(px - (g.x + g.width)) <= reach && std::abs(py - (g.y + g.height)) <= reach;
 }
 
+std::optional<Band> Editor::band() const { return grab_ == Grab::Band ? std::optional<Band>(band_) : std::nullopt; }
+
+// [SECTION] Dragging --------------------------------------------------------------------
+
 void Editor::push_undo() {
-    undo_.push_back({window().gauges, selected_});
+    undo_.push_back(state());
     redo_.clear();
 }
 
-bool Editor::press(double px, double py, double reach) {
+bool Editor::press(double px, double py, double reach, bool adding) {
     guides_.clear();
-    if (on_handle(px, py, reach)) {
+    const int hit = gauge_at(px, py);
+    if (!adding && on_handle(px, py, reach)) {
         grab_ = Grab::Resize;
+    } else if (hit < 0) {
+        // On nothing: a rubber band, from here.
+        if (!adding) selection_.clear();
+        grab_ = Grab::Band;
+        band_ = {px, py, px, py};
+        return false;
+    } else if (adding) {
+        toggle(hit);
+        // Taken out of the selection: nothing to drag.
+        grab_ = is_selected(hit) ? Grab::Move : Grab::None;
     } else {
-        selected_ = gauge_at(px, py);
-        if (selected_ < 0) {
-            grab_ = Grab::None;
-            return false;
-        }
+        if (!is_selected(hit)) select(hit);
         grab_ = Grab::Move;
     }
-    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(selected_)];
-    grabbed_ = window().gauges[static_cast<size_t>(selected_)];
+    before_drag_ = state();
+    drag_from_ = window().gauges;
     grab_x_ = px, grab_y_ = py;
+    if (grab_ == Grab::None) return true;
+    const int at = grab_ == Grab::Resize ? selected() : hit;
+    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(at)];
+    grabbed_ = window().gauges[static_cast<size_t>(at)];
     grab_w_ = g.width, grab_h_ = g.height;
-    before_drag_ = {window().gauges, selected_};
+    // The box around everything that moves together.
+    double x0 = g.x, y0 = g.y, x1 = g.x + g.width, y1 = g.y + g.height;
+    for (int i : selection_) {
+        const PlacedGauge& o = placed_.gauges[static_cast<size_t>(i)];
+        x0 = std::min(x0, o.x), y0 = std::min(y0, o.y);
+        x1 = std::max(x1, o.x + o.width), y1 = std::max(y1, o.y + o.height);
+    }
+    box_x_ = x0, box_y_ = y0, box_w_ = x1 - x0, box_h_ = y1 - y0;
     return true;
 }
 
+std::pair<int, int> Editor::kept_inside(const std::vector<GaugePlacement>& from, int dx, int dy) const {
+    // Each gauge allows a range of shifts; the shift asked is brought into
+    // the range they all allow. Where none fits them all (the selection is
+    // wider than the window), the shift stays as asked and inside_each()
+    // then brings each gauge in on its own.
+    auto along = [&](bool across, int d) {
+        int low = INT32_MIN, high = INT32_MAX;
+        for (int i : selection_) {
+            const GaugePlacement& p = from[static_cast<size_t>(i)];
+            const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
+            const int at = across ? p.x : p.y;
+            const double size = across ? g.width : g.height;
+            const int window = across ? placed_.width : placed_.height;
+            const int lo = keep_inside(INT32_MIN / 2, size, window) - at, hi = keep_inside(INT32_MAX / 2, size, window) - at;
+            low = std::max(low, lo), high = std::min(high, hi);
+        }
+        return low > high ? d : std::clamp(d, low, high);
+    };
+    return {along(true, dx), along(false, dy)};
+}
+
+void Editor::inside_each() {
+    for (int i : selection_) {
+        GaugePlacement& p = edited_window().gauges[static_cast<size_t>(i)];
+        const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
+        p.x = keep_inside(p.x, g.width, placed_.width);
+        p.y = keep_inside(p.y, g.height, placed_.height);
+    }
+}
+
 void Editor::drag(double px, double py, DragKeys keys, double snap) {
-    if (grab_ == Grab::None || selected_ < 0) return;
+    if (grab_ == Grab::Band) {
+        band_.x1 = px, band_.y1 = py;
+        return;
+    }
+    if (grab_ == Grab::None || selection_.empty()) return;
     guides_.clear();
     const bool snapping = !keys.no_snap && snap > 0;
     // What the other gauges and the window offer to snap to.
     std::vector<double> xs = {0, placed_.width / 2.0, static_cast<double>(placed_.width)};
     std::vector<double> ys = {0, placed_.height / 2.0, static_cast<double>(placed_.height)};
     for (size_t i = 0; i < placed_.gauges.size(); ++i) {
-        if (static_cast<int>(i) == selected_) continue;
+        if (is_selected(static_cast<int>(i))) continue;
         const PlacedGauge& o = placed_.gauges[i];
         xs.insert(xs.end(), {o.x, o.x + o.width / 2, o.x + o.width});
         ys.insert(ys.end(), {o.y, o.y + o.height / 2, o.y + o.height});
     }
+    for (const SnapGuide& r : rulers()) (r.vertical ? xs : ys).push_back(r.at);
     auto on_grid = [&](double v) { return std::round(v / grid_size) * grid_size; };
-    // Snaps `edges` (moving together) to the targets or the grid; the shift.
-    auto snapped = [&](const std::vector<double>& edges, std::vector<double> targets, bool vertical) {
+    // Snaps `edges` (moving together) to the targets, or `gridded` (one of
+    // them) to the grid; the shift.
+    auto snapped = [&](const std::vector<double>& edges, std::vector<double> targets, bool vertical, double gridded) {
         if (!snapping) return 0.0;
-        if (grid && grid_size > 0)
-            for (double e : edges) targets.push_back(on_grid(e));
-        const auto best = nearest(edges, targets, snap);
+        auto best = nearest(edges, targets, snap);
+        if (grid && grid_size > 0) {
+            // The grid holds one corner (or the centre), never whichever edge lies nearest a line.
+            const double g = on_grid(gridded);
+            if (!best || std::abs(g - gridded) < std::abs(best->first)) best = std::make_pair(g - gridded, g);
+        }
         if (!best) return 0.0;
         guides_.push_back({vertical, best->second});
         return best->first;
     };
 
-    GaugePlacement p = grabbed_;
     if (grab_ == Grab::Move) {
-        double x = grabbed_.x + (px - grab_x_), y = grabbed_.y + (py - grab_y_);
-        x += snapped({x, x + grab_w_ / 2, x + grab_w_}, xs, true);
-        y += snapped({y, y + grab_h_ / 2, y + grab_h_}, ys, false);
-        p.x = keep_inside(static_cast<int>(std::lround(x)), grab_w_, placed_.width);
-        p.y = keep_inside(static_cast<int>(std::lround(y)), grab_h_, placed_.height);
-    } else {
-        const double aspect = grab_h_ / grab_w_;
-        double w = std::max<double>(kSmallest, grab_w_ + (px - grab_x_));
-        w += snapped({grabbed_.x + w}, xs, true);
-        w = std::max<double>(kSmallest, w);
-        if (keys.free) {
-            double h = std::max<double>(kSmallest, grab_h_ + (py - grab_y_));
-            h += snapped({grabbed_.y + h}, ys, false);
-            p.width = static_cast<int>(std::lround(w));
-            p.height = static_cast<int>(std::lround(std::max<double>(kSmallest, h)));
-        } else {
-            // The proportions kept: a line with no height keeps none.
-            p.width = static_cast<int>(std::lround(w));
-            if (grabbed_.width && grabbed_.height) p.height = std::max(1, static_cast<int>(std::lround(w * aspect)));
-            else p.height.reset();
+        // The box around the selection moves, snapping by its edges and centre.
+        double x = box_x_ + (px - grab_x_), y = box_y_ + (py - grab_y_);
+        // A gauge alone snaps its own corner or centre to the grid; a group, its box's.
+        const double gx = grid_centre ? x + box_w_ / 2 : x, gy = grid_centre ? y + box_h_ / 2 : y;
+        x += snapped({x, x + box_w_ / 2, x + box_w_}, xs, true, gx);
+        y += snapped({y, y + box_h_ / 2, y + box_h_}, ys, false, gy);
+        const auto [dx, dy] = kept_inside(drag_from_, static_cast<int>(std::lround(x - box_x_)),
+                                          static_cast<int>(std::lround(y - box_y_)));
+        for (int i : selection_) {
+            GaugePlacement p = drag_from_[static_cast<size_t>(i)];
+            p.x += dx, p.y += dy;
+            edited_window().gauges[static_cast<size_t>(i)] = p;
         }
+        inside_each();
+        replace();
+        measure();
+        return;
     }
-    edited_window().gauges[static_cast<size_t>(selected_)] = p;
+    GaugePlacement p = grabbed_;
+    const double aspect = grab_h_ / grab_w_;
+    double w = std::max<double>(kSmallest, grab_w_ + (px - grab_x_));
+    w += snapped({grabbed_.x + w}, xs, true, grabbed_.x + w);
+    w = std::max<double>(kSmallest, w);
+    if (keys.free) {
+        double h = std::max<double>(kSmallest, grab_h_ + (py - grab_y_));
+        h += snapped({grabbed_.y + h}, ys, false, grabbed_.y + h);
+        p.width = static_cast<int>(std::lround(w));
+        p.height = static_cast<int>(std::lround(std::max<double>(kSmallest, h)));
+    } else {
+        // The proportions kept: a line with no height keeps none.
+        p.width = static_cast<int>(std::lround(w));
+        if (grabbed_.width && grabbed_.height) p.height = std::max(1, static_cast<int>(std::lround(w * aspect)));
+        else p.height.reset();
+    }
+    edited_window().gauges[static_cast<size_t>(selected())] = p;
     replace();
+    measure();
 }
 
-void Editor::release() {
-    if (grab_ == Grab::None) return;
-    grab_ = Grab::None;
-    guides_.clear();
-    if (selected_ < 0 || static_cast<size_t>(selected_) >= std::min(window().gauges.size(), before_drag_.gauges.size())) return;
-    const auto& now = window().gauges[static_cast<size_t>(selected_)];
-    const auto& was = before_drag_.gauges[static_cast<size_t>(selected_)];
-    if (!same_placement(now, was)) {
-        undo_.push_back(before_drag_);
-        redo_.clear();
+void Editor::measure() {
+    measures_.clear();
+    if (selection_.empty()) return;
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (int i : selection_) {
+        const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
+        x0 = std::min(x0, g.x), y0 = std::min(y0, g.y), x1 = std::max(x1, g.x + g.width), y1 = std::max(y1, g.y + g.height);
     }
+    // On each side the nearest gauge facing the moved ones, else the window's edge.
+    double left = 0, right = placed_.width, top = 0, bottom = placed_.height;
+    for (size_t i = 0; i < placed_.gauges.size(); ++i) {
+        if (is_selected(static_cast<int>(i)) || hidden(static_cast<int>(i))) continue;
+        const PlacedGauge& o = placed_.gauges[i];
+        const bool beside = o.y < y1 && o.y + o.height > y0, above_below = o.x < x1 && o.x + o.width > x0;
+        if (beside && o.x + o.width <= x0) left = std::max(left, o.x + o.width);
+        if (beside && o.x >= x1) right = std::min(right, o.x);
+        if (above_below && o.y + o.height <= y0) top = std::max(top, o.y + o.height);
+        if (above_below && o.y >= y1) bottom = std::min(bottom, o.y);
+    }
+    const double mid_y = (y0 + y1) / 2, mid_x = (x0 + x1) / 2;
+    if (left < x0) measures_.push_back({true, left, x0, mid_y});
+    if (right > x1) measures_.push_back({true, x1, right, mid_y});
+    if (top < y0) measures_.push_back({false, top, y0, mid_x});
+    if (bottom > y1) measures_.push_back({false, y1, bottom, mid_x});
 }
+
+// [SECTION] Guides -------------------------------------------------------------------------
+
+const std::vector<SnapGuide>& Editor::rulers() const {
+    static const std::vector<SnapGuide> none;
+    const auto it = rulers_.find(window().section);
+    return it == rulers_.end() ? none : it->second;
+}
+
+int Editor::add_ruler(bool vertical, double at) {
+    auto& list = rulers_[window().section];
+    list.push_back({vertical, std::round(at)});
+    return static_cast<int>(list.size()) - 1;
+}
+
+void Editor::move_ruler(int index, double at) {
+    auto& list = rulers_[window().section];
+    if (index >= 0 && index < static_cast<int>(list.size())) list[static_cast<size_t>(index)].at = std::round(at);
+}
+
+void Editor::remove_ruler(int index) {
+    auto& list = rulers_[window().section];
+    if (index >= 0 && index < static_cast<int>(list.size())) list.erase(list.begin() + index);
+}
+
+int Editor::ruler_at(double px, double py, double reach) const {
+    const auto& list = rulers();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (std::abs((list[i].vertical ? px : py) - list[i].at) <= reach) return static_cast<int>(i);
+    return -1;
+}
+
+bool Editor::release() {
+    const Grab was_grab = std::exchange(grab_, Grab::None);
+    guides_.clear();
+    measures_.clear();
+    if (was_grab == Grab::Band) {
+        // The gauges wholly inside the band.
+        std::vector<int> inside;
+        for (size_t i = 0; i < placed_.gauges.size(); ++i) {
+            const PlacedGauge& g = placed_.gauges[i];
+            if (hidden(static_cast<int>(i))) continue;
+            if (g.x >= band_.left() && g.y >= band_.top() && g.x + g.width <= band_.right() && g.y + g.height <= band_.bottom())
+                inside.push_back(static_cast<int>(i));
+        }
+        select_many(inside, true);
+        return false;
+    }
+    if (was_grab == Grab::None || drag_from_.size() != window().gauges.size()) return false;
+    for (size_t i = 0; i < window().gauges.size(); ++i)
+        if (!same_placement(window().gauges[i], drag_from_[i])) {
+            undo_.push_back(before_drag_);
+            redo_.clear();
+            return true;
+        }
+    return false;
+}
+
+// [SECTION] Edits of the selection -------------------------------------------------------
 
 void Editor::nudge(int dx, int dy) {
-    if (selected_ < 0 || dragging()) return;
+    if (selection_.empty() || dragging()) return;
+    const auto [sx, sy] = kept_inside(window().gauges, dx, dy);
+    if (sx == 0 && sy == 0) return;
     push_undo();
-    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(selected_)];
-    GaugePlacement& p = edited_window().gauges[static_cast<size_t>(selected_)];
-    p.x = keep_inside(p.x + dx, g.width, placed_.width);
-    p.y = keep_inside(p.y + dy, g.height, placed_.height);
+    for (int i : selection_) {
+        GaugePlacement& p = edited_window().gauges[static_cast<size_t>(i)];
+        p.x += sx, p.y += sy;
+    }
+    inside_each();
     replace();
 }
 
 void Editor::remove_selected() {
-    if (selected_ < 0 || dragging()) return;
+    if (selection_.empty() || dragging()) return;
     push_undo();
+    std::vector<int> gone = selection_;
+    std::sort(gone.rbegin(), gone.rend());
     auto& gauges = edited_window().gauges;
-    gauges.erase(gauges.begin() + selected_);
-    selected_ = -1;
+    for (int i : gone) {
+        hidden_[window().section].erase(lower(gauges[static_cast<size_t>(i)].key));  // gone, and its key free again
+        gauges.erase(gauges.begin() + i);
+    }
+    selection_.clear();
     replace();
 }
 
-int Editor::add(const std::string& gauge, double px, double py) {
-    if (dragging()) return -1;
-    auto& gauges = edited_window().gauges;
+bool Editor::align(Alignment a) {
+    if (selection_.size() < 2 || dragging()) return false;
+    const PlacedGauge& first = placed_.gauges[static_cast<size_t>(selected())];
+    const std::vector<PlacedGauge> placed = placed_.gauges;
+    std::vector<GaugePlacement> gauges = window().gauges;
+    for (int i : selection_) {
+        const PlacedGauge& g = placed[static_cast<size_t>(i)];
+        GaugePlacement& p = gauges[static_cast<size_t>(i)];
+        switch (a) {
+            case Alignment::Left: p.x = static_cast<int>(std::lround(first.x)); break;
+            case Alignment::Right: p.x = static_cast<int>(std::lround(first.x + first.width - g.width)); break;
+            case Alignment::Top: p.y = static_cast<int>(std::lround(first.y)); break;
+            case Alignment::Bottom: p.y = static_cast<int>(std::lround(first.y + first.height - g.height)); break;
+            case Alignment::CentresAcross: p.x = static_cast<int>(std::lround(first.x + (first.width - g.width) / 2)); break;
+            case Alignment::CentresDown: p.y = static_cast<int>(std::lround(first.y + (first.height - g.height) / 2)); break;
+        }
+    }
+    if (same_gauges(gauges, window().gauges)) return true;  // already so: no edit to undo
+    push_undo();
+    edited_window().gauges = std::move(gauges);
+    replace();
+    return true;
+}
+
+bool Editor::distribute(bool across) {
+    if (selection_.size() < 3 || dragging()) return false;
+    std::vector<int> order = selection_;
+    const auto at = [&](int i) { const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)]; return across ? g.x : g.y; };
+    const auto size = [&](int i) { const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)]; return across ? g.width : g.height; };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return at(a) + size(a) / 2 < at(b) + size(b) / 2; });
+    // The outermost two stay; the gaps between all of them come out equal.
+    double sizes = 0;
+    for (int i : order) sizes += size(i);
+    const double start = at(order.front()), end = at(order.back()) + size(order.back());
+    const double gap = (end - start - sizes) / static_cast<double>(order.size() - 1);
+    std::vector<GaugePlacement> gauges = window().gauges;
+    double next = start;
+    for (int i : order) {
+        GaugePlacement& p = gauges[static_cast<size_t>(i)];
+        (across ? p.x : p.y) = static_cast<int>(std::lround(next));
+        next += size(i) + gap;
+    }
+    if (same_gauges(gauges, window().gauges)) return true;
+    push_undo();
+    edited_window().gauges = std::move(gauges);
+    replace();
+    return true;
+}
+
+void Editor::set_size(GaugePlacement& p, const PlacedGauge& g, std::optional<double> w, std::optional<double> h) const {
+    // Both written: whatever the line had, the other side must stay as it is.
+    p.width = static_cast<int>(std::lround(std::max<double>(kSmallest, w.value_or(g.width))));
+    p.height = static_cast<int>(std::lround(std::max<double>(kSmallest, h.value_or(g.height))));
+}
+
+bool Editor::same_size(bool width, bool height) {
+    if (selection_.size() < 2 || dragging() || (!width && !height)) return false;
+    const PlacedGauge& first = placed_.gauges[static_cast<size_t>(selected())];
+    std::vector<GaugePlacement> gauges = window().gauges;
+    bool changed = false;
+    for (size_t n = 1; n < selection_.size(); ++n) {
+        const size_t i = static_cast<size_t>(selection_[n]);
+        const PlacedGauge& g = placed_.gauges[i];
+        if ((!width || std::abs(g.width - first.width) < 0.5) && (!height || std::abs(g.height - first.height) < 0.5)) continue;
+        set_size(gauges[i], g, width ? std::optional<double>(first.width) : std::nullopt,
+                 height ? std::optional<double>(first.height) : std::nullopt);
+        changed = true;
+    }
+    if (!changed) return true;
+    push_undo();
+    edited_window().gauges = std::move(gauges);
+    replace();
+    return true;
+}
+
+// [SECTION] Drawing order and hiding -------------------------------------------------------
+
+bool Editor::restack(int steps) {
+    const int i = alone();
+    if (i < 0) return false;
+    auto gauges = window().gauges;
+    std::vector<char> hide(gauges.size());
+    for (size_t n = 0; n < gauges.size(); ++n) hide[n] = hidden(static_cast<int>(n));
+    const int to = std::clamp(i + steps, 0, static_cast<int>(gauges.size()) - 1);
+    if (to == i) return true;  // first or last already
+    // This gauge and each one it passes trade numbers, keys and all: the
+    // lines stay where they are, and read in the new order.
+    const int step = to > i ? 1 : -1;
+    for (int at = i; at != to; at += step) {
+        GaugePlacement& a = gauges[static_cast<size_t>(at)];
+        GaugePlacement& b = gauges[static_cast<size_t>(at + step)];
+        std::swap(a.number, b.number);
+        std::swap(a.key, b.key);
+        std::swap(a, b);
+        std::swap(hide[static_cast<size_t>(at)], hide[static_cast<size_t>(at + step)]);
+    }
+    push_undo();
+    edited_window().gauges = std::move(gauges);
+    // What was hidden stays hidden under its new key.
+    std::set<std::string>& keys = hidden_[window().section];
+    keys.clear();
+    for (size_t n = 0; n < hide.size(); ++n)
+        if (hide[n]) keys.insert(lower(window().gauges[n].key));
+    selection_ = {to};
+    replace();
+    return true;
+}
+
+bool Editor::hidden(int index) const {
+    const auto it = hidden_.find(window().section);
+    if (it == hidden_.end() || index < 0 || index >= static_cast<int>(window().gauges.size())) return false;
+    return it->second.count(lower(window().gauges[static_cast<size_t>(index)].key)) > 0;
+}
+
+void Editor::hide(int index, bool hide) {
+    if (index < 0 || index >= static_cast<int>(window().gauges.size())) return;
+    const std::string key = lower(window().gauges[static_cast<size_t>(index)].key);
+    if (hide) hidden_[window().section].insert(key);
+    else hidden_[window().section].erase(key);
+    if (hide) std::erase(selection_, index);
+}
+
+Panel Editor::shown() const {
+    Panel p = edited_;
+    for (PanelWindow& w : p.windows) {
+        const auto it = hidden_.find(w.section);
+        if (it == hidden_.end()) continue;
+        std::erase_if(w.gauges, [&](const GaugePlacement& g) { return it->second.count(lower(g.key)) > 0; });
+    }
+    return p;
+}
+
+// [SECTION] The properties of one gauge ------------------------------------------------
+
+int Editor::alone() {
+    if (selection_.size() == 1 && !dragging()) return selected();
+    error_ = selection_.empty() ? "select a gauge first" : "select one gauge alone to change its properties";
+    return -1;
+}
+
+void Editor::change_one(int i, const GaugePlacement& p) {
+    error_.clear();
+    GaugePlacement& now = edited_window().gauges[static_cast<size_t>(i)];
+    if (same_placement(now, p)) return;
+    push_undo();
+    edited_window().gauges[static_cast<size_t>(i)] = p;
+    replace();
+}
+
+bool Editor::set_rect(std::optional<int> x, std::optional<int> y, std::optional<int> w, std::optional<int> h, bool keep) {
+    const int i = alone();
+    if (i < 0) return false;
+    const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
+    GaugePlacement p = window().gauges[static_cast<size_t>(i)];
+    if ((w && *w < kSmallest) || (h && *h < kSmallest)) {
+        error_ = "a gauge is at least " + std::to_string(kSmallest) + " pixels wide and high";
+        return false;
+    }
+    double width = g.width, height = g.height;
+    if (w || h) {
+        const double aspect = g.height / std::max(1.0, g.width);
+        if (keep && w && !h && !p.height) {
+            // The width alone, as the line has it: its height follows by the reader's rule.
+            p.width = *w;
+            width = *w, height = *w * aspect;
+        } else {
+            width = w ? *w : keep ? std::lround(*h / aspect) : g.width;
+            height = h ? *h : keep ? std::lround(*w * aspect) : g.height;
+            p.width = static_cast<int>(std::lround(std::max<double>(kSmallest, width)));
+            p.height = static_cast<int>(std::lround(std::max<double>(kSmallest, height)));
+        }
+    }
+    if (x) p.x = keep_inside(*x, width, placed_.width);
+    if (y) p.y = keep_inside(*y, height, placed_.height);
+    change_one(i, p);
+    return true;
+}
+
+namespace {
+
+std::string trim_blanks(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t");
+    return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+bool lower_equal(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// What a gauge line cannot hold in a name or its parameters: another line,
+// or what the reader takes as the start of a comment.
+const char* unwritable(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 && c != '\t') return "a control character";
+        if (text.compare(i, 2, "//") == 0) return "\"//\", which starts a comment";
+        if (c == ';' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t')) return "a ';' after a blank, which starts a comment";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool Editor::rename(const std::string& name) {
+    const int i = alone();
+    if (i < 0) return false;
+    GaugePlacement p = window().gauges[static_cast<size_t>(i)];
+    const std::string text = trim_blanks(name);
+    const size_t bang = text.find('!');
+    const std::string module = bang == std::string::npos ? p.module : trim_blanks(text.substr(0, bang));
+    const std::string gauge = bang == std::string::npos ? text : trim_blanks(text.substr(bang + 1));
+    const char* bad = unwritable(text);
+    if (module.empty() || gauge.empty() || gauge.find('!') != std::string::npos || text.find(',') != std::string::npos || bad) {
+        error_ = "\"" + printable(name) + "\" is not a gauge name: Module!Name" + (bad ? std::string(", without ") + bad : "");
+        return false;
+    }
+    if (lower_equal(module, "WEX") && !(gauges_.size && gauges_.size(gauge))) {
+        error_ = "no gauge " + gauge + " in WEX";
+        return false;
+    }
+    p.module = module;
+    p.gauge = gauge;
+    change_one(i, p);
+    return true;
+}
+
+bool Editor::set_parameters(const std::string& text) {
+    const int i = alone();
+    if (i < 0) return false;
+    const std::string typed = trim_blanks(text);
+    if (const char* bad = unwritable(typed)) {
+        error_ = std::string("parameters cannot hold ") + bad;
+        return false;
+    }
+    GaugePlacement p = window().gauges[static_cast<size_t>(i)];
+    if (!typed.empty() && !(p.width && p.height)) {
+        // Parameters come after the height: the size is written first, as it is.
+        const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
+        p.width = static_cast<int>(std::lround(g.width));
+        p.height = static_cast<int>(std::lround(g.height));
+    }
+    p.parameters = typed;
+    change_one(i, p);
+    return true;
+}
+
+std::string Editor::comment_of(int index) const {
+    if (index < 0 || index >= static_cast<int>(window().gauges.size())) return "";
+    const GaugePlacement& p = window().gauges[static_cast<size_t>(index)];
+    const std::vector<std::string> lines = panel_lines(panel_text(text_));
+    if (p.line <= 0 || static_cast<size_t>(p.line) > lines.size()) return "";
+    const std::string content = line_content(lines[static_cast<size_t>(p.line) - 1]);
+    return trim_blanks(content.substr(comment_start(content)));
+}
+
+int Editor::next_number() const {
     int highest = -1;
     std::vector<bool> used(1000, false);
-    for (const GaugePlacement& g : gauges) {
+    for (const GaugePlacement& g : window().gauges) {
         highest = std::max(highest, g.number);
         if (g.number >= 0 && g.number < 1000) used[static_cast<size_t>(g.number)] = true;
     }
     // After the highest, so the new gauge draws on top; the first gap when full.
     int number = highest + 1;
     if (number > 999) number = static_cast<int>(std::find(used.begin(), used.end(), false) - used.begin());
-    if (number > 999) {
-        error_ = window().title + " has gauges 00 to 999 already";
-        return -1;
-    }
-    push_undo();
-    GaugePlacement p;
+    return number > 999 ? -1 : number;
+}
+
+std::string Editor::key_for(int number) const {
     // The key in the case this window's gauge keys are written in.
     std::string prefix = "gauge";
-    for (const GaugePlacement& g : gauges)
+    for (const GaugePlacement& g : window().gauges)
         if (g.key.size() > 5) {
             prefix = g.key.substr(0, 5);
             break;
         }
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", number);
-    p.key = prefix + digits;
+    return prefix + digits;
+}
+
+std::vector<GaugePlacement> Editor::copied() const {
+    std::vector<int> order = selection_;
+    std::sort(order.begin(), order.end());  // in drawing order, which the paste keeps
+    std::vector<GaugePlacement> out;
+    for (int i : order) out.push_back(window().gauges[static_cast<size_t>(i)]);
+    return out;
+}
+
+int Editor::paste(const std::vector<GaugePlacement>& gauges) {
+    if (dragging() || gauges.empty()) return 0;
+    const State before = state();
+    std::vector<GaugePlacement> copies = gauges;
+    // Off the gauges already there, so that a copy is seen as one.
+    const auto on_one = [&] {
+        for (const GaugePlacement& c : copies)
+            for (const GaugePlacement& g : window().gauges)
+                if (g.x == c.x && g.y == c.y) return true;
+        return false;
+    };
+    for (int n = 0; n < 100 && on_one(); ++n)
+        for (GaugePlacement& c : copies) c.x += 10, c.y += 10;
+    std::vector<int> added;
+    for (GaugePlacement c : copies) {
+        const int number = next_number();
+        if (number < 0) {
+            restore(before);
+            error_ = window().title + " has gauges 00 to 999 already";
+            return 0;
+        }
+        c.number = number;
+        c.key = key_for(number);
+        c.line = 0;
+        c.written.clear();
+        c.before = 0;
+        auto& into = edited_window().gauges;
+        const auto at = std::upper_bound(into.begin(), into.end(), number, [](int k, const auto& g) { return k < g.number; });
+        const int index = static_cast<int>(at - into.begin());
+        into.insert(at, c);
+        for (int& i : added) i += i >= index ? 1 : 0;
+        added.push_back(index);
+        replace();
+    }
+    selection_ = added;
+    // Kept partly inside, the copies together.
+    const auto [dx, dy] = kept_inside(window().gauges, 0, 0);
+    for (int i : selection_) edited_window().gauges[static_cast<size_t>(i)].x += dx, edited_window().gauges[static_cast<size_t>(i)].y += dy;
+    inside_each();
+    replace();
+    undo_.push_back(before);
+    redo_.clear();
+    error_.clear();
+    return static_cast<int>(added.size());
+}
+
+int Editor::add(const std::string& gauge, double px, double py) {
+    if (dragging()) return -1;
+    auto& gauges = edited_window().gauges;
+    const int number = next_number();
+    if (number < 0) {
+        error_ = window().title + " has gauges 00 to 999 already";
+        return -1;
+    }
+    push_undo();
+    GaugePlacement p;
+    p.key = key_for(number);
     p.number = number;
     p.module = "WEX";
     p.gauge = gauge;
@@ -274,29 +809,26 @@ int Editor::add(const std::string& gauge, double px, double py) {
     p.x = std::clamp(static_cast<int>(std::lround(px - w / 2.0)), 0, std::max(0, placed_.width - static_cast<int>(std::ceil(w))));
     p.y = std::clamp(static_cast<int>(std::lround(py - h / 2.0)), 0, std::max(0, placed_.height - static_cast<int>(std::ceil(h))));
     const auto at = std::upper_bound(gauges.begin(), gauges.end(), number, [](int n, const auto& g) { return n < g.number; });
-    selected_ = static_cast<int>(at - gauges.begin());
+    const int index = static_cast<int>(at - gauges.begin());
     gauges.insert(at, p);
+    selection_ = {index};
     replace();
-    return selected_;
+    return index;
 }
 
 bool Editor::undo() {
     if (undo_.empty() || dragging()) return false;
-    redo_.push_back({window().gauges, selected_});
-    edited_window().gauges = undo_.back().gauges;
-    selected_ = undo_.back().selected;
+    redo_.push_back(state());
+    restore(undo_.back());
     undo_.pop_back();
-    replace();
     return true;
 }
 
 bool Editor::redo() {
     if (redo_.empty() || dragging()) return false;
-    undo_.push_back({window().gauges, selected_});
-    edited_window().gauges = redo_.back().gauges;
-    selected_ = redo_.back().selected;
+    undo_.push_back(state());
+    restore(redo_.back());
     redo_.pop_back();
-    replace();
     return true;
 }
 
@@ -333,10 +865,13 @@ void Editor::saved(const std::string& path, const std::string& written, const st
     };
     // A drag under way (a save in its middle) carries on from the new lines too.
     follow(grabbed_);
-    for (GaugePlacement& g : before_drag_.gauges) follow(g);
+    for (GaugePlacement& g : drag_from_) follow(g);
+    for (PanelWindow& w : before_drag_.windows)
+        for (GaugePlacement& g : w.gauges) follow(g);
     for (auto* stack : {&undo_, &redo_})
         for (State& s : *stack)
-            for (GaugePlacement& g : s.gauges) follow(g);
+            for (PanelWindow& w : s.windows)
+                for (GaugePlacement& g : w.gauges) follow(g);
     replace();
     error_.clear();
 }
@@ -365,10 +900,10 @@ bool Editor::read_only() const { return is_read_only(path_); }
 
 namespace wex::view {
 
-// Each gauge key of the edited window in the file as read, with its line.
-std::map<std::string, int> Editor::lines_by_key() const {
+// Each gauge key of a window in the file as read, with its line.
+std::map<std::string, int> Editor::lines_by_key(WindowId window) const {
     std::map<std::string, int> lines;
-    if (const PanelWindow* w = find_window_of(read_, window_))
+    if (const PanelWindow* w = find_window_of(read_, window))
         for (const GaugePlacement& g : w->gauges) lines[g.key] = g.line;
     return lines;
 }
@@ -379,12 +914,14 @@ void Editor::based_on(const std::string& text) {
     edited_ = read_;
     // Undo and redo carry on from the file as it is now: each placement
     // takes the line its key has there (none for a gauge no longer in it).
-    const std::map<std::string, int> lines = lines_by_key();
     for (auto* stack : {&undo_, &redo_})
         for (State& s : *stack)
-            for (GaugePlacement& g : s.gauges) {
-                const auto it = lines.find(g.key);
-                g.line = it == lines.end() ? 0 : it->second;
+            for (PanelWindow& w : s.windows) {
+                const std::map<std::string, int> lines = lines_by_key(w);
+                for (GaugePlacement& g : w.gauges) {
+                    const auto it = lines.find(g.key);
+                    g.line = it == lines.end() ? 0 : it->second;
+                }
             }
     replace();
     error_.clear();
@@ -399,27 +936,47 @@ void Editor::keep_over(const std::string& on_disk) {
         on_disk_ = on_disk;
         return;
     }
-    PanelWindow* now = find_window_of(theirs, window_);
-    const PanelWindow* base = find_window_of(read_, window_);
-    if (!now || !base) {
+    if (!find_window_of(theirs, window_) || !find_window_of(read_, window_)) {
         on_disk_ = on_disk;
         return;
     }
-    const std::vector<GaugePlacement> merged = merge_edits(base->gauges, window().gauges, now->gauges);
-    // Undo and redo step through the same edits, over the file as it is now.
+    // Each window's edits over their change; undo and redo step through the
+    // same edits, over the file as it is now.
+    const auto merged = [&](std::vector<PanelWindow>& windows) {
+        for (PanelWindow& w : windows) {
+            const PanelWindow* now = find_window_of(theirs, w);
+            const PanelWindow* base = find_window_of(read_, w);
+            if (now && base) w.gauges = merge_edits(base->gauges, w.gauges, now->gauges);
+        }
+    };
+    std::vector<PanelWindow> mine = edited_.windows;
+    merged(mine);
     for (auto* stack : {&undo_, &redo_})
         for (State& st : *stack) {
-            st.gauges = merge_edits(base->gauges, st.gauges, now->gauges);
-            if (st.selected >= static_cast<int>(st.gauges.size())) st.selected = -1;
+            merged(st.windows);
+            const PanelWindow* w = nullptr;
+            for (const PanelWindow& x : st.windows)
+                if (x.number == st.window.number && x.virtual_cockpit == st.window.virtual_cockpit) w = &x;
+            std::erase_if(st.selection, [&](int i) { return !w || i >= static_cast<int>(w->gauges.size()); });
         }
     based_on(on_disk);
-    edited_window().gauges = merged;
+    for (const PanelWindow& w : mine)
+        if (PanelWindow* now = find_window_of(edited_, w)) now->gauges = w.gauges;
     replace();
 }
 
 std::vector<std::string> Editor::edits() const {
-    const PanelWindow* base = find_window_of(read_, window_);
-    return base ? edits_between(base->gauges, window().gauges) : std::vector<std::string>{};
+    // Named by window when the edits reach more than one.
+    std::vector<std::pair<std::string, std::vector<std::string>>> by_window;
+    for (const PanelWindow& w : edited_.windows) {
+        const PanelWindow* base = find_window_of(read_, w);
+        std::vector<std::string> some = base ? edits_between(base->gauges, w.gauges) : std::vector<std::string>{};
+        if (!some.empty()) by_window.emplace_back(w.section, std::move(some));
+    }
+    std::vector<std::string> out;
+    for (auto& [section, some] : by_window)
+        for (std::string& e : some) out.push_back(by_window.size() > 1 ? section + " " + e : std::move(e));
+    return out;
 }
 
 std::string Editor::edited_text() const { return rewrite_panel(text_, read_, edited_); }
@@ -428,16 +985,14 @@ std::string Editor::edited_text() const { return rewrite_panel(text_, read_, edi
 void Editor::adopt(const std::vector<GaugePlacement>& gauges) {
     if (dragging()) return;
     push_undo();
-    std::map<std::string, int> lines;
-    if (const PanelWindow* w = find_window_of(read_, window_))
-        for (const GaugePlacement& g : w->gauges) lines[g.key] = g.line;
+    const std::map<std::string, int> lines = lines_by_key(window_);
     std::vector<GaugePlacement> taken = gauges;
     for (GaugePlacement& g : taken) {
         const auto it = lines.find(g.key);
         g.line = it == lines.end() ? 0 : it->second;
     }
     edited_window().gauges = std::move(taken);
-    selected_ = -1;
+    selection_.clear();
     replace();
 }
 

@@ -71,7 +71,11 @@ std::vector<std::string> edits_between(const std::vector<GaugePlacement>& base, 
     for (const GaugePlacement& was : base) {
         const GaugePlacement* mine = by_key(ours, was.key);
         if (!mine) out.push_back(was.key + " removed");
-        else if (!same_placement(*mine, was)) out.push_back(was.key + (mine->x != was.x || mine->y != was.y ? " moved" : " resized"));
+        else if (!same_placement(*mine, was)) {
+            const bool moved = mine->x != was.x || mine->y != was.y;
+            const bool resized = mine->width != was.width || mine->height != was.height;
+            out.push_back(was.key + (moved ? " moved" : resized ? " resized" : " changed"));
+        }
     }
     for (const GaugePlacement& mine : ours)
         if (!by_key(base, mine.key)) out.push_back(mine.key + " added");

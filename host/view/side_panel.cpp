@@ -143,8 +143,9 @@ void transport(Designer& d, Commands& out) {
         ImGui::SetNextItemWidth(-60);
         if (ImGui::BeginCombo("window", shown->title.c_str())) {
             for (const PanelWindow& w : panel.windows)
-                if (ImGui::Selectable((w.title + "##" + std::to_string(w.number)).c_str(), w.number == shown->number))
-                    out.push_back(cmd::SwitchWindow{w.number});
+                if (ImGui::Selectable((w.title + "##" + w.section).c_str(),
+                                      w.number == shown->number && w.virtual_cockpit == shown->virtual_cockpit))
+                    out.push_back(cmd::SwitchWindow{w.number, w.virtual_cockpit});
             ImGui::EndCombo();
         }
     }
@@ -175,7 +176,7 @@ void time_and_overlays(Designer& d, Commands& out) {
     } else {
         // Without a scenario there is nothing to seek in: going back would
         // only throw away what was set by hand.
-        ImGui::Text("%.1f s, no scenario", session.time());
+        ImGui::Text("%.0f s, no scenario", std::floor(session.time()));
     }
     float speed = static_cast<float>(session.speed());
     ImGui::SetNextItemWidth(-60);
@@ -212,12 +213,22 @@ void sections(Designer& d, SidePanelState& st, Commands& out) {
         edit_section(*e, session, d.palette_dragging(), st.save_as, out);
         ImGui::EndChild();
     }
+    if (const Editor* e = d.editor(); e && ImGui::CollapsingHeader("Properties", ImGuiTreeNodeFlags_DefaultOpen)) {
+        ImGui::BeginChild("properties", ImVec2(0, 150), false);
+        properties_section(*e, session, st.properties, out);
+        ImGui::EndChild();
+    }
+    if (const Editor* e = d.editor(); e && ImGui::CollapsingHeader("Gauges, in drawing order", ImGuiTreeNodeFlags_DefaultOpen)) {
+        ImGui::BeginChild("gauge list", ImVec2(0, 160), false);
+        gauge_list_section(*e, out);
+        ImGui::EndChild();
+    }
     if (ImGui::CollapsingHeader("Inspector", ImGuiTreeNodeFlags_DefaultOpen)) {
         ImGui::BeginChild("inspector", ImVec2(0, 190), false);
         const int g = d.inspected();
         if (!d.editor() && d.overlays().click_spots && g >= 0 && session.instance_of(g) >= 0)
             spot_legend(click_spots(session.host().instance(session.instance_of(g)).gauge()),
-                        session.window().gauges[static_cast<size_t>(g)].gauge);
+                        session.window().gauges[static_cast<size_t>(g)].gauge, g, d.spots_sent());
         inspector_section(session, g, d.spots_sent());
         ImGui::EndChild();
     }

@@ -27,6 +27,7 @@ struct SidePanelState {
     std::array<char, 64> typed{};
     int typing_from = 0;
     std::array<char, 512> save_as{};  // the Save As field
+    PropertiesState properties;
 };
 
 void side_panel(Designer& d, SidePanelState& state, float x, float width, float height, Commands& out);

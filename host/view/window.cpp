@@ -149,7 +149,10 @@ Key key_of(SDL_Keycode k) {
         case SDLK_QUESTION: return Key::Question;
         case SDLK_0: return Key::Digit0;
         case SDLK_1: return Key::Digit1;
+        case SDLK_a: return Key::A;
         case SDLK_b: return Key::B;
+        case SDLK_c: return Key::C;
+        case SDLK_d: return Key::D;
         case SDLK_e: return Key::E;
         case SDLK_g: return Key::G;
         case SDLK_i: return Key::I;
@@ -158,6 +161,7 @@ Key key_of(SDL_Keycode k) {
         case SDLK_r: return Key::R;
         case SDLK_s: return Key::S;
         case SDLK_t: return Key::T;
+        case SDLK_v: return Key::V;
         case SDLK_y: return Key::Y;
         case SDLK_z: return Key::Z;
         case SDLK_F1: return Key::F1;
@@ -228,7 +232,7 @@ private:
     void send(const Command& c) { d_.apply(c); }
     bool over_ui(int x, int y) const;
     void resized();
-    void present();
+    bool present();
     void present_waiting();
     void upload(const std::vector<PixelRect>& dirty);
     void draw_ui(const Shown& s, int w, int h);
@@ -257,6 +261,7 @@ private:
     bool in_ui_ = false;
     bool opened_ = false;
     double next_frame_ = 0;
+    std::vector<char> on_screen_;  // what the last present showed but for the panel's pixels (screen_bytes)
     struct Timings {
         double update = 0, draw = 0, upload = 0, present = 0;
         int presents = 0;  // in the last second
@@ -289,6 +294,7 @@ void Shell::handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) send(cmd::Close{"window closed"});
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) send(cmd::PointerLeave{});  // the tooltip goes with the pointer
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
+            on_screen_.clear();  // shown, exposed, resized: drawn afresh
             break;
         case SDL_KEYDOWN:
             if (!io.WantTextInput && !e.key.repeat)
@@ -304,7 +310,7 @@ void Shell::handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             send(cmd::Press{static_cast<double>(e.button.x), static_cast<double>(e.button.y), button_of(e.button.button),
-                            over_ui(e.button.x, e.button.y)});
+                            over_ui(e.button.x, e.button.y), (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0});
             break;
         case SDL_MOUSEBUTTONUP:
             send(cmd::Release{static_cast<double>(e.button.x), static_cast<double>(e.button.y), button_of(e.button.button)});
@@ -425,7 +431,31 @@ void Shell::upload(const std::vector<PixelRect>& dirty) {
     }
 }
 
-void Shell::present() {
+// The window's picture but for the panel's own pixels, as bytes: its size,
+// where the panel lies, and every triangle Dear ImGui drew over it.
+std::vector<char> screen_bytes(int w, int h, const SDL_Rect& target, const SDL_Rect& area, const ImDrawData* ui) {
+    std::vector<char> bytes;
+    const auto add = [&](const void* p, size_t n) { bytes.insert(bytes.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n); };
+    const int place[] = {w, h, target.x, target.y, target.w, target.h, area.w, area.h};
+    add(place, sizeof place);
+    for (int i = 0; ui && i < ui->CmdListsCount; ++i) {
+        const ImDrawList* list = ui->CmdLists[i];
+        add(list->VtxBuffer.Data, static_cast<size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+        add(list->IdxBuffer.Data, static_cast<size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& c : list->CmdBuffer) {
+            add(&c.ClipRect, sizeof c.ClipRect);
+            add(&c.TextureId, sizeof c.TextureId);
+            const unsigned int range[] = {c.VtxOffset, c.IdxOffset, c.ElemCount};
+            add(range, sizeof range);
+        }
+    }
+    return bytes;
+}
+
+// Draws a frame and presents it, unless it would show what is on screen
+// already (no pixel of the panel drawn, the same widgets in the same
+// places): then it returns false.
+bool Shell::present() {
     Shown s = d_.shown();
     if (!texture_ || texture_w_ != s.layout.width || texture_h_ != s.layout.height) {
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s.layout.width,
@@ -434,6 +464,7 @@ void Shell::present() {
         texture_w_ = s.layout.width;
         texture_h_ = s.layout.height;
         d_.repaint_all();
+        on_screen_.clear();
     }
     Uint64 started = SDL_GetPerformanceCounter();
     const std::vector<PixelRect> dirty = d_.paint();
@@ -449,21 +480,26 @@ void Shell::present() {
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     draw_ui(s, w, h);
     ImGui::Render();
-    SDL_SetRenderDrawColor(renderer_.get(), 24, 25, 28, 255);
-    SDL_RenderClear(renderer_.get());
+    show_pointer(s);
+    refresh_title(s);
     const SDL_Rect target{static_cast<int>(std::lround(s.layout.origin_x)), static_cast<int>(std::lround(s.layout.origin_y)),
                           s.layout.width, s.layout.height};
     // Zoomed in or panned, the panel stays out from under the side panel.
     const SDL_Rect area{0, 0, s.area_width, h};
+    std::vector<char> shown = screen_bytes(w, h, target, area, ImGui::GetDrawData());
+    const auto shot = d_.take_window_shot();
+    if (dirty.empty() && !shot && shown == on_screen_) return false;
+    on_screen_ = std::move(shown);
+    SDL_SetRenderDrawColor(renderer_.get(), 24, 25, 28, 255);
+    SDL_RenderClear(renderer_.get());
     SDL_RenderSetClipRect(renderer_.get(), &area);
     SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     draw_->draw(ImGui::GetDrawData());
-    if (const auto shot = d_.take_window_shot()) save_window(*shot, w, h);
+    if (shot) save_window(*shot, w, h);
     SDL_RenderPresent(renderer_.get());
     smooth(timings_.present, seconds_since(started));
-    show_pointer(s);
-    refresh_title(s);
+    return true;
 }
 
 // No panel yet: the error, large, until the file is mended.
@@ -576,14 +612,18 @@ int Shell::run() {
     return d_.exit_code();
 }
 
-// How long nothing can change: until the next update while playing, until
-// the next frame owed, or a while when all rests.
+// How long nothing can change: until the next frame owed, until the host's
+// next tick or repeat while playing or held (no sooner than the next frame),
+// or a while when all rests.
 double Shell::wait_for_change(double now, bool owed) const {
     constexpr double kIdleWait = 0.25;  // file watch, signals and --quit-after, while nothing moves
     double wait = kIdleWait;
-    if (d_.loaded() && d_.session().playing())
-        wait = std::min(wait, 1.0 / (d_.session().host().tick_rate() * d_.session().speed()));
-    if (owed || d_.busy()) wait = std::min(wait, std::max(0.0, next_frame_ - now));
+    if (owed) {
+        wait = std::min(wait, std::max(0.0, next_frame_ - now));
+    } else if (d_.busy()) {
+        const Host& host = d_.session().host();
+        wait = std::min(wait, std::max(next_frame_ - now, (host.next_due() - host.time()) / d_.session().speed()));
+    }
     if (options_.quit_after > 0) wait = std::min(wait, std::max(0.0, options_.quit_after - now));
     return wait;
 }
@@ -622,10 +662,9 @@ void Shell::loop() {
         if (d_.running() && !d_.loaded()) present_waiting();
         if (d_.running() && d_.loaded() && (d_.session().host().time() != sim_shown || owed > 0) && (vsync_ || t_s >= next_frame_)) {
             sim_shown = d_.session().host().time();
-            present();
+            if (present()) ++presents;
             owed = std::max(0, owed - 1);
             next_frame_ = t_s + kFrameSeconds;
-            ++presents;
         }
         if (t_s - presents_since >= 1) {
             timings_.presents = std::exchange(presents, 0);

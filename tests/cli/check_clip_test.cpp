@@ -140,7 +140,16 @@ TEST_F(Program, CheckFailsWhenAValueChangesAndHoldsItsToleranceToTheEdge) {
     for (const auto& c : cases) {
         const Outcome r = run(with(at2, {"--tolerance", c.tolerance}));
         EXPECT_EQ(r.code, c.code) << c.tolerance << ": " << r.out << r.err;
+        // The folder form takes it too, over its check.toml's, which stays as it was.
+        const std::string manifest = slurp(dir / "goldens/check.toml");
+        const Outcome folder = run({"check", "goldens", "--tolerance", c.tolerance});
+        EXPECT_EQ(folder.code, c.code) << "check goldens --tolerance " << c.tolerance << ": " << folder.out << folder.err;
+        EXPECT_EQ(slurp(dir / "goldens/check.toml"), manifest);
     }
+    EXPECT_EQ(run({"check", "goldens"}).code, 1);  // the folder's own: exact
+    const Outcome bad = run({"check", "goldens", "--tolerance", "300"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("--tolerance 300: expected CHANNEL[,PIXELS]"), std::string::npos) << bad.err;
 }
 
 TEST_F(Program, CheckRefusesWhatItCannotUse) {

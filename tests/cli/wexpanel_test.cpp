@@ -769,7 +769,7 @@ TEST_F(Wexpanel, SighupEndsEveryRunWith129) {
 
     // Started with SIGHUP ignored: it stays ignored; SIGTERM still ends the run.
     write("panel.cfg", kGoodPanel);
-    write("long.toml", "end = 600\n");
+    write("long.toml", "end = 36000\n");  // hours of frames: still running when the signals come, however fast the machine
     std::signal(SIGHUP, SIG_IGN);
     const pid_t kept = start({"play", "--scenario", "long.toml", "--panel", "panel.cfg", "--frames", "f", "--scale", "0.1"});
     std::signal(SIGHUP, SIG_DFL);
@@ -790,6 +790,89 @@ TEST_F(Wexpanel, TheStarterSaysWhenTheWorkbenchIsMissing) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(slurp(dir / "err.txt"),
               "wexpanel: cannot start " + (dir / "wexpanel-main").string() + ": No such file or directory\n");
+}
+
+// The libraries a program loads, as the dynamic loader lists them (ldd:
+// every library each one needs, down the whole tree).
+std::string loaded_libraries(const fs::path& program) {
+    const std::string command = "ldd '" + program.string() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string text;
+    if (!pipe) return text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    ::pclose(pipe);
+    return text;
+}
+
+// The window's libraries (SDL2, GL, Dear ImGui) are wexpanel-view's alone:
+// the workbench that runs every other command loads none of them. (Debian's
+// Dear ImGui is a static library; what it loads is stb.)
+TEST_F(Wexpanel, OnlyTheWindowProgramLoadsTheWindowsLibraries) {
+    const fs::path host = fs::path(WEX_WEXPANEL).parent_path();
+    const char* window_libraries[] = {"libSDL2", "libGL", "libEGL", "libOpenGL", "libimgui", "libstb"};
+    const std::string workbench = loaded_libraries(host / "wexpanel-main");
+    ASSERT_NE(workbench.find("libcairo"), std::string::npos) << workbench;  // ldd did list it
+    for (const char* name : window_libraries) EXPECT_EQ(workbench.find(name), std::string::npos) << name << " in\n" << workbench;
+    const std::string window = loaded_libraries(host / "wexpanel-view");
+    EXPECT_NE(window.find("libSDL2"), std::string::npos) << window;
+    EXPECT_NE(window.find("libstb"), std::string::npos) << window;
+}
+
+// Without wexpanel-view beside it (a machine without the window's
+// libraries would do without it), every command but `view` runs as before,
+// `view --help` among them; `view` itself says what it could not start.
+TEST_F(Wexpanel, EveryCommandButViewRunsWithoutTheWindowProgram) {
+    const fs::path host = fs::path(WEX_WEXPANEL).parent_path(), alone = dir / "alone";
+    fs::create_directory(alone);
+    for (const char* name : {"wexpanel", "wexpanel-main"}) fs::copy_file(host / name, alone / name);
+    const std::string program = (alone / "wexpanel").string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list"}, {"list", "--gauge", "WEXVSI"}, {"--help"}, {"view", "--help"}}) {
+        const Outcome mine = run(args, program), built = run(args);
+        EXPECT_EQ(mine.code, 0) << args[0] << ": " << mine.err;
+        EXPECT_EQ(mine.out, built.out) << args[0];
+        EXPECT_EQ(mine.err, built.err) << args[0];
+    }
+    const Outcome rendered = run({"render", "--gauge", "WEXVSI", "-o", "vsi.png"}, program);
+    EXPECT_EQ(rendered.code, 0) << rendered.err;
+    EXPECT_TRUE(is_png(slurp(dir / "vsi.png")));
+
+    const Outcome view = run({"view", "--gauge", "WEXVSI"}, program);
+    EXPECT_EQ(view.code, 1);
+    EXPECT_EQ(view.err, "wexpanel: cannot start " + (alone / "wexpanel-view").string() + ": No such file or directory\n");
+}
+
+// `view` becomes wexpanel-view in the same process: a SIGHUP while that
+// program's libraries load (its loader held at its open of an LD_PRELOAD that
+// is a FIFO, after wexpanel-main's loader was let past it) ends the run with
+// 129, as one while wexpanel-main loads does.
+TEST_F(Wexpanel, SighupWhileTheWindowProgramLoadsEndsTheRunWith129) {
+    write("panel.cfg", kGoodPanel);
+    const fs::path hold = dir / "hold.so";
+    ASSERT_EQ(::mkfifo(hold.c_str(), 0600), 0);
+    ::setenv("LD_PRELOAD", hold.c_str(), 1);
+    const pid_t pid = start({"view", "--panel", "panel.cfg", "--quit-after", "1"});
+    ::unsetenv("LD_PRELOAD");
+    const auto let_past = [&] {
+        const int fifo = ::open(hold.c_str(), O_WRONLY);  // returns once a loader has opened it
+        (void)!::write(fifo, "not a library", 13);
+        ::close(fifo);
+    };
+    let_past();  // wexpanel-main's loader (the starter is static: it loads nothing)
+    const fs::path exe = "/proc/" + std::to_string(pid) + "/exe";
+    std::error_code ec;
+    for (int i = 0; i < 20000 && fs::read_symlink(exe, ec).filename() != "wexpanel-view"; ++i)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    ASSERT_EQ(fs::read_symlink(exe, ec).filename(), "wexpanel-view");
+    const int fifo = ::open(hold.c_str(), O_WRONLY);  // wexpanel-view's loader, held
+    ::kill(pid, SIGHUP);
+    (void)!::write(fifo, "not a library", 13);
+    ::close(fifo);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 129);
 }
 
 // A folder another run is writing into is refused, and left as it is.

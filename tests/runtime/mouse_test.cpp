@@ -80,6 +80,24 @@ TEST_F(Mouse, HandlerOrKeyEventAndFlagsThatDoNotMatch) {
     EXPECT_EQ(fixture::handler_b_calls, 0);
 }
 
+// When something next falls due: the next tick, or a held button's next
+// repeat when that comes first (what the live window sleeps until).
+TEST_F(Mouse, NextDueIsTheNextTickOrAHeldButtonsRepeat) {
+    EXPECT_NEAR(host.next_due(), 1.0 / 18, 1e-12);
+    host.advance(0.03);  // between ticks: still the first
+    EXPECT_NEAR(host.next_due(), 1.0 / 18, 1e-12);
+    host.advance(0.03);
+    EXPECT_NEAR(host.next_due(), 2.0 / 18, 1e-12);
+    host.press(id, 45, 15);  // a repeating rectangle, acted at once, at 0.06 s
+    EXPECT_NEAR(host.next_due(), 2.0 / 18, 1e-12);
+    host.advance(0.06);  // past the second tick: the repeat at 0.16 s comes before the third at 0.1667 s
+    EXPECT_NEAR(host.next_due(), 0.16, 1e-12);
+    host.release();
+    EXPECT_NEAR(host.next_due(), 3.0 / 18, 1e-12);
+    host.set_tick_rate(10);  // ticks counted afresh from now
+    EXPECT_NEAR(host.next_due(), 0.12 + 0.1, 1e-12);
+}
+
 TEST_F(Mouse, UpdatesContinueWhileHeld) {
     host.click(id, 45, 15, 1.0);
     EXPECT_EQ(host.service_log().element_list_calls[static_cast<int>(wex::ElementListOpKind::Update)], 18);

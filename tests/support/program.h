@@ -42,10 +42,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    // Runs the program with these arguments in the folder, to its end.
-    Outcome run(const std::vector<std::string>& args) { return wait_for(start(args)); }
+    // Runs the program (`wexpanel` unless another is named) with these
+    // arguments in the folder, to its end.
+    Outcome run(const std::vector<std::string>& args, const std::string& program = WEX_WEXPANEL) {
+        return wait_for(start(args, program));
+    }
 
-    pid_t start(const std::vector<std::string>& args) {
+    pid_t start(const std::vector<std::string>& args, const std::string& program = WEX_WEXPANEL) {
         const std::filesystem::path out = dir / "stdout", err = dir / "stderr";
         const pid_t pid = fork();
         if (pid == 0) {
@@ -55,11 +58,11 @@ protected:
             dup2(e, 2);
             if (chdir(dir.c_str()) != 0) _exit(126);
             std::vector<std::string> copy = args;
-            std::string program = WEX_WEXPANEL;
-            std::vector<char*> argv{program.data()};
+            std::string path = program;
+            std::vector<char*> argv{path.data()};
             for (auto& a : copy) argv.push_back(a.data());
             argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
+            execv(path.c_str(), argv.data());
             _exit(127);
         }
         return pid;

@@ -2,6 +2,8 @@
 // runs the whole window loop; without any display it refuses in one line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/scratch.h"
 
 namespace {
@@ -85,6 +87,28 @@ TEST(ViewWindow, TheLoopRunsOnTheDummyDriverAndClosesWhenAsked) {
     EXPECT_EQ(b.err.rfind("wexpanel: " + bad.string() + ":2: ", 0), 0u) << b.err;
     EXPECT_NE(b.out.find("error: " + bad.string() + ":2: "), std::string::npos) << b.out;
     EXPECT_NE(b.out.find("(waiting for the file to be mended)"), std::string::npos) << b.out;
+}
+
+// At rest (no scenario, nothing touched) the window presents a frame only
+// when what it shows changes: the first frames, then the side panel's clock
+// once a second. SDL's dummy driver saves each present as a picture.
+TEST(ViewWindow, AtRestOnlyAChangeIsPresented) {
+    Scratch s("rest");
+    const std::string command = "cd '" + s.dir().string() + "' && exec '" + WEX_WEXPANEL + "' view --gauge WEXVSI --quit-after 2.5";
+    const int code = viewtest::run({"sh", "-c", command},
+                                   {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_VIDEO_DUMMY_SAVE_FRAMES", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                   s.dir() / "out", s.dir() / "err");
+    ASSERT_EQ(code, 0) << viewtest::slurp(s.dir() / "err");
+    std::vector<fs::path> presents;
+    for (const auto& e : fs::directory_iterator(s.dir()))
+        if (e.path().extension() == ".bmp") presents.push_back(e.path());
+    std::sort(presents.begin(), presents.end());
+    // 0 s, 1 s and 2 s on the side panel's clock at least; 18 ticks a second
+    // would be some 45 presents.
+    EXPECT_GE(presents.size(), 3u);
+    EXPECT_LE(presents.size(), 8u);
+    for (size_t i = 1; i < presents.size(); ++i)
+        EXPECT_FALSE(viewtest::slurp(presents[i]) == viewtest::slurp(presents[i - 1])) << presents[i] << " shows what the present before it showed";
 }
 
 TEST(ViewWindow, APanelBrokenAtTheStartIsShownOnceMended) {
