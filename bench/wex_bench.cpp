@@ -37,9 +37,11 @@
 
 #include "host/render/bitmaps.h"
 #include "host/runtime/host.h"
+#include "host/runtime/module_copy.h"
 #include "host/render/panel.h"
 #include "host/render/panel_background.h"
 #include "host/render/canvas.h"
+#include "host/workbench/live_panel.h"
 #include "host/workbench/scenario.h"
 #include "module/linkage.h"
 #include "resources/dib.h"
@@ -311,6 +313,8 @@ struct Case {
 
 // What the cases share; made by the first case that needs it.
 ModuleOnly* module = nullptr;
+std::unique_ptr<Host> restart_host;         // the restart's panel, placed once
+std::unique_ptr<LivePanel> restart_panel;
 Faces* faces = nullptr;
 NeedleFrames* needles = nullptr;
 std::unique_ptr<PanelCanvas> canvas;
@@ -471,6 +475,27 @@ std::vector<Case> cases() {
     // Every deflater at a few levels, on the same picture, for the choice.
     for (const PngChoice& c : png_choices())
         out.push_back({c.name, 1, picture, encode(c.settings)});
+    // A copy of the module loaded and let go, and a restart of the live window
+    // as the session makes it: a host on a copy of its own, the demo panel's
+    // gauges placed again on it and the flight played to its start.
+    out.push_back({"module_copy", 20, [] {}, [] {
+                       const ModuleCopy copy;
+                       benchmark::DoNotOptimize(copy.linkage());
+                   }});
+    out.push_back({"restart", 20,
+                   [] {
+                       if (restart_panel) return;
+                       restart_host = std::make_unique<FreshHost>(*demo().bitmaps);
+                       restart_panel = std::make_unique<LivePanel>(
+                           LivePanel::open(*restart_host, (fs::path(WEX_BENCH_DEMO) / "panel.cfg").string(), ""));
+                   },
+                   [] {
+                       FreshHost host(*demo().bitmaps);
+                       const LivePanel panel = restart_panel->again(host);
+                       ScenarioPlayer player(host, *demo().scenario);
+                       player.advance_to(0);
+                       benchmark::DoNotOptimize(panel.frames(host).size());
+                   }});
     // One tick of the live window on the demo flight from 60 s: the simulator
     // and every gauge updated, then the panel drawn at the window's scale, as
     // the window does once per update (last: it moves the demo's time on).

@@ -7,7 +7,7 @@
 
 #include "host/render/files.h"
 #include "host/simulator/names.h"
-#include "module/linkage.h"
+#include "host/runtime/module_copy.h"
 
 #ifndef WEX_DEFAULT_BITMAPS
 #define WEX_DEFAULT_BITMAPS ""
@@ -45,7 +45,7 @@ Bench open_bench(const Sources& sources) {
     } catch (const std::filesystem::filesystem_error& e) {
         throw Failure((sources.module.empty() ? sources.bitmaps : sources.module) + ": " + e.code().message());
     }
-    b.host = std::make_unique<Host>(&Linkage, &ImportTable, *b.bitmaps);
+    b.host = std::make_unique<FreshHost>(*b.bitmaps);
     b.renderer = std::make_unique<Renderer>(*b.bitmaps);
     return b;
 }

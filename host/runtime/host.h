@@ -19,7 +19,9 @@
 // throws std::runtime_error), calls the module's init routine, and finds gauges
 // by the names in Linkage. The module's state is its own and shared by every
 // instance: two instances of a gauge show the same settings; each instance has
-// its own needle positions and text buffers.
+// its own needle positions and text buffers. It is shared too by every Host
+// given the same records: a Host that must start from the module as loaded
+// is a FreshHost, on a copy of its own (host/runtime/module_copy.h).
 //
 // Time. Every instance is updated once per tick, in the order the instances
 // were added, at the tick rate (18 per second unless set). advance() runs the

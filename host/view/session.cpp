@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "host/simulator/simulator.h"
-#include "module/linkage.h"
+#include "host/runtime/module_copy.h"
 
 namespace wex::view {
 
@@ -51,7 +51,7 @@ Session::Session(const BitmapStore& bitmaps, SessionSource source) : bitmaps_(bi
             throw std::runtime_error(describe(e));
         }
     }
-    host_ = std::make_unique<Host>(&Linkage, &ImportTable, bitmaps_);
+    host_ = std::make_unique<FreshHost>(bitmaps_);
     try {
         live_ = load_panel(*host_);
     } catch (const PanelError& e) {
@@ -75,7 +75,7 @@ std::unique_ptr<LivePanel> Session::load_panel(Host& host) const {
 void Session::start(std::unique_ptr<Scenario> scenario) {
     // Checked first on a host of its own: a scenario naming a gauge the module
     // lacks must not leave us without a host.
-    auto host = std::make_unique<Host>(&Linkage, &ImportTable, bitmaps_);
+    auto host = std::make_unique<FreshHost>(bitmaps_);
     std::unique_ptr<ScenarioPlayer> player;
     // The same placements, their gauges on the new host.
     auto live = std::make_unique<LivePanel>(live_->again(*host));
@@ -187,7 +187,7 @@ bool Session::reload_scenario() {
     try {
         fresh = std::make_unique<Scenario>(Scenario::load(source_.scenario));
         // Its gauges are checked against the module before anything changes.
-        Host check(&Linkage, &ImportTable, bitmaps_);
+        FreshHost check(bitmaps_);
         ScenarioPlayer probe(check, *fresh);
     } catch (const std::exception& e) {
         error_ = e.what();

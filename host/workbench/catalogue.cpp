@@ -26,6 +26,7 @@
 #include "host/render/compare.h"
 #include "host/render/files.h"
 #include "host/runtime/host.h"
+#include "host/runtime/module_copy.h"
 #include "host/render/renderer.h"
 #include "host/workbench/jet_readings.h"
 #include "host/workbench/scenario.h"
@@ -33,7 +34,6 @@
 #include "host/simulator/simulator.h"
 #include "host/workbench/live_panel.h"
 #include "host/workbench/overlays.h"
-#include "module/linkage.h"
 
 namespace wex {
 
@@ -273,14 +273,14 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
     const Renderer renderer(bitmaps);
     std::vector<std::string> names;
     {
-        Host host(&Linkage, &ImportTable, bitmaps);
+        FreshHost host(bitmaps);
         names = host.gauge_names();
         for (const auto& n : only)
             if (!host.has_gauge(n)) throw std::invalid_argument("--gauge " + n + ": " + unknown_gauge_message(n, host.gauge_names()));
     }
-    // Every gauge runs through every phase, so that the module is in the same
-    // state whichever pages are asked for; only the pages asked for are drawn.
-    // The index always lists every gauge.
+    // Each picture is drawn on a host of its own, on a copy of the module as
+    // loaded, so a page is the same whichever others are asked for. The index
+    // always lists every gauge.
     const auto wanted = [&](const std::string& n) { return only.empty() || std::find(only.begin(), only.end(), n) != only.end(); };
     const Scenario flight = Scenario::load(moment.flight);
 
@@ -288,10 +288,10 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
     std::vector<GaugeFacts> facts(names.size());
     // At rest, and its click spots over the same frame.
     for (size_t i = 0; i < names.size(); ++i) {
-        Host host(&Linkage, &ImportTable, bitmaps);
+        if (!wanted(names[i])) continue;
+        FreshHost host(bitmaps);
         const int id = host.add_gauge(names[i]);
         host.advance(kSettleSeconds);
-        if (!wanted(names[i])) continue;
         const Frame& frame = host.frame(id);
         const auto spots = click_spots(host.instance(id).gauge());
         files.push_back({names[i] + "-rest.png", picture(renderer, frame, nullptr).png()});
@@ -299,16 +299,17 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
     }
     // The flight's moment.
     for (size_t i = 0; i < names.size(); ++i) {
-        Host host(&Linkage, &ImportTable, bitmaps);
+        if (!wanted(names[i])) continue;
+        FreshHost host(bitmaps);
         const int id = host.add_gauge(names[i]);
         ScenarioPlayer player(host, flight);
         player.advance_to(moment.seconds);
         player.finish();
-        if (wanted(names[i])) files.push_back({names[i] + "-moment.png", picture(renderer, host.frame(id), nullptr).png()});
+        files.push_back({names[i] + "-moment.png", picture(renderer, host.frame(id), nullptr).png()});
     }
     // What the rectangles send, then what the gauge reads and sends in all.
     for (size_t i = 0; i < names.size(); ++i) {
-        Host host(&Linkage, &ImportTable, bitmaps);
+        FreshHost host(bitmaps);
         GaugeFacts& f = facts[i];
         f.name = names[i];
         f.spots = probe_spots(host, names[i]);
@@ -328,7 +329,7 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
         if (wanted(f.name)) files.push_back({f.name + ".md", bytes_of(page(f, readers, moment))});
     if (only.empty() && !moment.panel.empty()) {
         // The demo panel at the flight's end, as `wexpanel render` and the window draw it.
-        Host host(&Linkage, &ImportTable, bitmaps);
+        FreshHost host(bitmaps);
         const LivePanel demo = LivePanel::open(host, moment.panel.string(), "");
         ScenarioPlayer player(host, flight);
         player.advance_to(0);

@@ -344,6 +344,44 @@ TEST_F(ViewSession, OtherModulesGaugesDoNotStopThePanel) {
     EXPECT_EQ(session->instances().size(), 2u);
 }
 
+// A restart starts from the module as loaded, as a fresh start does: the demo
+// flight's chronograph, started at 21 s, is not running on after it, nor is
+// anything else the gauges keep.
+TEST(ViewRestart, FramesAsAFreshStartsAfterTheModuleHasRun) {
+    SessionSource source;
+    source.panel = WEX_SOURCE_DIR "/panels/demo/panel.cfg";
+    source.scenario = WEX_SOURCE_DIR "/panels/demo/flight.toml";
+    std::vector<Frame> fresh;
+    {
+        Session s(art(), source);
+        s.seek(5);
+        for (size_t g = 0; g < s.window().gauges.size(); ++g)
+            if (s.instance_of(static_cast<int>(g)) >= 0) fresh.push_back(s.frame(static_cast<int>(g)));
+    }
+    Session again(art(), source);
+    again.seek(40);
+    again.restart();
+    again.seek(5);
+    std::vector<Frame> restarted;
+    for (size_t g = 0; g < again.window().gauges.size(); ++g)
+        if (again.instance_of(static_cast<int>(g)) >= 0) restarted.push_back(again.frame(static_cast<int>(g)));
+    ASSERT_EQ(fresh.size(), restarted.size());
+    for (size_t g = 0; g < fresh.size(); ++g) {
+        const Frame& a = fresh[g];
+        const Frame& b = restarted[g];
+        ASSERT_EQ(a.items.size(), b.items.size()) << a.gauge;
+        for (size_t i = 0; i < a.items.size(); ++i) {
+            EXPECT_EQ(a.items[i].bitmap, b.items[i].bitmap) << a.gauge << " item " << i;
+            EXPECT_EQ(a.items[i].angle, b.items[i].angle) << a.gauge << " item " << i;
+            EXPECT_EQ(a.items[i].x, b.items[i].x) << a.gauge << " item " << i;
+            EXPECT_EQ(a.items[i].y, b.items[i].y) << a.gauge << " item " << i;
+            EXPECT_EQ(a.items[i].picture_x, b.items[i].picture_x) << a.gauge << " item " << i;
+            EXPECT_EQ(a.items[i].picture_y, b.items[i].picture_y) << a.gauge << " item " << i;
+            EXPECT_EQ(a.items[i].text, b.items[i].text) << a.gauge << " item " << i;
+        }
+    }
+}
+
 // [SECTION] Painting ------------------------------------------------------------------------
 
 // Another module's gauge shows in the window as the box `wexpanel render`

@@ -50,14 +50,15 @@ struct Png {
     }
 };
 
-Png decode(const CatalogueFile& f, const viewtest::Scratch& s) {
-    const fs::path p = s.write(f.name, text(f));
+Png read_png(const fs::path& p) {
     Png png;
     png.surface.reset(cairo_image_surface_create_from_png(p.c_str()));
     png.w = cairo_image_surface_get_width(png.surface.get());
     png.h = cairo_image_surface_get_height(png.surface.get());
     return png;
 }
+
+Png decode(const CatalogueFile& f, const viewtest::Scratch& s) { return read_png(s.write(f.name, text(f))); }
 
 class Catalogue : public ::testing::Test {
 protected:
@@ -206,6 +207,43 @@ TEST_F(Catalogue, PicturesAreComparedByTheirPixels) {
     *opaque ^= 0x00000001;  // one step of blue in one pixel
     std::ofstream(path, std::ios::binary | std::ios::trunc) << encode(touched, {});
     EXPECT_EQ(compare_catalogue(*files, s.dir()).stale, std::vector<std::string>{"WEXVSI-moment.png"});
+}
+
+// Each picture's host starts from the module as loaded: a gauge's moment is
+// the same drawn alone as after the others, and the demo panel is the picture
+// `wexpanel render` draws of it at the flight's end, pixel for pixel.
+int pixels_apart(const Png& a, const Png& b) {
+    if (a.w != b.w || a.h != b.h) return -1;
+    int apart = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) apart += a.at(x, y) != b.at(x, y);
+    return apart;
+}
+
+TEST_F(Catalogue, AMomentIsTheSameDrawnAloneAsAfterTheOthers) {
+    viewtest::Scratch s("alone");
+    const auto alone = make_catalogue(art(), {fs::path(WEX_SOURCE_DIR) / "panels/demo/flight.toml", 54}, {"WEXVSI"});
+    const CatalogueFile* one = find(alone, "WEXVSI-moment.png");
+    ASSERT_NE(one, nullptr);
+    const Png a = decode(*one, s);
+    EXPECT_EQ(pixels_apart(a, decode(*find(*files, "WEXVSI-moment.png"), s)), 0);
+}
+
+TEST(CatalogueDemo, TheDemoPanelIsWhatRenderDrawsOfIt) {
+    viewtest::Scratch s("demo");
+    const fs::path demo = fs::path(WEX_SOURCE_DIR) / "panels/demo";
+    const auto files = make_catalogue(art(), {demo / "flight.toml", 54, demo / "panel.cfg"});
+    const CatalogueFile* drawn = find(files, "demo-panel.png");
+    ASSERT_NE(drawn, nullptr);
+    const fs::path rendered = s.dir() / "render.png";
+    ASSERT_EQ(viewtest::run({WEX_WEXPANEL, "render", "--panel", (demo / "panel.cfg").string(), "--scenario",
+                             (demo / "flight.toml").string(), "--scale", "0.5", "-o", rendered.string()},
+                            {}, s.dir() / "out", s.dir() / "err"),
+              0)
+        << viewtest::slurp(s.dir() / "err");
+    const Png theirs = read_png(rendered);
+    EXPECT_GT(theirs.w, 0);
+    EXPECT_EQ(pixels_apart(decode(*drawn, s), theirs), 0);
 }
 
 TEST(CatalogueCommand, CheckNamesTheStaleFilesAndTheCommandThatMendsThem) {
