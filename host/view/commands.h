@@ -14,6 +14,7 @@
 #include <string>
 #include <variant>
 
+#include "host/render/panel.h"
 #include "host/view/painter.h"
 
 namespace wex::view {
@@ -74,7 +75,7 @@ struct Pin { int32_t token = 0; bool on = true; };             // the watch list
 struct Select { int gauge = -1; };                             // the inspector
 struct Restart {};
 struct Reload {};
-struct SwitchWindow { int number = 0; };
+struct SwitchWindow { int number = 0; bool virtual_cockpit = false; };  // [WindowNN] or [VcockpitNN]
 struct Record { bool on = true; };
 struct SavePicture {};        // the panel as shown, as a PNG in the shots folder
 struct SaveWindowPicture {};  // the whole window (the shell reads it back)
@@ -89,6 +90,12 @@ struct RemoveSelected {};
 struct PaletteDrag { std::string gauge; };  // "" ends a drag without a drop
 struct SavePanel {};
 struct SavePanelAs { std::string path; };
+
+// Panels and windows (designer_windows.cpp).
+struct OpenPanel { std::string path; };    // another panel.cfg in the window (asks first over unsaved edits)
+struct SetWindowKeys { PanelWindow keys; };  // the edited window's own keys, as these are (its gauges aside)
+struct AddWindow { bool virtual_cockpit = false; };
+struct RemoveWindow {};  // the window edited
 
 // Ending.
 // Esc, the close button, the side panel: asks when edits are unsaved. Where
@@ -106,6 +113,8 @@ using Command = std::variant<cmd::Tick, cmd::Resize, cmd::TextureLimit, cmd::Ope
                              cmd::Speed, cmd::SetToken, cmd::SetTokenText, cmd::Pin, cmd::Select, cmd::Restart, cmd::Reload,
                              cmd::SwitchWindow, cmd::Record, cmd::SavePicture, cmd::SaveWindowPicture, cmd::Edit, cmd::Grid,
                              cmd::Undo, cmd::Redo, cmd::Nudge, cmd::RemoveSelected, cmd::PaletteDrag, cmd::SavePanel,
-                             cmd::SavePanelAs, cmd::Close, cmd::Answer, cmd::Interrupted>;
+                             cmd::SavePanelAs, cmd::Close, cmd::Answer, cmd::Interrupted,
+                             // panels and windows
+                             cmd::OpenPanel, cmd::SetWindowKeys, cmd::AddWindow, cmd::RemoveWindow>;
 
 }  // namespace wex::view

@@ -17,6 +17,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "host/render/window_keys.h"
 #include "host/simulator/names.h"
 #include "host/simulator/simulator.h"
 
@@ -51,6 +52,12 @@ constexpr double kMinSideWidth = 260;
 Designer::Designer(const DesignerOptions& options, const BitmapStore& bitmaps, std::ostream& out)
     : options_(options), out_(out), bitmaps_(bitmaps), renderer_(bitmaps), painter_(renderer_, bitmaps),
       watch_(options.poll_files) {
+    // A panel made from nothing: its text in memory until the first save.
+    if (options_.new_panel) {
+        options_.source.text = new_panel_text(options_.new_panel->first, options_.new_panel->second);
+        options_.edit = true;
+    }
+    recent_ = recent_panels(options_.config_folder);
     if (!options_.source.panel.empty()) watch_.add(options_.source.panel);
     if (!options_.source.scenario.empty()) watch_.add(options_.source.scenario);
     try {
@@ -61,6 +68,7 @@ Designer::Designer(const DesignerOptions& options, const BitmapStore& bitmaps, s
         start_error_ = e.what();
     }
     if (session_) refresh_problems();
+    if (session_ && !options_.source.panel.empty() && options_.source.text.empty()) remember_panel(options_.source.panel);
 }
 
 Designer::~Designer() = default;
@@ -346,7 +354,8 @@ void Designer::on(const cmd::KeyDown& k) {
     }
     switch (dialog().kind) {
         case DialogKind::Close:
-            if (k.key == Key::Escape && last_was_esc_) return answer_close(Choice::Discard);
+            // Esc twice discards on closing; another panel asked for is not opened so.
+            if (k.key == Key::Escape && last_was_esc_) return answer_close(opening_.empty() ? Choice::Discard : Choice::Stay);
             if (k.ctrl && k.key == Key::S) return answer_close(Choice::Save);
             if (k.key == Key::Escape) return;
             break;
@@ -501,11 +510,12 @@ void Designer::on(const cmd::Restart&) {
 
 void Designer::on(const cmd::SwitchWindow& c) {
     if (!session_) return;
-    if (editor_ && editor_->dirty()) {
-        status_ = "save or undo the edits before switching windows";
-        return;
+    if (editor_) {
+        // The edited panel's windows, those not saved yet too; the edits stay.
+        if (!editor_->switch_to(WindowId(c.number, c.virtual_cockpit))) return say("error: " + editor_->error());
+        return show_edited_window();
     }
-    if (!session_->switch_window(std::to_string(c.number))) {
+    if (!session_->switch_window((c.virtual_cockpit ? "VC" : "") + std::to_string(c.number))) {
         say("error: " + session_->error());
         return;
     }

@@ -10,6 +10,7 @@
 #include "host/render/files.h"
 #include "host/render/panel_background.h"
 #include "host/render/panel_writer.h"
+#include "host/render/window_keys.h"
 #include "host/view/merge.h"
 
 namespace wex::view {
@@ -96,11 +97,14 @@ std::pair<int, int> Editor::native(const GaugePlacement& p) const {
 }
 
 bool Editor::dirty() const {
-    const PanelWindow* before = find_window_of(read_, window_);
-    const auto& now = window().gauges;
-    if (!before || before->gauges.size() != now.size() || on_disk_ != text_) return true;
-    for (size_t i = 0; i < now.size(); ++i)
-        if (now[i].line != before->gauges[i].line || !same_placement(now[i], before->gauges[i])) return true;
+    if (fresh_ || on_disk_ != text_ || !same_windows(read_, edited_)) return true;
+    for (const PanelWindow& w : edited_.windows) {
+        const PanelWindow* before = find_window_of(read_, w);
+        const auto& now = w.gauges;
+        if (!before || before->gauges.size() != now.size()) return true;
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i].line != before->gauges[i].line || !same_placement(now[i], before->gauges[i])) return true;
+    }
     return false;
 }
 
@@ -121,7 +125,7 @@ bool Editor::on_handle(double px, double py, double reach) const {
 }
 
 void Editor::push_undo() {
-    undo_.push_back({window().gauges, selected_});
+    undo_.push_back(snapshot());
     redo_.clear();
 }
 
@@ -141,7 +145,7 @@ bool Editor::press(double px, double py, double reach) {
     grabbed_ = window().gauges[static_cast<size_t>(selected_)];
     grab_x_ = px, grab_y_ = py;
     grab_w_ = g.width, grab_h_ = g.height;
-    before_drag_ = {window().gauges, selected_};
+    before_drag_ = snapshot();
     return true;
 }
 
@@ -282,9 +286,8 @@ int Editor::add(const std::string& gauge, double px, double py) {
 
 bool Editor::undo() {
     if (undo_.empty() || dragging()) return false;
-    redo_.push_back({window().gauges, selected_});
-    edited_window().gauges = undo_.back().gauges;
-    selected_ = undo_.back().selected;
+    redo_.push_back(snapshot());
+    restore(undo_.back());
     undo_.pop_back();
     replace();
     return true;
@@ -292,9 +295,8 @@ bool Editor::undo() {
 
 bool Editor::redo() {
     if (redo_.empty() || dragging()) return false;
-    undo_.push_back({window().gauges, selected_});
-    edited_window().gauges = redo_.back().gauges;
-    selected_ = redo_.back().selected;
+    undo_.push_back(snapshot());
+    restore(redo_.back());
     redo_.pop_back();
     replace();
     return true;
@@ -334,14 +336,21 @@ void Editor::saved(const std::string& path, const std::string& written, const st
     // A drag under way (a save in its middle) carries on from the new lines too.
     follow(grabbed_);
     for (GaugePlacement& g : before_drag_.gauges) follow(g);
-    for (auto* stack : {&undo_, &redo_})
-        for (State& s : *stack)
-            for (GaugePlacement& g : s.gauges) follow(g);
+    for (State* s : states())
+        for (GaugePlacement& g : s->gauges) follow(g);
+    for (State* s : states())
+        for (PanelWindow& w : s->windows)
+            for (GaugePlacement& g : w.gauges) follow(g);
+    fresh_ = false;
     replace();
     error_.clear();
 }
 
-bool Editor::save() { return write_to(path_, [&](std::vector<int>* lines) { return save_panel(path_, on_disk_, text_, read_, edited_, lines); }); }
+bool Editor::save() {
+    // A panel made from nothing is written for the first time: never over a file there.
+    if (fresh_) return save_as(path_, false);
+    return write_to(path_, [&](std::vector<int>* lines) { return save_panel(path_, on_disk_, text_, read_, edited_, lines); });
+}
 
 bool Editor::save_as(const std::string& path, bool replace) {
     return write_to(path, [&](std::vector<int>* lines) { return save_panel_as(path, replace, text_, read_, edited_, lines); });
@@ -365,27 +374,33 @@ bool Editor::read_only() const { return is_read_only(path_); }
 
 namespace wex::view {
 
-// Each gauge key of the edited window in the file as read, with its line.
-std::map<std::string, int> Editor::lines_by_key() const {
+// Each gauge key of a window in the file as read, with its line.
+std::map<std::string, int> Editor::lines_by_key(WindowId id) const {
     std::map<std::string, int> lines;
-    if (const PanelWindow* w = find_window_of(read_, window_))
+    if (const PanelWindow* w = find_window_of(read_, id))
         for (const GaugePlacement& g : w->gauges) lines[g.key] = g.line;
     return lines;
 }
 
-void Editor::based_on(const std::string& text) {
+void Editor::based_on(const std::string& text, std::vector<PanelWindow> windows) {
     text_ = on_disk_ = text;
     read_ = parse_panel(text, path_);
     edited_ = read_;
+    edited_.windows = std::move(windows);
     // Undo and redo carry on from the file as it is now: each placement
     // takes the line its key has there (none for a gauge no longer in it).
-    const std::map<std::string, int> lines = lines_by_key();
-    for (auto* stack : {&undo_, &redo_})
-        for (State& s : *stack)
-            for (GaugePlacement& g : s.gauges) {
-                const auto it = lines.find(g.key);
-                g.line = it == lines.end() ? 0 : it->second;
-            }
+    const auto relined = [&](std::vector<GaugePlacement>& gauges, WindowId id) {
+        const std::map<std::string, int> lines = lines_by_key(id);
+        for (GaugePlacement& g : gauges) {
+            const auto it = lines.find(g.key);
+            g.line = it == lines.end() ? 0 : it->second;
+        }
+    };
+    for (State* s : states()) {
+        relined(s->gauges, s->window);
+        for (PanelWindow& w : s->windows) relined(w.gauges, w);
+    }
+    if (!find_window_of(edited_, window_)) window_ = edited_.windows.front();
     replace();
     error_.clear();
 }
@@ -399,27 +414,38 @@ void Editor::keep_over(const std::string& on_disk) {
         on_disk_ = on_disk;
         return;
     }
-    PanelWindow* now = find_window_of(theirs, window_);
-    const PanelWindow* base = find_window_of(read_, window_);
-    if (!now || !base) {
-        on_disk_ = on_disk;
-        return;
+    // Every window's edits over the file as it is now, and undo and redo
+    // step through the same edits over it.
+    const Panel base = read_;
+    std::vector<PanelWindow> merged = merge_windows(base, edited_.windows, theirs);
+    for (State* st : states()) {
+        st->windows = merge_windows(base, st->windows, theirs);
+        const PanelWindow* w = nullptr;
+        for (const PanelWindow& one : st->windows)
+            if (one.number == st->window.number && one.virtual_cockpit == st->window.virtual_cockpit) w = &one;
+        if (!w) st->window = st->windows.front(), w = &st->windows.front();
+        st->gauges = w->gauges;
+        if (st->selected >= static_cast<int>(st->gauges.size())) st->selected = -1;
     }
-    const std::vector<GaugePlacement> merged = merge_edits(base->gauges, window().gauges, now->gauges);
-    // Undo and redo step through the same edits, over the file as it is now.
-    for (auto* stack : {&undo_, &redo_})
-        for (State& st : *stack) {
-            st.gauges = merge_edits(base->gauges, st.gauges, now->gauges);
-            if (st.selected >= static_cast<int>(st.gauges.size())) st.selected = -1;
-        }
-    based_on(on_disk);
-    edited_window().gauges = merged;
-    replace();
+    based_on(on_disk, std::move(merged));
 }
 
 std::vector<std::string> Editor::edits() const {
-    const PanelWindow* base = find_window_of(read_, window_);
-    return base ? edits_between(base->gauges, window().gauges) : std::vector<std::string>{};
+    std::vector<std::string> out;
+    for (const PanelWindow& w : edited_.windows) {
+        const PanelWindow* base = find_window_of(read_, w);
+        const bool here = w.number == window_.number && w.virtual_cockpit == window_.virtual_cockpit;
+        if (!base) {
+            out.push_back(w.section + " added");
+            continue;
+        }
+        if (!same_window_keys(*base, w)) out.push_back(w.section + "'s own keys changed");
+        for (const std::string& e : edits_between(base->gauges, w.gauges)) out.push_back(here ? e : w.section + " " + e);
+    }
+    for (const PanelWindow& w : read_.windows)
+        if (!find_window_of(edited_, w)) out.push_back(w.section + " removed");
+    if (fresh_ && out.empty()) out.push_back("a new panel, not written yet");
+    return out;
 }
 
 std::string Editor::edited_text() const { return rewrite_panel(text_, read_, edited_); }

@@ -69,6 +69,8 @@ Session::~Session() {
 
 std::unique_ptr<LivePanel> Session::load_panel(Host& host) const {
     if (!source_.gauge.empty()) return std::make_unique<LivePanel>(LivePanel::single(host, source_.gauge));
+    if (!source_.text.empty())
+        return std::make_unique<LivePanel>(LivePanel::of(host, parse_panel(source_.text, source_.panel), source_.window));
     return std::make_unique<LivePanel>(LivePanel::open(host, source_.panel, source_.window));
 }
 
@@ -178,6 +180,26 @@ bool Session::apply_panel(const Panel& edited) {
         return false;
     }
     error_.clear();
+    return true;
+}
+
+bool Session::show_window(const Panel& edited, const std::string& which) {
+    if (!source_.gauge.empty()) return false;
+    std::unique_ptr<LivePanel> fresh;
+    try {
+        fresh = std::make_unique<LivePanel>(LivePanel::of(*host_, edited, which));
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+    release();
+    live_->remove_from(*host_);
+    live_ = std::move(fresh);
+    ours_ = live_->module_instances();
+    host_->update();
+    source_.window = which;
+    error_.clear();
+    ++generation_;
     return true;
 }
 

@@ -19,6 +19,8 @@ Outcome view(const Scratch& s, std::vector<std::string> args, const std::map<std
     // The window's libraries keep a few allocations to the end on purpose.
     auto e = env;
     e["ASAN_OPTIONS"] = "detect_leaks=0";
+    // The recent panels are kept in the scratch folder, not the user's own.
+    e["XDG_CONFIG_HOME"] = (s.dir() / "config").string();
     const int code = viewtest::run(args, e, s.dir() / "out", s.dir() / "err");
     return {code, viewtest::slurp(s.dir() / "out"), viewtest::slurp(s.dir() / "err")};
 }

@@ -175,7 +175,8 @@ protected:
                                                               {"SDL_VIDEODRIVER", std::nullopt},
                                                               {"SDL_RENDER_DRIVER", render_driver},
                                                               {"SDL_FRAMEBUFFER_ACCELERATION", std::nullopt},
-                                                              {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                                              {"ASAN_OPTIONS", "detect_leaks=0"},
+                                                              {"XDG_CONFIG_HOME", (scratch.dir() / "config").string()}},
             scratch.dir() / "view.out", scratch.dir() / "view.err");
         ASSERT_TRUE(said("view: ", kStartSeconds)) << view->err();
         // The window by its process: no other test's window can answer.
