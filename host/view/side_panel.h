@@ -15,6 +15,7 @@
 
 #include "host/view/designer.h"
 #include "host/view/designer_ui.h"
+#include "host/view/windows_ui.h"
 
 namespace wex::view {
 
@@ -27,6 +28,7 @@ struct SidePanelState {
     std::array<char, 64> typed{};
     int typing_from = 0;
     std::array<char, 512> save_as{};  // the Save As field
+    WindowsUiState windows;           // Open, and the window's own keys
 };
 
 void side_panel(Designer& d, SidePanelState& state, float x, float width, float height, Commands& out);
