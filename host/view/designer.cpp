@@ -580,7 +580,9 @@ Shown Designer::shown() const {
     const std::string& error = !session_ ? start_error_ : session_->error().empty() ? draw_error_ : session_->error();
     s.error = error;
     if (!error.empty()) s.title = "wexpanel view - error: " + error;
-    else s.title = "wexpanel view - " + session_->title() + (unsaved() ? " *" : "");
+    else
+        s.title = "wexpanel view - " + session_->title() + (editor_ && editor_->is_fresh() ? " (new, not written yet)" : "") +
+                  (unsaved() ? " *" : "");
     s.area_width = area_width();
     s.help = help_;
     s.timings = timings_;

@@ -97,7 +97,8 @@ std::pair<int, int> Editor::native(const GaugePlacement& p) const {
 }
 
 bool Editor::dirty() const {
-    if (fresh_ || on_disk_ != text_ || !same_windows(read_, edited_)) return true;
+    // A panel made from nothing and left as it was made loses nothing unwritten.
+    if ((!fresh_ && on_disk_ != text_) || !same_windows(read_, edited_)) return true;
     for (const PanelWindow& w : edited_.windows) {
         const PanelWindow* before = find_window_of(read_, w);
         const auto& now = w.gauges;

@@ -77,8 +77,8 @@ public:
     // Reads `path` and parses it. Throws PanelError / FileError.
     static Editor open(const std::string& path, WindowId window, GaugeCatalogue gauges);
     // A panel made from nothing, `text`, that `path` will hold: not on disk
-    // yet. It is dirty until its first save, which writes the whole file and
-    // never replaces one there. Throws PanelError.
+    // yet. Its first save writes the whole file and never replaces one
+    // there; it is dirty once edited. Throws PanelError.
     static Editor fresh(const std::string& path, const std::string& text, WindowId window, GaugeCatalogue gauges);
     // placed() points into the panel: moved, never copied.
     Editor(const Editor&) = delete;

@@ -168,14 +168,18 @@ TEST(DesignerNewPanel, AnEmptyMainWindowIsWrittenWholeAtTheFirstSave) {
     EXPECT_EQ(k.d->session().window().width, 800);
     EXPECT_EQ(k.d->session().window().height, 500);
     ASSERT_NE(k.d->editor(), nullptr);
-    // Nothing on disk until the save, and closing asks meanwhile.
+    // Nothing on disk until the save; the title says so. Left as it was
+    // made, nothing is lost by closing; once edited, closing asks.
     EXPECT_FALSE(fs::exists(k.panel));
+    EXPECT_NE(k.d->shown().title.find("(new, not written yet)"), std::string::npos);
+    EXPECT_FALSE(k.d->unsaved());
+    k.run({cmd::SetWindowKeys{k.keys([](PanelWindow& w) { w.size_w = 900; })}});
     EXPECT_TRUE(k.d->unsaved());
     k.run({cmd::Close{"Esc"}});
     EXPECT_EQ(k.d->shown().dialog.kind, DialogKind::Close);
     k.run({cmd::Answer{Choice::Stay}});
-    // The size edited in the window, a gauge dropped, saved.
-    k.run({cmd::SetWindowKeys{k.keys([](PanelWindow& w) { w.size_w = 900; })}});
+    EXPECT_FALSE(fs::exists(k.panel));
+    // A gauge dropped, saved.
     k.run({cmd::PaletteDrag{"WEXVSI"}, cmd::PointerMove{200, 200, false, false, true}, cmd::Release{200, 200}});
     const std::string gauge = k.d->editor()->line_of(0);
     ASSERT_EQ(gauge.rfind("gauge00=WEX!WEXVSI, ", 0), 0u) << k.out.str();
@@ -223,6 +227,10 @@ TEST(DesignerNewPanel, AFailedFirstSaveWritesNothingAndKeepsTheEdits) {
     std::ostringstream said;
     Designer d(o, art(), said);
     d.apply(cmd::Opened{"test"});
+    PanelWindow keys = d.editor()->window();
+    keys.size_w = 310;
+    d.apply(cmd::SetWindowKeys{keys});
+    ASSERT_TRUE(d.unsaved()) << said.str();
     fs::remove_all(gone.dir() / "my");
     d.apply(cmd::SavePanel{});
     EXPECT_TRUE(d.unsaved());
