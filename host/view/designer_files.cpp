@@ -327,12 +327,8 @@ void Designer::answer_restore(Choice c) {
     }
     if (c == Choice::Restore) {
         try {
-            const Panel recovered = parse_panel(text, kept.string());
-            const PanelWindow* w = nullptr;
-            for (const PanelWindow& one : recovered.windows)
-                if (one.number == editor_->window().number) w = &one;
-            if (!w) throw PanelError(kept.string() + ": has no window " + std::to_string(editor_->window().number));
-            editor_->adopt(w->gauges);
+            // Every window as kept: its keys, its gauges, those added and removed.
+            editor_->adopt_windows(parse_panel(text, kept.string()));
             edited("restored the edits kept in " + kept.string());
         } catch (const std::exception& e) {
             say(std::string("error: ") + e.what() + " (the kept edits stay in " + kept.string() + ")");
@@ -501,7 +497,7 @@ Dialog Designer::dialog() const {
     } else if (restore_ && editor_) {
         const std::string kept = recovery_path(options_.source.panel).string();
         d = {DialogKind::Restore, "Edits kept from a stopped session",
-             kept + " holds edits to this window that were not saved when the window was stopped.\n"
+             kept + " holds edits to this panel that were not saved when the window was stopped.\n"
              "Restore puts them in the window as unsaved edits (nothing is written until Ctrl+S) and removes " + kept + ". "
              "Discard removes " + kept + ". Later leaves it for the next time.",
              {{Choice::Restore, "Restore"}, {Choice::Discard, "Discard"}, {Choice::Later, "Later"}}};

@@ -451,21 +451,4 @@ std::vector<std::string> Editor::edits() const {
 
 std::string Editor::edited_text() const { return rewrite_panel(text_, read_, edited_); }
 
-
-void Editor::adopt(const std::vector<GaugePlacement>& gauges) {
-    if (dragging()) return;
-    push_undo();
-    std::map<std::string, int> lines;
-    if (const PanelWindow* w = find_window_of(read_, window_))
-        for (const GaugePlacement& g : w->gauges) lines[g.key] = g.line;
-    std::vector<GaugePlacement> taken = gauges;
-    for (GaugePlacement& g : taken) {
-        const auto it = lines.find(g.key);
-        g.line = it == lines.end() ? 0 : it->second;
-    }
-    edited_window().gauges = std::move(taken);
-    selected_ = -1;
-    replace();
-}
-
 }  // namespace wex::view

@@ -173,14 +173,14 @@ public:
     // A new window (or virtual cockpit section) with the next free number, of
     // `width` x `height`, which becomes the one edited: one edit. Its number.
     int add_window(bool virtual_cockpit, int width, int height);
+    // The whole panel as edits kept elsewhere have it (a stopped session's
+    // recovery file): every window's keys and gauges, windows added and
+    // removed, as one edit. A gauge takes the line its key has in the file.
+    void adopt_windows(const Panel& recovered);
     // Removes the edited window and edits the first one left: one edit.
     // False, with error(), for the panel's last window.
     bool remove_window();
 
-    // Placements from elsewhere (edits kept by a stopped session) as one edit
-    // of the window, which undo takes back. Each takes the line its key has
-    // in the file; a key the file lacks is a new line.
-    void adopt(const std::vector<GaugePlacement>& gauges);
 
 private:
     enum class Grab { None, Move, Resize };

@@ -199,6 +199,29 @@ int Editor::add_window(bool virtual_cockpit, int width, int height) {
     return number;
 }
 
+void Editor::adopt_windows(const Panel& recovered) {
+    if (dragging() || recovered.windows.empty()) return;
+    push_undo();
+    std::vector<PanelWindow> windows = recovered.windows;
+    for (PanelWindow& w : windows) {
+        const PanelWindow* was = nullptr;
+        for (const PanelWindow& r : read_.windows)
+            if (r.number == w.number && r.virtual_cockpit == w.virtual_cockpit) was = &r;
+        // The file's own section and lines; the kept keys and gauges.
+        if (was) w.section = was->section, w.line = was->line, w.picture_line = was->picture_line;
+        for (GaugePlacement& g : w.gauges) {
+            g.line = 0;
+            if (was)
+                for (const GaugePlacement& o : was->gauges)
+                    if (o.key == g.key) g.line = o.line;
+        }
+    }
+    edited_.windows = std::move(windows);
+    if (!window_in(edited_.windows, window_)) window_ = edited_.windows.front();
+    selected_ = -1;
+    replace();
+}
+
 bool Editor::remove_window() {
     if (dragging()) return false;
     if (edited_.windows.size() < 2) {

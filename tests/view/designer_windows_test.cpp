@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
 #include <memory>
 #include <sstream>
 
@@ -240,6 +241,38 @@ TEST(DesignerNewPanel, AFailedFirstSaveWritesNothingAndKeepsTheEdits) {
     d.apply(cmd::SavePanel{});
     EXPECT_FALSE(d.unsaved()) << said.str();
     EXPECT_EQ(std::distance(fs::directory_iterator(gone.dir() / "my"), fs::directory_iterator()), 1);
+}
+
+// Stopped by a signal, a new panel's windows and gauges go to the recovery
+// file; the next --new of the same path offers them back whole.
+TEST(DesignerNewPanel, AStoppedNewPanelComesBackWithAllItsWindows) {
+    fs::path recovery;
+    {
+        Desk k("", std::make_pair(400, 300));
+        k.run({cmd::PaletteDrag{"WEXVSI"}, cmd::Release{100, 100}, cmd::AddWindow{true}, cmd::PaletteDrag{"WEXTurn"},
+               cmd::Release{200, 150}, cmd::Interrupted{SIGTERM}});
+        recovery = recovery_path(k.panel);
+        ASSERT_TRUE(fs::exists(recovery)) << k.out.str();
+        EXPECT_FALSE(fs::exists(k.panel));
+        // The same desk's folder, opened again as --new.
+        DesignerOptions o;
+        o.source = {k.panel.string(), "", "", ""};
+        o.new_panel = std::make_pair(400, 300);
+        std::ostringstream said;
+        Designer again(o, art(), said);
+        again.apply(cmd::Opened{"test"});
+        ASSERT_EQ(again.shown().dialog.kind, DialogKind::Restore) << said.str();
+        again.apply(cmd::Answer{Choice::Restore});
+        EXPECT_FALSE(fs::exists(recovery));
+        ASSERT_TRUE(again.unsaved());
+        again.apply(cmd::SavePanel{});
+        const Panel saved = read_panel(k.panel);
+        ASSERT_EQ(saved.windows.size(), 2u) << slurp(k.panel);
+        EXPECT_EQ(saved.windows[0].gauges.at(0).gauge, "WEXVSI");
+        EXPECT_TRUE(saved.windows[1].virtual_cockpit);
+        EXPECT_EQ(saved.windows[1].gauges.at(0).gauge, "WEXTurn");
+        EXPECT_EQ(saved.windows[1].pixel_w, 400);
+    }
 }
 
 const char* kTwoWindows =
