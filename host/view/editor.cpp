@@ -420,6 +420,7 @@ void Editor::keep_over(const std::string& on_disk) {
     const Panel base = read_;
     std::vector<PanelWindow> merged = merge_windows(base, edited_.windows, theirs);
     for (State* st : states()) {
+        if (st->windows.empty()) continue;  // no drag yet
         st->windows = merge_windows(base, st->windows, theirs);
         const PanelWindow* w = nullptr;
         for (const PanelWindow& one : st->windows)

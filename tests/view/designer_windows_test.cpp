@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <sstream>
@@ -411,6 +412,29 @@ TEST(DesignerWindows, AVirtualCockpitSectionIsEditedInItsOwnLines) {
     k.run({cmd::SetWindowKeys{k.keys([](PanelWindow& w) { w.pixel_w = 1024, w.pixel_h = 1024; })}, cmd::SavePanel{}});
     want.replace(want.find("pixel_size=512,512"), 18, "pixel_size=1024,1024");
     EXPECT_EQ(slurp(k.panel), want);
+}
+
+// The file changed on disk under unsaved window edits: Keep my edits keeps
+// the keys changed, the window added and the one removed over the other change.
+TEST(DesignerWindowKeys, KeepMyEditsCarriesWindowEditsOverTheFileAsItIsNow) {
+    Desk k(kTwoWindows);
+    k.run({cmd::SetWindowKeys{k.keys([](PanelWindow& w) { w.size_h = 410; })}});
+    k.run({cmd::SwitchWindow{1}, cmd::RemoveWindow{}, cmd::AddWindow{}});
+    ASSERT_EQ(k.window().section, "Window01");  // the next free number again
+    std::string theirs = kTwoWindows;
+    theirs.replace(theirs.find("gauge00=WEX!WEXVSI, 10, 20"), 26, "gauge00=WEX!WEXVSI, 15, 25");
+    viewtest::save(k.panel, theirs);
+    fs::last_write_time(k.panel, fs::last_write_time(k.panel) + std::chrono::seconds(2));
+    k.run({cmd::Tick{0.01}});
+    ASSERT_EQ(k.d->shown().dialog.kind, DialogKind::Conflict) << k.out.str();
+    k.run({cmd::Answer{Choice::Keep}, cmd::SavePanel{}});
+    const Panel saved = read_panel(k.panel);
+    ASSERT_EQ(saved.windows.size(), 3u) << slurp(k.panel);
+    EXPECT_EQ(saved.windows[0].size_h, 410);
+    EXPECT_EQ(saved.windows[0].gauges[0].x, 15);  // their change stays
+    EXPECT_TRUE(saved.windows[1].gauges.empty());  // the new Window01, not the old one
+    EXPECT_EQ(saved.windows[1].size_w, 600);
+    EXPECT_TRUE(saved.windows[2].virtual_cockpit);
 }
 
 // [SECTION] Another panel ---------------------------------------------------------------------
