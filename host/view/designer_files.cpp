@@ -197,9 +197,12 @@ void Designer::on(const cmd::Edit& c) {
 
 void Designer::edited(const std::string& what) {
     const size_t before = session_->window().gauges.size();
+    // The window's backdrop (its colour, its picture) is drawn once per canvas.
+    const std::pair<uint32_t, std::string> backdrop = {session_->window().background, session_->window().window->picture};
     // An undo or a window added or removed may edit another window now.
     if (!editor_window_shown()) show_edited_window();
     else if (!session_->apply_panel(editor_->panel())) say("error: " + session_->error());
+    if (backdrop != std::make_pair(session_->window().background, session_->window().window->picture)) painter_.invalidate();
     // Gauges added or removed: what the inspector and the clicks named by
     // index no longer names the same gauges.
     if (session_->window().gauges.size() != before) {

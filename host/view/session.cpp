@@ -155,6 +155,11 @@ bool Session::reload_panel() {
         error_ = e.what();
         return false;
     }
+    take(std::move(fresh));
+    return true;
+}
+
+void Session::take(std::unique_ptr<LivePanel> fresh) {
     release();
     live_->remove_from(*host_);
     live_ = std::move(fresh);
@@ -163,7 +168,6 @@ bool Session::reload_panel() {
     host_->update();
     error_.clear();
     ++generation_;
-    return true;
 }
 
 bool Session::apply_panel(const Panel& edited) {
@@ -192,14 +196,8 @@ bool Session::show_window(const Panel& edited, const std::string& which) {
         error_ = e.what();
         return false;
     }
-    release();
-    live_->remove_from(*host_);
-    live_ = std::move(fresh);
-    ours_ = live_->module_instances();
-    host_->update();
+    take(std::move(fresh));
     source_.window = which;
-    error_.clear();
-    ++generation_;
     return true;
 }
 

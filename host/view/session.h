@@ -159,6 +159,7 @@ public:
 private:
     std::unique_ptr<LivePanel> load_panel(Host& host) const;  // throws PanelError
     void start(std::unique_ptr<Scenario> scenario);      // a fresh host with the present panel
+    void take(std::unique_ptr<LivePanel> fresh);         // the gauges of `fresh` (on this host) shown instead
     void play_to(double t);
 
     const BitmapStore& bitmaps_;

@@ -26,6 +26,36 @@ std::string signature(const PanelWindow& w) {
 
 void send(const PanelWindow& keys, Commands& out) { out.push_back(cmd::SetWindowKeys{keys}); }
 
+// The window's own colour (or none: the panel grey), and its picture: one of
+// the panel folder's own, or none.
+void colour_and_picture(const Designer& d, const PanelWindow& w, Commands& out) {
+    PanelWindow keys = w;
+    bool own_colour = w.background.has_value();
+    if (ImGui::Checkbox("##colour", &own_colour))
+        keys.background = own_colour ? std::optional<uint32_t>(kDefaultPanelColour) : std::nullopt, send(keys, out);
+    ImGui::SameLine();
+    const uint32_t rgb = w.background.value_or(kDefaultPanelColour);
+    float colour[3] = {(rgb >> 16 & 0xff) / 255.0f, (rgb >> 8 & 0xff) / 255.0f, (rgb & 0xff) / 255.0f};
+    ImGui::BeginDisabled(!own_colour);
+    ImGui::SetNextItemWidth(200);
+    ImGui::ColorEdit3("background_color", colour, ImGuiColorEditFlags_Uint8 | ImGuiColorEditFlags_NoInputs);
+    if (ImGui::IsItemDeactivatedAfterEdit()) {
+        const auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+        keys.background = byte(colour[0]) << 16 | byte(colour[1]) << 8 | byte(colour[2]);
+        send(keys, out);
+    }
+    ImGui::EndDisabled();
+    ImGui::SetNextItemWidth(200);
+    if (ImGui::BeginCombo("file (picture)", w.picture.empty() ? "(none)" : w.picture.c_str())) {
+        if (ImGui::Selectable("(none)", w.picture.empty())) keys.picture.clear(), send(keys, out);
+        const std::vector<std::string> pictures = d.pictures();
+        if (pictures.empty()) ImGui::TextDisabled("no .bmp in the panel's folder");
+        for (const std::string& p : pictures)
+            if (ImGui::Selectable(p.c_str(), p == w.picture)) keys.picture = p, send(keys, out);
+        ImGui::EndCombo();
+    }
+}
+
 }  // namespace
 
 void open_section(const Designer& d, WindowsUiState& st, Commands& out) {
@@ -91,31 +121,7 @@ void window_keys_section(const Designer& d, WindowsUiState& st, Commands& out) {
     ImGui::SetNextItemWidth(200);
     ImGui::InputText("ident", st.ident.data(), st.ident.size());
     if (ImGui::IsItemDeactivatedAfterEdit()) keys.ident = st.ident.data(), send(keys, out);
-    bool own_colour = w.background.has_value();
-    if (ImGui::Checkbox("##colour", &own_colour))
-        keys.background = own_colour ? std::optional<uint32_t>(kDefaultPanelColour) : std::nullopt, send(keys, out);
-    ImGui::SameLine();
-    const uint32_t rgb = w.background.value_or(kDefaultPanelColour);
-    float colour[3] = {(rgb >> 16 & 0xff) / 255.0f, (rgb >> 8 & 0xff) / 255.0f, (rgb & 0xff) / 255.0f};
-    ImGui::BeginDisabled(!own_colour);
-    ImGui::SetNextItemWidth(200);
-    ImGui::ColorEdit3("background_color", colour, ImGuiColorEditFlags_Uint8 | ImGuiColorEditFlags_NoInputs);
-    if (ImGui::IsItemDeactivatedAfterEdit()) {
-        const auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-        keys.background = byte(colour[0]) << 16 | byte(colour[1]) << 8 | byte(colour[2]);
-        send(keys, out);
-    }
-    ImGui::EndDisabled();
-    // The picture: one of the panel folder's own, or none.
-    ImGui::SetNextItemWidth(200);
-    if (ImGui::BeginCombo("file (picture)", w.picture.empty() ? "(none)" : w.picture.c_str())) {
-        if (ImGui::Selectable("(none)", w.picture.empty())) keys.picture.clear(), send(keys, out);
-        const std::vector<std::string> pictures = d.pictures();
-        if (pictures.empty()) ImGui::TextDisabled("no .bmp in the panel's folder");
-        for (const std::string& p : pictures)
-            if (ImGui::Selectable(p.c_str(), p == w.picture)) keys.picture = p, send(keys, out);
-        ImGui::EndCombo();
-    }
+    colour_and_picture(d, w, out);
 }
 
 }  // namespace wex::view

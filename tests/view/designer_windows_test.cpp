@@ -12,8 +12,10 @@
 
 #include "host/render/bitmaps.h"
 #include "host/render/panel_writer.h"
+#include "host/render/renderer.h"
 #include "host/render/window_keys.h"
 #include "host/view/designer.h"
+#include "host/view/painter.h"
 #include "support.h"
 
 namespace {
@@ -314,6 +316,25 @@ TEST(DesignerWindowKeys, EachKeyIsOneEditThatUndoTakesBackAndTheSaveWritesOnlyIt
     // Undo after the save: the file's lines come back at the next save.
     k.run({cmd::Undo{}, cmd::Undo{}, cmd::SavePanel{}});
     EXPECT_EQ(slurp(k.panel), kTwoWindows);
+}
+
+// A new colour or picture shows at once, as a fresh painter draws the window.
+TEST(DesignerWindowKeys, TheWindowsNewBackdropIsPaintedAtOnce) {
+    Desk k(kTwoWindows);
+    k.d->paint();
+    const std::vector<uint8_t> grey = k.d->picture()->bytes();
+    const Renderer renderer(art());
+    for (const uint32_t colour : {0x803020u, 0x204080u}) {
+        k.run({cmd::SetWindowKeys{k.keys([&](PanelWindow& w) { w.background = colour; })}});
+        k.d->paint();
+        Painter fresh(renderer, art());
+        fresh.paint(k.d->session(), k.d->shown().layout, {});
+        EXPECT_EQ(k.d->picture()->bytes(), fresh.image()->bytes()) << std::hex << colour;
+        EXPECT_NE(k.d->picture()->bytes(), grey);
+    }
+    k.run({cmd::Undo{}, cmd::Undo{}});
+    k.d->paint();
+    EXPECT_EQ(k.d->picture()->bytes(), grey);
 }
 
 TEST(DesignerWindowKeys, WhatCannotBeWrittenIsRefusedAndChangesNothing) {
