@@ -335,6 +335,15 @@ TEST(DesignerWindowKeys, TheWindowsNewBackdropIsPaintedAtOnce) {
     k.run({cmd::Undo{}, cmd::Undo{}});
     k.d->paint();
     EXPECT_EQ(k.d->picture()->bytes(), grey);
+    // A picture from the panel's folder, drawn under the gauges.
+    fs::copy_file(fs::path(WEX_ART_DIR) / "0x1100.bmp", k.scratch.dir() / "face.bmp");
+    k.run({cmd::SetWindowKeys{k.keys([&](PanelWindow& w) { w.picture = "face.bmp"; })}});
+    ASSERT_NE(k.d->session().window().picture, nullptr) << k.out.str();
+    k.d->paint();
+    Painter fresh(renderer, art());
+    fresh.paint(k.d->session(), k.d->shown().layout, {});
+    EXPECT_EQ(k.d->picture()->bytes(), fresh.image()->bytes());
+    EXPECT_NE(k.d->picture()->bytes(), grey);
 }
 
 TEST(DesignerWindowKeys, WhatCannotBeWrittenIsRefusedAndChangesNothing) {
