@@ -115,7 +115,8 @@ void Designer::open_panel(const std::string& path) {
     pan_x_ = pan_y_ = 0;
     inspected_ = -1;
     new_host(Change::Restart);
-    say("opened " + path);
+    status_ = "opened " + path;
+    say(status_);
     remember_panel(path);
     if (editing_ && !open_editor()) editing_ = false;
 }
