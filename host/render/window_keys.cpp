@@ -145,8 +145,10 @@ std::vector<std::pair<std::string, std::optional<std::string>>> key_values(const
     };
     keys.emplace_back("size_mm", opt_pair(w.size_w, w.size_h));
     if (w.virtual_cockpit) keys.emplace_back("pixel_size", opt_pair(w.pixel_w, w.pixel_h));
-    keys.emplace_back("position", std::to_string(w.position));
-    keys.emplace_back("visible", w.visible ? "1" : "0");
+    // A texture is not a window on the screen: its place and visibility are written only when set.
+    const bool screen = !w.virtual_cockpit;
+    keys.emplace_back("position", screen || w.position ? std::optional<std::string>(std::to_string(w.position)) : std::nullopt);
+    keys.emplace_back("visible", screen || !w.visible ? std::optional<std::string>(w.visible ? "1" : "0") : std::nullopt);
     keys.emplace_back("ident", w.ident.empty() ? std::nullopt : std::optional<std::string>(w.ident));
     keys.emplace_back("background_color", w.background ? std::optional<std::string>(colour_text(*w.background)) : std::nullopt);
     if (w.virtual_cockpit) keys.emplace_back("texture", w.texture.empty() ? std::nullopt : std::optional<std::string>(w.texture));

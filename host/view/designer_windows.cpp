@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kRecentPanels = 10;
+constexpr int kNewTextureSide = 1024;
 
 fs::path recent_file(const std::string& folder) { return fs::path(folder) / "recent-panels"; }
 
@@ -155,9 +156,10 @@ void Designer::on(const cmd::SetWindowKeys& c) {
 
 void Designer::on(const cmd::AddWindow& c) {
     if (!session_ || !editing_ || !editor_) return;
-    // A new window as large as the one edited now.
+    // A new window as large as the one edited now; a texture of the usual 1024x1024.
     const PlacedWindow& now = editor_->placed();
-    if (editor_->add_window(c.virtual_cockpit, now.width, now.height) < 0) {
+    const int width = c.virtual_cockpit ? kNewTextureSide : now.width, height = c.virtual_cockpit ? kNewTextureSide : now.height;
+    if (editor_->add_window(c.virtual_cockpit, width, height) < 0) {
         status_ = editor_->error();
         say("error: " + status_);
         return;

@@ -165,7 +165,8 @@ bool Editor::set_window_keys(const PanelWindow& keys) {
 
 int Editor::add_window(bool virtual_cockpit, int width, int height) {
     if (dragging()) return -1;
-    int number = 0;
+    // Virtual cockpit textures are numbered from 01, as the simulator's own are.
+    int number = virtual_cockpit ? 1 : 0;
     while (window_in(edited_.windows, WindowId(number, virtual_cockpit))) ++number;
     if (number > 999) {
         error_ = "the panel has windows 00 to 999 already";

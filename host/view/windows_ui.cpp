@@ -112,12 +112,14 @@ void window_keys_section(const Designer& d, WindowsUiState& st, Commands& out) {
         ImGui::InputText("texture", st.texture.data(), st.texture.size());
         if (ImGui::IsItemDeactivatedAfterEdit()) keys.texture = st.texture.data(), send(keys, out);
     }
-    int position = w.position;
-    ImGui::SetNextItemWidth(90);
-    if (ImGui::InputInt("position", &position) && position >= 0 && position <= 8) keys.position = position, send(keys, out);
-    ImGui::SameLine();
-    bool visible = w.visible;
-    if (ImGui::Checkbox("visible", &visible)) keys.visible = visible, send(keys, out);
+    if (!w.virtual_cockpit) {  // a texture has no place on the screen
+        int position = w.position;
+        ImGui::SetNextItemWidth(90);
+        if (ImGui::InputInt("position", &position) && position >= 0 && position <= 8) keys.position = position, send(keys, out);
+        ImGui::SameLine();
+        bool visible = w.visible;
+        if (ImGui::Checkbox("visible", &visible)) keys.visible = visible, send(keys, out);
+    }
     ImGui::SetNextItemWidth(200);
     ImGui::InputText("ident", st.ident.data(), st.ident.size());
     if (ImGui::IsItemDeactivatedAfterEdit()) keys.ident = st.ident.data(), send(keys, out);

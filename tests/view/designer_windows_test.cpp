@@ -274,7 +274,13 @@ TEST(DesignerNewPanel, AStoppedNewPanelComesBackWithAllItsWindows) {
         EXPECT_EQ(saved.windows[0].gauges.at(0).gauge, "WEXVSI");
         EXPECT_TRUE(saved.windows[1].virtual_cockpit);
         EXPECT_EQ(saved.windows[1].gauges.at(0).gauge, "WEXTurn");
-        EXPECT_EQ(saved.windows[1].pixel_w, 400);
+        // A texture of the usual size, numbered as the simulator's from 01, with no place on the screen.
+        EXPECT_EQ(saved.windows[1].section, "Vcockpit01");
+        EXPECT_EQ(saved.windows[1].pixel_w, 1024);
+        const std::string text = slurp(k.panel);
+        EXPECT_EQ(text.substr(text.find("[Vcockpit01]")),
+                  "[Vcockpit01]\nsize_mm=1024,1024\npixel_size=1024,1024\ntexture=$VC01\ngauge00=" +
+                      placement_value(saved.windows[1].gauges[0]) + "\n");
     }
 }
 
