@@ -392,9 +392,10 @@ void Designer::on(const cmd::Close& c) {
         keep_recovery(c.why);
         return close(c.why);
     }
-    if (!asking_close_)
+    if (!asking_close_ || !opening_.empty())
         say("closing asked (" + c.why + ") with unsaved edits to " + editor_->path() +
             ": save, discard or stay (Esc again discards)");
+    opening_.clear();  // closing is what is asked now, not another panel
     asking_close_ = true;
     close_why_ = c.why;
 }

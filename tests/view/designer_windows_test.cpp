@@ -497,6 +497,11 @@ TEST(DesignerOpen, AnotherPanelOpensInTheWindowAskingFirstOverUnsavedEdits) {
     EXPECT_EQ(k.d->recent().front(), fs::absolute(other).lexically_normal().string());
     EXPECT_EQ(k.d->recent().at(1), fs::absolute(k.panel).lexically_normal().string());
 
+    // Closing asked while the question is on: the question is about closing now.
+    k.run({cmd::Press{20, 20}, cmd::Release{20, 20}, cmd::Nudge{0, 1}, cmd::OpenPanel{k.panel.string()}, cmd::Close{"window closed"}});
+    EXPECT_NE(k.d->shown().dialog.text.find("and closes"), std::string::npos) << k.d->shown().dialog.text;
+    k.run({cmd::Answer{Choice::Stay}, cmd::Undo{}});
+    ASSERT_FALSE(k.d->unsaved());
     // Save: written, then opened.
     k.run({cmd::Press{20, 20}, cmd::Release{20, 20}, cmd::Nudge{0, 2}, cmd::OpenPanel{k.panel.string()},
            cmd::Answer{Choice::Save}});
