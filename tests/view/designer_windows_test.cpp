@@ -509,6 +509,24 @@ TEST(DesignerOpen, AnotherPanelOpensInTheWindowAskingFirstOverUnsavedEdits) {
     EXPECT_EQ(k.d->panel_path(), k.panel.string());
 }
 
+// Save chosen, and the save fails (the file changed on disk meanwhile):
+// nothing is opened, nothing lost; the question stays, the reason said.
+TEST(DesignerOpen, ASaveThatFailsOpensNothing) {
+    Desk k(kTwoWindows);
+    const fs::path other = k.scratch.write("other.cfg", "[Window00]\nsize_mm=200,100\n");
+    k.run({cmd::Press{20, 30}, cmd::Release{20, 30}, cmd::Nudge{1, 0}});
+    const std::string theirs = std::string(kTwoWindows) + "; theirs\n";
+    viewtest::save(k.panel, theirs);  // not looked at yet: no tick
+    k.run({cmd::OpenPanel{other.string()}, cmd::Answer{Choice::Save}});
+    EXPECT_EQ(k.d->panel_path(), k.panel.string());
+    EXPECT_TRUE(k.d->unsaved());
+    EXPECT_EQ(k.d->shown().dialog.kind, DialogKind::Close);
+    EXPECT_NE(k.d->status().find("changed on disk"), std::string::npos) << k.d->status();
+    EXPECT_EQ(slurp(k.panel), theirs);
+    k.run({cmd::Answer{Choice::Stay}});
+    EXPECT_EQ(k.d->panel_path(), k.panel.string());
+}
+
 TEST(DesignerOpen, APathThatIsNoPanelIsRefusedAndThePanelShownStays) {
     Desk k(kTwoWindows);
     fs::create_directories(k.scratch.dir() / "folder");
