@@ -16,7 +16,7 @@
 #include "host/workbench/live_panel.h"
 #include "host/view/designer.h"
 #include "host/view/editor.h"
-#include "support.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
