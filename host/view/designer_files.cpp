@@ -402,7 +402,9 @@ bool Designer::save_panel_file() {
         remember_panel(editor_->path());
     }
     if (ok) {
+        // The saved gauges have their lines now: the layout notes name them.
         session_->apply_panel(editor_->shown());
+        refresh_problems();
         status_ = "saved " + editor_->path();
         say("saved panel " + editor_->path());
     } else {
@@ -441,6 +443,7 @@ bool Designer::save_panel_as(const std::string& path) {
     session_->set_panel_file(path);
     remember_panel(path);
     session_->apply_panel(editor_->shown());
+    refresh_problems();
     status_ = "saved " + path;
     say("saved panel " + path);
     return true;

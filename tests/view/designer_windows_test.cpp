@@ -204,6 +204,23 @@ TEST(DesignerNewPanel, AnEmptyMainWindowIsWrittenWholeAtTheFirstSave) {
     EXPECT_EQ(recent_panels((k.scratch.dir() / "config").string()), k.d->recent());
 }
 
+// Gauges laid over each other on a new panel are noted as new until the
+// first save, and by their lines from then on.
+TEST(DesignerNewPanel, TheLayoutNotesNameTheLinesOnceSaved) {
+    Desk k("", std::make_pair(800, 500));
+    ASSERT_TRUE(k.d->loaded()) << k.out.str();
+    k.run({cmd::PaletteDrag{"WEXVSI"}, cmd::PointerMove{200, 200, false, false, true}, cmd::Release{200, 200}});
+    k.run({cmd::SelectAll{}, cmd::Duplicate{}});
+    ASSERT_FALSE(k.d->problems().empty()) << k.out.str();
+    EXPECT_NE(k.d->problems().front().message.find("new and unsaved"), std::string::npos) << k.d->problems().front().message;
+    k.run({cmd::KeyDown{Key::S, true}});
+    ASSERT_TRUE(k.says("saved panel " + k.panel.string())) << k.out.str();
+    ASSERT_FALSE(k.d->problems().empty());
+    const std::string& note = k.d->problems().front().message;
+    EXPECT_EQ(note.find("new and unsaved"), std::string::npos) << note;
+    EXPECT_NE(note.find(k.panel.string() + ":"), std::string::npos) << note;
+}
+
 // The first save never goes over a file that appeared meanwhile, and one
 // that fails leaves nothing behind; the edits stay, unsaved.
 TEST(DesignerNewPanel, AFailedFirstSaveWritesNothingAndKeepsTheEdits) {
