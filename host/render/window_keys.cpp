@@ -247,7 +247,11 @@ void window_key_edits(const std::vector<std::string>& lines, const Panel& read, 
     for (const PanelWindow& w : edited.windows) {
         if (same_window(read, w)) continue;
         auto& end = edits.at_end;
-        if (!lines.empty() || !end.empty()) end.push_back(eol);
+        // One blank line before it: the file's own when it ends with one
+        // (as a removed section leaves it).
+        const bool ends_blank = !lines.empty() && panel_line::trim(line_content(lines.back())).empty() &&
+                                !edits.changes.count(lines.size());
+        if ((!lines.empty() && !ends_blank) || !end.empty()) end.push_back(eol);
         end.push_back("[" + section_name(w) + "]" + eol);
         for (const std::string& l : window_key_lines(w)) end.push_back(l + eol);
         std::vector<GaugePlacement> gauges = w.gauges;

@@ -114,6 +114,13 @@ TEST(WindowKeysWriter, AWindowAddedIsASectionAtTheEndAndOneRemovedTakesItsLinesA
     const std::string removed = rewrite_panel(added, read, edited);
     EXPECT_EQ(removed, std::string(kKeyed) + "\r\n");
 
+    // Added once more over that blank line: one blank line before it, not two.
+    const Panel bare = parse_panel(removed, "/tmp/panel.cfg");
+    Panel again = bare;
+    again.windows.insert(again.windows.begin() + 1, read.windows[1]);
+    for (GaugePlacement& g : again.windows[1].gauges) g.line = 0;
+    EXPECT_EQ(rewrite_panel(removed, bare, again), added);
+
     // The virtual cockpit section removed: its header to its last line, nothing else.
     const std::string no_vc = rewritten(kKeyed, [](Panel& p) { p.windows.pop_back(); });
     EXPECT_EQ(no_vc, std::string(kKeyed).substr(0, std::string(kKeyed).find("[Vcockpit01]")));
