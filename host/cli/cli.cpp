@@ -160,6 +160,8 @@ const std::vector<Command>& commands() {
              c.add_flag("--poll", o.poll_files, "Watch the files by polling their times instead of inotify");
              c.add_flag("--edit", o.view_edit, "Start in edit mode: move, resize, add and remove gauges; Ctrl+S saves");
              c.add_option("--record", o.view_record, "Record clicks and values set into this scenario file");
+             c.add_option("--new", o.view_new, "Start a new panel.cfg at this path (not there yet): written at the first save");
+             c.add_option("--size", o.view_size, "With --new: the main window's size in pixels, WxH (default 1024x768)");
          },
          nullptr},
         {"check", "Compare a panel's pictures at times of a scenario with approved ones (goldens)",

@@ -81,6 +81,8 @@ struct Options {
     bool view_demo = false;
     bool view_edit = false;
     std::string view_record;
+    std::string view_new;   // --new: a panel.cfg made from nothing
+    std::string view_size;  // --size WxH of its main window
     std::string catalogue_out, catalogue_check;
     std::vector<std::string> catalogue_gauges;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "host/cli/bench.h"
 #include "host/render/files.h"
@@ -37,10 +38,45 @@ void check_writable(const fs::path& path) {
     ::unlink(probe.c_str());
 }
 
+// --new PATH [--size WxH]: the size of the new panel's main window, and the
+// panel to edit set to PATH; nothing when not asked. A file at PATH is never
+// replaced: it is opened with --panel instead.
+std::optional<std::pair<int, int>> new_panel_of(Options& o) {
+    if (o.view_new.empty()) {
+        if (!o.view_size.empty()) throw UsageError("view: --size goes with --new");
+        return std::nullopt;
+    }
+    if (!o.panel.empty() || !o.gauge.empty() || o.view_demo) throw UsageError("view: --new makes a panel; leave out --panel, --gauge and --demo");
+    const fs::path path = o.view_new;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec)))
+        throw UsageError("view: --new " + o.view_new + ": the file exists already: not replaced (open it with --panel " + o.view_new +
+                         " --edit)");
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (path.filename().empty() || !fs::is_directory(folder, ec))
+        throw UsageError("view: --new " + o.view_new + ": no folder " + folder.string() + " to make it in (make the folder first)");
+    int w = 1024, h = 768;
+    if (!o.view_size.empty()) {
+        const std::string& t = o.view_size;
+        const size_t x = t.find_first_of("xX");
+        char* end = nullptr;
+        const long a = x == std::string::npos ? 0 : std::strtol(t.c_str(), &end, 10);
+        const bool first_ok = x != std::string::npos && end == t.c_str() + x;
+        const long b = first_ok ? std::strtol(t.c_str() + x + 1, &end, 10) : 0;
+        if (!first_ok || *end != '\0' || a < 1 || b < 1 || a > 8192 || b > 8192 || x + 1 == t.size())
+            throw UsageError("view: --size " + t + ": expected WIDTHxHEIGHT in pixels, each 1 to 8192 (as 1024x768)");
+        w = static_cast<int>(a), h = static_cast<int>(b);
+    }
+    o.panel = o.view_new;
+    o.view_edit = true;
+    return std::make_pair(w, h);
+}
+
 }  // namespace
 
 int run_view(const Options& given, std::ostream& out, std::ostream&) {
     Options o = given;
+    const std::optional<std::pair<int, int>> fresh = new_panel_of(o);
     if (o.view_demo) {
         if (!o.panel.empty() || !o.gauge.empty()) throw UsageError("view: --demo is the demo panel; leave out --panel and --gauge");
         o.panel = demo_files().panel.string();
@@ -82,6 +118,7 @@ int run_view(const Options& given, std::ostream& out, std::ostream&) {
     v.poll_files = o.poll_files;
     v.edit = o.view_edit;
     v.record = o.view_record;
+    v.new_panel = fresh;
     return view::run_view(v, *bench.bitmaps, out);
 }
 

@@ -612,10 +612,11 @@ PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const G
         bottom = std::max(bottom, p.y + h);
     }
 
-    if (window.picture_line != 0) {
+    // A picture named (a window edited in the designer has no line for it yet).
+    if (!window.picture.empty()) {
         placed.picture = picture.bitmap;
         if (!picture.error.empty())
-            placed.notes.push_back(located(panel.file, window.picture_line,
+            placed.notes.push_back(located(panel.file, window.picture_line ? window.picture_line : window.line,
                                            window.section + ": the window's picture is not drawn: " + picture.error));
     }
 

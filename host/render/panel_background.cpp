@@ -68,7 +68,7 @@ std::shared_ptr<const Bitmap> load_window_picture(const fs::path& file) {
 
 WindowPicture read_window_picture(const Panel& panel, const PanelWindow& window) {
     WindowPicture picture;
-    if (window.picture_line == 0) return picture;
+    if (window.picture.empty()) return picture;  // none named
     picture.written = window.picture;
     try {
         picture.bitmap = load_window_picture(find_panel_file(panel.folder, window.picture));

@@ -10,6 +10,7 @@
 
 #include "host/render/files.h"
 #include "host/simulator/names.h"
+#include "host/render/window_keys.h"
 
 namespace wex {
 namespace {
@@ -220,6 +221,13 @@ std::string rewrite_panel(const std::string& raw, const Panel& read, const Panel
         }
     }
 
+    // The windows' own keys, added and removed windows: their lines too.
+    LineEdits keys;
+    window_key_edits(lines, read, edited, eol, keys);
+    for (auto& [n, change] : keys.changes) changes.emplace(n, change);
+    for (auto& [n, more] : keys.added) added[n].insert(added[n].begin(), more.begin(), more.end());
+    if (!keys.at_end.empty()) put_back[lines.size() + 1].insert(put_back[lines.size() + 1].end(), keys.at_end.begin(), keys.at_end.end());
+
     std::string out;
     out.reserve(text.size() + 256);
     int count = 0;  // lines written so far
@@ -259,6 +267,7 @@ std::string new_text(const std::string& text, const Panel& read, const Panel& ed
                                        "(half a pair, or an odd last byte), which a save would change");
     std::string out = rewrite_panel(text, read, edited, lines_after);
     check_reads_back(out, edited);
+    check_window_keys(parse_panel(out, edited.file), edited);
     return out;
 }
 

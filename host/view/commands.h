@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/render/panel.h"
 #include "host/view/editor.h"
 #include "host/view/painter.h"
 
@@ -109,6 +110,12 @@ struct PaletteDrag { std::string gauge; };  // "" ends a drag without a drop
 struct SavePanel {};
 struct SavePanelAs { std::string path; };
 
+// Panels and windows (designer_windows.cpp).
+struct OpenPanel { std::string path; };    // another panel.cfg in the window (asks first over unsaved edits)
+struct SetWindowKeys { PanelWindow keys; };  // the edited window's own keys, as these are (its gauges aside)
+struct AddWindow { bool virtual_cockpit = false; };
+struct RemoveWindow {};  // the window edited
+
 // Ending.
 // Esc, the close button, the side panel: asks when edits are unsaved. Where
 // no one is there to answer (`can_ask` false: --quit-after), the edits go to
@@ -127,6 +134,8 @@ using Command = std::variant<cmd::Tick, cmd::Resize, cmd::TextureLimit, cmd::Ope
                              cmd::Undo, cmd::Redo, cmd::Nudge, cmd::RemoveSelected, cmd::SelectAll, cmd::Restack, cmd::Hide, cmd::Copy, cmd::Paste, cmd::Duplicate,
                              cmd::SelectGauges, cmd::Align, cmd::Distribute, cmd::SameSize, cmd::SetRect,
                              cmd::SetName, cmd::SetParameters, cmd::PaletteDrag, cmd::SavePanel,
-                             cmd::SavePanelAs, cmd::Close, cmd::Answer, cmd::Interrupted>;
+                             cmd::SavePanelAs, cmd::Close, cmd::Answer, cmd::Interrupted,
+                             // panels and windows
+                             cmd::OpenPanel, cmd::SetWindowKeys, cmd::AddWindow, cmd::RemoveWindow>;
 
 }  // namespace wex::view

@@ -17,6 +17,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "host/render/window_keys.h"
 #include "host/simulator/names.h"
 #include "host/simulator/simulator.h"
 
@@ -60,6 +61,12 @@ constexpr double kMinSideWidth = 260;
 Designer::Designer(const DesignerOptions& options, const BitmapStore& bitmaps, std::ostream& out)
     : options_(options), out_(out), bitmaps_(bitmaps), renderer_(bitmaps), painter_(renderer_, bitmaps),
       watch_(options.poll_files) {
+    // A panel made from nothing: its text in memory until the first save.
+    if (options_.new_panel) {
+        options_.source.text = new_panel_text(options_.new_panel->first, options_.new_panel->second);
+        options_.edit = true;
+    }
+    recent_ = recent_panels(options_.config_folder);
     if (!options_.source.panel.empty()) watch_.add(options_.source.panel);
     if (!options_.source.scenario.empty()) watch_.add(options_.source.scenario);
     try {
@@ -70,6 +77,7 @@ Designer::Designer(const DesignerOptions& options, const BitmapStore& bitmaps, s
         start_error_ = e.what();
     }
     if (session_) refresh_problems();
+    if (session_ && !options_.source.panel.empty() && options_.source.text.empty()) remember_panel(options_.source.panel);
 }
 
 Designer::~Designer() = default;
@@ -380,7 +388,8 @@ void Designer::on(const cmd::KeyDown& k) {
     }
     switch (dialog().kind) {
         case DialogKind::Close:
-            if (k.key == Key::Escape && last_was_esc_) return answer_close(Choice::Discard);
+            // Esc twice discards on closing; another panel asked for is not opened so.
+            if (k.key == Key::Escape && last_was_esc_) return answer_close(opening_.empty() ? Choice::Discard : Choice::Stay);
             if (k.ctrl && k.key == Key::S) return answer_close(Choice::Save);
             if (k.key == Key::Escape) return;
             break;
@@ -539,37 +548,35 @@ void Designer::on(const cmd::Restart&) {
 
 void Designer::on(const cmd::SwitchWindow& c) {
     if (!session_) return;
-    if (!show_window({c.number, c.virtual_cockpit})) return;
-    say("window " + session_->window().window->title);
+    show_window({c.number, c.virtual_cockpit});
 }
 
-// The session shows another window of the panel; the editor, if any, edits
-// it from now on with every edit kept.
+// Another window of the panel shown. With an editor, it is the edited
+// panel's (those not saved yet too), edited from now on with every edit kept.
 bool Designer::show_window(WindowId id) {
+    if (editor_) {
+        if (!editor_->switch_to(id)) {
+            say("error: " + editor_->error());
+            return false;
+        }
+        return show_edited_window();
+    }
     char name[32];
     std::snprintf(name, sizeof name, "%s%02d", id.virtual_cockpit ? "VC" : "", id.number);
     if (!session_->switch_window(name)) {
         say("error: " + session_->error());
         return false;
     }
-    if (editor_) {
-        const bool dirty = editor_->dirty();
-        editor_->switch_to(id);
-        if (dirty) session_->apply_panel(editor_->shown());
-    }
     new_host(Change::Panel);
     if (editing_ && !editor_) open_editor();
+    say("window " + session_->window().window->title);
     return true;
 }
 
-// After an undo or a redo that went back to another window's edit.
+// After an undo or a redo that went back to another window's edit: that
+// window shown, its selection as the edit left it.
 void Designer::follow_editor_window() {
-    const PanelWindow* shown = session_->window().window;
-    const WindowId want = editor_->editing();
-    if (shown && (shown->number != want.number || shown->virtual_cockpit != want.virtual_cockpit)) {
-        show_window(want);
-        say("window " + session_->window().window->title);
-    }
+    if (!editor_window_shown()) show_edited_window();
 }
 
 fs::path next_free_name(const fs::path& folder, const std::string& ending) {
@@ -630,7 +637,9 @@ Shown Designer::shown() const {
     const std::string& error = !session_ ? start_error_ : session_->error().empty() ? draw_error_ : session_->error();
     s.error = error;
     if (!error.empty()) s.title = "wexpanel view - error: " + error;
-    else s.title = "wexpanel view - " + session_->title() + (unsaved() ? " *" : "");
+    else
+        s.title = "wexpanel view - " + session_->title() + (editor_ && editor_->is_fresh() ? " (new, not written yet)" : "") +
+                  (unsaved() ? " *" : "");
     s.area_width = area_width();
     s.help = help_;
     s.timings = timings_;

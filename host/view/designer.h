@@ -57,6 +57,11 @@ struct DesignerOptions {
     bool poll_files = false;      // watch by modification times, not inotify
     bool edit = false;            // start in edit mode
     std::string record;           // record the session into this scenario file
+    // A panel made from nothing at source.panel, its main window this size
+    // (width, height): edited at once, written at its first save.
+    std::optional<std::pair<int, int>> new_panel;
+    // Where the recent panels are kept ($XDG_CONFIG_HOME/wexpanel); "": not kept.
+    std::string config_folder;
 };
 
 // [SECTION] What the window shows ------------------------------------------------------
@@ -110,6 +115,11 @@ std::filesystem::path next_free_name(const std::filesystem::path& folder, const 
 
 // The rulers along the panel area's top and left edges, in window pixels (edit mode).
 constexpr double kRulerSize = 18;
+// The folder the window keeps its settings in: $XDG_CONFIG_HOME/wexpanel, or
+// ~/.config/wexpanel; "" when neither can be found.
+std::string user_config_folder();
+// The panels opened last, most recent first, as kept in `folder` (none when "").
+std::vector<std::string> recent_panels(const std::string& folder);
 
 // Where the recovery of a panel's edits goes: beside it.
 std::filesystem::path recovery_path(const std::filesystem::path& panel);
@@ -161,6 +171,10 @@ public:
     bool unsaved() const { return editor_ && editor_->dirty(); }
     bool panel_missing() const { return missing_; }
     bool palette_dragging() const { return !palette_drag_.empty(); }
+    // The panels opened last, most recent first (the Open list).
+    const std::vector<std::string>& recent() const { return recent_; }
+    // The pictures the edited window may take, relative to the panel's folder.
+    std::vector<std::string> pictures() const;
 
 private:
     // One handler per command (commands.h).
@@ -228,9 +242,13 @@ private:
     void on(const cmd::Close& c);
     void on(const cmd::Answer& c);
     void on(const cmd::Interrupted& c);
+    void on(const cmd::OpenPanel& c);
+    void on(const cmd::SetWindowKeys& c);
+    void on(const cmd::AddWindow& c);
+    void on(const cmd::RemoveWindow&);
 
     // The host and the gauges were replaced: every part follows at once.
-    enum class Change { Restart, Seek, Scenario, Panel };
+    enum class Change { Restart, Seek, Scenario, Panel, Window };
     void new_host(Change what);
 
     void say(const std::string& line) { out_ << line << std::endl; }
@@ -270,6 +288,11 @@ private:
     std::vector<std::string> edits_named() const;
     std::optional<Tooltip> tooltip() const;
     Dialog dialog() const;
+    // Panels and windows (designer_windows.cpp).
+    void open_panel(const std::string& path);
+    void remember_panel(const std::string& path);
+    bool show_edited_window();
+    bool editor_window_shown() const;
 
     DesignerOptions options_;
     std::ostream& out_;
@@ -330,6 +353,10 @@ private:
     std::optional<std::string> restore_;  // the recovered panel text on offer
     std::unique_ptr<Recorder> recorder_;
     std::string record_file_;
+
+    // Panels and windows.
+    std::string opening_;  // a panel asked for while edits are unsaved: opened once they are settled
+    std::vector<std::string> recent_;
 };
 
 }  // namespace wex::view

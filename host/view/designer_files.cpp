@@ -62,7 +62,7 @@ fs::path recovery_path(const fs::path& panel) { return panel.string() + ".recove
 void Designer::look_at_files() {
     for (const fs::path& f : watch_.changed()) {
         if (f == fs::path(options_.source.panel)) panel_changed();
-        else reload(false, true);
+        else if (f == fs::path(options_.source.scenario)) reload(false, true);
     }
 }
 
@@ -89,6 +89,12 @@ void Designer::reload(bool panel, bool scenario) {
 void Designer::panel_changed() {
     std::error_code ec;
     const bool gone = !fs::exists(fs::symlink_status(options_.source.panel, ec));
+    // A panel made from nothing and not written yet: a file that appears there
+    // is someone else's, and the first save will not go over it.
+    if (editor_ && editor_->is_fresh()) {
+        if (!gone) say("note: " + options_.source.panel + " was made meanwhile by someone else: Ctrl+S will not write over it (Save As)");
+        return;
+    }
     // Without edits a file moved away is waited for (an editor saving by renames).
     if (!editor_) return gone ? void() : reload(true, false);
     std::string now;
@@ -156,7 +162,11 @@ bool Designer::open_editor() {
         return false;
     }
     try {
-        editor_.emplace(Editor::open(options_.source.panel, *session_->window().window, session_->panel().catalogue()));
+        const std::string& fresh = session_->source().text;
+        if (!fresh.empty())
+            editor_.emplace(Editor::fresh(options_.source.panel, fresh, *session_->window().window, session_->panel().catalogue()));
+        else
+            editor_.emplace(Editor::open(options_.source.panel, *session_->window().window, session_->panel().catalogue()));
     } catch (const std::exception& e) {
         status_ = std::string("cannot edit: ") + e.what();
         say("error: " + status_);
@@ -187,7 +197,12 @@ void Designer::on(const cmd::Edit& c) {
 
 void Designer::edited(const std::string& what) {
     const size_t before = session_->window().gauges.size();
-    if (!session_->apply_panel(editor_->shown())) say("error: " + session_->error());
+    // The window's backdrop (its colour, its picture) is drawn once per canvas.
+    const std::pair<uint32_t, std::string> backdrop = {session_->window().background, session_->window().window->picture};
+    // An undo or a window added or removed may edit another window now.
+    if (!editor_window_shown()) show_edited_window();
+    else if (!session_->apply_panel(editor_->shown())) say("error: " + session_->error());
+    if (backdrop != std::make_pair(session_->window().background, session_->window().window->picture)) painter_.invalidate();
     // Gauges added or removed: what the inspector and the clicks named by
     // index no longer names the same gauges.
     if (session_->window().gauges.size() != before) {
@@ -379,9 +394,17 @@ bool Designer::save_panel_file() {
     // The file gone: the edits are written back where it was.
     if (missing_) return save_panel_as(editor_->path());
     conflict_.clear();
+    const bool first = editor_->is_fresh();
     const bool ok = editor_->save();
+    if (ok && first) {
+        // Written for the first time: from now on the panel is that file.
+        session_->set_panel_file(editor_->path());
+        remember_panel(editor_->path());
+    }
     if (ok) {
+        // The saved gauges have their lines now: the layout notes name them.
         session_->apply_panel(editor_->shown());
+        refresh_problems();
         status_ = "saved " + editor_->path();
         say("saved panel " + editor_->path());
     } else {
@@ -414,10 +437,13 @@ bool Designer::save_panel_as(const std::string& path) {
     conflict_.clear();
     if (!own) {
         options_.source.panel = path;
-        session_->set_panel_file(path);
         watch_.add(path);
     }
+    options_.source.text.clear();
+    session_->set_panel_file(path);
+    remember_panel(path);
     session_->apply_panel(editor_->shown());
+    refresh_problems();
     status_ = "saved " + path;
     say("saved panel " + path);
     return true;
@@ -445,12 +471,8 @@ void Designer::answer_restore(Choice c) {
     }
     if (c == Choice::Restore) {
         try {
-            const Panel recovered = parse_panel(text, kept.string());
-            const PanelWindow* w = nullptr;
-            for (const PanelWindow& one : recovered.windows)
-                if (one.number == editor_->window().number) w = &one;
-            if (!w) throw PanelError(kept.string() + ": has no window " + std::to_string(editor_->window().number));
-            editor_->adopt(w->gauges);
+            // Every window as kept: its keys, its gauges, those added and removed.
+            editor_->adopt_windows(parse_panel(text, kept.string()));
             edited("restored the edits kept in " + kept.string());
         } catch (const std::exception& e) {
             say(std::string("error: ") + e.what() + " (the kept edits stay in " + kept.string() + ")");
@@ -511,21 +533,26 @@ void Designer::on(const cmd::Close& c) {
         keep_recovery(c.why);
         return close(c.why);
     }
-    if (!asking_close_)
+    if (!asking_close_ || !opening_.empty())
         say("closing asked (" + c.why + ") with unsaved edits to " + editor_->path() +
             ": save, discard or stay (Esc again discards)");
+    opening_.clear();  // closing is what is asked now, not another panel
     asking_close_ = true;
     close_why_ = c.why;
 }
 
 void Designer::answer_close(Choice c) {
     asking_close_ = false;
-    if (c == Choice::Stay) return say("staying");
+    if (c == Choice::Stay) {
+        opening_.clear();
+        return say("staying");
+    }
     if (c == Choice::Save && !save_panel_file()) {
         asking_close_ = true;  // not saved: still asked, the reason on the status line
         return;
     }
     if (c == Choice::Discard) say("discarded the unsaved edits to " + editor_->path());
+    if (!opening_.empty()) return open_panel(std::exchange(opening_, std::string()));
     close(close_why_);
 }
 
@@ -591,6 +618,13 @@ Dialog Designer::dialog() const {
     if (asking_close_ && editor_) {
         std::string what;
         for (const std::string& e : edits_named()) what += (what.empty() ? "" : ", ") + e;
+        if (!opening_.empty())
+            d = {DialogKind::Close, "Unsaved edits",
+                 "Your edits to " + editor_->path() + " are not saved (" + what + ").\n"
+                 "Save writes them into " + editor_->path() + " and opens " + opening_ + ". Discard opens " + opening_ +
+                 " and writes nothing: " + editor_->path() + " stays as it is on disk. Stay goes back to editing (Esc).",
+                 {{Choice::Save, "Save (Ctrl+S)"}, {Choice::Discard, "Discard"}, {Choice::Stay, "Stay (Esc)"}}};
+        else
         d = {DialogKind::Close, "Unsaved edits",
              "Your edits to " + editor_->path() + " are not saved (" + what + ").\n"
              "Save writes them into " + editor_->path() + " and closes. Discard closes and writes nothing: the file stays "
@@ -608,7 +642,7 @@ Dialog Designer::dialog() const {
     } else if (restore_ && editor_) {
         const std::string kept = recovery_path(options_.source.panel).string();
         d = {DialogKind::Restore, "Edits kept from a stopped session",
-             kept + " holds edits to this window that were not saved when the window was stopped.\n"
+             kept + " holds edits to this panel that were not saved when the window was stopped.\n"
              "Restore puts them in the window as unsaved edits (nothing is written until Ctrl+S) and removes " + kept + ". "
              "Discard removes " + kept + ". Later leaves it for the next time.",
              {{Choice::Restore, "Restore"}, {Choice::Discard, "Discard"}, {Choice::Later, "Later"}}};

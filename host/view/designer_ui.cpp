@@ -182,7 +182,7 @@ void edit_section(const Editor& e, Session& session, bool dragging, std::array<c
     if (ImGui::Button("Redo")) out.push_back(cmd::Redo{});
     ImGui::EndDisabled();
     ImGui::SameLine();
-    ImGui::TextDisabled(e.dirty() ? "unsaved" : "saved");
+    ImGui::TextDisabled(e.dirty() ? "unsaved" : e.is_fresh() ? "not written yet" : "saved");
     // Always there, so that nothing below it moves as an error comes and goes.
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 110, 100, 255));
     ImGui::TextWrapped("%s", e.error().empty() ? " " : e.error().c_str());

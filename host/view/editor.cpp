@@ -14,6 +14,7 @@
 #include "host/render/files.h"
 #include "host/render/panel_background.h"
 #include "host/render/panel_writer.h"
+#include "host/render/window_keys.h"
 #include "host/view/merge.h"
 
 namespace wex::view {
@@ -110,7 +111,8 @@ std::pair<int, int> Editor::native(const GaugePlacement& p) const {
 }
 
 bool Editor::dirty() const {
-    if (on_disk_ != text_ || read_.windows.size() != edited_.windows.size()) return true;
+    // A panel made from nothing and left as it was made loses nothing unwritten.
+    if ((!fresh_ && on_disk_ != text_) || !same_windows(read_, edited_)) return true;
     for (const PanelWindow& w : edited_.windows) {
         const PanelWindow* before = find_window_of(read_, w);
         if (!before || before->gauges.size() != w.gauges.size()) return true;
@@ -123,7 +125,12 @@ bool Editor::dirty() const {
 }
 
 bool Editor::switch_to(WindowId window) {
-    if (!find_window_of(edited_, window)) return false;
+    if (!find_window_of(edited_, window)) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", window.number);
+        error_ = path_ + ": no " + (window.virtual_cockpit ? "virtual cockpit " : "window ") + number;
+        return false;
+    }
     release();
     window_ = window;
     selection_.clear();
@@ -866,17 +873,19 @@ void Editor::saved(const std::string& path, const std::string& written, const st
     // A drag under way (a save in its middle) carries on from the new lines too.
     follow(grabbed_);
     for (GaugePlacement& g : drag_from_) follow(g);
-    for (PanelWindow& w : before_drag_.windows)
-        for (GaugePlacement& g : w.gauges) follow(g);
-    for (auto* stack : {&undo_, &redo_})
-        for (State& s : *stack)
-            for (PanelWindow& w : s.windows)
-                for (GaugePlacement& g : w.gauges) follow(g);
+    for (State* s : states())
+        for (PanelWindow& w : s->windows)
+            for (GaugePlacement& g : w.gauges) follow(g);
+    fresh_ = false;
     replace();
     error_.clear();
 }
 
-bool Editor::save() { return write_to(path_, [&](std::vector<int>* lines) { return save_panel(path_, on_disk_, text_, read_, edited_, lines); }); }
+bool Editor::save() {
+    // A panel made from nothing is written for the first time: never over a file there.
+    if (fresh_) return save_as(path_, false);
+    return write_to(path_, [&](std::vector<int>* lines) { return save_panel(path_, on_disk_, text_, read_, edited_, lines); });
+}
 
 bool Editor::save_as(const std::string& path, bool replace) {
     return write_to(path, [&](std::vector<int>* lines) { return save_panel_as(path, replace, text_, read_, edited_, lines); });
@@ -908,21 +917,26 @@ std::map<std::string, int> Editor::lines_by_key(WindowId window) const {
     return lines;
 }
 
-void Editor::based_on(const std::string& text) {
+void Editor::based_on(const std::string& text, std::vector<PanelWindow> windows) {
     text_ = on_disk_ = text;
     read_ = parse_panel(text, path_);
     edited_ = read_;
+    edited_.windows = std::move(windows);
     // Undo and redo carry on from the file as it is now: each placement
     // takes the line its key has there (none for a gauge no longer in it).
-    for (auto* stack : {&undo_, &redo_})
-        for (State& s : *stack)
-            for (PanelWindow& w : s.windows) {
-                const std::map<std::string, int> lines = lines_by_key(w);
-                for (GaugePlacement& g : w.gauges) {
-                    const auto it = lines.find(g.key);
-                    g.line = it == lines.end() ? 0 : it->second;
-                }
+    for (State* s : states())
+        for (PanelWindow& w : s->windows) {
+            const std::map<std::string, int> lines = lines_by_key(w);
+            for (GaugePlacement& g : w.gauges) {
+                const auto it = lines.find(g.key);
+                g.line = it == lines.end() ? 0 : it->second;
             }
+        }
+    if (!find_window_of(edited_, window_)) {
+        window_ = edited_.windows.front();
+        selection_.clear();
+        picture_.reset();
+    }
     replace();
     error_.clear();
 }
@@ -936,64 +950,58 @@ void Editor::keep_over(const std::string& on_disk) {
         on_disk_ = on_disk;
         return;
     }
-    if (!find_window_of(theirs, window_) || !find_window_of(read_, window_)) {
+    // The edited window removed from the file: the old base stays, and the
+    // next save writes the edits over their change.
+    if (find_window_of(read_, window_) && !find_window_of(theirs, window_)) {
         on_disk_ = on_disk;
         return;
     }
-    // Each window's edits over their change; undo and redo step through the
-    // same edits, over the file as it is now.
-    const auto merged = [&](std::vector<PanelWindow>& windows) {
-        for (PanelWindow& w : windows) {
-            const PanelWindow* now = find_window_of(theirs, w);
-            const PanelWindow* base = find_window_of(read_, w);
-            if (now && base) w.gauges = merge_edits(base->gauges, w.gauges, now->gauges);
-        }
-    };
-    std::vector<PanelWindow> mine = edited_.windows;
-    merged(mine);
-    for (auto* stack : {&undo_, &redo_})
-        for (State& st : *stack) {
-            merged(st.windows);
-            const PanelWindow* w = nullptr;
-            for (const PanelWindow& x : st.windows)
-                if (x.number == st.window.number && x.virtual_cockpit == st.window.virtual_cockpit) w = &x;
-            std::erase_if(st.selection, [&](int i) { return !w || i >= static_cast<int>(w->gauges.size()); });
-        }
-    based_on(on_disk);
-    for (const PanelWindow& w : mine)
-        if (PanelWindow* now = find_window_of(edited_, w)) now->gauges = w.gauges;
-    replace();
+    // Every window's edits over the file as it is now (their keys and
+    // gauges, windows added and removed), and undo and redo step through the
+    // same edits over it.
+    const Panel base = read_;
+    std::vector<PanelWindow> merged = merge_windows(base, edited_.windows, theirs);
+    for (State* st : states()) {
+        if (st->windows.empty()) continue;  // no drag yet
+        st->windows = merge_windows(base, st->windows, theirs);
+        const PanelWindow* w = nullptr;
+        for (const PanelWindow& one : st->windows)
+            if (one.number == st->window.number && one.virtual_cockpit == st->window.virtual_cockpit) w = &one;
+        if (!w) st->window = st->windows.front(), w = &st->windows.front(), st->selection.clear();
+        std::erase_if(st->selection, [&](int i) { return i < 0 || i >= static_cast<int>(w->gauges.size()); });
+    }
+    based_on(on_disk, std::move(merged));
 }
 
 std::vector<std::string> Editor::edits() const {
-    // Named by window when the edits reach more than one.
-    std::vector<std::pair<std::string, std::vector<std::string>>> by_window;
+    // A window's gauge edits are named by its section when the edits reach
+    // more than one window, or another than the one edited now.
+    struct Of {
+        const PanelWindow* window;
+        std::vector<std::string> gauges;
+    };
+    std::vector<std::string> out;
+    std::vector<Of> by_window;
     for (const PanelWindow& w : edited_.windows) {
         const PanelWindow* base = find_window_of(read_, w);
-        std::vector<std::string> some = base ? edits_between(base->gauges, w.gauges) : std::vector<std::string>{};
-        if (!some.empty()) by_window.emplace_back(w.section, std::move(some));
+        if (!base) {
+            out.push_back(w.section + " added");
+            continue;
+        }
+        if (!same_window_keys(*base, w)) out.push_back(w.section + "'s own keys changed");
+        if (std::vector<std::string> some = edits_between(base->gauges, w.gauges); !some.empty())
+            by_window.push_back({&w, std::move(some)});
     }
-    std::vector<std::string> out;
-    for (auto& [section, some] : by_window)
-        for (std::string& e : some) out.push_back(by_window.size() > 1 ? section + " " + e : std::move(e));
+    for (const PanelWindow& w : read_.windows)
+        if (!find_window_of(edited_, w)) out.push_back(w.section + " removed");
+    for (Of& of : by_window) {
+        const bool here = of.window->number == window_.number && of.window->virtual_cockpit == window_.virtual_cockpit;
+        for (std::string& e : of.gauges) out.push_back(by_window.size() > 1 || !here ? of.window->section + " " + e : std::move(e));
+    }
+    if (fresh_ && out.empty()) out.push_back("a new panel, not written yet");
     return out;
 }
 
 std::string Editor::edited_text() const { return rewrite_panel(text_, read_, edited_); }
-
-
-void Editor::adopt(const std::vector<GaugePlacement>& gauges) {
-    if (dragging()) return;
-    push_undo();
-    const std::map<std::string, int> lines = lines_by_key(window_);
-    std::vector<GaugePlacement> taken = gauges;
-    for (GaugePlacement& g : taken) {
-        const auto it = lines.find(g.key);
-        g.line = it == lines.end() ? 0 : it->second;
-    }
-    edited_window().gauges = std::move(taken);
-    selection_.clear();
-    replace();
-}
 
 }  // namespace wex::view

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -83,6 +84,14 @@ struct WindowId {
     WindowId(const PanelWindow& w) : number(w.number), virtual_cockpit(w.virtual_cockpit) {}
 };
 
+// The pictures (.bmp) a window may name: in the panel's folder and two
+// levels below it, relative to it, sorted.
+std::vector<std::string> pictures_in_folder(const std::filesystem::path& folder);
+// Why `picture` cannot be a window's `file=` of a panel in `folder` ("" when
+// it can): it must be relative, lie inside the folder (no "..", no link out
+// of it), and be a file there.
+std::string picture_in_folder_problem(const std::filesystem::path& folder, const std::string& picture);
+
 class Editor {
 public:
     // `text` is the file's contents, `read` parsed from it; edits go to the
@@ -90,6 +99,10 @@ public:
     Editor(std::string path, std::string text, Panel read, WindowId window, GaugeCatalogue gauges);
     // Reads `path` and parses it. Throws PanelError / FileError.
     static Editor open(const std::string& path, WindowId window, GaugeCatalogue gauges);
+    // A panel made from nothing, `text`, that `path` will hold: not on disk
+    // yet. Its first save writes the whole file and never replaces one
+    // there; it is dirty once edited. Throws PanelError.
+    static Editor fresh(const std::string& path, const std::string& text, WindowId window, GaugeCatalogue gauges);
     // placed() points into the panel: moved, never copied.
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -99,6 +112,8 @@ public:
     // The window edited now. Another window of the panel is edited from
     // here on, its edits and every other window's kept, in one undo history:
     // undo() may go back to an edit of another window (window() says which).
+    // Not an edit (undo does not take it back); the selection goes. False,
+    // with error(), when the panel has no such window.
     WindowId editing() const { return window_; }
     bool switch_to(WindowId window);
 
@@ -106,6 +121,9 @@ public:
     // The panel as edited (every window; only the edited one changes).
     const Panel& panel() const { return edited_; }
     const PanelWindow& window() const;
+    WindowId window_id() const { return window_; }
+    // The panel is not on disk yet (made from nothing, not saved).
+    bool is_fresh() const { return fresh_; }
     // The edited window placed: sizes settled, in drawing order.
     const PlacedWindow& placed() const { return placed_; }
     bool dirty() const;
@@ -252,10 +270,23 @@ public:
     std::vector<std::string> edits() const;
     // The whole file as a save would write it now.
     std::string edited_text() const;
-    // Placements from elsewhere (edits kept by a stopped session) as one edit
-    // of the window, which undo takes back. Each takes the line its key has
-    // in the file; a key the file lacks is a new line.
-    void adopt(const std::vector<GaugePlacement>& gauges);
+    // [SECTION] Windows (editor_windows.cpp)
+    //
+    // The edited window's own keys (size, position, visible, ident, colour,
+    // picture, title) as `keys` has them: one edit. False, with error(), when
+    // a value cannot be written (the window keeps its keys).
+    bool set_window_keys(const PanelWindow& keys);
+    // A new window (or virtual cockpit section) with the next free number, of
+    // `width` x `height`, which becomes the one edited: one edit. Its number.
+    int add_window(bool virtual_cockpit, int width, int height);
+    // The whole panel as edits kept elsewhere have it (a stopped session's
+    // recovery file): every window's keys and gauges, windows added and
+    // removed, as one edit. A gauge takes the line its key has in the file.
+    void adopt_windows(const Panel& recovered);
+    // Removes the edited window and edits the first one left: one edit.
+    // False, with error(), for the panel's last window.
+    bool remove_window();
+
 
 private:
     enum class Grab { None, Move, Resize, Band };
@@ -268,6 +299,7 @@ private:
     };
     State state() const { return {edited_.windows, window_, selection_}; }
     void restore(const State& s);
+    std::vector<State*> states();  // the undo and redo stacks' and the drag's
     PanelWindow& edited_window();
     void push_undo();
     // The shift of (dx, dy) that keeps a part of every selected gauge inside the window.
@@ -278,8 +310,9 @@ private:
     void replace();  // settles placed_ after a change
     // The saved text (in `path`) becomes the base; `lines_after` maps the old text's lines.
     void saved(const std::string& path, const std::string& written, const std::vector<int>& lines_after);
-    void based_on(const std::string& text);  // `text` is the file from now on; undo follows its lines
-    std::map<std::string, int> lines_by_key(WindowId window) const;
+    // `text` is the file from now on, the edits `windows` over it; undo follows its lines.
+    void based_on(const std::string& text, std::vector<PanelWindow> windows);
+    std::map<std::string, int> lines_by_key(WindowId id) const;
     // Runs a save (handed where the lines go) and takes what it wrote to `path` as the base.
     bool write_to(const std::string& path, const std::function<std::string(std::vector<int>*)>& write);
     std::pair<int, int> native(const GaugePlacement& p) const;
@@ -305,6 +338,7 @@ private:
     std::map<std::string, std::set<std::string>> hidden_;  // by section: the keys hidden, in lower case
     std::vector<State> undo_, redo_;
     std::string error_;
+    bool fresh_ = false;  // not on disk yet
 
     Grab grab_ = Grab::None;
     GaugePlacement grabbed_;          // the gauge pressed, as it was at the press

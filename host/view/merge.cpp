@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/render/panel_writer.h"
+#include "host/render/window_keys.h"
 
 namespace wex::view {
 
@@ -79,6 +80,57 @@ std::vector<std::string> edits_between(const std::vector<GaugePlacement>& base, 
     }
     for (const GaugePlacement& mine : ours)
         if (!by_key(base, mine.key)) out.push_back(mine.key + " added");
+    return out;
+}
+
+}  // namespace wex::view
+
+namespace wex::view {
+
+namespace {
+
+template <typename Windows>
+auto window_in(Windows& windows, const PanelWindow& like) -> decltype(&windows.front()) {
+    for (auto& w : windows)
+        if (w.number == like.number && w.virtual_cockpit == like.virtual_cockpit) return &w;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<PanelWindow> merge_windows(const Panel& base, const std::vector<PanelWindow>& ours, const Panel& theirs) {
+    std::vector<PanelWindow> out;
+    for (const PanelWindow& t : theirs.windows) {
+        const PanelWindow* b = window_in(base.windows, t);
+        const PanelWindow* o = window_in(ours, t);
+        if (b && !o) continue;  // we removed it
+        PanelWindow w = t;
+        if (b && o) {
+            if (!same_window_keys(*b, *o)) {
+                // Our keys over theirs; the section and its lines are theirs.
+                std::vector<GaugePlacement> gauges = std::move(w.gauges);
+                const std::string section = w.section;
+                const int line = w.line, picture_line = w.picture_line;
+                w = *o;
+                w.gauges = std::move(gauges);
+                w.section = section;
+                w.line = line;
+                w.picture_line = picture_line;
+            }
+            w.gauges = merge_edits(b->gauges, o->gauges, t.gauges);
+        }
+        out.push_back(std::move(w));
+    }
+    for (const PanelWindow& o : ours)
+        if (!window_in(base.windows, o) && !window_in(out, o)) {
+            PanelWindow w = o;
+            for (GaugePlacement& g : w.gauges) g.line = 0;
+            out.push_back(std::move(w));
+        }
+    // [WindowNN] by number, then [VcockpitNN], as the reader orders them.
+    std::stable_sort(out.begin(), out.end(), [](const PanelWindow& a, const PanelWindow& b) {
+        return std::make_pair(a.virtual_cockpit, a.number) < std::make_pair(b.virtual_cockpit, b.number);
+    });
     return out;
 }
 

@@ -24,3 +24,13 @@ std::vector<GaugePlacement> merge_edits(const std::vector<GaugePlacement>& base,
 std::vector<std::string> edits_between(const std::vector<GaugePlacement>& base, const std::vector<GaugePlacement>& ours);
 
 }  // namespace wex::view
+
+namespace wex::view {
+
+// Every window's edits (`ours`, from `base`'s windows) over `theirs`: each
+// window in both has its gauges merged as above and our keys where we
+// changed them; a window we added is kept, one we removed goes; the others
+// are as `theirs` has them.
+std::vector<PanelWindow> merge_windows(const Panel& base, const std::vector<PanelWindow>& ours, const Panel& theirs);
+
+}  // namespace wex::view

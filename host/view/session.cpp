@@ -69,6 +69,8 @@ Session::~Session() {
 
 std::unique_ptr<LivePanel> Session::load_panel(Host& host) const {
     if (!source_.gauge.empty()) return std::make_unique<LivePanel>(LivePanel::single(host, source_.gauge));
+    if (!source_.text.empty())
+        return std::make_unique<LivePanel>(LivePanel::of(host, parse_panel(source_.text, source_.panel), source_.window));
     return std::make_unique<LivePanel>(LivePanel::open(host, source_.panel, source_.window));
 }
 
@@ -153,6 +155,11 @@ bool Session::reload_panel() {
         error_ = e.what();
         return false;
     }
+    take(std::move(fresh));
+    return true;
+}
+
+void Session::take(std::unique_ptr<LivePanel> fresh) {
     release();
     live_->remove_from(*host_);
     live_ = std::move(fresh);
@@ -161,7 +168,6 @@ bool Session::reload_panel() {
     host_->update();
     error_.clear();
     ++generation_;
-    return true;
 }
 
 bool Session::apply_panel(const Panel& edited) {
@@ -178,6 +184,20 @@ bool Session::apply_panel(const Panel& edited) {
         return false;
     }
     error_.clear();
+    return true;
+}
+
+bool Session::show_window(const Panel& edited, const std::string& which) {
+    if (!source_.gauge.empty()) return false;
+    std::unique_ptr<LivePanel> fresh;
+    try {
+        fresh = std::make_unique<LivePanel>(LivePanel::of(*host_, edited, which));
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+    take(std::move(fresh));
+    source_.window = which;
     return true;
 }
 

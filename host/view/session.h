@@ -67,6 +67,7 @@ struct SessionSource {
     std::string gauge;     // one gauge alone
     std::string window;    // which window of the panel (as --window)
     std::string scenario;  // optional
+    std::string text;      // the panel's text when it is not on disk yet (made from nothing)
 };
 
 class Session {
@@ -117,8 +118,16 @@ public:
     bool apply_panel(const Panel& edited);
     // Another window of the panel.cfg (as --window takes it), read afresh.
     bool switch_window(const std::string& which);
-    // The panel is read from `path` from now on (saved there under another name).
-    void set_panel_file(const std::string& path) { source_.panel = path; }
+    // The panel is read from `path` from now on (saved there under another name,
+    // or written for the first time).
+    void set_panel_file(const std::string& path) {
+        source_.panel = path;
+        source_.text.clear();
+    }
+    // Another window of an edited panel (as --window takes it): the window's
+    // gauges on the host afresh. False (error() says why) when it cannot be
+    // placed; the window shown stays.
+    bool show_window(const Panel& edited, const std::string& which);
 
     // The mouse, at a panel point. press() returns the gauge and rectangle hit.
     struct Press {
@@ -150,6 +159,7 @@ public:
 private:
     std::unique_ptr<LivePanel> load_panel(Host& host) const;  // throws PanelError
     void start(std::unique_ptr<Scenario> scenario);      // a fresh host with the present panel
+    void take(std::unique_ptr<LivePanel> fresh);         // the gauges of `fresh` (on this host) shown instead
     void play_to(double t);
 
     const BitmapStore& bitmaps_;

@@ -132,23 +132,26 @@ void key_log(Designer& d) {
 // [SECTION] The side panel ----------------------------------------------------------------
 
 // The title, the windows of the panel.cfg, and the buttons.
-void transport(Designer& d, Commands& out) {
+void transport(Designer& d, SidePanelState& st, Commands& out) {
     Session& session = d.session();
     ImGui::TextUnformatted(session.title().c_str());
     ImGui::SameLine();
     ImGui::TextDisabled("(F1: keys, Tab: hide, drag its edge: wider)");
-    const Panel& panel = session.panel().panel();
-    if (panel.windows.size() > 1 && session.source().gauge.empty()) {
+    // Editing, the edited panel's windows, those not saved yet too.
+    const Panel& panel = d.editor() ? d.editor()->panel() : session.panel().panel();
+    if ((panel.windows.size() > 1 || d.editor()) && session.source().gauge.empty()) {
         const PanelWindow* shown = session.window().window;
         ImGui::SetNextItemWidth(-60);
-        if (ImGui::BeginCombo("window", shown->title.c_str())) {
-            for (const PanelWindow& w : panel.windows)
-                if (ImGui::Selectable((w.title + "##" + w.section).c_str(),
-                                      w.number == shown->number && w.virtual_cockpit == shown->virtual_cockpit))
+        if (ImGui::BeginCombo("window", (shown->title + "  [" + shown->section + "]").c_str())) {
+            for (const PanelWindow& w : panel.windows) {
+                const bool is_shown = w.number == shown->number && w.virtual_cockpit == shown->virtual_cockpit;
+                if (ImGui::Selectable((w.title + "  [" + w.section + "]##" + w.section).c_str(), is_shown))
                     out.push_back(cmd::SwitchWindow{w.number, w.virtual_cockpit});
+            }
             ImGui::EndCombo();
         }
     }
+    if (session.source().gauge.empty()) open_section(d, st.windows, out);
     if (ImGui::Button(session.playing() ? "Pause" : "Play", ImVec2(60, 0))) out.push_back(cmd::Play{!session.playing()});
     ImGui::SameLine();
     if (ImGui::Button("Step")) out.push_back(cmd::StepOnce{});
@@ -213,6 +216,11 @@ void sections(Designer& d, SidePanelState& st, Commands& out) {
         edit_section(*e, session, d.palette_dragging(), st.save_as, out);
         ImGui::EndChild();
     }
+    if (d.editor() && ImGui::CollapsingHeader("Window", ImGuiTreeNodeFlags_DefaultOpen)) {
+        ImGui::BeginChild("window keys", ImVec2(0, 215), false);
+        window_keys_section(d, st.windows, out);
+        ImGui::EndChild();
+    }
     if (const Editor* e = d.editor(); e && ImGui::CollapsingHeader("Properties", ImGuiTreeNodeFlags_DefaultOpen)) {
         ImGui::BeginChild("properties", ImVec2(0, 150), false);
         properties_section(*e, session, st.properties, out);
@@ -247,7 +255,7 @@ void side_panel(Designer& d, SidePanelState& st, float x, float width, float hei
     ImGui::Begin("workbench", nullptr,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBringToFrontOnFocus);
-    transport(d, out);
+    transport(d, st, out);
     time_and_overlays(d, out);
     messages(d);
     sections(d, st, out);

@@ -15,6 +15,7 @@
 
 #include "host/view/designer.h"
 #include "host/view/designer_ui.h"
+#include "host/view/windows_ui.h"
 
 namespace wex::view {
 
@@ -28,6 +29,7 @@ struct SidePanelState {
     int typing_from = 0;
     std::array<char, 512> save_as{};  // the Save As field
     PropertiesState properties;
+    WindowsUiState windows;           // Open, and the window's own keys
 };
 
 void side_panel(Designer& d, SidePanelState& state, float x, float width, float height, Commands& out);

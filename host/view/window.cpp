@@ -685,7 +685,8 @@ void Shell::opened() {
 
 int run_view(const ViewOptions& options, const BitmapStore& bitmaps, std::ostream& out) {
     if (const std::string problem = display_problem(); !problem.empty()) throw std::runtime_error(problem);
-    DesignerOptions d{options.source, options.scale, options.shots, options.poll_files, options.edit, options.record};
+    DesignerOptions d{options.source, options.scale, options.shots, options.poll_files, options.edit, options.record,
+                      options.new_panel, user_config_folder()};
     Designer designer(d, bitmaps, out);
     // Stopped by SDL's own handlers, SIGINT and SIGTERM would end the loop
     // before the designer could keep the edits: the shell takes them itself.

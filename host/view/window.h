@@ -37,6 +37,7 @@ struct ViewOptions {
     bool poll_files = false;         // watch by modification times, not inotify
     bool edit = false;               // start in edit mode
     std::string record;              // record the session into this scenario file
+    std::optional<std::pair<int, int>> new_panel;  // --new: the main window's size
 };
 
 // The reason the window cannot open here, or "" when it can: a display (X11

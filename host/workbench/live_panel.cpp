@@ -36,6 +36,10 @@ LivePanel LivePanel::single(Host& host, const std::string& gauge) {
     return place(host, std::make_unique<Panel>(parse_panel("[Window00]\ngauge00=WEX!" + gauge + ", 0, 0\n", gauge)), "");
 }
 
+LivePanel LivePanel::of(Host& host, const Panel& panel, const std::string& which) {
+    return place(host, std::make_unique<Panel>(panel), which);
+}
+
 LivePanel LivePanel::again(Host& host) const { return place(host, std::make_unique<Panel>(*panel_), which_); }
 
 bool LivePanel::relayout(Host& host, const Panel& edited) {

@@ -40,6 +40,8 @@ public:
     // One gauge alone, at its own size. Throws PanelError when the module
     // has no such gauge.
     static LivePanel single(Host& host, const std::string& gauge);
+    // The window `which` of a panel already read (or made in memory).
+    static LivePanel of(Host& host, const Panel& panel, const std::string& which);
     // The same panel placed anew, its gauges added to `host` (a fresh one).
     LivePanel again(Host& host) const;
     // The same window of an edited panel, on the host it is on: each gauge

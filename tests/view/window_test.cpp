@@ -21,6 +21,8 @@ Outcome view(const Scratch& s, std::vector<std::string> args, const std::map<std
     // The window's libraries keep a few allocations to the end on purpose.
     auto e = env;
     e["ASAN_OPTIONS"] = "detect_leaks=0";
+    // The recent panels are kept in the scratch folder, not the user's own.
+    e["XDG_CONFIG_HOME"] = (s.dir() / "config").string();
     const int code = viewtest::run(args, e, s.dir() / "out", s.dir() / "err");
     return {code, viewtest::slurp(s.dir() / "out"), viewtest::slurp(s.dir() / "err")};
 }
@@ -71,6 +73,44 @@ TEST(ViewWindow, UsageMistakesComeBeforeTheDisplay) {
         EXPECT_EQ(r.code, 2) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
+}
+
+// --new never replaces a file: one there is refused, with the way to open
+// it, before any window; so are a folder that is not there and a size that
+// is no size.
+TEST(ViewWindow, ANewPanelNeverGoesOverAFileThere) {
+    Scratch s("new");
+    const std::string kept = "[Window00]\nsize_mm=10,10\n";
+    const fs::path there = s.write("panel.cfg", kept);
+    const std::string fresh = (s.dir() / "fresh.cfg").string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--edit", "--new", there.string()}, ": the file exists already: not replaced (open it with --panel "},
+        {{"--new", (s.dir() / "none" / "panel.cfg").string()}, ": no folder "},
+        {{"--new", fresh, "--size", "0x768"}, "expected WIDTHxHEIGHT"},
+        {{"--new", fresh, "--size", "1024"}, "expected WIDTHxHEIGHT"},
+        {{"--new", fresh, "--size", "1024x768x2"}, "expected WIDTHxHEIGHT"},
+        {{"--new", fresh, "--size", "9000x10"}, "expected WIDTHxHEIGHT"},
+        {{"--new", fresh, "--panel", there.string()}, "leave out --panel"},
+        {{"--panel", there.string(), "--size", "100x100"}, "--size goes with --new"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = view(s, c.args, {{"SDL_VIDEODRIVER", "dummy"}});
+        EXPECT_EQ(r.code, 2) << c.says << r.out;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_EQ(viewtest::slurp(there), kept);
+    EXPECT_FALSE(fs::exists(fresh));
+    // Closed untouched, a new panel leaves nothing behind.
+    const Outcome r = view(s, {"--edit", "--new", fresh, "--size", "640x480", "--quit-after", "0.5"}, {{"SDL_VIDEODRIVER", "dummy"}});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("panel 640x480 at"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_FALSE(fs::exists(fresh + ".recovery"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir()), fs::directory_iterator()), 3) << "panel.cfg, out, err";
 }
 
 TEST(ViewWindow, TheLoopRunsOnTheDummyDriverAndClosesWhenAsked) {

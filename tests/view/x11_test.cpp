@@ -164,9 +164,11 @@ protected:
         return out;
     }
 
-    void start(const std::vector<std::string>& more = {}, std::optional<std::string> render_driver = std::nullopt) {
-        std::vector<std::string> argv = {WEX_WEXPANEL, "view", "--panel", panel.string(), "--scale", "1", "--shots",
-                                         (scratch.dir() / "shots").string()};
+    // `view` on the test's panel, or with `more` alone naming what it opens (`on_panel` false).
+    void start(const std::vector<std::string>& more = {}, std::optional<std::string> render_driver = std::nullopt,
+               bool on_panel = true) {
+        std::vector<std::string> argv = {WEX_WEXPANEL, "view", "--scale", "1", "--shots", (scratch.dir() / "shots").string()};
+        if (on_panel) argv.insert(argv.begin() + 2, {"--panel", panel.string()});
         argv.insert(argv.end(), more.begin(), more.end());
         view = std::make_unique<Child>(
             argv,
@@ -175,7 +177,8 @@ protected:
                                                               {"SDL_VIDEODRIVER", std::nullopt},
                                                               {"SDL_RENDER_DRIVER", render_driver},
                                                               {"SDL_FRAMEBUFFER_ACCELERATION", std::nullopt},
-                                                              {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                                              {"ASAN_OPTIONS", "detect_leaks=0"},
+                                                              {"XDG_CONFIG_HOME", (scratch.dir() / "config").string()}},
             scratch.dir() / "view.out", scratch.dir() / "view.err");
         ASSERT_TRUE(said("view: ", kStartSeconds)) << view->err();
         // The window by its process: no other test's window can answer.
@@ -409,6 +412,27 @@ TEST_F(ViewOnX, DraggingAGaugeInEditModeAndSavingChangesOnlyItsLine) {
     xdo({"key", "--window", window, "ctrl+z"});
     ASSERT_TRUE(wait_for([&] { return count_in("edit: undo", from) == 2; }, kSeenSeconds)) << view->out();
     EXPECT_TRUE(wait_for([&] { return xdo({"getwindowname", window}).find(" *") == std::string::npos; }, kSeenSeconds));
+}
+
+// A panel made from nothing: the window shows its empty main window at the
+// size asked for, says in its title that nothing is written yet, and the
+// first Ctrl+S writes the whole panel.cfg.
+TEST_F(ViewOnX, ANewPanelIsWrittenWholeByTheFirstSave) {
+    const fs::path fresh = scratch.dir() / "new" / "panel.cfg";
+    fs::create_directories(fresh.parent_path());
+    start({"--edit", "--new", fresh.string(), "--size", "500x300"}, std::nullopt, false);
+    ASSERT_TRUE(said("view: " + fresh.string() + " (Main Panel), panel 500x300 at 0,0 scale 1", kSeenSeconds)) << view->out();
+    ASSERT_TRUE(said("edit mode", kSeenSeconds)) << view->out();
+    EXPECT_NE(xdo({"getwindowname", window}).find("(new, not written yet)"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fresh));
+    xdo({"mousemove", "--window", window, "100", "100"});
+    xdo({"key", "--window", window, "ctrl+s"});
+    ASSERT_TRUE(said("saved panel " + fresh.string(), kSeenSeconds)) << view->out();
+    EXPECT_EQ(viewtest::slurp(fresh), "[Window Titles]\nWindow00=Main Panel\n\n[Window00]\nsize_mm=500,300\nposition=0\n"
+                                      "visible=1\nident=MAIN_PANEL\n");
+    EXPECT_TRUE(wait_for([&] { return xdo({"getwindowname", window}).find("(new") == std::string::npos; }, kSeenSeconds));
+    // Kept in the recent panels of the test's own config folder.
+    EXPECT_NE(viewtest::slurp(scratch.dir() / "config" / "wexpanel" / "recent-panels").find(fresh.string()), std::string::npos);
 }
 
 // Esc with unsaved edits asks in the window; Esc again (after its release,
