@@ -961,6 +961,19 @@ void Editor::keep_over(const std::string& on_disk) {
     // same edits over it.
     const Panel base = read_;
     std::vector<PanelWindow> merged = merge_windows(base, edited_.windows, theirs);
+    // Their file read but does not lay out (a gauge the module lacks, a
+    // picture that is not there): as for one that does not read, the edits
+    // stay whole over the old base, and nothing here is half changed.
+    try {
+        Panel trial = parse_panel(on_disk, path_);
+        trial.windows = merged;
+        const PanelWindow* shown = find_window_of(trial, window_);
+        if (!shown && !trial.windows.empty()) shown = &trial.windows.front();
+        if (shown) (void)place_window(trial, *shown, gauges_, read_window_picture(trial, *shown));
+    } catch (const std::exception&) {
+        on_disk_ = on_disk;
+        return;
+    }
     for (State* st : states()) {
         if (st->windows.empty()) continue;  // no drag yet
         st->windows = merge_windows(base, st->windows, theirs);

@@ -390,6 +390,23 @@ TEST(DesignerFiles, KeepingEditsDuringADragEndsTheDrag) {
     EXPECT_EQ(k.d->editor()->window().gauges[0].x, 1);
 }
 
+// K over an outside change whose gauge lines read but cannot be laid out
+// (a gauge the module lacks): the edits stay whole, over the old base, and
+// the window stays up; a later save writes them.
+TEST(DesignerFiles, KeepingEditsOverAFileThatDoesNotLayOutKeepsThem) {
+    Desk k(kTwoGauges, true);
+    k.drag_altimeter(10, 0);
+    k.change(std::string(kTwoGauges) + "gauge99=WEX!WEXNoSuchGauge, 0, 0\n");
+    ASSERT_EQ(k.d->shown().dialog.kind, DialogKind::Conflict) << k.said();
+    ASSERT_NO_THROW(k.run({cmd::KeyDown{Key::K}})) << k.said();
+    ASSERT_TRUE(k.d->editor());
+    EXPECT_TRUE(k.d->editor()->dirty());
+    EXPECT_EQ(k.d->editor()->window().gauges[1].x, 476);
+    k.run({cmd::KeyDown{Key::S, true}});
+    EXPECT_NE(viewtest::slurp(k.panel).find("gauge01=WEX!WEXAltimeter, 476, 0, 200"), std::string::npos)
+        << viewtest::slurp(k.panel) << k.said();
+}
+
 // [SECTION] Smaller faults ------------------------------------------------------------------
 
 TEST(DesignerFaults, AGaugeIsNeverDroppedOrNudgedWhollyOutsideTheWindow) {
