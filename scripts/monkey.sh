@@ -36,7 +36,7 @@ root=$PWD
 # std::out_of_range); the others were the most varied of the first long run
 # (restarts with recovery offers, removed panels, outside changes kept and
 # taken, recordings, undo and redo).
-ci_seeds=(1 2 248532624 884926235 994131415 964409688)
+ci_seeds=(1 2 248532624 117268662 884926235 994131415 964409688)
 ci_fresh=2
 
 seeds=()
