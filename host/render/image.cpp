@@ -48,12 +48,6 @@ cairo_surface_t* unfilled_surface(cairo_format_t format, int width, int height) 
     return s;
 }
 
-PictureView surface_pixels(cairo_surface_t* surface) {
-    const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
-    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(surface)) / sizeof(uint32_t);
-    return {data, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), stride};
-}
-
 PictureView Image::pixels() const {
     cairo_surface_flush(surface_.get());
     return surface_pixels(surface_.get());

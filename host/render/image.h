@@ -79,9 +79,15 @@ private:
 // whether it could be made, as cairo_image_surface_create's does).
 cairo_surface_t* unfilled_surface(cairo_format_t format, int width, int height);
 
-// The pixels of an ARGB32 image surface as they are, without flushing it
-// (for a surface flushed once and shared, only ever read, between threads).
-PictureView surface_pixels(cairo_surface_t* surface);
+// The pixels of an image surface as they are, without flushing it (for a
+// surface flushed once and shared, only ever read, between threads):
+// uint32_t words for ARGB32, uint8_t for A8.
+template <class Pixel = uint32_t>
+BasicPictureView<Pixel> surface_pixels(cairo_surface_t* surface) {
+    const auto* first = reinterpret_cast<const Pixel*>(cairo_image_surface_get_data(surface));
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(surface)) / sizeof(Pixel);
+    return {first, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), stride};
+}
 
 // An ARGB picture owned by the caller.
 class Image {
