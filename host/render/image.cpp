@@ -228,7 +228,7 @@ uint32_t rgba_row(const uint32_t* in, int width, uint8_t* out) {
 // Rows [y0, y1) of the picture as PNG scanlines (filter byte 0, then RGB or
 // RGBA) at `dst`. Returns whether every pixel is opaque; an RGB scanline
 // holds only those, so RGB rows are wrong when it returns false.
-bool feed_rows(const PictureView& picture, int y0, int y1, bool rgb, uint8_t* dst) {
+bool feed_rows(PictureView picture, int y0, int y1, bool rgb, uint8_t* dst) {
     const size_t line = 1 + static_cast<size_t>(picture.width) * (rgb ? 3 : 4);
     uint32_t all = 0xffffffffu;
     for (int y = y0; y < y1; ++y) {
