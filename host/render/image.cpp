@@ -49,8 +49,11 @@ cairo_surface_t* unfilled_surface(cairo_format_t format, int width, int height) 
 }
 
 PictureView Image::pixels() const {
-    cairo_surface_flush(surface_.get());
-    return surface_pixels(surface_.get());
+    cairo_surface_t* s = surface_.get();
+    cairo_surface_flush(s);
+    // The size as this image keeps it: two calls into Cairo fewer per picture.
+    const auto* first = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+    return {first, width_, height_, static_cast<size_t>(cairo_image_surface_get_stride(s)) / sizeof(uint32_t)};
 }
 
 std::vector<uint8_t> Image::bytes() const {
