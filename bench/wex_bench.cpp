@@ -459,7 +459,7 @@ std::vector<Case> cases() {
         return [s] {
             static PngWriter writer;
             writer.forget();
-            benchmark::DoNotOptimize(writer.encode(*panel_image, s).size());
+            benchmark::DoNotOptimize(writer.encode(panel_image->pixels(), s).size());
         };
     };
     auto picture = [panel_picture] {

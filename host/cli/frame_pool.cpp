@@ -271,7 +271,7 @@ void FramePool::run(Worker& w) {
         try {
             if (clip_ && job.first > 0 && w.last != job.first - 1) {
                 draw(w, job.before, scratch);
-                w.clip->follow(w.canvas->image(), w.canvas->dirty());
+                w.clip->follow(w.canvas->image().pixels(), w.canvas->dirty());
             }
             for (size_t k = 0; k < job.frames.size(); ++k) {
                 make(w, job.first + static_cast<int>(k), job.frames[k], scratch);
@@ -305,7 +305,7 @@ void FramePool::make(Worker& w, int index, const std::vector<Frame>& frames, std
     const Image& image = w.canvas->image();
     if (!folder_.empty()) image.write_png((folder_ / FramesFolder::frame_name(index)).string());
     if (work_) work_(index, image);
-    if (clip_) deliver(index, {{}, w.clip->encode(image, w.canvas->dirty(), index == 0)});
+    if (clip_) deliver(index, {{}, w.clip->encode(image.pixels(), w.canvas->dirty(), index == 0)});
     else if (sink_) deliver(index, {pixels_of(image), {}});
     else ++written_;
 }

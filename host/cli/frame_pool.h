@@ -92,7 +92,7 @@ WorkerPlan plan_workers(size_t budget, size_t fixed, size_t per_worker, size_t p
 // first, so that each frame is encoded against the one before it.
 class FramePool {
 public:
-    using Sink = std::function<void(int index, const Pixels& frame)>;
+    using Sink = std::function<void(int index, const Picture& frame)>;
     using ClipSink = std::function<void(int index, ClipFrame frame)>;
     FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs, size_t memory,
               const std::filesystem::path& folder, Sink sink = nullptr);
@@ -153,7 +153,7 @@ private:
     };
     // What a worker made of a frame, waiting for the sink.
     struct Made {
-        Pixels pixels;
+        Picture pixels;
         ClipFrame clip;
     };
 

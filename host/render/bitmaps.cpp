@@ -204,7 +204,7 @@ std::string read_file(const std::filesystem::path& file) {
 
 std::span<const uint8_t> bytes_of(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
-Bitmap bitmap_of(DibWords d) { return Bitmap{d.width, d.height, d.bits_per_pixel, std::move(d.words)}; }
+Bitmap bitmap_of(DibWords d) { return Bitmap{{d.width, d.height, std::move(d.words)}, d.bits_per_pixel}; }
 
 }  // namespace
 
@@ -448,7 +448,7 @@ const Bitmap* BitmapStore::get(const std::string& name) const {
 BitmapSize BitmapStore::shape(const Entry& entry) const {
     std::lock_guard lock(mutex_);
     if (entry.size) return *entry.size;
-    if (entry.bitmap) return *(entry.size = static_cast<const BitmapSize&>(*entry.bitmap));
+    if (entry.bitmap) return *(entry.size = entry.bitmap->size());
     const Source& s = entry.source;
     try {
         Dib header;

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "host/render/picture.h"
 #include "resources/bitmap_sizes.h"
 #include "resources/dib.h"
 
@@ -32,13 +33,13 @@ namespace wex {
 
 // [SECTION] Bitmap ----------------------------------------------------------------
 
-// A decoded picture: its size (a BitmapSize; `bits_per_pixel` is the depth it
-// was stored with, 8 or 24) and its rows top-down, one 0x00RRGGBB word per
-// pixel whatever that depth.
-struct Bitmap : BitmapSize {
-    std::vector<uint32_t> pixels;
+// A decoded picture: its rows top-down, one 0x00RRGGBB word per pixel (a
+// Picture, host/render/picture.h) whatever the depth it was stored with,
+// `bits_per_pixel`, 8 or 24.
+struct Bitmap : Picture {
+    int bits_per_pixel = 0;
 
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    BitmapSize size() const { return {width, height, bits_per_pixel}; }
 };
 
 class BitmapError : public std::runtime_error {

@@ -18,12 +18,6 @@ namespace wex {
 bool same_drawing(const FrameItem& a, const FrameItem& b);
 bool same_picture(const Frame& a, const Frame& b);
 
-// A rectangle of a picture, in its pixels.
-struct PixelRect {
-    int x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
-
 // A panel window drawn frame after frame. Each gauge's leading static images
 // (its face) are drawn once at the gauge's place and scale and kept as pixels;
 // a frame copies them back and draws only the items above them, and a gauge

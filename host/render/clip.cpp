@@ -17,8 +17,8 @@
 #include <system_error>
 #include <utility>
 
-#include "host/render/compare.h"
 #include "host/render/files.h"
+#include "host/render/image.h"
 
 namespace wex {
 
@@ -89,12 +89,6 @@ std::vector<uint8_t> encode_picture(const WebPConfig& config, uint32_t* pixels, 
     return bytes;
 }
 
-const uint32_t* picture_row(const Image& image, int y) {
-    const unsigned char* data = cairo_image_surface_get_data(image.surface());
-    const int stride = cairo_image_surface_get_stride(image.surface());
-    return reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
-}
-
 PixelRect clipped(PixelRect r, int width, int height) {
     const int x0 = std::clamp(r.x, 0, width), y0 = std::clamp(r.y, 0, height);
     const int x1 = std::clamp(r.x + r.width, x0, width), y1 = std::clamp(r.y + r.height, y0, height);
@@ -121,14 +115,14 @@ ClipFrameEncoder::ClipFrameEncoder(const ClipSettings& settings, std::string nam
     clip_config(settings_);  // refused here rather than at the first frame
 }
 
-PixelRect ClipFrameEncoder::changed(const Image& image, const std::vector<PixelRect>& dirty) const {
+PixelRect ClipFrameEncoder::changed(const PictureView& picture, const std::vector<PixelRect>& dirty) const {
     // Only what the draw touched can differ from the picture before.
-    int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    int x0 = last_.width, y0 = last_.height, x1 = 0, y1 = 0;
     for (const PixelRect& d : dirty) {
-        const PixelRect r = clipped(d, width_, height_);
+        const PixelRect r = clipped(d, last_.width, last_.height);
         for (int y = r.y; y < r.y + r.height; ++y) {
-            const uint32_t* now = picture_row(image, y) + r.x;
-            const uint32_t* before = last_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) + r.x;
+            const uint32_t* now = picture.row(y) + r.x;
+            const uint32_t* before = last_.row(y) + r.x;
             if (std::memcmp(now, before, sizeof(uint32_t) * static_cast<size_t>(r.width)) == 0) continue;
             int first = 0, last = r.width - 1;
             while (now[first] == before[first]) ++first;
@@ -143,40 +137,29 @@ PixelRect ClipFrameEncoder::changed(const Image& image, const std::vector<PixelR
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void ClipFrameEncoder::keep(const Image& image, const std::vector<PixelRect>& dirty) {
-    const size_t width = static_cast<size_t>(width_);
-    if (last_.size() != width * static_cast<size_t>(height_)) {
-        last_.resize(width * static_cast<size_t>(height_));
-        for (int y = 0; y < height_; ++y) std::memcpy(last_.data() + y * width, picture_row(image, y), 4 * width);
+void ClipFrameEncoder::keep(const PictureView& picture, const std::vector<PixelRect>& dirty) {
+    if (last_.width != picture.width || last_.height != picture.height || last_.pixels.empty()) {
+        last_ = Picture::copy_of(picture);
         return;
     }
     for (const PixelRect& d : dirty) {
-        const PixelRect r = clipped(d, width_, height_);
+        const PixelRect r = clipped(d, last_.width, last_.height);
         for (int y = r.y; y < r.y + r.height; ++y)
-            std::memcpy(last_.data() + y * width + r.x, picture_row(image, y) + r.x, 4 * static_cast<size_t>(r.width));
+            std::memcpy(last_.row(y) + r.x, picture.row(y) + r.x, 4 * static_cast<size_t>(r.width));
     }
 }
 
-void ClipFrameEncoder::follow(const Image& image, const std::vector<PixelRect>& dirty) {
-    cairo_surface_flush(image.surface());
-    if (image.width() != width_ || image.height() != height_) last_.clear();
-    width_ = image.width();
-    height_ = image.height();
-    keep(image, dirty);
-}
+void ClipFrameEncoder::follow(const PictureView& picture, const std::vector<PixelRect>& dirty) { keep(picture, dirty); }
 
-ClipFrame ClipFrameEncoder::encode(const Image& image, const std::vector<PixelRect>& dirty, bool first) {
-    cairo_surface_flush(image.surface());
-    const bool known = !last_.empty() && image.width() == width_ && image.height() == height_;
+ClipFrame ClipFrameEncoder::encode(const PictureView& picture, const std::vector<PixelRect>& dirty, bool first) {
+    const bool known = !last_.pixels.empty() && picture.width == last_.width && picture.height == last_.height;
     // A frame compared with a picture this encoder never saw would depend on
     // which worker drew it.
     if (!first && !known) throw std::logic_error("a clip frame without the picture before it");
-    width_ = image.width();
-    height_ = image.height();
     ClipFrame frame;
-    PixelRect r = first ? PixelRect{0, 0, width_, height_} : changed(image, dirty);
+    PixelRect r = first ? PixelRect{0, 0, picture.width, picture.height} : changed(picture, dirty);
     if (r.width == 0 || r.height == 0) {
-        keep(image, dirty);  // (nothing differs; the picture is the same)
+        keep(picture, dirty);  // (nothing differs; the picture is the same)
         return frame;
     }
     // A frame's place is kept in even pixels.
@@ -192,8 +175,8 @@ ClipFrame ClipFrameEncoder::encode(const Image& image, const std::vector<PixelRe
     if (!first) {
         // What did not change left transparent, for the frame before to show.
         for (int y = 0; y < r.height; ++y) {
-            const uint32_t* now = picture_row(image, r.y + y) + r.x;
-            const uint32_t* before = last_.data() + static_cast<size_t>(r.y + y) * static_cast<size_t>(width_) + r.x;
+            const uint32_t* now = picture.row(r.y + y) + r.x;
+            const uint32_t* before = last_.row(r.y + y) + r.x;
             uint32_t* out = input_.data() + y * w;
             for (size_t x = 0; x < w; ++x) {
                 const uint32_t v = now[x];
@@ -219,7 +202,7 @@ ClipFrame ClipFrameEncoder::encode(const Image& image, const std::vector<PixelRe
                         for (int x = bx; x < ex && !changed; ++x) changed = input_[y * w + x] != 0;
                     const uint32_t keep = changed ? 0xffffffffu : 0x00ffffffu;
                     for (int y = by; y < ey; ++y) {
-                        const uint32_t* now = picture_row(image, r.y + y) + r.x;
+                        const uint32_t* now = picture.row(r.y + y) + r.x;
                         for (int x = bx; x < ex; ++x) input_[y * w + x] = now[x] & keep;
                     }
                 }
@@ -228,7 +211,7 @@ ClipFrame ClipFrameEncoder::encode(const Image& image, const std::vector<PixelRe
     if (!frame.blend) {
         all = 0xffffffffu;
         for (int y = 0; y < r.height; ++y) {
-            const uint32_t* now = picture_row(image, r.y + y) + r.x;
+            const uint32_t* now = picture.row(r.y + y) + r.x;
             uint32_t* out = input_.data() + y * w;
             for (size_t x = 0; x < w; ++x) {
                 all &= now[x];
@@ -239,7 +222,7 @@ ClipFrame ClipFrameEncoder::encode(const Image& image, const std::vector<PixelRe
         if ((all >> 24) != 0xff)
             for (uint32_t& v : input_) v = straight_argb(v);
     }
-    keep(image, dirty);
+    keep(picture, dirty);
     const WebPConfig config = clip_config(settings_);
     frame.webp = encode_picture(config, input_.data(), r.width, r.height, r.width, name_);
     return frame;

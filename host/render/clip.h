@@ -3,7 +3,7 @@
 //
 //   ClipFrameEncoder encoder(settings, "flight.webp");     // one per canvas (per worker)
 //   canvas.draw(frames);
-//   ClipFrame part = encoder.encode(canvas.image(), canvas.dirty(), index == 0);
+//   ClipFrame part = encoder.encode(canvas.image().pixels(), canvas.dirty(), index == 0);
 //   ...
 //   ClipWriter clip(staged_file, "flight.webp", width, height, settings);
 //   clip.add(index, std::move(part));                      // in order, from whichever worker
@@ -37,7 +37,7 @@
 #include <string>
 #include <vector>
 
-#include "host/render/canvas.h"
+#include "host/render/picture.h"
 
 namespace wex {
 
@@ -61,26 +61,25 @@ public:
     // Throws RenderError, naming `name` (the clip), for settings the encoder refuses.
     ClipFrameEncoder(const ClipSettings& settings, std::string name);
 
-    // The canvas's latest picture, not a frame of the clip; `dirty` is what
-    // its draw changed (PanelCanvas::dirty()).
-    void follow(const Image& image, const std::vector<PixelRect>& dirty);
+    // The canvas's latest picture (its Image's pixels(), premultiplied), not a
+    // frame of the clip; `dirty` is what its draw changed (PanelCanvas::dirty()).
+    void follow(const PictureView& picture, const std::vector<PixelRect>& dirty);
     // The canvas's latest picture as the clip's next frame, against the one
     // it drew before; `first` for the clip's first frame, which is whole.
     // Throws RenderError when libwebp fails.
-    ClipFrame encode(const Image& image, const std::vector<PixelRect>& dirty, bool first);
+    ClipFrame encode(const PictureView& picture, const std::vector<PixelRect>& dirty, bool first);
 
     // The most one encoder holds for pictures of this size, libwebp's own
     // working memory included, for a memory budget.
     static size_t bytes_for(int width, int height, const ClipSettings& settings);
 
 private:
-    PixelRect changed(const Image& image, const std::vector<PixelRect>& dirty) const;
-    void keep(const Image& image, const std::vector<PixelRect>& dirty);
+    PixelRect changed(const PictureView& picture, const std::vector<PixelRect>& dirty) const;
+    void keep(const PictureView& picture, const std::vector<PixelRect>& dirty);
 
     ClipSettings settings_;
     std::string name_;
-    int width_ = 0, height_ = 0;
-    std::vector<uint32_t> last_;   // the picture drawn before, as Cairo holds it
+    Picture last_;                 // the picture drawn before, as Cairo holds it; none at first
     std::vector<uint32_t> input_;  // the rectangle handed to libwebp
 };
 

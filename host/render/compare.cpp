@@ -22,7 +22,7 @@ int largest_channel_difference(uint32_t a, uint32_t b) {
 
 }  // namespace
 
-Pixels decode_png(const std::vector<uint8_t>& bytes, const std::string& what) {
+Picture decode_png(const std::vector<uint8_t>& bytes, const std::string& what) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -41,46 +41,28 @@ Pixels decode_png(const std::vector<uint8_t>& bytes, const std::string& what) {
         png_image_free(&image);
         throw RenderError(what + ": damaged PNG (" + message + ")");
     }
-    Pixels p;
-    p.width = static_cast<int>(w);
-    p.height = static_cast<int>(h);
-    p.argb.resize(static_cast<size_t>(w * h));
-    for (size_t i = 0; i < p.argb.size(); ++i) {
+    Picture p = Picture::sized(static_cast<int>(w), static_cast<int>(h));
+    for (size_t i = 0; i < p.pixels.size(); ++i) {
         const uint8_t* q = rgba.data() + 4 * i;
-        p.argb[i] = uint32_t{q[3]} << 24 | uint32_t{q[0]} << 16 | uint32_t{q[1]} << 8 | q[2];
+        p.pixels[i] = uint32_t{q[3]} << 24 | uint32_t{q[0]} << 16 | uint32_t{q[1]} << 8 | q[2];
     }
     return p;
 }
 
-Pixels decode_png(const std::string& bytes, const std::string& what) {
+Picture decode_png(const std::string& bytes, const std::string& what) {
     return decode_png(std::vector<uint8_t>(bytes.begin(), bytes.end()), what);
 }
 
-Pixels pixels_of(const Image& image) {
+Picture pixels_of(const Image& image) {
     // Unpremultiplied as the PNG encoder and Image::argb() do; a fully
     // transparent pixel is 0 in all three.
-    cairo_surface_flush(image.surface());
-    const unsigned char* data = cairo_image_surface_get_data(image.surface());
-    const int stride = cairo_image_surface_get_stride(image.surface());
-    Pixels p;
-    p.width = image.width();
-    p.height = image.height();
-    p.argb.reserve(static_cast<size_t>(p.width) * p.height);
-    for (int y = 0; y < p.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < p.width; ++x) p.argb.push_back(straight_argb(row[x]));
-    }
+    const PictureView drawn = image.pixels();
+    Picture p = Picture::sized(drawn.width, drawn.height);
+    for (int y = 0; y < p.height; ++y) std::transform(drawn.row(y), drawn.row(y) + p.width, p.row(y), straight_argb);
     return p;
 }
 
-uint32_t straight_argb(uint32_t v) {
-    const uint32_t a = v >> 24;
-    if (a == 0xff || a == 0) return a == 0 ? 0 : v;
-    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-    return a << 24 | un(channel(v, 16)) << 16 | un(channel(v, 8)) << 8 | un(channel(v, 0));
-}
-
-PictureDifference compare_pictures(const Pixels& golden, const Pixels& fresh, const Tolerance& tolerance) {
+PictureDifference compare_pictures(const Picture& golden, const Picture& fresh, const Tolerance& tolerance) {
     PictureDifference d;
     if (golden.width != fresh.width || golden.height != fresh.height) {
         d.same_size = false;
@@ -91,7 +73,7 @@ PictureDifference compare_pictures(const Pixels& golden, const Pixels& fresh, co
     for (int y = 0; y < golden.height; ++y) {
         const size_t row = static_cast<size_t>(y) * golden.width;
         for (int x = 0; x < golden.width; ++x) {
-            const uint32_t a = golden.argb[row + x], b = fresh.argb[row + x];
+            const uint32_t a = golden.pixels[row + x], b = fresh.pixels[row + x];
             if (a == b) continue;
             const int diff = largest_channel_difference(a, b);
             d.largest = std::max(d.largest, diff);
@@ -113,7 +95,7 @@ PictureDifference compare_pictures(const Pixels& golden, const Pixels& fresh, co
     return d;
 }
 
-Image difference_picture(const Pixels& golden, const Pixels& fresh, int channel_tolerance) {
+Image difference_picture(const Picture& golden, const Picture& fresh, int channel_tolerance) {
     if (golden.width != fresh.width || golden.height != fresh.height)
         throw RenderError("a difference picture needs two pictures of the same size");
     Image out(golden.width, golden.height);
@@ -126,7 +108,7 @@ Image difference_picture(const Pixels& golden, const Pixels& fresh, int channel_
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < golden.width; ++x) {
             const size_t i = static_cast<size_t>(y) * golden.width + x;
-            const uint32_t a = golden.argb[i], b = fresh.argb[i];
+            const uint32_t a = golden.pixels[i], b = fresh.pixels[i];
             const int diff = a == b ? 0 : largest_channel_difference(a, b);
             if (diff > channel_tolerance) {
                 // Changed: magenta, from half strength for a slight change to full.
@@ -161,7 +143,7 @@ Image difference_picture(const Pixels& golden, const Pixels& fresh, int channel_
     return out;
 }
 
-std::string describe(const PictureDifference& d, const Pixels& golden, const Pixels& fresh) {
+std::string describe(const PictureDifference& d, const Picture& golden, const Picture& fresh) {
     std::ostringstream s;
     if (!d.same_size) {
         s << "the picture is " << fresh.width << "x" << fresh.height << ", the golden " << golden.width << "x" << golden.height;

@@ -1,8 +1,8 @@
 // host/render/compare.h — two pictures compared pixel by pixel, and a picture of
 // where they differ: what `wexpanel check` and `catalogue --check` judge by.
 //
-//   const Pixels golden = decode_png(read_input_file(path, kPictureFileLimit), path);
-//   const Pixels fresh = pixels_of(canvas->image());
+//   const Picture golden = decode_png(read_input_file(path, kPictureFileLimit), path);
+//   const Picture fresh = pixels_of(canvas->image());
 //   const PictureDifference d = compare_pictures(golden, fresh, {2, 0});
 //   if (!d.matches) write_output_bytes(diff_path, difference_picture(golden, fresh, 2).png());
 //
@@ -21,27 +21,21 @@
 
 namespace wex {
 
-// A picture as plain 0xAARRGGBB words, row after row, not premultiplied.
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<uint32_t> argb;
-};
-
 // The largest PNG file read as a picture to compare with, and the most pixels
 // it may have (those of the largest picture the workbench writes).
 constexpr std::uintmax_t kPictureFileLimit = 256ull * 1024 * 1024;
 constexpr long long kComparePixelLimit = 8192LL * 8192LL;
 
+// Pictures here are plain 0xAARRGGBB words, not premultiplied, as a PNG holds
+// them (host/render/picture.h).
+
 // A PNG file's pixels (any bit depth or colour type libpng reads, brought to
 // 8-bit ARGB). Throws RenderError "what: reason" for bytes that are not a PNG,
 // a damaged one, or one larger than kComparePixelLimit pixels.
-Pixels decode_png(const std::vector<uint8_t>& bytes, const std::string& what);
-Pixels decode_png(const std::string& bytes, const std::string& what);
-// A rendered picture's pixels, as its PNG holds them.
-Pixels pixels_of(const Image& image);
-// One pixel of a rendered picture (Cairo's premultiplied 0xAARRGGBB) as its
-// PNG holds it: unpremultiplied, rounded to nearest; fully transparent is 0.
-uint32_t straight_argb(uint32_t premultiplied);
+Picture decode_png(const std::vector<uint8_t>& bytes, const std::string& what);
+Picture decode_png(const std::string& bytes, const std::string& what);
+// A rendered picture's pixels, as its PNG holds them (straight_argb of each).
+Picture pixels_of(const Image& image);
 
 struct Tolerance {
     int channel = 0;      // 0..255: how far a channel may differ and the pixel count as the same
@@ -57,15 +51,15 @@ struct PictureDifference {
     bool matches = true;
 };
 
-PictureDifference compare_pictures(const Pixels& golden, const Pixels& fresh, const Tolerance& tolerance = {});
+PictureDifference compare_pictures(const Picture& golden, const Picture& fresh, const Tolerance& tolerance = {});
 
 // The golden picture dimmed to grey, each changed pixel painted over it in a
 // bright colour (stronger for a larger difference), and the box around the
 // change outlined. Both pictures must have the same size.
-Image difference_picture(const Pixels& golden, const Pixels& fresh, int channel_tolerance = 0);
+Image difference_picture(const Picture& golden, const Picture& fresh, int channel_tolerance = 0);
 
 // "12 pixels changed, largest difference 87, in 10x4 at 300,212" or, for
 // pictures of different sizes, "the picture is 700x500, the golden 600x400".
-std::string describe(const PictureDifference& d, const Pixels& golden, const Pixels& fresh);
+std::string describe(const PictureDifference& d, const Picture& golden, const Picture& fresh);
 
 }  // namespace wex

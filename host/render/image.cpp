@@ -48,25 +48,22 @@ cairo_surface_t* unfilled_surface(cairo_format_t format, int width, int height) 
     return s;
 }
 
-uint32_t Image::argb(int x, int y) const {
-    cairo_surface_flush(surface_.get());
-    const unsigned char* data = cairo_image_surface_get_data(surface_.get());
-    const int stride = cairo_image_surface_get_stride(surface_.get());
-    uint32_t p;
-    std::memcpy(&p, data + static_cast<size_t>(y) * stride + 4 * static_cast<size_t>(x), 4);
-    const uint32_t a = p >> 24;
-    if (a == 0) return 0;
-    auto unpremultiply = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-    return a << 24 | unpremultiply((p >> 16) & 0xff) << 16 | unpremultiply((p >> 8) & 0xff) << 8 | unpremultiply(p & 0xff);
+PictureView Image::pixels() const {
+    cairo_surface_t* s = surface_.get();
+    cairo_surface_flush(s);
+    // The size as this image keeps it: two calls into Cairo fewer per picture.
+    const auto* first = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+    return {first, width_, height_, static_cast<size_t>(cairo_image_surface_get_stride(s)) / sizeof(uint32_t)};
 }
 
 std::vector<uint8_t> Image::bytes() const {
-    cairo_surface_flush(surface_.get());
-    const unsigned char* data = cairo_image_surface_get_data(surface_.get());
-    const int stride = cairo_image_surface_get_stride(surface_.get());
+    const PictureView v = pixels();
     std::vector<uint8_t> out;
     out.reserve(static_cast<size_t>(width_) * height_ * 4);
-    for (int y = 0; y < height_; ++y) out.insert(out.end(), data + static_cast<size_t>(y) * stride, data + static_cast<size_t>(y) * stride + 4 * width_);
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const uint8_t*>(v.row(y));
+        out.insert(out.end(), row, row + 4 * static_cast<size_t>(width_));
+    }
     return out;
 }
 
@@ -234,13 +231,12 @@ uint32_t rgba_row(const uint32_t* in, int width, uint8_t* out) {
 // Rows [y0, y1) of the picture as PNG scanlines (filter byte 0, then RGB or
 // RGBA) at `dst`. Returns whether every pixel is opaque; an RGB scanline
 // holds only those, so RGB rows are wrong when it returns false.
-bool feed_rows(const unsigned char* data, int stride, int width, int y0, int y1, bool rgb, uint8_t* dst) {
-    const size_t line = 1 + static_cast<size_t>(width) * (rgb ? 3 : 4);
+bool feed_rows(PictureView picture, int y0, int y1, bool rgb, uint8_t* dst) {
+    const size_t line = 1 + static_cast<size_t>(picture.width) * (rgb ? 3 : 4);
     uint32_t all = 0xffffffffu;
     for (int y = y0; y < y1; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         *dst = 0;  // no filter
-        all &= (rgb ? rgb_row : rgba_row)(row, width, dst + 1);
+        all &= (rgb ? rgb_row : rgba_row)(picture.row(y), picture.width, dst + 1);
         dst += line;
     }
     return (all >> 24) == 0xff;
@@ -321,13 +317,9 @@ PngWriter::~PngWriter() = default;
 
 void PngWriter::forget() { state_->forget(); }
 
-const std::vector<uint8_t>& PngWriter::encode(const Image& image, const PngSettings& settings) {
+const std::vector<uint8_t>& PngWriter::encode(const PictureView& picture, const PngSettings& settings) {
     State& st = *state_;
-    cairo_surface_t* surface = image.surface();
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const int width = image.width(), height = image.height();
+    const int width = picture.width, height = picture.height;
     auto fail = [](const char* what) { throw RenderError(std::string("cannot encode PNG: ") + what); };
 
     // Bands are kept from the second picture of a shape on: a picture
@@ -373,7 +365,7 @@ const std::vector<uint8_t>& PngWriter::encode(const Image& image, const PngSetti
                     const size_t n = line * static_cast<size_t>(y1 - y0);
                     State::Band& b = bands[static_cast<size_t>(i)];
                     if (st.rows.size() < line * static_cast<size_t>(band)) st.rows.resize(line * static_cast<size_t>(band));
-                    if (!feed_rows(data, stride, width, y0, y1, rgb, st.rows.data()) && rgb) {
+                    if (!feed_rows(picture, y0, y1, rgb, st.rows.data()) && rgb) {
                         whole = false;
                         break;
                     }
@@ -416,7 +408,7 @@ const std::vector<uint8_t>& PngWriter::encode(const Image& image, const PngSetti
             case Deflater::Libdeflate: {
                 const int level = std::clamp(settings.level, 0, 12);
                 if (!st.libdeflate[level] && !(st.libdeflate[level] = libdeflate_alloc_compressor(level))) fail("out of memory");
-                if (!feed_rows(data, stride, width, 0, height, rgb, st.rows.data()) && rgb) {
+                if (!feed_rows(picture, 0, height, rgb, st.rows.data()) && rgb) {
                     whole = false;
                     break;
                 }
@@ -440,7 +432,7 @@ const std::vector<uint8_t>& PngWriter::encode(const Image& image, const PngSetti
                 }
                 for (int y = 0; y < height && whole; y += band) {
                     const int y1 = std::min(height, y + band);
-                    if (!feed_rows(data, stride, width, y, y1, rgb, st.rows.data()) && rgb) {
+                    if (!feed_rows(picture, y, y1, rgb, st.rows.data()) && rgb) {
                         whole = false;
                         break;
                     }
@@ -519,13 +511,13 @@ PngWriter& thread_writer() {
 
 std::vector<uint8_t> Image::png() const { return png(default_png_settings()); }
 
-std::vector<uint8_t> Image::png(const PngSettings& settings) const { return thread_writer().encode(*this, settings); }
+std::vector<uint8_t> Image::png(const PngSettings& settings) const { return thread_writer().encode(pixels(), settings); }
 
 void Image::write_png(const std::string& path) const { write_png(path, default_png_settings()); }
 
 void Image::write_png(const std::string& path, const PngSettings& settings) const {
     try {
-        write_output_bytes(path, thread_writer().encode(*this, settings));
+        write_output_bytes(path, thread_writer().encode(pixels(), settings));
     } catch (const FileError& e) {
         throw RenderError(e.what());
     }

@@ -1,7 +1,9 @@
 // host/render/image.h — a rendered picture and its PNG.
 //
-// Pixels are Cairo's ARGB32, premultiplied; the PNG encoder (image.cpp) writes
-// them unpremultiplied, RGB when the picture is opaque throughout.
+// An Image is the Cairo surface a picture is drawn on; its pixels are Cairo's
+// ARGB32, premultiplied, read as a PictureView (host/render/picture.h). The
+// PNG encoder (image.cpp) writes them unpremultiplied, RGB when the picture
+// is opaque throughout.
 #pragma once
 
 #include <cairo.h>
@@ -11,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "host/render/picture.h"
 
 namespace wex {
 
@@ -42,8 +46,6 @@ struct PngSettings {
 PngSettings default_png_settings();
 void set_default_png_level(int png_level);
 
-class Image;
-
 // A PNG encoder that keeps its buffers (rows, compressor state, output) from
 // one picture to the next; one per thread. With ISA-L it also keeps, from the
 // second picture of one size on, that picture's pixels and the compressed
@@ -57,9 +59,10 @@ public:
     PngWriter(const PngWriter&) = delete;
     PngWriter& operator=(const PngWriter&) = delete;
 
-    // The picture as PNG; the bytes stay valid until the next encode. Throws
+    // The picture (Cairo's premultiplied words, as Image::pixels() gives
+    // them) as PNG; the bytes stay valid until the next encode. Throws
     // RenderError when the encoder fails.
-    const std::vector<uint8_t>& encode(const Image& image, const PngSettings& settings);
+    const std::vector<uint8_t>& encode(const PictureView& picture, const PngSettings& settings);
 
     // The next picture is encoded as if it were the first: nothing of the
     // pictures before is looked at (what one picture alone costs). The bytes
@@ -76,6 +79,16 @@ private:
 // whether it could be made, as cairo_image_surface_create's does).
 cairo_surface_t* unfilled_surface(cairo_format_t format, int width, int height);
 
+// The pixels of an image surface as they are, without flushing it (for a
+// surface flushed once and shared, only ever read, between threads):
+// uint32_t words for ARGB32, uint8_t for A8.
+template <class Pixel = uint32_t>
+BasicPictureView<Pixel> surface_pixels(cairo_surface_t* surface) {
+    const auto* first = reinterpret_cast<const Pixel*>(cairo_image_surface_get_data(surface));
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(surface)) / sizeof(Pixel);
+    return {first, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), stride};
+}
+
 // An ARGB picture owned by the caller.
 class Image {
 public:
@@ -85,8 +98,11 @@ public:
 
     cairo_surface_t* surface() const { return surface_.get(); }
 
+    // The pixels as Cairo holds them (premultiplied ARGB32), borrowed, with
+    // what Cairo drew before flushed into them; drawing again changes them.
+    PictureView pixels() const;
     // A pixel as 0xAARRGGBB, not premultiplied; (x, y) must lie in the image.
-    uint32_t argb(int x, int y) const;
+    uint32_t argb(int x, int y) const { return straight_argb(pixels().at(x, y)); }
     // The raw rows, for comparing two renders byte for byte.
     std::vector<uint8_t> bytes() const;
 

@@ -362,36 +362,34 @@ constexpr double kBoxBelow = 1 / 1.35;
 // The place's fraction of a pixel is kept to this many steps.
 constexpr int kPlaceSteps = 64;
 
-// A picture in memory: `channels` bytes a pixel (4, premultiplied ARGB32; or
-// 1, A8), rows packed.
-struct Pixels {
-    int w = 0, h = 0, channels = 4;
-    std::vector<uint8_t> data;
-    uint8_t* row(int y) { return data.data() + static_cast<size_t>(y) * w * channels; }
-    const uint8_t* row(int y) const { return data.data() + static_cast<size_t>(y) * w * channels; }
-};
+// A picture being shrunk is a BasicPicture of premultiplied ARGB32 words
+// (uint32_t) or of A8 bytes (uint8_t); either way a pixel's channels are its
+// bytes, sizeof(Pixel) of them.
+template <class Pixel>
+const uint8_t* bytes_of_row(const BasicPicture<Pixel>& p, int y) {
+    return reinterpret_cast<const uint8_t*>(p.row(y));
+}
 
 // Each 2x2 block (or 2x1, 1x2) averaged into one pixel; beyond the picture is
-// clear, or (pad) the edge repeated.
-Pixels halve(const Pixels& in, bool across, bool down, bool pad) {
-    Pixels out;
-    out.channels = in.channels;
-    out.w = across ? (in.w + 1) / 2 : in.w;
-    out.h = down ? (in.h + 1) / 2 : in.h;
-    out.data.assign(static_cast<size_t>(out.w) * out.h * out.channels, 0);
-    const int c = in.channels;
+// clear, or (pad) the edge repeated. Kept out of line, as resample() is:
+// inlined into placed() the two compile to more instructions (render_one_shot
+// of scripts/bench.sh --counts).
+template <class Pixel>
+[[gnu::noinline]] BasicPicture<Pixel> halve(const BasicPicture<Pixel>& in, bool across, bool down, bool pad) {
+    auto out = BasicPicture<Pixel>::sized(across ? (in.width + 1) / 2 : in.width, down ? (in.height + 1) / 2 : in.height);
+    constexpr int c = sizeof(Pixel);
     const int n = (across ? 2 : 1) * (down ? 2 : 1);
-    for (int y = 0; y < out.h; ++y) {
+    for (int y = 0; y < out.height; ++y) {
         const int y0 = down ? 2 * y : y;
-        const int y1 = down ? (2 * y + 1 < in.h ? 2 * y + 1 : (pad ? in.h - 1 : -1)) : -1;
-        const uint8_t* r0 = in.row(y0);
-        const uint8_t* r1 = y1 >= 0 ? in.row(y1) : nullptr;
-        uint8_t* o = out.row(y);
+        const int y1 = down ? (2 * y + 1 < in.height ? 2 * y + 1 : (pad ? in.height - 1 : -1)) : -1;
+        const uint8_t* r0 = bytes_of_row(in, y0);
+        const uint8_t* r1 = y1 >= 0 ? bytes_of_row(in, y1) : nullptr;
+        auto* o = reinterpret_cast<uint8_t*>(out.row(y));
         int x = 0;
         if (c == 4 && across && down && r1) {
             // Whole 2x2 blocks, a pixel's channels as two lanes of a word.
             constexpr uint32_t kLanes = 0x00ff00ffu;
-            for (; 2 * x + 1 < in.w; ++x) {
+            for (; 2 * x + 1 < in.width; ++x) {
                 uint32_t p[4];
                 std::memcpy(p, r0 + 8 * x, 8);
                 std::memcpy(p + 2, r1 + 8 * x, 8);
@@ -402,9 +400,9 @@ Pixels halve(const Pixels& in, bool across, bool down, bool pad) {
                 std::memcpy(o + 4 * x, &v, 4);
             }
         }
-        for (; x < out.w; ++x) {
+        for (; x < out.width; ++x) {
             const int x0 = across ? 2 * x : x;
-            const int x1 = across ? (2 * x + 1 < in.w ? 2 * x + 1 : (pad ? in.w - 1 : -1)) : -1;
+            const int x1 = across ? (2 * x + 1 < in.width ? 2 * x + 1 : (pad ? in.width - 1 : -1)) : -1;
             for (int k = 0; k < c; ++k) {
                 unsigned sum = r0[x0 * c + k];
                 if (x1 >= 0) sum += r0[x1 * c + k];
@@ -488,12 +486,14 @@ Taps axis_taps(int src, int dst, double scale, double offset, bool pad) {
 
 // `in` resampled onto tx x ty output pixels: across each row, then down each
 // column. A pixel's four channels go as two 16-bit lanes of a word each.
-void resample(const Pixels& in, unsigned char* dst, int dst_stride, const Taps& tx, const Taps& ty) {
+template <class Pixel>
+[[gnu::noinline]] void resample(const BasicPicture<Pixel>& in, unsigned char* dst, int dst_stride, const Taps& tx,
+                                const Taps& ty) {
     const int dw = static_cast<int>(tx.first.size()), dh = static_cast<int>(ty.first.size());
-    const int c = in.channels;
-    std::vector<uint32_t> across(static_cast<size_t>(in.h) * dw * (c == 4 ? 2 : 1));
-    for (int y = 0; y < in.h; ++y) {
-        const uint8_t* row = in.row(y);
+    constexpr int c = sizeof(Pixel);
+    std::vector<uint32_t> across(static_cast<size_t>(in.height) * dw * (c == 4 ? 2 : 1));
+    for (int y = 0; y < in.height; ++y) {
+        const uint8_t* row = bytes_of_row(in, y);
         if (c == 4) {
             uint32_t* out = &across[static_cast<size_t>(y) * dw * 2];
             for (int i = 0; i < dw; ++i) {
@@ -575,26 +575,21 @@ Renderer::Placed Renderer::placed(cairo_t* cr, const Cut& cut, double x, double 
             if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for a placed picture");
             // Halved while the scale left is half or less (a 2x2 averaging
             // pyramid), then resampled at what is left.
-            Pixels pixels;
-            pixels.channels = format == CAIRO_FORMAT_A8 ? 1 : 4;
-            pixels.w = w;
-            pixels.h = h;
-            pixels.data.resize(static_cast<size_t>(w) * h * pixels.channels);
+            const auto shrink = [&](auto pixels) {
+                double sx = m.xx, sy = m.yy;
+                while (sx <= 0.5 || sy <= 0.5) {
+                    const bool across = sx <= 0.5, down = sy <= 0.5;
+                    pixels = halve(pixels, across, down, pad);
+                    if (across) sx *= 2;
+                    if (down) sy *= 2;
+                }
+                cairo_surface_flush(out.get());
+                resample(pixels, cairo_image_surface_get_data(out.get()), cairo_image_surface_get_stride(out.get()),
+                         axis_taps(pixels.width, dw, sx, ox, pad), axis_taps(pixels.height, dh, sy, oy, pad));
+            };
             cairo_surface_flush(cut.surface);
-            for (int y = 0; y < h; ++y)
-                std::memcpy(pixels.row(y),
-                            cairo_image_surface_get_data(cut.surface) + static_cast<size_t>(y) * cairo_image_surface_get_stride(cut.surface),
-                            static_cast<size_t>(w) * pixels.channels);
-            double sx = m.xx, sy = m.yy;
-            while (sx <= 0.5 || sy <= 0.5) {
-                const bool across = sx <= 0.5, down = sy <= 0.5;
-                pixels = halve(pixels, across, down, pad);
-                if (across) sx *= 2;
-                if (down) sy *= 2;
-            }
-            cairo_surface_flush(out.get());
-            resample(pixels, cairo_image_surface_get_data(out.get()), cairo_image_surface_get_stride(out.get()),
-                     axis_taps(pixels.w, dw, sx, ox, pad), axis_taps(pixels.h, dh, sy, oy, pad));
+            if (format == CAIRO_FORMAT_A8) shrink(BasicPicture<uint8_t>::copy_of(surface_pixels<uint8_t>(cut.surface)));
+            else shrink(Picture::copy_of(surface_pixels(cut.surface)));
             cairo_surface_mark_dirty(out.get());
             cairo_surface_flush(out.get());
             store_->bytes += bytes_of(out.get());

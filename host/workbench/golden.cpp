@@ -350,7 +350,7 @@ GoldenVerdict judge_golden(const GoldenSet& set, int window, double seconds, con
     const bool same_size = !header || (header->first == static_cast<uint32_t>(picture.width()) &&
                                        header->second == static_cast<uint32_t>(picture.height()));
     const std::vector<uint8_t> png = picture.png();
-    std::optional<Pixels> approved, now;
+    std::optional<Picture> approved, now;
     PictureDifference d;
     if (same_size) {
         const std::string bytes = read_input_file(golden, kPictureFileLimit);
@@ -366,8 +366,8 @@ GoldenVerdict judge_golden(const GoldenSet& set, int window, double seconds, con
             return v;
         }
     } else {
-        approved = Pixels{static_cast<int>(header->first), static_cast<int>(header->second), {}};
-        now = Pixels{picture.width(), picture.height(), {}};
+        approved = Picture{static_cast<int>(header->first), static_cast<int>(header->second), {}};
+        now = Picture{picture.width(), picture.height(), {}};
         d.same_size = false;
         d.matches = false;
     }

@@ -29,7 +29,7 @@ class Program : public testprogram::ProgramTest {
 protected:
     Program() : ProgramTest("wexpanel-check-") {}
 
-    wex::Pixels picture(const std::string& name) { return wex::decode_png(slurp(dir / name), name); }
+    wex::Picture picture(const std::string& name) { return wex::decode_png(slurp(dir / name), name); }
 };
 
 std::string panel_at(int airspeed_x) {
@@ -93,7 +93,7 @@ TEST_F(Program, CheckMatchesItsGoldensAndFailsWithAPictureWhenAGaugeMoves) {
                          ".new.png what is drawn now; --update accepts them)\n");
     ASSERT_EQ(run({"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "2", "--scale", "0.5", "-o", "m.png"}).code, 0);
     EXPECT_EQ(slurp(dir / "goldens/Window00-2.new.png"), slurp(dir / "m.png"));
-    const wex::Pixels diff = picture("goldens/Window00-2.diff.png"), golden = picture("goldens/Window00-2.png");
+    const wex::Picture diff = picture("goldens/Window00-2.diff.png"), golden = picture("goldens/Window00-2.png");
     EXPECT_EQ(std::make_pair(diff.width, diff.height), std::make_pair(golden.width, golden.height));
     EXPECT_EQ(slurp(dir / "goldens/Window00-2.png"), slurp(dir / "r.png"));  // the golden itself is left alone
 
@@ -211,7 +211,7 @@ TEST_F(Program, ClipHoldsTheFramesAsDrawn) {
     EXPECT_NE(r.err.find("9/9 frames"), std::string::npos) << r.err;
 
     const testclips::Decoded clip = decode_clip(slurp(dir / "clip.webp"));
-    const wex::Pixels first = picture("f/frame_00000.png"), last = picture("f/frame_00008.png");
+    const wex::Picture first = picture("f/frame_00000.png"), last = picture("f/frame_00008.png");
     EXPECT_EQ(std::make_pair(clip.width, clip.height), std::make_pair(first.width, first.height));
     // Frames that show nothing new lengthen the one before; these all differ.
     int distinct = 1;
@@ -219,12 +219,12 @@ TEST_F(Program, ClipHoldsTheFramesAsDrawn) {
         char a[32], b[32];
         std::snprintf(a, sizeof a, "f/frame_%05d.png", i - 1);
         std::snprintf(b, sizeof b, "f/frame_%05d.png", i);
-        distinct += picture(a).argb != picture(b).argb;
+        distinct += picture(a).pixels != picture(b).pixels;
     }
     EXPECT_GE(distinct, 8);
     ASSERT_EQ(static_cast<int>(clip.frames.size()), distinct);
-    EXPECT_EQ(clip.frames.front().argb, first.argb);  // lossless: every pixel as in the PNG
-    EXPECT_EQ(clip.frames.back().argb, last.argb);
+    EXPECT_EQ(clip.frames.front().pixels, first.pixels);  // lossless: every pixel as in the PNG
+    EXPECT_EQ(clip.frames.back().pixels, last.pixels);
     EXPECT_EQ(clip.ends_ms.back(), 9 * 250);  // nine frames of a quarter second
 
     // Lossy, alone: the same frames, close to the drawn ones, and no folder.

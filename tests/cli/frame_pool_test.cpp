@@ -100,10 +100,10 @@ protected:
 
     std::vector<uint64_t> play(int jobs, size_t memory, std::optional<wex::cli::FramePool::Planned>* planned) {
         std::vector<uint64_t> hashes;
-        wex::cli::FramePool pool(*bitmaps, *live, 0.25, jobs, memory, {}, [&](int index, const wex::Pixels& frame) {
+        wex::cli::FramePool pool(*bitmaps, *live, 0.25, jobs, memory, {}, [&](int index, const wex::Picture& frame) {
             EXPECT_EQ(index, static_cast<int>(hashes.size()));  // in order, whoever drew it
             uint64_t hash = 1469598103934665603ull;
-            for (uint32_t p : frame.argb) hash = (hash ^ p) * 1099511628211ull;
+            for (uint32_t p : frame.pixels) hash = (hash ^ p) * 1099511628211ull;
             hashes.push_back(hash);
         });
         for (size_t i = 0; i < flight.size(); ++i) {

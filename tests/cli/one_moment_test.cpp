@@ -25,12 +25,12 @@ class OneMoment : public testprogram::ProgramTest {
 protected:
     OneMoment() : ProgramTest("wexpanel-moment-") {}
 
-    wex::Pixels picture(const fs::path& p) { return wex::decode_png(slurp(p), p.string()); }
+    wex::Picture picture(const fs::path& p) { return wex::decode_png(slurp(p), p.string()); }
 
     // Empty when the two pictures have the same pixels.
     std::string difference(const fs::path& a, const fs::path& b) {
         if (!fs::exists(a) || !fs::exists(b)) return "missing " + (fs::exists(a) ? b : a).string();
-        const wex::Pixels pa = picture(a), pb = picture(b);
+        const wex::Picture pa = picture(a), pb = picture(b);
         const wex::PictureDifference d = wex::compare_pictures(pa, pb);
         return d.matches ? "" : wex::describe(d, pa, pb);
     }

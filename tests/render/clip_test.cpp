@@ -79,17 +79,17 @@ TEST(ClipFrames, EachFrameIsWhereItChangedAndDecodesToThePicture) {
     const wex::ClipSettings settings{10, std::nullopt};
     wex::ClipFrameEncoder encoder(settings, "t.webp"), other(settings, "t.webp");
     wex::ClipWriter writer(file, "t.webp", 40, 30, settings);
-    std::vector<wex::Pixels> shown;
+    std::vector<wex::Picture> shown;
     for (size_t i = 0; i < std::size(steps); ++i) {
         const auto image = picture(steps[i].box);
-        wex::ClipFrame frame = encoder.encode(*image, whole, i == 0);
+        wex::ClipFrame frame = encoder.encode(image->pixels(), whole, i == 0);
         EXPECT_EQ(frame.rect, steps[i].rect) << steps[i].what;
         EXPECT_EQ(frame.blend, steps[i].blend) << steps[i].what;
         // Another encoder that saw only the picture before gives the same bytes.
         if (i > 0) {
-            EXPECT_EQ(other.encode(*image, whole, false).webp, frame.webp) << steps[i].what;
+            EXPECT_EQ(other.encode(image->pixels(), whole, false).webp, frame.webp) << steps[i].what;
         }
-        other.follow(*image, whole);
+        other.follow(image->pixels(), whole);
         if (frame.rect.width > 0) shown.push_back(wex::pixels_of(*image));
         writer.add(static_cast<int>(i), std::move(frame));
     }
@@ -99,7 +99,7 @@ TEST(ClipFrames, EachFrameIsWhereItChangedAndDecodesToThePicture) {
     const testclips::Decoded clip = decode_clip(slurp(file));
     fs::remove(file);
     ASSERT_EQ(clip.frames.size(), shown.size());
-    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(clip.frames[i].argb, shown[i].argb) << "frame " << i;
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(clip.frames[i].pixels, shown[i].pixels) << "frame " << i;
     EXPECT_EQ(clip.ends_ms, (std::vector<int>{100, 300, 400, 500}));  // the box shown twice lasts two frames
 }
 
@@ -113,11 +113,11 @@ TEST(ClipFrames, LossyFramesJoinTheFrameBeforeWithoutEdges) {
     wex::ClipFrameEncoder encoder(settings, "t.webp");
     wex::ClipWriter writer(file, "t.webp", 40, 30, settings);
     const std::vector<wex::PixelRect> whole = {{0, 0, 40, 30}};
-    std::vector<wex::Pixels> drawn;
+    std::vector<wex::Picture> drawn;
     const std::optional<Box> boxes[] = {std::nullopt, Box{4, 4, 6, 6, 1, 1, 1, 1}, Box{26, 16, 6, 6, 1, 1, 1, 1}};
     for (size_t i = 0; i < std::size(boxes); ++i) {
         const auto image = picture(boxes[i], 0.6);
-        writer.add(static_cast<int>(i), encoder.encode(*image, whole, i == 0));
+        writer.add(static_cast<int>(i), encoder.encode(image->pixels(), whole, i == 0));
         drawn.push_back(wex::pixels_of(*image));
     }
     writer.finish(3);
@@ -253,18 +253,18 @@ TEST_F(ClipProgram, AStillPanelPlaysForTheScenariosTime) {
     const Outcome r = play({"--clip", "still.webp", "--fps", "10", "--frames", "f"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("301 frames in still.webp"), std::string::npos) << r.out;
-    const wex::Pixels drawn = wex::decode_png(slurp(dir / "f/frame_00000.png"), "frame");
+    const wex::Picture drawn = wex::decode_png(slurp(dir / "f/frame_00000.png"), "frame");
     const testclips::Decoded still = decode_clip(slurp(dir / "still.webp"));
     EXPECT_EQ(still.ends_ms, std::vector<int>{30100});  // 301 frames of a tenth of a second
     ASSERT_EQ(still.frames.size(), 1u);
-    EXPECT_EQ(still.frames[0].argb, drawn.argb);
+    EXPECT_EQ(still.frames[0].pixels, drawn.pixels);
 
     write("flight.toml", "end = 18000\n");
     const Outcome day = play({"--clip", "long.webp", "--fps", "1"});
     ASSERT_EQ(day.code, 0) << day.err;
     const testclips::Decoded long_still = decode_clip(slurp(dir / "long.webp"));
     EXPECT_EQ(long_still.ends_ms, (std::vector<int>{16777215, 18001000}));  // 18,001 frames of a second
-    for (const wex::Pixels& p : long_still.frames) EXPECT_EQ(p.argb, drawn.argb);
+    for (const wex::Picture& p : long_still.frames) EXPECT_EQ(p.pixels, drawn.pixels);
 }
 
 // A disk that fills while the clip is written keeps the old clip whole.

@@ -14,20 +14,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-wex::Pixels flat(int w, int h, uint32_t argb) {
-    wex::Pixels p;
+wex::Picture flat(int w, int h, uint32_t argb) {
+    wex::Picture p;
     p.width = w;
     p.height = h;
-    p.argb.assign(static_cast<size_t>(w) * h, argb);
+    p.pixels.assign(static_cast<size_t>(w) * h, argb);
     return p;
 }
 
 TEST(Compare, ToleranceHoldsAtItsEdgeAndNotBeyond) {
-    const wex::Pixels golden = flat(20, 10, 0xff405060);
-    wex::Pixels fresh = golden;
-    fresh.argb[3 * 20 + 4] = 0xff405065;   // blue +5 at (4,3)
-    fresh.argb[7 * 20 + 15] = 0xff3d5060;  // red -3 at (15,7)
-    fresh.argb[8 * 20 + 2] = 0xfe405060;   // alpha -1 at (2,8)
+    const wex::Picture golden = flat(20, 10, 0xff405060);
+    wex::Picture fresh = golden;
+    fresh.pixels[3 * 20 + 4] = 0xff405065;   // blue +5 at (4,3)
+    fresh.pixels[7 * 20 + 15] = 0xff3d5060;  // red -3 at (15,7)
+    fresh.pixels[8 * 20 + 2] = 0xfe405060;   // alpha -1 at (2,8)
 
     const wex::PictureDifference exact = wex::compare_pictures(golden, fresh);
     EXPECT_FALSE(exact.matches);
@@ -63,11 +63,11 @@ TEST(Compare, ToleranceHoldsAtItsEdgeAndNotBeyond) {
 }
 
 TEST(Compare, DifferencePictureMarksOnlyTheChange) {
-    const wex::Pixels golden = flat(40, 30, 0xffc0c0c0);
-    wex::Pixels fresh = golden;
-    fresh.argb[15 * 40 + 20] = 0xff000000;
-    const wex::Pixels diff = wex::pixels_of(wex::difference_picture(golden, fresh));
-    const uint32_t changed = diff.argb[15 * 40 + 20], same = diff.argb[0];
+    const wex::Picture golden = flat(40, 30, 0xffc0c0c0);
+    wex::Picture fresh = golden;
+    fresh.pixels[15 * 40 + 20] = 0xff000000;
+    const wex::Picture diff = wex::pixels_of(wex::difference_picture(golden, fresh));
+    const uint32_t changed = diff.pixels[15 * 40 + 20], same = diff.pixels[0];
     EXPECT_EQ(changed >> 24, 0xffu);
     EXPECT_GT((changed >> 16) & 0xff, 0xc0u);  // bright magenta
     EXPECT_GT(changed & 0xff, 0xc0u);
@@ -85,13 +85,13 @@ TEST(Compare, PngDecodesToThePixelsEncoded) {
     cairo_rectangle(cr, 1, 1, 4, 3);
     cairo_fill(cr);
     cairo_destroy(cr);
-    const wex::Pixels direct = wex::pixels_of(image);
-    const wex::Pixels decoded = wex::decode_png(image.png(), "x.png");
+    const wex::Picture direct = wex::pixels_of(image);
+    const wex::Picture decoded = wex::decode_png(image.png(), "x.png");
     EXPECT_EQ(decoded.width, 7);
     EXPECT_EQ(decoded.height, 5);
-    EXPECT_EQ(decoded.argb, direct.argb);
-    EXPECT_EQ(direct.argb[2 * 7 + 2], image.argb(2, 2));
-    EXPECT_EQ(direct.argb[0], 0u);
+    EXPECT_EQ(decoded.pixels, direct.pixels);
+    EXPECT_EQ(direct.pixels[2 * 7 + 2], image.argb(2, 2));
+    EXPECT_EQ(direct.pixels[0], 0u);
 
     std::vector<uint8_t> broken = image.png();
     broken.resize(broken.size() / 2);

@@ -89,7 +89,7 @@ const Layout kLayouts[] = {
 
 // Empty when the two pictures are the same bytes; else where and how much they differ.
 std::string difference(const wex::Image& a, const wex::Image& b) {
-    const wex::Pixels pa = wex::pixels_of(a), pb = wex::pixels_of(b);
+    const wex::Picture pa = wex::pixels_of(a), pb = wex::pixels_of(b);
     const wex::PictureDifference d = wex::compare_pictures(pa, pb);
     return d.matches ? "" : wex::describe(d, pa, pb);
 }

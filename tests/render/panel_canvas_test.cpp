@@ -457,9 +457,9 @@ TEST(Png, AWritersPicturesAreTheFilesOfAFreshWriter) {
         for (const auto& [x, y] : s.pixels) set_pixel(img, x, y, colour += 0x00010203u);
         if (s.see_through) set_pixel(img, s.pixels.front().first, s.pixels.front().second, 0x80402010u);
         const wex::PngSettings settings{wex::Deflater::Isal, s.level};
-        const std::vector<uint8_t> png = writer.encode(img, settings);
+        const std::vector<uint8_t> png = writer.encode(img.pixels(), settings);
         wex::PngWriter fresh;
-        EXPECT_EQ(png, fresh.encode(img, settings)) << s.what;
+        EXPECT_EQ(png, fresh.encode(img.pixels(), settings)) << s.what;
         ASSERT_GT(png.size(), 26u);
         EXPECT_EQ(png[25], s.see_through ? 6 : 2) << s.what;
         EXPECT_EQ(pixels(read_png(png)), pixels(read_png(cairo_png(img)))) << s.what;
@@ -469,9 +469,9 @@ TEST(Png, AWritersPicturesAreTheFilesOfAFreshWriter) {
     // Forgetting changes nothing but the work.
     wex::Image img(kWidth, kHeight);
     fill_noise(img, 12345);
-    const std::vector<uint8_t> before = writer.encode(img, {});
+    const std::vector<uint8_t> before = writer.encode(img.pixels(), {});
     writer.forget();
-    EXPECT_EQ(writer.encode(img, {}), before);
+    EXPECT_EQ(writer.encode(img.pixels(), {}), before);
 }
 
 // Widths about the row conversion's SIMD strides (16 and 32 pixels, and the

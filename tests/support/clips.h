@@ -15,7 +15,7 @@ namespace testclips {
 
 struct Decoded {
     int width = 0, height = 0;
-    std::vector<wex::Pixels> frames;
+    std::vector<wex::Picture> frames;
     std::vector<int> ends_ms;  // when each frame gives way to the next
 };
 
@@ -35,12 +35,12 @@ inline Decoded decode_clip(const std::string& bytes) {
         uint8_t* rgba = nullptr;
         int timestamp = 0;
         if (!WebPAnimDecoderGetNext(dec, &rgba, &timestamp)) break;
-        wex::Pixels p;
+        wex::Picture p;
         p.width = d.width;
         p.height = d.height;
         for (size_t i = 0; i < static_cast<size_t>(d.width) * d.height; ++i) {
             const uint8_t* q = rgba + 4 * i;
-            p.argb.push_back(uint32_t{q[3]} << 24 | uint32_t{q[0]} << 16 | uint32_t{q[1]} << 8 | q[2]);
+            p.pixels.push_back(uint32_t{q[3]} << 24 | uint32_t{q[0]} << 16 | uint32_t{q[1]} << 8 | q[2]);
         }
         d.frames.push_back(std::move(p));
         d.ends_ms.push_back(timestamp);

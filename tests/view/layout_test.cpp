@@ -682,12 +682,12 @@ TEST(LayoutPictures, SWritesThePanelAtItsOwnSize) {
     b.run({cmd::KeyDown{Key::S}});
     const fs::path shot = b.scratch.dir() / "wexpanel-001.png";
     ASSERT_TRUE(b.says("saved " + shot.string())) << b.out.str();
-    const Pixels saved = decode_png(viewtest::slurp(shot), shot.string());
+    const Picture saved = decode_png(viewtest::slurp(shot), shot.string());
     EXPECT_EQ(std::make_pair(saved.width, saved.height), std::make_pair(800, 600));
     const Renderer renderer(art());
     const auto canvas = b.d->session().panel().canvas(renderer, 1.0);
     canvas->draw(b.d->session().panel().frames(b.d->session().host()));
-    EXPECT_EQ(saved.argb, pixels_of(canvas->image()).argb);
+    EXPECT_EQ(saved.pixels, pixels_of(canvas->image()).pixels);
 }
 
 TEST(LayoutLegend, EachSpotSaysTheKeyEventItSendsWithItsParameter) {

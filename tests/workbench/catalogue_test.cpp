@@ -176,15 +176,15 @@ TEST_F(Catalogue, PicturesAreComparedByTheirPixels) {
     viewtest::Scratch s("pixels");
     write_catalogue(*files, s.dir());
     const fs::path path = s.dir() / "WEXVSI-moment.png";
-    const Pixels drawn = decode_png(viewtest::slurp(path), path.string());
-    auto encode = [&](const Pixels& p, const PngSettings& settings) {
+    const Picture drawn = decode_png(viewtest::slurp(path), path.string());
+    auto encode = [&](const Picture& p, const PngSettings& settings) {
         Image image(p.width, p.height);
         cairo_surface_flush(image.surface());
         unsigned char* data = cairo_image_surface_get_data(image.surface());
         const int stride = cairo_image_surface_get_stride(image.surface());
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x) {
-                const uint32_t v = p.argb[static_cast<size_t>(y) * p.width + x], a = v >> 24;
+                const uint32_t v = p.pixels[static_cast<size_t>(y) * p.width + x], a = v >> 24;
                 auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
                 const uint32_t premultiplied = a << 24 | pre((v >> 16) & 0xff) << 16 | pre((v >> 8) & 0xff) << 8 | pre(v & 0xff);
                 std::memcpy(data + static_cast<size_t>(y) * stride + 4 * x, &premultiplied, 4);
@@ -195,15 +195,16 @@ TEST_F(Catalogue, PicturesAreComparedByTheirPixels) {
     };
     const std::string other = encode(drawn, PngSettings::at_level(9));
     ASSERT_NE(other, viewtest::slurp(path));
-    ASSERT_EQ(decode_png(other, "other").argb, drawn.argb) << "the test needs a picture that survives the round trip";
+    ASSERT_EQ(decode_png(other, "other").pixels, drawn.pixels)
+        << "the test needs a picture that survives the round trip";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << other;
     EXPECT_TRUE(compare_catalogue(*files, s.dir()).empty());
     EXPECT_EQ(write_catalogue(*files, s.dir()), 0);
 
-    Pixels touched = drawn;
-    const auto opaque = std::find_if(touched.argb.begin() + touched.argb.size() / 2, touched.argb.end(),
+    Picture touched = drawn;
+    const auto opaque = std::find_if(touched.pixels.begin() + touched.pixels.size() / 2, touched.pixels.end(),
                                      [](uint32_t v) { return (v >> 24) == 0xff; });
-    ASSERT_NE(opaque, touched.argb.end());
+    ASSERT_NE(opaque, touched.pixels.end());
     *opaque ^= 0x00000001;  // one step of blue in one pixel
     std::ofstream(path, std::ios::binary | std::ios::trunc) << encode(touched, {});
     EXPECT_EQ(compare_catalogue(*files, s.dir()).stale, std::vector<std::string>{"WEXVSI-moment.png"});
