@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "host/view/designer.h"
 #include "host/view/imgui_draw_sdl.h"
 #include "host/view/side_panel.h"
+#include "host/view/x_errors.h"
 
 namespace wex::view {
 
@@ -49,6 +51,7 @@ std::string display_problem() {
 }
 
 namespace {
+
 
 constexpr int kSideWidth = 460;
 constexpr int kMinHeight = 520;
@@ -83,6 +86,7 @@ struct SdlSession {
             "view needs a display: " + displays_named(true) +
             (displays_named(true).rfind("neither", 0) == 0 ? " answers" : " does not answer") +
             " (no display server there?; render and play need none)";
+        pass_over_gone_windows();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             if (!by_name) throw std::runtime_error(no_answer);
             throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());

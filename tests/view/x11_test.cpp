@@ -21,6 +21,13 @@
 #include "host/workbench/scenario.h"
 #include "tests/support/scratch.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace viewtest {
+int ask_about_a_gone_window(const std::string& display_name, bool passed_over);
+}
+
 namespace {
 
 using namespace wex;
@@ -251,6 +258,23 @@ protected:
     std::unique_ptr<Child> view;
     std::string window;
 };
+
+// A request about a window that is gone ends an Xlib program unless its
+// error is passed over: the window passes it over, and closes as asked.
+TEST_F(ViewOnX, ARequestAboutAGoneWindowDoesNotEndTheProgram) {
+    const auto in_child = [](bool passed_over) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::freopen("/dev/null", "w", stderr);
+            ::_exit(viewtest::ask_about_a_gone_window(xvfb->display(), passed_over));
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(in_child(false), 1) << "Xlib's own handler ends the program";
+    EXPECT_EQ(in_child(true), 0);
+}
 
 TEST_F(ViewOnX, ClickingTheKnobSendsItsEventAndRepaintsTheBug) {
     start();
