@@ -22,10 +22,10 @@ namespace {
 // Radii on the dial, from the pointer's pivot.
 constexpr double kCaseOuter = 232.5;
 constexpr double kFaceRadius = 204;
-constexpr double kMarkOuter = 176;    // the marker's orange tip runs from 177 to the face's edge
-constexpr double kDiskRadius = 80;    // the pointer's disk covers the dial inside this
+constexpr double kMarkOuter = 176;  // the marker's orange tip runs from 177 to the face's edge
+constexpr double kDiskRadius = 80;  // the pointer's disk covers the dial inside this
 constexpr double kMachMarkOuter = 77;
-constexpr double kWindowInner = 42;   // the disk's cut-out, as a ring sector
+constexpr double kWindowInner = 42;  // the disk's cut-out, as a ring sector
 // Wide enough that the Mach numeral nearest the pointer always reads whole
 // (the tenths lie up to 73 degrees apart), and at 120 and 200 kt every numeral
 // in view: a numeral is cut only while it passes under an edge.

@@ -24,8 +24,8 @@ namespace wex::art {
 namespace {
 
 constexpr double kDigitPitch = 49;
-constexpr double kHundredsFirstCentre = 1;     // the lower half of a 1
-constexpr double kThousandsFirstCentre = 24;   // the upper 0
+constexpr double kHundredsFirstCentre = 1;    // the lower half of a 1
+constexpr double kThousandsFirstCentre = 24;  // the upper 0
 constexpr Colour kDrum = rgb(44, 44, 47);
 constexpr Colour kFrame = rgb(72, 72, 77);
 
@@ -36,8 +36,7 @@ struct Window {
 // A drum's window on the dial: its mask, where the element puts it.
 Window window_of(const MovingImage& drum) {
     const BitmapInfo* mask = find_bitmap(drum.header.bitmap_id + 1);
-    return {double(drum.header.position_x), double(drum.header.position_y), double(mask->width),
-            double(mask->height)};
+    return {double(drum.header.position_x), double(drum.header.position_y), double(mask->width), double(mask->height)};
 }
 
 // One turn of the pointer is 1,000 ft, clockwise from 12 o'clock: the turn as

@@ -24,9 +24,7 @@ constexpr Colour kGroundLens = rgb(104, 66, 34);
 constexpr Colour kSkyMiddle = rgb(138, 162, 189);
 constexpr Colour kGroundMiddle = rgb(70, 45, 24);
 
-Point pivot_on_gauge() {
-    return needle_pivot(attitude_bank_pointer);
-}
+Point pivot_on_gauge() { return needle_pivot(attitude_bank_pointer); }
 
 // The sphere's window: the mask's disc where the sprite element puts the mask.
 Point window_centre() {

@@ -176,7 +176,7 @@ void draw_hour_hand(cairo_t* target, const BitmapInfo&) {
     const Point p = needle_offset(clock_hour_hand);
     keyed(target, kDialBlack, [&](cairo_t* cr) {
         // A broad spear: a short neck, a leaf-shaped head, a counterweight tail.
-        const Station spear[] = {{-20, 4.5}, {-8, 5},  {20, 4},   {46, 5},          {62, 10},
+        const Station spear[] = {{-20, 4.5}, {-8, 5},   {20, 4},   {46, 5},        {62, 10},
                                  {74, 11.5}, {84, 9.5}, {94, 4.5}, {kHourReach, 0}};
         symmetric_outline(cr, p, spear);
         set_colour(cr, kPureWhite);
@@ -255,10 +255,9 @@ void draw_bezel(cairo_t* target, const BitmapInfo&) {
     const Point q = needle_offset(clock_bezel);
     // Inside the ring everything stays see-through: the dial and hands show.
     keyed(target, kDialBlack, [&](cairo_t* cr) {
-
         // The ring: black with a soft sheen, a knurled outer edge to grip.
-        cairo_pattern_t* sheen = cairo_pattern_create_linear(q.x - kRingOuter, q.y - kRingOuter, q.x + kRingOuter,
-                                                             q.y + kRingOuter);
+        cairo_pattern_t* sheen =
+            cairo_pattern_create_linear(q.x - kRingOuter, q.y - kRingOuter, q.x + kRingOuter, q.y + kRingOuter);
         cairo_pattern_add_color_stop_rgb(sheen, 0, 0.19, 0.19, 0.19);
         cairo_pattern_add_color_stop_rgb(sheen, 0.5, 0.085, 0.085, 0.085);
         cairo_pattern_add_color_stop_rgb(sheen, 1, 0.13, 0.13, 0.13);

@@ -92,8 +92,8 @@ void radial_tick(cairo_t* cr, Point centre, double angle, double outer, double l
     cairo_restore(cr);
 }
 
-void numeral(cairo_t* cr, Point centre, double angle, double radius, const std::string& text, Face face,
-             double size, Colour c) {
+void numeral(cairo_t* cr, Point centre, double angle, double radius, const std::string& text, Face face, double size,
+             Colour c) {
     use_font(cr, face, size);
     set_colour(cr, c);
     text_centred(cr, polar(centre, radius, angle), text);
@@ -143,8 +143,8 @@ void round_bezel(cairo_t* cr, Point centre, double outer, double inner) {
     });
     outer -= 1.5;
     // The ring: lit from the upper left, never quite black so it stays opaque.
-    cairo_pattern_t* light = cairo_pattern_create_linear(centre.x - outer, centre.y - outer, centre.x + outer,
-                                                         centre.y + outer);
+    cairo_pattern_t* light =
+        cairo_pattern_create_linear(centre.x - outer, centre.y - outer, centre.x + outer, centre.y + outer);
     cairo_pattern_add_color_stop_rgb(light, 0.0, 0.23, 0.23, 0.24);
     cairo_pattern_add_color_stop_rgb(light, 0.5, 0.10, 0.10, 0.11);
     cairo_pattern_add_color_stop_rgb(light, 1.0, 0.06, 0.06, 0.065);
@@ -287,8 +287,8 @@ void knob(cairo_t* cr, Point centre, double radius, int ridges) {
         cairo_fill(cr);
     }
     // The cap, lit from the upper left.
-    cairo_pattern_t* p = cairo_pattern_create_radial(-radius * 0.35, -radius * 0.35, radius * 0.05, 0, 0,
-                                                     radius * 0.85);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(-radius * 0.35, -radius * 0.35, radius * 0.05, 0, 0, radius * 0.85);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.36, 0.36, 0.37);
     cairo_pattern_add_color_stop_rgb(p, 1, 0.12, 0.12, 0.13);
     cairo_new_path(cr);
@@ -364,7 +364,7 @@ double numeral_radius(cairo_t* cr, const std::string& text, double angle, double
     const Point size = text_size(cr, text);
     const double a = radians(angle);
     const double lean = std::abs(std::cos(a)) * size.x / 2 + std::abs(std::sin(a)) * size.y / 2;  // u . c
-    const double corner2 = (size.x * size.x + size.y * size.y) / 4;                              // |c|^2
+    const double corner2 = (size.x * size.x + size.y * size.y) / 4;                               // |c|^2
     const double limit = ring_inner - clearance;
     return -lean + std::sqrt(std::max(0.0, lean * lean - corner2 + limit * limit));
 }

@@ -67,9 +67,9 @@ struct Colour {
 constexpr Colour rgb(int r, int g, int b) { return Colour{r / 255.0, g / 255.0, b / 255.0}; }
 
 constexpr Colour kTransparentPaint = rgb(0, 0, 0);
-constexpr Colour kInk = rgb(14, 14, 15);          // opaque black paint
-constexpr Colour kFace = rgb(24, 24, 26);         // a dial face
-constexpr Colour kWhite = rgb(240, 240, 236);     // dial lettering and marks
+constexpr Colour kInk = rgb(14, 14, 15);       // opaque black paint
+constexpr Colour kFace = rgb(24, 24, 26);      // a dial face
+constexpr Colour kWhite = rgb(240, 240, 236);  // dial lettering and marks
 constexpr Colour kPureWhite = rgb(255, 255, 255);
 constexpr Colour kGrey = rgb(128, 128, 128);
 constexpr Colour kDarkGrey = rgb(50, 50, 52);
@@ -142,8 +142,8 @@ std::string multiplier_caption(const std::string& unit, int factor);
 // A radial mark from radius `outer` inward by `length`, `width` wide, square ends.
 void radial_tick(cairo_t* cr, Point centre, double angle, double outer, double length, double width, Colour c);
 // A numeral standing upright, its ink centred on the point at `radius`/`angle`.
-void numeral(cairo_t* cr, Point centre, double angle, double radius, const std::string& text, Face face,
-             double size, Colour c);
+void numeral(cairo_t* cr, Point centre, double angle, double radius, const std::string& text, Face face, double size,
+             Colour c);
 // A coloured band between two radii over an arc from angle a0 clockwise to a1.
 void arc_band(cairo_t* cr, Point centre, double inner, double outer, double a0, double a1, Colour c);
 // A small filled triangle on the rim pointing at the centre.
@@ -214,12 +214,12 @@ void hub(cairo_t* cr, Point centre, double radius, Colour c);
 // pivot, and, where the needle needs one, a counterweight arm in the hub's shade.
 struct NeedleStyle {
     double reach = kCommonNeedleTip;  // pivot to tip
-    double width = 10;                     // the blade at its root
-    double hub = 24;                       // the hub's radius
-    double cap = 7;                        // the cap's radius
-    double weight_reach = 0;               // how far behind the pivot the counterweight ends (0: none)
-    double weight = 0;                     // the counterweight's radius
-    bool hub_on_face = false;              // the hub is painted on the dial: the blade only
+    double width = 10;                // the blade at its root
+    double hub = 24;                  // the hub's radius
+    double cap = 7;                   // the cap's radius
+    double weight_reach = 0;          // how far behind the pivot the counterweight ends (0: none)
+    double weight = 0;                // the counterweight's radius
+    bool hub_on_face = false;         // the hub is painted on the dial: the blade only
 };
 constexpr Colour kHubShade = rgb(46, 46, 50);
 constexpr Colour kCapShade = rgb(104, 104, 110);
@@ -244,8 +244,8 @@ constexpr double kNumeralClearance = 8;
 double numeral_radius(cairo_t* cr, const std::string& text, double angle, double ring_inner, double clearance);
 
 struct DialRadii {
-    double face = 0;         // the face's radius; the bezel lies outside it
-    double marks_outer = 0;  // where the ticks' outer ends lie
+    double face = 0;             // the face's radius; the bezel lies outside it
+    double marks_outer = 0;      // where the ticks' outer ends lie
     double bezel = kBezelWidth;  // the ring's width, for a case larger than the face needs
 };
 

@@ -54,7 +54,9 @@ void paint_needle(cairo_t* cr) {
 
 // Hard-edged: the white blade turns over the white arc and strokes, where an
 // edge blended toward the face would show as grey notches.
-void draw_needle(cairo_t* cr, const BitmapInfo&) { hard_edged(cr, [](cairo_t* layer) { paint_needle(layer); }); }
+void draw_needle(cairo_t* cr, const BitmapInfo&) {
+    hard_edged(cr, [](cairo_t* layer) { paint_needle(layer); });
+}
 
 // [SECTION] Lever
 
@@ -127,12 +129,8 @@ void draw_lever(cairo_t* cr, const BitmapInfo& info) {
 }
 
 const PictureArt kPictures[] = {
-    {"flaps.dial", draw_dial},
-    {"flaps.needle", draw_needle},
-    {"flap_selector.face", draw_face},
-    {"flap_selector.up", draw_lever<0>},
-    {"flap_selector.mid", draw_lever<1>},
-    {"flap_selector.down", draw_lever<2>},
+    {"flaps.dial", draw_dial},           {"flaps.needle", draw_needle},        {"flap_selector.face", draw_face},
+    {"flap_selector.up", draw_lever<0>}, {"flap_selector.mid", draw_lever<1>}, {"flap_selector.down", draw_lever<2>},
 };
 
 }  // namespace

@@ -24,11 +24,11 @@ constexpr double kFaceRadius = 207;
 // points; its scale lies on that circle, on its own half of the face. The marks
 // stand from the spine inward, across the table points, and the tip stops on
 // them short of the spine; the numerals stand outside it, where no needle passes.
-constexpr double kQuantitySpine = 130;      // the scales' outer line
+constexpr double kQuantitySpine = 130;  // the scales' outer line
 constexpr double kQuantityMajor = 24, kQuantityMinor = 12;
-constexpr double kQuantityTip = 127;        // the needle's reach from the pivot
-constexpr double kQuantityNumeralGap = 9;   // numerals' ink off the spine
-constexpr double kQuantityLowFuel = 3;      // kg x 10: the end lettered red
+constexpr double kQuantityTip = 127;       // the needle's reach from the pivot
+constexpr double kQuantityNumeralGap = 9;  // numerals' ink off the spine
+constexpr double kQuantityLowFuel = 3;     // kg x 10: the end lettered red
 
 // The angle of a quantity in kg x 10 on one needle's scale.
 double quantity_angle(const DialScale& scale, bool counts_from_full, double kg10) {

@@ -42,7 +42,6 @@ std::span<const ArtFile* const> art_files() { return kArtFiles; }
 
 namespace {
 
-
 struct Registry {
     std::map<std::string, const PictureArt*> by_picture;
 };
@@ -112,10 +111,8 @@ std::vector<Rgb> draw_pixels(const BitmapInfo& info) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
     std::string failure;
     try {
-        if (const PictureArt* art = find_art(info.picture))
-            art->draw(cr, info);
-        else
-            placeholder(cr, first_with_picture(info));
+        if (const PictureArt* art = find_art(info.picture)) art->draw(cr, info);
+        else placeholder(cr, first_with_picture(info));
     } catch (const std::exception& e) {
         failure = e.what();
     }
@@ -187,10 +184,8 @@ std::string resource_script() {
           "// catalogue (resources/catalog.cpp); edit that, not this.\n\n"
           "LANGUAGE 9, 1\n\n";
     for (const BitmapInfo& b : bitmap_catalog()) {
-        if (b.named())
-            rc << b.name;
-        else
-            rc << b.id;
+        if (b.named()) rc << b.name;
+        else rc << b.id;
         rc << " BITMAP \"" << bitmap_file_name(b) << "\"\n";
     }
     rc << "\n"
@@ -199,8 +194,8 @@ std::string resource_script() {
           "PRODUCTVERSION 1,0,0,0\n"
           "FILEFLAGSMASK 0x3f\n"
           "FILEFLAGS 0x0\n"
-          "FILEOS 0x40004\n"    // VOS_NT_WINDOWS32
-          "FILETYPE 0x2\n"      // VFT_DLL
+          "FILEOS 0x40004\n"  // VOS_NT_WINDOWS32
+          "FILETYPE 0x2\n"    // VFT_DLL
           "FILESUBTYPE 0x0\n"
           "BEGIN\n"
           "    BLOCK \"StringFileInfo\"\n"
@@ -234,7 +229,8 @@ namespace {
 unsigned usable_cores() {
 #ifdef __linux__
     cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
 #endif
     return std::max(1u, std::thread::hardware_concurrency());
 }

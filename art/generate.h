@@ -27,14 +27,14 @@ bool has_art(const char* picture);
 std::string resource_script();
 
 struct GenerateOptions {
-    std::filesystem::path out_dir;             // .bmp files and WEX.rc
+    std::filesystem::path out_dir;                 // .bmp files and WEX.rc
     std::optional<std::filesystem::path> png_dir;  // one PNG per picture, for looking at
-    int threads = 0;                           // 0: one per processor
+    int threads = 0;                               // 0: one per processor
 };
 
 struct GenerateReport {
-    int files = 0;                     // .bmp files written
-    int pictures = 0;                  // distinct pictures drawn
+    int files = 0;                          // .bmp files written
+    int pictures = 0;                       // distinct pictures drawn
     std::vector<std::string> placeholders;  // picture keys drawn as placeholders
 };
 

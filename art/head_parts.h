@@ -32,7 +32,7 @@ Rect rect_of(const MouseRect& r);
 // The smallest rectangle holding both.
 Rect bounds(Rect a, Rect b);
 
-constexpr Colour kPlate = rgb(52, 55, 60);       // the faceplate's grey
+constexpr Colour kPlate = rgb(52, 55, 60);  // the faceplate's grey
 // A string element's box and a mouse rectangle, in gauge pixels.
 Rect box_of(const StringElement& s);
 Rect rect_of(const MouseRect& r);
@@ -40,8 +40,8 @@ Rect rect_of(const MouseRect& r);
 Rect bounds(Rect a, Rect b);
 
 constexpr Colour kPlateDark = rgb(36, 38, 42);
-constexpr Colour kLegend = rgb(232, 232, 226);   // white panel lettering
-constexpr Colour kGlass = rgb(7, 7, 8);          // a display window, just off pure black
+constexpr Colour kLegend = rgb(232, 232, 226);  // white panel lettering
+constexpr Colour kGlass = rgb(7, 7, 8);         // a display window, just off pure black
 
 // The whole bitmap as a faceplate: rounded, lit from above, with a fastener
 // in each corner `inset` pixels in.

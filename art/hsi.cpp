@@ -24,10 +24,10 @@ namespace {
 constexpr double kTurn = 2 * std::numbers::pi;
 
 // The instrument's colours.
-constexpr Colour kCase = rgb(36, 37, 40);         // the face around the card
+constexpr Colour kCase = rgb(36, 37, 40);  // the face around the card
 constexpr Colour kCaseEdge = rgb(70, 72, 76);
-constexpr Colour kCardRing = rgb(58, 58, 62);      // the card's dark grey ring
-constexpr Colour kRingDisc = rgb(22, 22, 24);      // the course ring's disc
+constexpr Colour kCardRing = rgb(58, 58, 62);  // the card's dark grey ring
+constexpr Colour kRingDisc = rgb(22, 22, 24);  // the course ring's disc
 constexpr Colour kWindow = rgb(16, 16, 17);
 constexpr Colour kHsiYellow = rgb(255, 214, 0);
 constexpr Colour kVor2Colour = rgb(232, 48, 150);  // the second receiver's pointer and its lettering
@@ -40,9 +40,9 @@ constexpr double kCardInner = 80;
 constexpr double kRingDiscRadius = 77.5;
 constexpr double kOpeningRadius = 119;  // the bezel's inner edge round the card
 constexpr double kBezelOuter = 131;
-constexpr double kFaceHole = 72;        // the face's see-through middle, always under the disc
-constexpr double kLabelRadius = 92.5;    // the card's lettering, between its inner edge and its ticks
-constexpr double kCourseTip = 7.5;      // the course arrow's tip, rows from the ring picture's top
+constexpr double kFaceHole = 72;       // the face's see-through middle, always under the disc
+constexpr double kLabelRadius = 92.5;  // the card's lettering, between its inner edge and its ticks
+constexpr double kCourseTip = 7.5;     // the course arrow's tip, rows from the ring picture's top
 
 Point gauge_centre() { return {double(kHsiCentreX), double(kHsiCentreY)}; }
 Point offset_of(const ElementHeader& h) { return {double(h.offset_x), double(h.offset_y)}; }
@@ -192,8 +192,9 @@ void draw_face(cairo_t* cr, const BitmapInfo& info) {
     set_colour(cr, kWhite);
     use_font(cr, Face::SansBold, 15);
     text_centred(cr, {miles.header.position_x + 47.5, miles.header.position_y + miles.box_height + 17.0}, "MILES");
-    text_centred(cr, {course.header.position_x + course.box_width / 2.0,
-                      course.header.position_y + course.box_height + 17.0},
+    text_centred(cr,
+                 {course.header.position_x + course.box_width / 2.0,
+                  course.header.position_y + course.box_height + 17.0},
                  "COURSE");
 
     // The glideslope scale at the left: a bar for the path, dots a half and a
@@ -267,9 +268,9 @@ void draw_card(cairo_t* cr, const BitmapInfo&) {
             int heading;
             const char* text;
             double size;
-        } labels[] = {{0, "N", kLetters},     {30, "3", kNumbers},  {60, "6", kNumbers},   {90, "E", kLetters},
-                      {120, "12", kNumbers},  {150, "15", kNumbers}, {180, "S", kLetters}, {210, "21", kNumbers},
-                      {240, "24", kNumbers},  {270, "W", kLetters},  {300, "30", kNumbers}, {330, "33", kNumbers}};
+        } labels[] = {{0, "N", kLetters},    {30, "3", kNumbers},   {60, "6", kNumbers},   {90, "E", kLetters},
+                      {120, "12", kNumbers}, {150, "15", kNumbers}, {180, "S", kLetters},  {210, "21", kNumbers},
+                      {240, "24", kNumbers}, {270, "W", kLetters},  {300, "30", kNumbers}, {330, "33", kNumbers}};
         set_colour(l, kWhite);
         for (const auto& lab : labels) {
             use_font(l, Face::SansBold, lab.size);
@@ -387,10 +388,8 @@ void draw_knob(cairo_t* cr, const Needle& n, const char* legend, bool course) {
         use_font(l, Face::SansBold, 11);
         text_centred(l, {p.x, p.y + 8}, legend);
         set_colour(l, kHsiYellow);
-        if (course)
-            course_head(l, {p.x, p.y - 17}, 0.45);
-        else
-            bug_notch(l, {p.x, p.y - 16}, 12, 7);
+        if (course) course_head(l, {p.x, p.y - 17}, 0.45);
+        else bug_notch(l, {p.x, p.y - 16}, 12, 7);
     });
 }
 
@@ -449,7 +448,8 @@ void draw_glideslope(cairo_t* cr, const BitmapInfo& info) {
 
 // A white aircraft seen from above, its centre on the instrument's centre.
 void draw_aircraft(cairo_t* cr, const BitmapInfo&) {
-    const Point c{kHsiCentreX - hsi_aircraft.header.position_x + 0.5, kHsiCentreY - hsi_aircraft.header.position_y + 0.5};
+    const Point c{kHsiCentreX - hsi_aircraft.header.position_x + 0.5,
+                  kHsiCentreY - hsi_aircraft.header.position_y + 0.5};
     keyed(cr, kRingDisc, [&](cairo_t* l) {
         set_colour(l, kPureWhite);
         cairo_rectangle(l, c.x - 2, c.y - 14, 4, 32);  // fuselage

@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
         }
         const auto start = std::chrono::steady_clock::now();
         const wex::art::GenerateReport report = wex::art::generate(options);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("wexart: %d bitmaps (%d pictures, %zu placeholders) and WEX.rc in %s (%.1f s)\n", report.files,
                     report.pictures, report.placeholders.size(), options.out_dir.string().c_str(), seconds);
         return 0;

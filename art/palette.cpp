@@ -57,7 +57,8 @@ std::vector<Rgb> reduce(const std::vector<std::pair<uint32_t, unsigned>>& hist) 
     std::vector<Rgb> palette;
     if (err == LIQ_OK) {
         const liq_palette* p = liq_get_palette(result);
-        for (unsigned i = 0; i < p->count; ++i) palette.push_back(Rgb{p->entries[i].r, p->entries[i].g, p->entries[i].b});
+        for (unsigned i = 0; i < p->count; ++i)
+            palette.push_back(Rgb{p->entries[i].r, p->entries[i].g, p->entries[i].b});
         liq_result_destroy(result);
     }
     liq_histogram_destroy(h);

@@ -19,11 +19,8 @@ void draw_pure_green(cairo_t* cr, const BitmapInfo&) {
 }
 
 const PictureArt kPictures[] = {
-    {"hsi.nav_flag_0", draw_nothing},
-    {"hsi.vert_flag_1", draw_nothing},
-    {"tcas.page_0", draw_nothing},
-    {"autothrottle.light_0", draw_nothing},
-    {"autothrottle.light_1", draw_pure_green},
+    {"hsi.nav_flag_0", draw_nothing},       {"hsi.vert_flag_1", draw_nothing},         {"tcas.page_0", draw_nothing},
+    {"autothrottle.light_0", draw_nothing}, {"autothrottle.light_1", draw_pure_green},
 };
 
 }  // namespace

@@ -18,7 +18,8 @@ namespace {
 // step hot spots at its bottom.
 Rect window_glass() {
     Rect r = bounds(box_of(nav1_active_line), box_of(nav1_standby_line));
-    for (const StringElement* s : {&adf_frequency_line, &adf_thousands_digit, &adf_tenths_digit}) r = bounds(r, box_of(*s));
+    for (const StringElement* s : {&adf_frequency_line, &adf_thousands_digit, &adf_tenths_digit})
+        r = bounds(r, box_of(*s));
     for (const MouseRect& m : adf_mouse)
         if (m.kind == kMouseChild) r = bounds(r, rect_of(m));
     for (const MouseRect& m : nav1_mouse)

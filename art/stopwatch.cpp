@@ -36,7 +36,6 @@ constexpr Colour kDialBlack = rgb(20, 20, 22);
 constexpr Colour kChromeLight = rgb(214, 214, 218);
 constexpr Colour kChromeDark = rgb(92, 92, 98);
 
-
 // A chrome surface between two radii, lit from the upper left.
 void chrome_disc(cairo_t* cr, Point c, double r, bool lit_from_above) {
     cairo_pattern_t* p = cairo_pattern_create_linear(c.x - r, c.y - r, c.x + r, c.y + r);
@@ -76,7 +75,7 @@ void draw_crown(cairo_t* cr, Point c) {
     set_colour(cr, rgb(150, 150, 156));
     cairo_stroke(cr);
     knurled_band(cr, c.x - 13, 90, 26, c.y - kCaseOuter - 88, 5);  // the stem
-    knurled_band(cr, c.x - 32, 40, 64, 52, 12);                     // the crown
+    knurled_band(cr, c.x - 32, 40, 64, 52, 12);                    // the crown
 }
 
 void draw_pusher(cairo_t* cr, Point c) {
@@ -118,12 +117,9 @@ void draw_face(cairo_t* cr, const BitmapInfo&) {
     // A stroke for each second, longer each five and each fifteen.
     for (int s = 0; s < 60; ++s) {
         const double a = 270 + s * 6;
-        if (s % 15 == 0)
-            radial_tick(cr, c, a, kStrokesOuter, kLongStroke, 5, kWhite);
-        else if (s % 5 == 0)
-            radial_tick(cr, c, a, kStrokesOuter, 16, 4, kWhite);
-        else
-            radial_tick(cr, c, a, kStrokesOuter, 10, 2, kWhite);
+        if (s % 15 == 0) radial_tick(cr, c, a, kStrokesOuter, kLongStroke, 5, kWhite);
+        else if (s % 5 == 0) radial_tick(cr, c, a, kStrokesOuter, 16, 4, kWhite);
+        else radial_tick(cr, c, a, kStrokesOuter, 10, 2, kWhite);
     }
     // The numerals inside the longest strokes, each kept clear of them by its
     // farthest corner.

@@ -71,10 +71,10 @@ void draw_oxy(cairo_t* cr, const BitmapInfo& info) {
 
 struct TrimFace {
     const Needle* needle;
-    double range;       // radians of trim to either end of the scale
+    double range;  // radians of trim to either end of the scale
     const char* caption;
-    Point caption_at;   // from the pivot
-    double off_side;    // +1: OFF beyond the positive end, -1 the negative
+    Point caption_at;      // from the pivot
+    double off_side;       // +1: OFF beyond the positive end, -1 the negative
     const char* negative;  // the legends at the scale's ends, as the
     const char* positive;  // variable's sign reads (right wing down, ...)
 };

@@ -32,10 +32,8 @@ std::vector<char> integer;
 void WEX_CALL lookup(ModuleVar* var) {
     const auto t = static_cast<size_t>(var->token);
     if (t >= values.size()) return;
-    if (integer[t])
-        var_set_int(*var, static_cast<int32_t>(values[t]));
-    else
-        var_set_double(*var, values[t]);
+    if (integer[t]) var_set_int(*var, static_cast<int32_t>(values[t]));
+    else var_set_double(*var, values[t]);
 }
 int32_t WEX_CALL trigger(uint32_t, uint32_t) { return 1; }
 void WEX_CALL element_list(ElementHeader*) {}
@@ -125,7 +123,7 @@ int main(int argc, char** argv) {
         Gauge g{h, {}};
         std::set<ElementHeader*> seen;
         walk(h->element_list, seen, g);
-        for (int phase : {0, 1, 2, 3}) // query, install, initialize, initialized
+        for (int phase : {0, 1, 2, 3})  // query, install, initialize, initialized
             if (h->gauge_callback) h->gauge_callback(h, phase, 0);
         gauges.push_back(std::move(g));
     }

@@ -141,10 +141,8 @@ struct ModuleOnly {
     static void WEX_CALL lookup(ModuleVar* var) {
         const auto t = static_cast<size_t>(var->token);
         if (t >= values.size()) return;
-        if (integer[t])
-            var_set_int(*var, static_cast<int32_t>(values[t]));
-        else
-            var_set_double(*var, values[t]);
+        if (integer[t]) var_set_int(*var, static_cast<int32_t>(values[t]));
+        else var_set_double(*var, values[t]);
     }
     static int32_t WEX_CALL trigger(uint32_t, uint32_t) { return 1; }
     static void WEX_CALL element_list(ElementHeader*) {}
@@ -243,7 +241,8 @@ struct Faces {
             cairo_clip(cr);
             for (const Face& face : g.faces) {
                 std::ifstream in(face.file, std::ios::binary);
-                const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                                 std::istreambuf_iterator<char>());
                 const Dib dib = decode_bmp_file(bytes, face.file.string());
                 cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, dib.width, dib.height);
                 unsigned char* data = cairo_image_surface_get_data(s);
@@ -297,23 +296,28 @@ struct PngChoice {
     PngSettings settings;
 };
 std::vector<PngChoice> png_choices() {
-    return {{"png_zlib_3", {Deflater::Zlib, 3}},           {"png_zlib_1", {Deflater::Zlib, 1}},
-            {"png_zlib_6", {Deflater::Zlib, 6}},           {"png_isal_0", {Deflater::Isal, 0}},
-            {"png_isal_1", {Deflater::Isal, 1}},           {"png_isal_2", {Deflater::Isal, 2}},
-            {"png_isal_3", {Deflater::Isal, 3}},           {"png_libdeflate_1", {Deflater::Libdeflate, 1}},
-            {"png_libdeflate_3", {Deflater::Libdeflate, 3}}, {"png_libdeflate_6", {Deflater::Libdeflate, 6}}};
+    return {{"png_zlib_3", {Deflater::Zlib, 3}},
+            {"png_zlib_1", {Deflater::Zlib, 1}},
+            {"png_zlib_6", {Deflater::Zlib, 6}},
+            {"png_isal_0", {Deflater::Isal, 0}},
+            {"png_isal_1", {Deflater::Isal, 1}},
+            {"png_isal_2", {Deflater::Isal, 2}},
+            {"png_isal_3", {Deflater::Isal, 3}},
+            {"png_libdeflate_1", {Deflater::Libdeflate, 1}},
+            {"png_libdeflate_3", {Deflater::Libdeflate, 3}},
+            {"png_libdeflate_6", {Deflater::Libdeflate, 6}}};
 }
 
 struct Case {
     const char* name;
-    int runs;  // per count under callgrind
+    int runs;                     // per count under callgrind
     std::function<void()> setup;  // once, before the first run (not counted)
     std::function<void()> run;
 };
 
 // What the cases share; made by the first case that needs it.
 ModuleOnly* module = nullptr;
-std::unique_ptr<Host> restart_host;         // the restart's panel, placed once
+std::unique_ptr<Host> restart_host;  // the restart's panel, placed once
 std::unique_ptr<LivePanel> restart_panel;
 Faces* faces = nullptr;
 NeedleFrames* needles = nullptr;
@@ -363,8 +367,7 @@ std::vector<Case> cases() {
         canvas->draw(demo().frames());
     };
     std::vector<Case> out;
-    out.push_back({"host_update", 50, [] { demo().host->update(); },
-                   [] { demo().host->update(); }});
+    out.push_back({"host_update", 50, [] { demo().host->update(); }, [] { demo().host->update(); }});
     out.push_back({"module_update", 50,
                    [] {
                        if (!module) module = new ModuleOnly(demo());
@@ -448,7 +451,8 @@ std::vector<Case> cases() {
                        c->draw(demo().frames());
                        benchmark::DoNotOptimize(c->image().argb(0, 0));
                    }});
-    out.push_back({"faces_plain_cairo", 1, [] {
+    out.push_back({"faces_plain_cairo", 1,
+                   [] {
                        if (!faces) faces = new Faces(demo());
                    },
                    [] { benchmark::DoNotOptimize(faces->draw()); }});
@@ -473,12 +477,12 @@ std::vector<Case> cases() {
     };
     out.push_back({"png_encode", 2, picture, encode(PngSettings{})});
     // Every deflater at a few levels, on the same picture, for the choice.
-    for (const PngChoice& c : png_choices())
-        out.push_back({c.name, 1, picture, encode(c.settings)});
+    for (const PngChoice& c : png_choices()) out.push_back({c.name, 1, picture, encode(c.settings)});
     // A copy of the module loaded and let go, and a restart of the live window
     // as the session makes it: a host on a copy of its own, the demo panel's
     // gauges placed again on it and the flight played to its start.
-    out.push_back({"module_copy", 20, [] {}, [] {
+    out.push_back({"module_copy", 20, [] {},
+                   [] {
                        const ModuleCopy copy;
                        benchmark::DoNotOptimize(copy.linkage());
                    }});
@@ -527,7 +531,8 @@ std::vector<Case> cases() {
                            play->frames.push_back(std::move(copy));
                        }
                        play->canvas = canvas_of(demo(), *demo().renderer);
-                       play->folder = fs::temp_directory_path() / ("wex_bench_play_frame_" + std::to_string(::getpid()));
+                       play->folder =
+                           fs::temp_directory_path() / ("wex_bench_play_frame_" + std::to_string(::getpid()));
                        fs::create_directories(play->folder);
                        play->draw();
                    },
@@ -570,7 +575,8 @@ int counts(const std::string& only) {
         for (const PngChoice& c : png_choices())
             std::printf("png %-22s %zu bytes\n", c.name, panel_image->png(c.settings).size());
         for (int level = PngSettings::kFastest; level <= PngSettings::kSmallest; ++level)
-            std::printf("png --png-level %d %13zu bytes\n", level, panel_image->png(PngSettings::at_level(level)).size());
+            std::printf("png --png-level %d %13zu bytes\n", level,
+                        panel_image->png(PngSettings::at_level(level)).size());
     }
     return 0;
 }
@@ -588,7 +594,8 @@ int layers() {
         const Frame& f = d.host->frame(p.id);
         std::string kinds;
         for (const FrameItem& item : f.items) kinds += "SNTLIMP"[static_cast<int>(item.kind)];
-        std::printf("%-18s %4dx%-4d on %4.0fx%-4.0f %s\n", f.gauge.c_str(), f.width, f.height, p.width, p.height, kinds.c_str());
+        std::printf("%-18s %4dx%-4d on %4.0fx%-4.0f %s\n", f.gauge.c_str(), f.width, f.height, p.width, p.height,
+                    kinds.c_str());
     }
     return 0;
 }

@@ -119,13 +119,13 @@ constexpr ElementHeader element_header(ElementKind kind, int32_t bitmap, Point p
 // Passed to the simulator's renderer unchanged. Bit 0x1 makes pure black
 // see-through; the other bits are the renderer's, so the module names the
 // combinations it uses by what carries them.
-constexpr uint32_t kImageTransparent = 0x1;     // backgrounds, the HSI card
-constexpr uint32_t kImageOverlay = 0x3;         // sprites, drums, the slider, some needles
-constexpr uint32_t kImageNeedle = 0x2a3;        // most needles and icons
-constexpr uint32_t kImageSymbol = 0x2001;       // the attitude's miniature aircraft
-constexpr uint32_t kImageText = 0x2;            // the altimeter's setting
-constexpr uint32_t kImageReadout = 0x6;         // the heads' readouts
-constexpr uint32_t kImageHsiReadout = 0x7;      // the HSI's readouts
+constexpr uint32_t kImageTransparent = 0x1;  // backgrounds, the HSI card
+constexpr uint32_t kImageOverlay = 0x3;      // sprites, drums, the slider, some needles
+constexpr uint32_t kImageNeedle = 0x2a3;     // most needles and icons
+constexpr uint32_t kImageSymbol = 0x2001;    // the attitude's miniature aircraft
+constexpr uint32_t kImageText = 0x2;         // the altimeter's setting
+constexpr uint32_t kImageReadout = 0x6;      // the heads' readouts
+constexpr uint32_t kImageHsiReadout = 0x7;   // the HSI's readouts
 
 // [SECTION] Static image
 
@@ -216,8 +216,8 @@ struct StringSpec {
 };
 
 // DrawText flags used by the module's strings.
-constexpr uint32_t kTextCentred = 0x25;       // DT_CENTER | DT_VCENTER | DT_SINGLELINE
-constexpr uint32_t kTextRight = 0x26;         // DT_RIGHT | DT_VCENTER | DT_SINGLELINE
+constexpr uint32_t kTextCentred = 0x25;  // DT_CENTER | DT_VCENTER | DT_SINGLELINE
+constexpr uint32_t kTextRight = 0x26;    // DT_RIGHT | DT_VCENTER | DT_SINGLELINE
 
 constexpr StringElement string_element(StringSpec s) {
     StringElement e{};
@@ -417,7 +417,7 @@ constexpr MouseRect mouse_event(Box box, int32_t cursor, uint32_t flags, uint32_
 // w x h), end of parent, the children, end of parent, end of list.
 template <typename... Children>
 constexpr std::array<MouseRect, 5 + sizeof...(Children)> mouse_list(uint32_t help_id, Size second_parent,
-                                                                     Children... children) {
+                                                                    Children... children) {
     return {{
         MouseRect{kMouseParent, 0, 0, 0, 0, kCursorNone, help_id, 0, 0, nullptr, 0},
         MouseRect{kMouseParent, 0, 0, second_parent.width, second_parent.height, kCursorNone, help_id, 0, 0, nullptr,

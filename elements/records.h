@@ -57,139 +57,139 @@ enum ElementKind : int32_t {
 
 // 60 bytes at the start of every element.
 struct ElementHeader {
-    int32_t kind;                 // 0
-    int32_t bitmap_id;            // 4   -1 for strings
-    int32_t position_x;           // 8
-    int32_t position_y;           // 12
-    int32_t previous_x;           // 16  the simulator's
-    int32_t previous_y;           // 20  the simulator's
-    int32_t offset_x;             // 24  needle pivot in bitmap / sprite centre on gauge
-    int32_t offset_y;             // 28
-    GaugeHeader* gauge;           // 32
-    ElementHeader* previous;      // 36  the simulator's
-    ElementHeader** next;         // 40  null-terminated list, or null
-    void* failures;               // 44  null: no element reacts to failures
-    uint32_t image_flags;         // 48
-    int32_t reserved_52[2];       // 52
+    int32_t kind;             // 0
+    int32_t bitmap_id;        // 4   -1 for strings
+    int32_t position_x;       // 8
+    int32_t position_y;       // 12
+    int32_t previous_x;       // 16  the simulator's
+    int32_t previous_y;       // 20  the simulator's
+    int32_t offset_x;         // 24  needle pivot in bitmap / sprite centre on gauge
+    int32_t offset_y;         // 28
+    GaugeHeader* gauge;       // 32
+    ElementHeader* previous;  // 36  the simulator's
+    ElementHeader** next;     // 40  null-terminated list, or null
+    void* failures;           // 44  null: no element reacts to failures
+    uint32_t image_flags;     // 48
+    int32_t reserved_52[2];   // 52
 };
 
 // Kind 0, 96 bytes.
 struct StaticImage {
-    ElementHeader header;         // 0
-    int32_t reserved_60[9];       // 60
+    ElementHeader header;    // 0
+    int32_t reserved_60[9];  // 60
 };
 
 // One entry of a nonlinearity table, 24 bytes: a point on the dial (gauge pixels)
 // and the reading marked there. How a reading turns into an angle, and why a
 // table spans less than a full turn: elements/needle_table.h.
 struct NonlinearityEntry {
-    int32_t x;                    // 0
-    int32_t y;                    // 4
-    double value;                 // 8
-    double reserved_16;           // 16 the simulator's
+    int32_t x;           // 0
+    int32_t y;           // 4
+    double value;        // 8
+    double reserved_16;  // 16 the simulator's
 };
 
 // Kind 1, 236 bytes.
 struct Needle {
-    ElementHeader header;         // 0
-    ModuleVar var;                // 60
-    int32_t reserved_88[6];       // 88
-    NonlinearityEntry* table;     // 112
-    int32_t table_count;          // 116
-    int32_t max_degrees_per_tick; // 120
-    int32_t reserved_124[25];     // 124
-    ValueCallback callback;       // 224
-    int32_t reserved_228[2];      // 228
+    ElementHeader header;          // 0
+    ModuleVar var;                 // 60
+    int32_t reserved_88[6];        // 88
+    NonlinearityEntry* table;      // 112
+    int32_t table_count;           // 116
+    int32_t max_degrees_per_tick;  // 120
+    int32_t reserved_124[25];      // 124
+    ValueCallback callback;        // 224
+    int32_t reserved_228[2];       // 228
 };
 
 // Kind 2, 324 bytes.
 struct StringElement {
-    ElementHeader header;         // 0
-    ModuleVar vars[3];            // 60, 88, 116
-    int32_t reserved_144[10];     // 144
-    char* text;                   // 184 placed by the simulator
-    int32_t reserved_188;         // 188
-    int32_t box_width;            // 192
-    int32_t box_height;           // 196
-    int32_t reserved_200[2];      // 200
-    uint32_t text_colour;         // 208 0x00BBGGRR
-    uint32_t background_colour;   // 212
-    uint32_t highlight_colour;    // 216
-    int32_t reserved_220[7];      // 220
-    char font_face[32];           // 248
-    int32_t font_weight;          // 280
-    int32_t char_set;             // 284
-    uint32_t format_flags;        // 288 DrawText flags
-    int32_t char_count;           // 292
-    int32_t reserved_296[4];      // 296
-    ValueCallback callback;       // 312
-    int32_t reserved_316[2];      // 316
+    ElementHeader header;        // 0
+    ModuleVar vars[3];           // 60, 88, 116
+    int32_t reserved_144[10];    // 144
+    char* text;                  // 184 placed by the simulator
+    int32_t reserved_188;        // 188
+    int32_t box_width;           // 192
+    int32_t box_height;          // 196
+    int32_t reserved_200[2];     // 200
+    uint32_t text_colour;        // 208 0x00BBGGRR
+    uint32_t background_colour;  // 212
+    uint32_t highlight_colour;   // 216
+    int32_t reserved_220[7];     // 220
+    char font_face[32];          // 248
+    int32_t font_weight;         // 280
+    int32_t char_set;            // 284
+    uint32_t format_flags;       // 288 DrawText flags
+    int32_t char_count;          // 292
+    int32_t reserved_296[4];     // 296
+    ValueCallback callback;      // 312
+    int32_t reserved_316[2];     // 316
 };
 
 // Kind 3, 192 bytes.
 struct Slider {
-    ElementHeader header;         // 0
-    ModuleVar x_var;              // 60
-    int32_t reserved_88;          // 88
-    double x_scale;               // 92  0 in the module's only slider
-    int32_t reserved_100;         // 100
-    ModuleVar y_var;              // 104
-    int32_t reserved_132;         // 132
-    double y_scale;               // 136
-    int32_t reserved_144[6];      // 144
-    ValueCallback x_callback;     // 168
-    ValueCallback y_callback;     // 172
-    int32_t reserved_176[4];      // 176
+    ElementHeader header;      // 0
+    ModuleVar x_var;           // 60
+    int32_t reserved_88;       // 88
+    double x_scale;            // 92  0 in the module's only slider
+    int32_t reserved_100;      // 100
+    ModuleVar y_var;           // 104
+    int32_t reserved_132;      // 132
+    double y_scale;            // 136
+    int32_t reserved_144[6];   // 144
+    ValueCallback x_callback;  // 168
+    ValueCallback y_callback;  // 172
+    int32_t reserved_176[4];   // 176
 };
 
 // Kind 4, 140 bytes.
 struct Icon {
-    ElementHeader header;         // 0
-    ModuleVar var;                // 60
-    int32_t reserved_88[6];       // 88
-    int32_t frame_count;          // 112
-    int32_t reserved_116[4];      // 116
-    ValueCallback callback;       // 132
-    int32_t reserved_136;         // 136
+    ElementHeader header;     // 0
+    ModuleVar var;            // 60
+    int32_t reserved_88[6];   // 88
+    int32_t frame_count;      // 112
+    int32_t reserved_116[4];  // 116
+    ValueCallback callback;   // 132
+    int32_t reserved_136;     // 136
 };
 
 // Kind 5, 268 bytes. The mask is bitmap_id + 1.
 struct MovingImage {
-    ElementHeader header;         // 0
-    ModuleVar x_var;              // 60
-    int32_t reserved_88;          // 88
-    double x_min;                 // 92
-    double x_max;                 // 100
-    int32_t reserved_108;         // 108
-    ModuleVar y_var;              // 112
-    int32_t reserved_140;         // 140
-    double y_min;                 // 144
-    double y_max;                 // 152
-    int32_t reserved_160[21];     // 160
-    ValueCallback x_callback;     // 244
-    ValueCallback y_callback;     // 248
-    int32_t reserved_252[4];      // 252
+    ElementHeader header;      // 0
+    ModuleVar x_var;           // 60
+    int32_t reserved_88;       // 88
+    double x_min;              // 92
+    double x_max;              // 100
+    int32_t reserved_108;      // 108
+    ModuleVar y_var;           // 112
+    int32_t reserved_140;      // 140
+    double y_min;              // 144
+    double y_max;              // 152
+    int32_t reserved_160[21];  // 160
+    ValueCallback x_callback;  // 244
+    ValueCallback y_callback;  // 248
+    int32_t reserved_252[4];   // 252
 };
 
 // Kind 6, 352 bytes. The mask is bitmap_id + 1.
 struct Sprite {
-    ElementHeader header;         // 0
-    ModuleVar x_var;              // 60
-    int32_t reserved_88;          // 88
-    double x_scale;               // 92
-    ModuleVar y_var;              // 100
-    int32_t reserved_128;         // 128
-    double y_scale;               // 132
-    ModuleVar rotation_var;       // 140
-    int32_t reserved_168;         // 168
-    double rotation_scale;        // 172
-    float texture_scale_x;        // 180
-    float texture_scale_y;        // 184
-    int32_t reserved_188[32];     // 188
-    ValueCallback x_callback;     // 316
-    ValueCallback y_callback;     // 320
-    ValueCallback rotation_callback; // 324
-    int32_t reserved_328[6];      // 328
+    ElementHeader header;             // 0
+    ModuleVar x_var;                  // 60
+    int32_t reserved_88;              // 88
+    double x_scale;                   // 92
+    ModuleVar y_var;                  // 100
+    int32_t reserved_128;             // 128
+    double y_scale;                   // 132
+    ModuleVar rotation_var;           // 140
+    int32_t reserved_168;             // 168
+    double rotation_scale;            // 172
+    float texture_scale_x;            // 180
+    float texture_scale_y;            // 184
+    int32_t reserved_188[32];         // 188
+    ValueCallback x_callback;         // 316
+    ValueCallback y_callback;         // 320
+    ValueCallback rotation_callback;  // 324
+    int32_t reserved_328[6];          // 328
 };
 
 // [SECTION] Mouse rectangle -------------------------------------------------------
@@ -213,40 +213,40 @@ constexpr uint32_t kMouseLeftRepeat = 0x20200000u;
 
 // 44 bytes.
 struct MouseRect {
-    int32_t kind;                 // 0
-    int32_t x;                    // 4
-    int32_t y;                    // 8
-    int32_t width;                // 12
-    int32_t height;               // 16
-    int32_t cursor;               // 20
-    uint32_t help_id;             // 24
-    uint32_t mouse_flags;         // 28
-    uint32_t event_id;            // 32
-    MouseHandler handler;         // 36
-    uint32_t handler_data;        // 40
+    int32_t kind;           // 0
+    int32_t x;              // 4
+    int32_t y;              // 8
+    int32_t width;          // 12
+    int32_t height;         // 16
+    int32_t cursor;         // 20
+    uint32_t help_id;       // 24
+    uint32_t mouse_flags;   // 28
+    uint32_t event_id;      // 32
+    MouseHandler handler;   // 36
+    uint32_t handler_data;  // 40
 };
 
 // [SECTION] Gauge header ----------------------------------------------------------
 
 // 204 bytes; the module fills only the named fields.
 struct GaugeHeader {
-    int32_t version;                        // 0   800
-    const char* name;                       // 4
-    ElementHeader** element_list;           // 8   {root, null}
-    ElementListRoutine query;               // 12
-    ElementListRoutineValue install;        // 16
-    ElementListRoutine initialize;          // 20
-    ElementListRoutine update;              // 24
-    ElementListRoutineValue generate;       // 28
-    ElementListRoutine draw;                // 32
-    ElementListRoutine kill;                // 36
-    int32_t reserved_40;                    // 40
-    int32_t default_size_mm;                // 44  100
-    int32_t reserved_48[8];                 // 48
-    MouseRect* mouse_rects;                 // 80
-    GaugeCallback gauge_callback;           // 84
-    uint32_t user_data;                     // 88
-    int32_t reserved_92[28];                // 92
+    int32_t version;                   // 0   800
+    const char* name;                  // 4
+    ElementHeader** element_list;      // 8   {root, null}
+    ElementListRoutine query;          // 12
+    ElementListRoutineValue install;   // 16
+    ElementListRoutine initialize;     // 20
+    ElementListRoutine update;         // 24
+    ElementListRoutineValue generate;  // 28
+    ElementListRoutine draw;           // 32
+    ElementListRoutine kill;           // 36
+    int32_t reserved_40;               // 40
+    int32_t default_size_mm;           // 44  100
+    int32_t reserved_48[8];            // 48
+    MouseRect* mouse_rects;            // 80
+    GaugeCallback gauge_callback;      // 84
+    uint32_t user_data;                // 88
+    int32_t reserved_92[28];           // 92
 };
 
 #if WEX_LAYOUT_32

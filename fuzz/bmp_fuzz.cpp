@@ -45,7 +45,8 @@ void both(Read read, ReadWords read_words) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
-    both([&] { return wex::decode_bmp_file(bytes, "fuzz.bmp"); }, [&] { return wex::decode_bmp_file_words(bytes, "fuzz.bmp"); });
+    both([&] { return wex::decode_bmp_file(bytes, "fuzz.bmp"); },
+         [&] { return wex::decode_bmp_file_words(bytes, "fuzz.bmp"); });
     both([&] { return wex::decode_dib(bytes, "fuzz dib"); }, [&] { return wex::decode_dib_words(bytes, "fuzz dib"); });
     return 0;
 }

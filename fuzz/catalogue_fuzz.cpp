@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (written) {
         const wex::CatalogueDifference d = wex::compare_catalogue(files, folder);
         if (!d.stale.empty() || !d.missing.empty()) {
-            std::fprintf(stderr, "wex catalogue fuzz: written, yet %zu stale and %zu missing\n", d.stale.size(), d.missing.size());
+            std::fprintf(stderr, "wex catalogue fuzz: written, yet %zu stale and %zu missing\n", d.stale.size(),
+                         d.missing.size());
             std::abort();
         }
     }

@@ -61,11 +61,12 @@ Bytes module_with(const Bytes& head, const std::vector<Picture>& pictures) {
 
     // Resource directory: type level, name level, language level, data entries,
     // names, then the DIBs.
-    const uint16_t named = static_cast<uint16_t>(std::count_if(pictures.begin(), pictures.end(), [](const Picture& p) { return p.named; }));
+    const uint16_t named = static_cast<uint16_t>(
+        std::count_if(pictures.begin(), pictures.end(), [](const Picture& p) { return p.named; }));
     const uint16_t numbered = static_cast<uint16_t>(pictures.size() - named);
     Bytes r(16 + 8, 0);
     put16(r, 14, 1);
-    put32(r, 16, 2);                          // RT_BITMAP
+    put32(r, 16, 2);  // RT_BITMAP
     put32(r, 20, 0x80000000u | 24);
     const size_t names_dir = r.size();
     r.resize(names_dir + 16 + 8 * pictures.size(), 0);
@@ -88,7 +89,8 @@ Bytes module_with(const Bytes& head, const std::vector<Picture>& pictures) {
         if (!p.named) continue;
         r.resize(r.size() + 2 + 2 * p.name.size(), 0);
         put16(r, name_at.back(), static_cast<uint16_t>(p.name.size()));
-        for (size_t k = 0; k < p.name.size(); ++k) put16(r, name_at.back() + 2 + 2 * k, static_cast<uint8_t>(p.name[k]));
+        for (size_t k = 0; k < p.name.size(); ++k)
+            put16(r, name_at.back() + 2 + 2 * k, static_cast<uint8_t>(p.name[k]));
     }
     // Named entries come first, as the format wants.
     size_t slot = 0;

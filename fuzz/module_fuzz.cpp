@@ -90,7 +90,8 @@ double WEX_CALL string_wrapper(ElementHeader* e) {
     if (s->text != text) fault("a string callback moved its text pointer", o.gauge, s->char_count);
     for (size_t i = 0; i < kGuard; ++i) {
         if (block[i] != kGuardByte) fault("a string callback wrote before its buffer", o.gauge, s->char_count);
-        if (block[kGuard + size + i] != kGuardByte) fault("a string callback wrote past its buffer", o.gauge, s->char_count);
+        if (block[kGuard + size + i] != kGuardByte)
+            fault("a string callback wrote past its buffer", o.gauge, s->char_count);
     }
     s->text = host_text;
     if (host_text) std::memcpy(host_text, text, size);
@@ -179,7 +180,8 @@ void wrap_registry() {
         }
         rects.push_back(wex::mouse_rects(g));
     }
-    if (unwrapped_handlers) std::fprintf(stderr, "wex module fuzz: %d mouse handlers beyond the wrapper slots\n", unwrapped_handlers);
+    if (unwrapped_handlers)
+        std::fprintf(stderr, "wex module fuzz: %d mouse handlers beyond the wrapper slots\n", unwrapped_handlers);
 }
 
 // [SECTION] Token values -------------------------------------------------------------------
@@ -189,27 +191,70 @@ const double kDoubleValues[] = {
     -std::numeric_limits<double>::quiet_NaN(),
     std::numeric_limits<double>::infinity(),
     -std::numeric_limits<double>::infinity(),
-    1e300, -1e300,
-    std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
-    std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+    1e300,
+    -1e300,
+    std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::lowest(),
+    std::numeric_limits<double>::denorm_min(),
+    -std::numeric_limits<double>::denorm_min(),
     std::numeric_limits<double>::min(),
-    0.0, -0.0,
-    2147483647.0, 2147483648.0, -2147483648.0, -2147483649.0,
-    4294967295.0, 4294967296.0,
-    9.2233720368547758e18, -9.2233720368547758e18,
-    0.5, -0.5, 1.0, -1.0, 0.999999, 359.999, 360.0, -360.0, 1e-300,
-    65535.0, 65536.0, 86399.999, 86400.0,
+    0.0,
+    -0.0,
+    2147483647.0,
+    2147483648.0,
+    -2147483648.0,
+    -2147483649.0,
+    4294967295.0,
+    4294967296.0,
+    9.2233720368547758e18,
+    -9.2233720368547758e18,
+    0.5,
+    -0.5,
+    1.0,
+    -1.0,
+    0.999999,
+    359.999,
+    360.0,
+    -360.0,
+    1e-300,
+    65535.0,
+    65536.0,
+    86399.999,
+    86400.0,
     // Ordinary flight values, so that the gauges' normal paths run too.
-    120.0, 5000.0, 29.92, 1013.25, 90.0, 270.0, 3.0, 16383.0,
+    120.0,
+    5000.0,
+    29.92,
+    1013.25,
+    90.0,
+    270.0,
+    3.0,
+    16383.0,
 };
 
 // Integer tokens hold 32 bits; these are the doubles the simulator keeps for them.
 const double kIntValues[] = {
-    0, 1, -1, 2, 3, 255, 256, 65535, 65536,
-    2147483647.0, -2147483648.0, 2147483648.0, 4294967295.0, 4294967296.0,
-    static_cast<double>(0x10800000u), static_cast<double>(0x11795000u),  // frequency words
-    static_cast<double>(0x1050u), static_cast<double>(0x9999u), static_cast<double>(0xFFFFFFFFu),
-    9.2233720368547748e18, -9.2233720368547758e18,
+    0,
+    1,
+    -1,
+    2,
+    3,
+    255,
+    256,
+    65535,
+    65536,
+    2147483647.0,
+    -2147483648.0,
+    2147483648.0,
+    4294967295.0,
+    4294967296.0,
+    static_cast<double>(0x10800000u),
+    static_cast<double>(0x11795000u),  // frequency words
+    static_cast<double>(0x1050u),
+    static_cast<double>(0x9999u),
+    static_cast<double>(0xFFFFFFFFu),
+    9.2233720368547748e18,
+    -9.2233720368547758e18,
 };
 
 double pick_value(const wex::TokenInfo& t, Input& in) {
@@ -248,7 +293,9 @@ void run(Input& in) {
             case 2: {  // every token to one extreme: the worst case of a broken feed
                 const double v = kDoubleValues[in.byte() % std::size(kDoubleValues)];
                 for (const auto& t : tokens)
-                    host.sim().set_unchecked(t.number, t.form == wex::TokenForm::Int32 ? kIntValues[in.byte() % std::size(kIntValues)] : v);
+                    host.sim().set_unchecked(t.number, t.form == wex::TokenForm::Int32
+                                                           ? kIntValues[in.byte() % std::size(kIntValues)]
+                                                           : v);
                 break;
             }
             case 3:
@@ -260,7 +307,8 @@ void run(Input& in) {
                 if (ids.empty()) break;
                 const int which = in.byte() % static_cast<int>(ids.size());
                 const int id = ids[which];
-                const auto& gauge_rects = rects[std::find(gauges.begin(), gauges.end(), host.instance(id).gauge()) - gauges.begin()];
+                const auto& gauge_rects =
+                    rects[std::find(gauges.begin(), gauges.end(), host.instance(id).gauge()) - gauges.begin()];
                 double x = in.byte(), y = in.byte();
                 if (!gauge_rects.empty()) {
                     const MouseRect* r = gauge_rects[in.byte() % gauge_rects.size()];

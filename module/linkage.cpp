@@ -6,7 +6,12 @@
 
 extern "C" {
 LinkageRecord Linkage = {
-    0x13, module_init, module_deinit, 0, 0, 0x900,
+    0x13,
+    module_init,
+    module_deinit,
+    0,
+    0,
+    0x900,
     {
 #define WEX_GAUGE(symbol, name) &symbol,
 #include "module/gauges.def"

@@ -12,7 +12,6 @@
 #pragma pack(push, 4)
 #endif
 
-
 struct LinkageRecord {
     int32_t module_id;                 // 0x13
     ModuleRoutine init;                // 4

@@ -21,8 +21,12 @@ inline double icon_var(ElementHeader* element) { return var_double(element_as<Ic
 inline int32_t icon_var_int(ElementHeader* element) { return var_int(element_as<Icon>(element)->var); }
 
 // A string's variables, first to third (0 to 2).
-inline double string_var(ElementHeader* element, int i) { return var_double(element_as<StringElement>(element)->vars[i]); }
-inline int32_t string_var_int(ElementHeader* element, int i) { return var_int(element_as<StringElement>(element)->vars[i]); }
+inline double string_var(ElementHeader* element, int i) {
+    return var_double(element_as<StringElement>(element)->vars[i]);
+}
+inline int32_t string_var_int(ElementHeader* element, int i) {
+    return var_int(element_as<StringElement>(element)->vars[i]);
+}
 
 // A moving image's or a slider's axis variables.
 inline double moving_x_var(ElementHeader* element) { return var_double(element_as<MovingImage>(element)->x_var); }

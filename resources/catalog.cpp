@@ -41,8 +41,8 @@ constexpr BitmapInfo kCatalog[] = {
         "dial, drum windows, 00 box, setting window, knob"),
     bmp(kBmpAltimeterHundredsDrum, 36, 589, 24, "altimeter.drum_hundreds", "WEXAltimeter", Picture,
         "hundreds drum strip"),
-    bmp(kBmpAltimeterHundredsMask, 35, 91, 24, "altimeter.mask_hundreds", "WEXAltimeter", Mask,
-        "hundreds drum window", kFull),
+    bmp(kBmpAltimeterHundredsMask, 35, 91, 24, "altimeter.mask_hundreds", "WEXAltimeter", Mask, "hundreds drum window",
+        kFull),
     bmp(kBmpAltimeterThousandsDrum, 36, 538, 24, "altimeter.drum_thousands", "WEXAltimeter", Picture,
         "thousands drum strip"),
     bmp(kBmpAltimeterThousandsMask, 35, 48, 24, "altimeter.mask_thousands", "WEXAltimeter", Mask,
@@ -137,8 +137,7 @@ constexpr BitmapInfo kCatalog[] = {
     bmp(kBmpElevatorNeedle, 400, 400, 8, "dial.needle", "WEXElevator", Needle, "dial needle, pointing right"),
     bmp(kBmpAccelerometerBackground, 468, 469, 8, "accelerometer.dial", "WEXAccelerometer", Background,
         "g dial, -4 to 10"),
-    bmp(kBmpAccelerometerNeedle, 400, 400, 8, "dial.needle", "WEXAccelerometer", Needle,
-        "dial needle, pointing right"),
+    bmp(kBmpAccelerometerNeedle, 400, 400, 8, "dial.needle", "WEXAccelerometer", Needle, "dial needle, pointing right"),
 
     // Stopwatch
     bmp(kBmpStopwatchBackground, 428, 512, 24, "stopwatch.face", "WEXStopwatch", Background, "stopwatch face"),
@@ -153,8 +152,7 @@ constexpr BitmapInfo kCatalog[] = {
     bmp(kBmpAlphaNeedle, 400, 400, 8, "dial.needle", "WEXAlpha", Needle, "dial needle, pointing right"),
     bmp(kBmpClockFaceSpare, 546, 512, 24, "clock.face", "", Background, "the clock face again (no element)"),
     bmp(kBmpFuelFlowBackground, 455, 469, 8, "fuel_flow.dial", "WEXFuelFlow", Background, "fuel flow dial"),
-    bmp(kBmpFuelFlowNeedle, 133, 42, 8, "fuel_flow.needle", "WEXFuelFlow", Needle,
-        "fuel flow needle, pointing right"),
+    bmp(kBmpFuelFlowNeedle, 133, 42, 8, "fuel_flow.needle", "WEXFuelFlow", Needle, "fuel flow needle, pointing right"),
 
     // Annunciator buttons
     bmp(kBmpMarkerBackground, 199, 200, 8, "button.empty", "WEXMarker", Background, "empty button"),
@@ -232,7 +230,7 @@ constexpr BitmapInfo kCatalog[] = {
     named(kBmpNameVor2, 199, 200, 8, "vor_tacan.vor2", "WEXVORTacan", Icon, "as 0x116f"),
     named(kBmpNameVor1Vor2Background, 199, 200, 8, "button.empty", "WEXVORTacan", Background, "as 0x115b"),
     named(kBmpNameStopwatchHoursNeedle, 25, 151, 8, "stopwatch.hours_hand", "WEXStopwatch", Needle,
-        "hours hand, pointing up (no element)"),
+          "hours hand, pointing up (no element)"),
 };
 
 }  // namespace
@@ -286,21 +284,19 @@ bool mask_covers(const MaskWindow& window, int width, int height, int x, int y) 
     if (x < 0 || y < 0 || x >= width || y >= height) return false;
     const double px = x + 0.5, py = y + 0.5;
     switch (window.shape) {
-    case MaskWindow::Shape::None:
-        return false;
-    case MaskWindow::Shape::Full:
-        return true;
-    case MaskWindow::Shape::Disc: {
-        const double dx = px - window.cx, dy = py - window.cy;
-        return dx * dx + dy * dy <= window.r * window.r;
-    }
-    case MaskWindow::Shape::Stadium: {
-        // A bar of the full height with half-discs at both ends.
-        const double r = window.r, cy = height / 2.0;
-        const double cx = px < r ? r : (px > width - r ? width - r : px);
-        const double dx = px - cx, dy = py - cy;
-        return dx * dx + dy * dy <= r * r;
-    }
+        case MaskWindow::Shape::None: return false;
+        case MaskWindow::Shape::Full: return true;
+        case MaskWindow::Shape::Disc: {
+            const double dx = px - window.cx, dy = py - window.cy;
+            return dx * dx + dy * dy <= window.r * window.r;
+        }
+        case MaskWindow::Shape::Stadium: {
+            // A bar of the full height with half-discs at both ends.
+            const double r = window.r, cy = height / 2.0;
+            const double cx = px < r ? r : (px > width - r ? width - r : px);
+            const double dx = px - cx, dy = py - cy;
+            return dx * dx + dy * dy <= r * r;
+        }
     }
     return false;
 }

@@ -26,14 +26,14 @@ namespace wex {
 // What a picture is used as. It decides the ground a placeholder is drawn on:
 // everything drawn over a background sits on pure black, which is transparent.
 enum class BitmapRole {
-    Background,   // a gauge's root static image
-    Overlay,      // a static image over the background (the attitude aircraft)
+    Background,  // a gauge's root static image
+    Overlay,     // a static image over the background (the attitude aircraft)
     Needle,
-    Icon,         // one icon frame
+    Icon,  // one icon frame
     Slider,
-    Picture,      // a moving image's picture
-    Texture,      // a sprite's texture
-    Mask,         // (1,1,1) where the picture may show, (0,0,0) elsewhere
+    Picture,  // a moving image's picture
+    Texture,  // a sprite's texture
+    Mask,     // (1,1,1) where the picture may show, (0,0,0) elsewhere
 };
 
 // The window of a mask, in the mask's own pixels. A pixel belongs to the window
@@ -45,15 +45,15 @@ struct MaskWindow {
 };
 
 struct BitmapInfo {
-    int32_t id;            // numeric resource id, or -1 for a named resource
-    const char* name;      // resource name, or nullptr for a numbered one
+    int32_t id;        // numeric resource id, or -1 for a named resource
+    const char* name;  // resource name, or nullptr for a numbered one
     int width;
     int height;
-    int bits_per_pixel;    // 8 (palette) or 24
-    const char* picture;   // picture key, shared by identical pictures
-    const char* gauge;     // the gauge it belongs to ("" for none)
+    int bits_per_pixel;   // 8 (palette) or 24
+    const char* picture;  // picture key, shared by identical pictures
+    const char* gauge;    // the gauge it belongs to ("" for none)
     BitmapRole role;
-    MaskWindow mask;       // Mask role only
+    MaskWindow mask;  // Mask role only
     const char* description;
 
     bool named() const { return name != nullptr; }

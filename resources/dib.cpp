@@ -82,9 +82,7 @@ void check_shape(const Dib& dib) {
 
 }  // namespace
 
-size_t dib_stride(int width, int bits_per_pixel) {
-    return (static_cast<size_t>(width) * bits_per_pixel + 31) / 32 * 4;
-}
+size_t dib_stride(int width, int bits_per_pixel) { return (static_cast<size_t>(width) * bits_per_pixel + 31) / 32 * 4; }
 
 std::vector<uint8_t> encode_dib(const Dib& dib) {
     check_shape(dib);
@@ -98,9 +96,9 @@ std::vector<uint8_t> encode_dib(const Dib& dib) {
     put32(out, static_cast<uint32_t>(dib.height));  // positive: rows bottom-up
     put16(out, 1);                                  // planes
     put16(out, static_cast<uint32_t>(dib.bits_per_pixel));
-    put32(out, 0);                                  // BI_RGB
+    put32(out, 0);  // BI_RGB
     put32(out, static_cast<uint32_t>(stride * dib.height));
-    put32(out, 2835);                               // 72 dpi
+    put32(out, 2835);  // 72 dpi
     put32(out, 2835);
     put32(out, colours);
     put32(out, 0);
@@ -150,7 +148,8 @@ void decode_header(const Reader& in, Dib& dib, uint32_t& colours) {
         in.fail("header size " + std::to_string(dib.header_size) + "; a BITMAPINFOHEADER has at least 40 bytes");
     in.need(0, dib.header_size, "bitmap header");
     if (!is_info_header_size(dib.header_size))
-        in.fail("header size " + std::to_string(dib.header_size) + " is not a BITMAPINFOHEADER's (40, 52, 56, 108 or 124)");
+        in.fail("header size " + std::to_string(dib.header_size) +
+                " is not a BITMAPINFOHEADER's (40, 52, 56, 108 or 124)");
     const int32_t width = in.i32(4, "width");
     const int32_t height = in.i32(8, "height");
     const uint32_t planes = in.u16(12, "planes");
@@ -174,9 +173,9 @@ void decode_header(const Reader& in, Dib& dib, uint32_t& colours) {
 
 // Where a DIB's rows are, with its header and palette read and checked.
 struct Rows {
-    Dib dib;                    // shape and palette; no pixels
-    size_t offset = 0;          // of the first stored row
-    size_t stride = 0;          // bytes per stored row
+    Dib dib;            // shape and palette; no pixels
+    size_t offset = 0;  // of the first stored row
+    size_t stride = 0;  // bytes per stored row
     bool bottom_up = true;
 
     size_t stored(int y) const { return offset + stride * static_cast<size_t>(bottom_up ? dib.height - 1 - y : y); }
@@ -214,8 +213,8 @@ Rows find_rows(const Reader& in, size_t pixels_at) {
 }
 
 [[noreturn]] void bad_index(const Reader& in, int x, int y, uint8_t index, size_t colours) {
-    in.fail("pixel (" + std::to_string(x) + "," + std::to_string(y) + ") uses colour " + std::to_string(index) + " of a " +
-            std::to_string(colours) + "-colour palette");
+    in.fail("pixel (" + std::to_string(x) + "," + std::to_string(y) + ") uses colour " + std::to_string(index) +
+            " of a " + std::to_string(colours) + "-colour palette");
 }
 
 Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& what) {
@@ -224,10 +223,8 @@ Dib decode(std::span<const uint8_t> data, size_t pixels_at, const std::string& w
     Dib dib = std::move(r.dib);
     const uint32_t bits = static_cast<uint32_t>(dib.bits_per_pixel);
     const size_t pixels = static_cast<size_t>(dib.width) * dib.height;
-    if (bits == 8)
-        dib.indices.resize(pixels);
-    else
-        dib.rgb.resize(pixels);
+    if (bits == 8) dib.indices.resize(pixels);
+    else dib.rgb.resize(pixels);
     for (int y = 0; y < dib.height; ++y) {
         const size_t row = r.stored(y);
         const size_t first = static_cast<size_t>(y) * dib.width;
@@ -331,7 +328,8 @@ size_t file_pixels_at(std::span<const uint8_t> data, const std::string& what) {
     in.need(0, kFileHeaderSize, "file header");
     if (data[0] != 'B' || data[1] != 'M') in.fail("not a .bmp file (no BM signature)");
     const uint32_t pixels_at = in.u32(10, "pixel offset");
-    if (pixels_at < kFileHeaderSize + kInfoHeaderSize) in.fail("pixel offset " + std::to_string(pixels_at) + " lies inside the headers");
+    if (pixels_at < kFileHeaderSize + kInfoHeaderSize)
+        in.fail("pixel offset " + std::to_string(pixels_at) + " lies inside the headers");
     return pixels_at - kFileHeaderSize;
 }
 }  // namespace
@@ -341,7 +339,9 @@ Dib decode_bmp_file(std::span<const uint8_t> data, const std::string& what) {
     return decode(data.subspan(kFileHeaderSize), pixels_at, what);
 }
 
-DibWords decode_dib_words(std::span<const uint8_t> data, const std::string& what) { return decode_words(data, 0, what); }
+DibWords decode_dib_words(std::span<const uint8_t> data, const std::string& what) {
+    return decode_words(data, 0, what);
+}
 
 DibWords decode_bmp_file_words(std::span<const uint8_t> data, const std::string& what) {
     const size_t pixels_at = file_pixels_at(data, what);
@@ -374,7 +374,8 @@ Dib bmp_file_shape(std::span<const uint8_t> front, size_t file_size, const std::
     in.need(0, kFileHeaderSize, "file header");
     if (front[0] != 'B' || front[1] != 'M') in.fail("not a .bmp file (no BM signature)");
     const uint32_t pixels_at = in.u32(10, "pixel offset");
-    if (pixels_at < kFileHeaderSize + kInfoHeaderSize) in.fail("pixel offset " + std::to_string(pixels_at) + " lies inside the headers");
+    if (pixels_at < kFileHeaderSize + kInfoHeaderSize)
+        in.fail("pixel offset " + std::to_string(pixels_at) + " lies inside the headers");
     if (file_size < kFileHeaderSize) in.fail("truncated: the file has " + std::to_string(file_size) + " bytes");
     return shape(front.subspan(kFileHeaderSize), file_size - kFileHeaderSize, pixels_at - kFileHeaderSize, what);
 }

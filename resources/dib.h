@@ -30,10 +30,10 @@ struct Rgb {
 struct Dib {
     int width = 0;
     int height = 0;
-    int bits_per_pixel = 24;      // 8 or 24
-    std::vector<Rgb> palette;     // 8-bit only, 1 to 256 entries
-    std::vector<uint8_t> indices; // 8-bit only, width * height
-    std::vector<Rgb> rgb;         // 24-bit only, width * height
+    int bits_per_pixel = 24;       // 8 or 24
+    std::vector<Rgb> palette;      // 8-bit only, 1 to 256 entries
+    std::vector<uint8_t> indices;  // 8-bit only, width * height
+    std::vector<Rgb> rgb;          // 24-bit only, width * height
 
     // What was read from the header (the writer always uses 40).
     uint32_t header_size = 40;

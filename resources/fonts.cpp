@@ -25,16 +25,16 @@ FaceFile face_file(Face face) {
     constexpr const char* dejavu = "/usr/share/fonts/truetype/dejavu";
     constexpr const char* dseg = "/usr/share/fonts/truetype/dseg";
     switch (face) {
-    case Face::Sans: return {"DejaVu Sans", false, dejavu, "DejaVuSans.ttf"};
-    case Face::SansBold: return {"DejaVu Sans", true, dejavu, "DejaVuSans-Bold.ttf"};
-    case Face::Mono: return {"DejaVu Sans Mono", false, dejavu, "DejaVuSansMono.ttf"};
-    case Face::MonoBold: return {"DejaVu Sans Mono", true, dejavu, "DejaVuSansMono-Bold.ttf"};
-    case Face::Serif: return {"DejaVu Serif", false, dejavu, "DejaVuSerif.ttf"};
-    case Face::SerifBold: return {"DejaVu Serif", true, dejavu, "DejaVuSerif-Bold.ttf"};
-    case Face::SevenSegment: return {"DSEG7 Classic", false, dseg, "DSEG7Classic-Regular.ttf"};
-    case Face::SevenSegmentBold: return {"DSEG7 Classic", true, dseg, "DSEG7Classic-Bold.ttf"};
-    case Face::FourteenSegment: return {"DSEG14 Classic", false, dseg, "DSEG14Classic-Regular.ttf"};
-    case Face::FourteenSegmentBold: return {"DSEG14 Classic", true, dseg, "DSEG14Classic-Bold.ttf"};
+        case Face::Sans: return {"DejaVu Sans", false, dejavu, "DejaVuSans.ttf"};
+        case Face::SansBold: return {"DejaVu Sans", true, dejavu, "DejaVuSans-Bold.ttf"};
+        case Face::Mono: return {"DejaVu Sans Mono", false, dejavu, "DejaVuSansMono.ttf"};
+        case Face::MonoBold: return {"DejaVu Sans Mono", true, dejavu, "DejaVuSansMono-Bold.ttf"};
+        case Face::Serif: return {"DejaVu Serif", false, dejavu, "DejaVuSerif.ttf"};
+        case Face::SerifBold: return {"DejaVu Serif", true, dejavu, "DejaVuSerif-Bold.ttf"};
+        case Face::SevenSegment: return {"DSEG7 Classic", false, dseg, "DSEG7Classic-Regular.ttf"};
+        case Face::SevenSegmentBold: return {"DSEG7 Classic", true, dseg, "DSEG7Classic-Bold.ttf"};
+        case Face::FourteenSegment: return {"DSEG14 Classic", false, dseg, "DSEG14Classic-Regular.ttf"};
+        case Face::FourteenSegmentBold: return {"DSEG14 Classic", true, dseg, "DSEG14Classic-Bold.ttf"};
     }
     return {"DejaVu Sans", false, dejavu, "DejaVuSans.ttf"};
 }

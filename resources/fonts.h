@@ -20,9 +20,17 @@
 namespace wex::fonts {
 
 enum class Face {
-    Sans, SansBold, Mono, MonoBold, Serif, SerifBold, SevenSegment, SevenSegmentBold,
+    Sans,
+    SansBold,
+    Mono,
+    MonoBold,
+    Serif,
+    SerifBold,
+    SevenSegment,
+    SevenSegmentBold,
     // For segment readouts with letters seven segments cannot draw (an X).
-    FourteenSegment, FourteenSegmentBold,
+    FourteenSegment,
+    FourteenSegmentBold,
 };
 
 class FontError : public std::runtime_error {

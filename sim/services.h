@@ -22,19 +22,19 @@ using LookupVarOp = void(WEX_CALL*)(ModuleVar* var);
 // Offsets below are those of a 32-bit build (one pointer per 4 bytes). The slots
 // the module never calls are spelled out so every operation lands at its offset.
 struct PanelServices {
-    void* reserved_00[24];                 // 0x00 .. 0x5c
-    ElementListOp element_list_query;      // 0x60
-    ElementListOpValue element_list_install;    // 0x64
-    ElementListOp element_list_initialize; // 0x68
-    ElementListOp element_list_update;     // 0x6c
-    ElementListOpValue element_list_generate;   // 0x70
-    ElementListOp element_list_draw;       // 0x74
-    void* reserved_78;                     // 0x78
-    ElementListOp element_list_kill;       // 0x7c
-    void* reserved_80[4];                  // 0x80 .. 0x8c
-    TriggerKeyEventOp trigger_key_event;   // 0x90
-    void* reserved_94[3];                  // 0x94 .. 0x9c
-    LookupVarOp lookup_var;                // 0xa0
+    void* reserved_00[24];                     // 0x00 .. 0x5c
+    ElementListOp element_list_query;          // 0x60
+    ElementListOpValue element_list_install;   // 0x64
+    ElementListOp element_list_initialize;     // 0x68
+    ElementListOp element_list_update;         // 0x6c
+    ElementListOpValue element_list_generate;  // 0x70
+    ElementListOp element_list_draw;           // 0x74
+    void* reserved_78;                         // 0x78
+    ElementListOp element_list_kill;           // 0x7c
+    void* reserved_80[4];                      // 0x80 .. 0x8c
+    TriggerKeyEventOp trigger_key_event;       // 0x90
+    void* reserved_94[3];                      // 0x94 .. 0x9c
+    LookupVarOp lookup_var;                    // 0xa0
 };
 
 #if !defined(_WIN64) && (defined(_WIN32) || defined(__i386__))
@@ -58,10 +58,10 @@ static_assert(offsetof(PanelServices, lookup_var) == 0xa0);
 // 16 bytes. The simulator writes its panel-services pointer at offset 4 before it
 // calls anything in the module.
 struct ImportTableRecord {
-    int32_t entry_id;           // 0x0F, the simulator's panel services
-    PanelServices* services;    // 0 in the file
-    int32_t end_id;             // 0
-    void* end_pointer;          // 0
+    int32_t entry_id;         // 0x0F, the simulator's panel services
+    PanelServices* services;  // 0 in the file
+    int32_t end_id;           // 0
+    void* end_pointer;        // 0
 };
 
 #if WEX_LAYOUT_32

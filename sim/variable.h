@@ -14,11 +14,11 @@
 // therefore only 4-byte aligned, hence the packing there. The simulator writes a double there, or for an
 // integer-valued token a 32-bit integer in the first four bytes.
 struct ModuleVar {
-    int32_t token;          // 0 = none: never refreshed, reads 0
-    int32_t reserved_4;     // the simulator's
-    int32_t reserved_8;     // the simulator's
+    int32_t token;       // 0 = none: never refreshed, reads 0
+    int32_t reserved_4;  // the simulator's
+    int32_t reserved_8;  // the simulator's
     double value;
-    double previous;        // kept by the simulator; never read by the module
+    double previous;  // kept by the simulator; never read by the module
 };
 #if WEX_LAYOUT_32
 #pragma pack(pop)

@@ -42,8 +42,8 @@ struct Out {
 // toward neither ("%#5x" of 10 is "    0xa", seven characters). Near the
 // 1024-byte limit the width and precision shrink to the room that is left, so a
 // field too wide for the buffer still ends in its digits.
-void emit_padded(Out& out, const char* sign, const char* prefix, const char* digits, int digits_len,
-                 int precision, int width, bool left, bool zero) {
+void emit_padded(Out& out, const char* sign, const char* prefix, const char* digits, int digits_len, int precision,
+                 int width, bool left, bool zero) {
     const int room = kWsprintfMax - 1 - out.n;
     if (width > room) width = room;
     if (precision > room) precision = room;
@@ -95,9 +95,18 @@ extern "C" int WEX_WSPRINTF_NAME(char* buffer, const char* format, ...) {
             continue;
         }
         bool left = false, hex_prefix = false, zero = false;
-        if (*f == '-') { left = true; ++f; }
-        if (*f == '#') { hex_prefix = true; ++f; }
-        if (*f == '0') { zero = true; ++f; }
+        if (*f == '-') {
+            left = true;
+            ++f;
+        }
+        if (*f == '#') {
+            hex_prefix = true;
+            ++f;
+        }
+        if (*f == '0') {
+            zero = true;
+            ++f;
+        }
         int width = 0;
         while (*f >= '0' && *f <= '9') {
             if (width < 10000) width = width * 10 + (*f - '0');
@@ -134,8 +143,7 @@ extern "C" int WEX_WSPRINTF_NAME(char* buffer, const char* format, ...) {
                 const uint32_t v = va_arg(args, uint32_t);
                 const bool upper = *f == 'X';
                 const int n = to_digits(v, 16, upper, digits);
-                emit_padded(out, "", hex_prefix ? (upper ? "0X" : "0x") : "", digits, n, precision, width, left,
-                            zero);
+                emit_padded(out, "", hex_prefix ? (upper ? "0X" : "0x") : "", digits, n, precision, width, left, zero);
                 break;
             }
             case 'c': {
@@ -152,11 +160,8 @@ extern "C" int WEX_WSPRINTF_NAME(char* buffer, const char* format, ...) {
                 emit_padded(out, "", "", s, n, -1, width, left, false);
                 break;
             }
-            case '\0':
-                continue;
-            default:
-                out.put(*f);
-                break;
+            case '\0': continue;
+            default: out.put(*f); break;
         }
         ++f;
     }

@@ -14,14 +14,14 @@ double WEX_CALL aileron_trim_needle_value(ElementHeader* element) {
 using AileronChain = ElementChain<aileron_background, aileron_needle>;
 
 StaticImage aileron_background = static_image({.bitmap = wex::kBmpAileronBackground,
-                                          .position = {0, 0},
-                                          .flags = kImageTransparent,
-                                          .link = AileronChain::link<aileron_background>(&aileron_gauge)});
+                                               .position = {0, 0},
+                                               .flags = kImageTransparent,
+                                               .link = AileronChain::link<aileron_background>(&aileron_gauge)});
 
 Needle aileron_needle = dial_needle({.bitmap = wex::kBmpAileronNeedle,
-                                .token = token::aileron_trim,
-                                .callback = aileron_trim_needle_value,
-                                .link = AileronChain::link<aileron_needle>(&aileron_gauge)});
+                                     .token = token::aileron_trim,
+                                     .callback = aileron_trim_needle_value,
+                                     .link = AileronChain::link<aileron_needle>(&aileron_gauge)});
 
 // [SECTION] Mouse rectangles
 

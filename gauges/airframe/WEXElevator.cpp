@@ -14,14 +14,14 @@ double WEX_CALL elevator_trim_needle_value(ElementHeader* element) {
 using ElevatorChain = ElementChain<elevator_background, elevator_needle>;
 
 StaticImage elevator_background = static_image({.bitmap = wex::kBmpElevatorBackground,
-                                          .position = {0, 0},
-                                          .flags = kImageTransparent,
-                                          .link = ElevatorChain::link<elevator_background>(&elevator_gauge)});
+                                                .position = {0, 0},
+                                                .flags = kImageTransparent,
+                                                .link = ElevatorChain::link<elevator_background>(&elevator_gauge)});
 
 Needle elevator_needle = dial_needle({.bitmap = wex::kBmpElevatorNeedle,
-                                .token = token::elevator_trim,
-                                .callback = elevator_trim_needle_value,
-                                .link = ElevatorChain::link<elevator_needle>(&elevator_gauge)});
+                                      .token = token::elevator_trim,
+                                      .callback = elevator_trim_needle_value,
+                                      .link = ElevatorChain::link<elevator_needle>(&elevator_gauge)});
 
 // [SECTION] Mouse rectangles
 

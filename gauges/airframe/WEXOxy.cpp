@@ -16,8 +16,10 @@ StaticImage oxy_background = static_image({.bitmap = wex::kBmpOxyBackground,
                                            .flags = kImageTransparent,
                                            .link = OxyChain::link<oxy_background>(&oxy_gauge)});
 
-Needle oxy_needle = dial_needle(
-    {.bitmap = wex::kBmpOxyNeedle, .token = token::none, .callback = oxygen_needle_value, .link = OxyChain::link<oxy_needle>(&oxy_gauge)});
+Needle oxy_needle = dial_needle({.bitmap = wex::kBmpOxyNeedle,
+                                 .token = token::none,
+                                 .callback = oxygen_needle_value,
+                                 .link = OxyChain::link<oxy_needle>(&oxy_gauge)});
 
 // [SECTION] Mouse rectangles
 

@@ -14,14 +14,14 @@ double WEX_CALL rudder_trim_needle_value(ElementHeader* element) {
 using RudderChain = ElementChain<rudder_background, rudder_needle>;
 
 StaticImage rudder_background = static_image({.bitmap = wex::kBmpRudderBackground,
-                                          .position = {0, 0},
-                                          .flags = kImageTransparent,
-                                          .link = RudderChain::link<rudder_background>(&rudder_gauge)});
+                                              .position = {0, 0},
+                                              .flags = kImageTransparent,
+                                              .link = RudderChain::link<rudder_background>(&rudder_gauge)});
 
 Needle rudder_needle = dial_needle({.bitmap = wex::kBmpRudderNeedle,
-                                .token = token::rudder_trim,
-                                .callback = rudder_trim_needle_value,
-                                .link = RudderChain::link<rudder_needle>(&rudder_gauge)});
+                                    .token = token::rudder_trim,
+                                    .callback = rudder_trim_needle_value,
+                                    .link = RudderChain::link<rudder_needle>(&rudder_gauge)});
 
 // [SECTION] Mouse rectangles
 

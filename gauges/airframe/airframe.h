@@ -23,8 +23,8 @@ extern GaugeHeader flaps_gauge;
 
 // [SECTION] WEXFlapSelector — the lever drawn at UP (frame 0), MID (1) or DOWN (2).
 
-extern ModuleVar flap_lever_var;     // token 328, refreshed by the frame callback
-extern double flap_selector_frame;   // the frame shown
+extern ModuleVar flap_lever_var;    // token 328, refreshed by the frame callback
+extern double flap_selector_frame;  // the frame shown
 
 double WEX_CALL flap_selector_frame_value(ElementHeader* element);
 int32_t WEX_CALL flap_button_up(uint32_t arg1, uint32_t arg2);

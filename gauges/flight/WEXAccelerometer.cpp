@@ -22,20 +22,21 @@ double WEX_CALL accelerometer_needle_value(ElementHeader* element) { return need
 
 using AccelerometerChain = ElementChain<accelerometer_background, accelerometer_needle>;
 
-StaticImage accelerometer_background = static_image({.bitmap = wex::kBmpAccelerometerBackground,
-                                             .position = {0, 0},
-                                             .flags = kImageTransparent,
-                                             .link = AccelerometerChain::link<accelerometer_background>(&accelerometer_gauge)});
+StaticImage accelerometer_background =
+    static_image({.bitmap = wex::kBmpAccelerometerBackground,
+                  .position = {0, 0},
+                  .flags = kImageTransparent,
+                  .link = AccelerometerChain::link<accelerometer_background>(&accelerometer_gauge)});
 
 Needle accelerometer_needle = needle({.bitmap = wex::kBmpAccelerometerNeedle,
-                              .position = {235, 235},
-                              .pivot = {199, 199},
-                              .token = token::load_factor,
-                              .table = table(accelerometer_table),
-                              .max_degrees_per_tick = 0,
-                              .flags = kImageNeedle,
-                              .callback = accelerometer_needle_value,
-                              .link = AccelerometerChain::link<accelerometer_needle>(&accelerometer_gauge)});
+                                      .position = {235, 235},
+                                      .pivot = {199, 199},
+                                      .token = token::load_factor,
+                                      .table = table(accelerometer_table),
+                                      .max_degrees_per_tick = 0,
+                                      .flags = kImageNeedle,
+                                      .callback = accelerometer_needle_value,
+                                      .link = AccelerometerChain::link<accelerometer_needle>(&accelerometer_gauge)});
 
 // [SECTION] Mouse rectangles
 

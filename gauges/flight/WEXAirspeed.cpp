@@ -12,17 +12,15 @@
 // marker's and the pointer's stops differ only there.
 
 NonlinearityEntry airspeed_table_a[14] = {
-    entry(232, 38, 0),    entry(270, 71, 50),   entry(291, 77, 60),   entry(340, 105, 80),
-    entry(384, 161, 100), entry(395, 261, 120), entry(349, 343, 140), entry(280, 383, 160),
-    entry(212, 387, 180), entry(151, 363, 200), entry(79, 253, 250),  entry(101, 143, 300),
-    entry(178, 79, 350),  entry(180, 77, 999),
+    entry(232, 38, 0),    entry(270, 71, 50),   entry(291, 77, 60),   entry(340, 105, 80),  entry(384, 161, 100),
+    entry(395, 261, 120), entry(349, 343, 140), entry(280, 383, 160), entry(212, 387, 180), entry(151, 363, 200),
+    entry(79, 253, 250),  entry(101, 143, 300), entry(178, 79, 350),  entry(180, 77, 999),
 };
 
 NonlinearityEntry airspeed_table_b[14] = {
-    entry(232, 38, 0),    entry(270, 71, 50),   entry(291, 77, 60),   entry(340, 105, 80),
-    entry(384, 161, 100), entry(395, 261, 120), entry(349, 343, 140), entry(280, 383, 160),
-    entry(212, 387, 180), entry(151, 363, 200), entry(79, 253, 250),  entry(101, 143, 300),
-    entry(178, 79, 350),  entry(180, 82, 500),
+    entry(232, 38, 0),    entry(270, 71, 50),   entry(291, 77, 60),   entry(340, 105, 80),  entry(384, 161, 100),
+    entry(395, 261, 120), entry(349, 343, 140), entry(280, 383, 160), entry(212, 387, 180), entry(151, 363, 200),
+    entry(79, 253, 250),  entry(101, 143, 300), entry(178, 79, 350),  entry(180, 82, 500),
 };
 
 // [SECTION] Callbacks and handlers
@@ -74,9 +72,10 @@ Needle airspeed_pointer = needle({.bitmap = wex::kBmpAirspeedPointer,
 
 // [SECTION] Mouse rectangles — the knob's two halves, with a gap at x 55 to 60.
 
-auto airspeed_mouse = mouse_list(0xab02, kMouseFrame,
-                                 mouse_handler({0, 375, 55, 60}, kCursorDownArrow, kMouseLeftRepeat, airspeed_knob_down),
-                                 mouse_handler({60, 375, 55, 60}, kCursorUpArrow, kMouseLeftRepeat, airspeed_knob_up));
+auto airspeed_mouse =
+    mouse_list(0xab02, kMouseFrame,
+               mouse_handler({0, 375, 55, 60}, kCursorDownArrow, kMouseLeftRepeat, airspeed_knob_down),
+               mouse_handler({60, 375, 55, 60}, kCursorUpArrow, kMouseLeftRepeat, airspeed_knob_up));
 
 // [SECTION] Header
 

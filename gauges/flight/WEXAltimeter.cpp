@@ -28,8 +28,8 @@ namespace {
 // then hold at zero and only the pointer goes on below the zero mark.
 struct Altitude {
     bool below_zero;
-    uint32_t feet;       // valid when !below_zero
-    uint32_t hundreds;   // feet beyond whole thousands, counted downward below zero
+    uint32_t feet;      // valid when !below_zero
+    uint32_t hundreds;  // feet beyond whole thousands, counted downward below zero
 };
 
 Altitude altimeter_read() {
@@ -110,38 +110,41 @@ StaticImage altimeter_background = static_image({.bitmap = wex::kBmpAltimeterBac
                                                  .flags = kImageTransparent,
                                                  .link = AltimeterChain::link<altimeter_background>(&altimeter_gauge)});
 
-MovingImage altimeter_drum_hundreds = moving_image({.bitmap = wex::kBmpAltimeterHundredsDrum,
-                                                    .position = {150, 159},
-                                                    .x_token = token::none,
-                                                    .x_range = {0, 0},
-                                                    .x_callback = altimeter_drum_x,
-                                                    .y_token = token::altitude,
-                                                    .y_range = {0, 1000},
-                                                    .y_callback = altimeter_hundreds_drum,
-                                                    .flags = kImageOverlay,
-                                                    .link = AltimeterChain::link<altimeter_drum_hundreds>(&altimeter_gauge)});
+MovingImage altimeter_drum_hundreds =
+    moving_image({.bitmap = wex::kBmpAltimeterHundredsDrum,
+                  .position = {150, 159},
+                  .x_token = token::none,
+                  .x_range = {0, 0},
+                  .x_callback = altimeter_drum_x,
+                  .y_token = token::altitude,
+                  .y_range = {0, 1000},
+                  .y_callback = altimeter_hundreds_drum,
+                  .flags = kImageOverlay,
+                  .link = AltimeterChain::link<altimeter_drum_hundreds>(&altimeter_gauge)});
 
-MovingImage altimeter_drum_thousands = moving_image({.bitmap = wex::kBmpAltimeterThousandsDrum,
-                                                     .position = {113, 180},
-                                                     .x_token = token::none,
-                                                     .x_range = {0, 0},
-                                                     .x_callback = altimeter_drum_x,
-                                                     .y_token = token::altitude,
-                                                     .y_range = {0, 10000},
-                                                     .y_callback = altimeter_thousands_drum,
-                                                     .flags = kImageOverlay,
-                                                     .link = AltimeterChain::link<altimeter_drum_thousands>(&altimeter_gauge)});
+MovingImage altimeter_drum_thousands =
+    moving_image({.bitmap = wex::kBmpAltimeterThousandsDrum,
+                  .position = {113, 180},
+                  .x_token = token::none,
+                  .x_range = {0, 0},
+                  .x_callback = altimeter_drum_x,
+                  .y_token = token::altitude,
+                  .y_range = {0, 10000},
+                  .y_callback = altimeter_thousands_drum,
+                  .flags = kImageOverlay,
+                  .link = AltimeterChain::link<altimeter_drum_thousands>(&altimeter_gauge)});
 
-MovingImage altimeter_drum_ten_thousands = moving_image({.bitmap = wex::kBmpAltimeterTenThousandsDrum,
-                                                         .position = {77, 180},
-                                                         .x_token = token::none,
-                                                         .x_range = {0, 0},
-                                                         .x_callback = altimeter_drum_x,
-                                                         .y_token = token::altitude,
-                                                         .y_range = {0, 10000},
-                                                         .y_callback = altimeter_ten_thousands_drum,
-                                                         .flags = kImageOverlay,
-                                                         .link = AltimeterChain::link<altimeter_drum_ten_thousands>(&altimeter_gauge)});
+MovingImage altimeter_drum_ten_thousands =
+    moving_image({.bitmap = wex::kBmpAltimeterTenThousandsDrum,
+                  .position = {77, 180},
+                  .x_token = token::none,
+                  .x_range = {0, 0},
+                  .x_callback = altimeter_drum_x,
+                  .y_token = token::altitude,
+                  .y_range = {0, 10000},
+                  .y_callback = altimeter_ten_thousands_drum,
+                  .flags = kImageOverlay,
+                  .link = AltimeterChain::link<altimeter_drum_ten_thousands>(&altimeter_gauge)});
 
 StringElement altimeter_baro = string_element({.position = {205, 239},
                                                .box = {99, 34},
@@ -168,9 +171,10 @@ Needle altimeter_pointer = needle({.bitmap = wex::kBmpAltimeterPointer,
 
 // [SECTION] Mouse rectangles — the barometric knob; the simulator sends the events.
 
-auto altimeter_mouse = mouse_list(0xab07, kMouseFrame,
-                                  mouse_event({29, 314, 26, 58}, kCursorDownArrow, kMouseLeftRepeat, event::altimeter_setting_down),
-                                  mouse_event({60, 314, 26, 58}, kCursorUpArrow, kMouseLeftRepeat, event::altimeter_setting_up));
+auto altimeter_mouse =
+    mouse_list(0xab07, kMouseFrame,
+               mouse_event({29, 314, 26, 58}, kCursorDownArrow, kMouseLeftRepeat, event::altimeter_setting_down),
+               mouse_event({60, 314, 26, 58}, kCursorUpArrow, kMouseLeftRepeat, event::altimeter_setting_up));
 
 // [SECTION] Header
 

@@ -23,8 +23,10 @@ double WEX_CALL vsi_needle_value(ElementHeader* element) { return clamp_value(ne
 
 using VsiChain = ElementChain<vsi_background, vsi_needle>;
 
-StaticImage vsi_background = static_image(
-    {.bitmap = wex::kBmpVsiBackground, .position = {0, 0}, .flags = kImageTransparent, .link = VsiChain::link<vsi_background>(&vsi_gauge)});
+StaticImage vsi_background = static_image({.bitmap = wex::kBmpVsiBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = VsiChain::link<vsi_background>(&vsi_gauge)});
 
 Needle vsi_needle = needle({.bitmap = wex::kBmpVsiNeedle,
                             .position = {220, 231},

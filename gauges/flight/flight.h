@@ -37,9 +37,9 @@ extern GaugeHeader attitude_gauge;
 // [SECTION] WEXAltimeter
 
 // Shared by the drum and pointer callbacks within one update, in chain order.
-extern uint32_t altimeter_hundreds;  // feet beyond whole thousands, 0 to 999
-extern uint32_t altimeter_rolling;   // 1 while the thousands drum rolls
-extern ModuleVar altimeter_altitude; // token::altitude, feet
+extern uint32_t altimeter_hundreds;   // feet beyond whole thousands, 0 to 999
+extern uint32_t altimeter_rolling;    // 1 while the thousands drum rolls
+extern ModuleVar altimeter_altitude;  // token::altitude, feet
 
 double WEX_CALL altimeter_drum_x(ElementHeader* element);
 double WEX_CALL altimeter_hundreds_drum(ElementHeader* element);

@@ -63,13 +63,14 @@ StringElement adf_thousands_digit = readout({.position = {55, 145},
                                              .callback = adf_thousands_text,
                                              .link = AdfChain::link<adf_thousands_digit>(&adf_gauge)});
 
-StringElement adf_tenths_digit = readout({.position = {290, 145},
-                                          .box = {46, 80},
-                                          .tokens = {token::airspeed, token::adf_frequency, token::adf_frequency_extension},
-                                          .char_count = 1,
-                                          .colour = kNavDigits,
-                                          .callback = adf_tenths_text,
-                                          .link = AdfChain::link<adf_tenths_digit>(&adf_gauge)});
+StringElement adf_tenths_digit =
+    readout({.position = {290, 145},
+             .box = {46, 80},
+             .tokens = {token::airspeed, token::adf_frequency, token::adf_frequency_extension},
+             .char_count = 1,
+             .colour = kNavDigits,
+             .callback = adf_tenths_text,
+             .link = AdfChain::link<adf_tenths_digit>(&adf_gauge)});
 
 // [SECTION] Mouse rectangles
 //

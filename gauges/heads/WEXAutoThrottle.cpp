@@ -94,10 +94,11 @@ int32_t WEX_CALL autothrottle_engage_toggle(uint32_t, uint32_t) {
 using AutothrottleChain =
     ElementChain<autothrottle_background, autothrottle_preset_window, autothrottle_target_window, autothrottle_light>;
 
-StaticImage autothrottle_background = static_image({.bitmap = wex::kBmpAutothrottleBackground,
-                                                    .position = {0, 0},
-                                                    .flags = kImageTransparent,
-                                                    .link = AutothrottleChain::link<autothrottle_background>(&autothrottle_gauge)});
+StaticImage autothrottle_background =
+    static_image({.bitmap = wex::kBmpAutothrottleBackground,
+                  .position = {0, 0},
+                  .flags = kImageTransparent,
+                  .link = AutothrottleChain::link<autothrottle_background>(&autothrottle_gauge)});
 
 StringElement autothrottle_preset_window =
     readout({.position = {83, 71},
@@ -133,18 +134,18 @@ Icon autothrottle_light = icon({.bitmap = wex::kBmpAutothrottleLightOff,
 // the lower window's digits, up over their lower half and down just below the
 // window; the set button between the windows; the AT button.
 
-std::array<MouseRect, 15> autothrottle_mouse = mouse_list(
-    0xad91, kMouseFrame,
-    mouse_handler({40, 44, 35, 57}, kCursorUpArrow, kMouseLeftRepeat, autothrottle_knob_up),
-    mouse_handler({80, 82, 15, 15}, kCursorUpArrow, kMouseLeftRepeat, autothrottle_hundreds_up),
-    mouse_handler({96, 82, 15, 15}, kCursorUpArrow, kMouseLeftRepeat, autothrottle_tens_up),
-    mouse_handler({112, 82, 15, 15}, kCursorUpArrow, kMouseLeftRepeat, autothrottle_units_up),
-    mouse_handler({2, 44, 35, 57}, kCursorDownArrow, kMouseLeftRepeat, autothrottle_knob_down),
-    mouse_handler({80, 100, 15, 15}, kCursorDownArrow, kMouseLeftRepeat, autothrottle_hundreds_down),
-    mouse_handler({96, 100, 15, 15}, kCursorDownArrow, kMouseLeftRepeat, autothrottle_tens_down),
-    mouse_handler({112, 100, 15, 15}, kCursorDownArrow, kMouseLeftRepeat, autothrottle_units_down),
-    mouse_handler({95, 40, 22, 25}, kCursorHand, kMouseLeftSingle, autothrottle_set),
-    mouse_handler({12, 3, 50, 35}, kCursorHand, kMouseLeftSingle, autothrottle_engage_toggle));
+std::array<MouseRect, 15> autothrottle_mouse =
+    mouse_list(0xad91, kMouseFrame,
+               mouse_handler({40, 44, 35, 57}, kCursorUpArrow, kMouseLeftRepeat, autothrottle_knob_up),
+               mouse_handler({80, 82, 15, 15}, kCursorUpArrow, kMouseLeftRepeat, autothrottle_hundreds_up),
+               mouse_handler({96, 82, 15, 15}, kCursorUpArrow, kMouseLeftRepeat, autothrottle_tens_up),
+               mouse_handler({112, 82, 15, 15}, kCursorUpArrow, kMouseLeftRepeat, autothrottle_units_up),
+               mouse_handler({2, 44, 35, 57}, kCursorDownArrow, kMouseLeftRepeat, autothrottle_knob_down),
+               mouse_handler({80, 100, 15, 15}, kCursorDownArrow, kMouseLeftRepeat, autothrottle_hundreds_down),
+               mouse_handler({96, 100, 15, 15}, kCursorDownArrow, kMouseLeftRepeat, autothrottle_tens_down),
+               mouse_handler({112, 100, 15, 15}, kCursorDownArrow, kMouseLeftRepeat, autothrottle_units_down),
+               mouse_handler({95, 40, 22, 25}, kCursorHand, kMouseLeftSingle, autothrottle_set),
+               mouse_handler({12, 3, 50, 35}, kCursorHand, kMouseLeftSingle, autothrottle_engage_toggle));
 
 // [SECTION] Header
 

@@ -32,7 +32,6 @@ constexpr uint32_t kAutothrottleDigits = 0xa59411;  // teal
 
 // [SECTION] WEX_NAV1 and WEX_NAV2 — "1dd.dd" MHz, active above, standby below.
 
-
 // The string callback of all four lines: the frequency word of the element's
 // first variable as text; returns the whole word.
 double WEX_CALL nav_frequency_text(ElementHeader* element);
@@ -69,7 +68,7 @@ extern GaugeHeader nav2_gauge;
 // [SECTION] WEXTacan — channels 17-59 and 70-126, X or Y; the standby steps.
 
 extern int32_t tacan_active_channel;
-extern int32_t tacan_active_mode;   // 0 X, anything else Y
+extern int32_t tacan_active_mode;  // 0 X, anything else Y
 extern int32_t tacan_standby_channel;
 extern int32_t tacan_standby_mode;
 
@@ -106,11 +105,11 @@ extern GaugeHeader adf_gauge;
 
 // [SECTION] WEXAutoThrottle — preset and target speeds in knots, the capture.
 
-extern double autothrottle_engaged;        // 0.0 or 1.0
-extern double autothrottle_capture_armed;  // 0.0 or 1.0
-extern double autothrottle_target_speed;   // knots
-extern uint32_t autothrottle_preset_speed; // knots, 100 to 350
-extern ModuleVar autothrottle_speed_var;   // token 61, refreshed only by the capture step
+extern double autothrottle_engaged;         // 0.0 or 1.0
+extern double autothrottle_capture_armed;   // 0.0 or 1.0
+extern double autothrottle_target_speed;    // knots
+extern uint32_t autothrottle_preset_speed;  // knots, 100 to 350
+extern ModuleVar autothrottle_speed_var;    // token 61, refreshed only by the capture step
 
 constexpr uint32_t kAutothrottlePresetMin = 100;
 constexpr uint32_t kAutothrottlePresetMax = 350;

@@ -127,8 +127,10 @@ constexpr StringElement hsi_readout(ReadoutSpec r) {
 // The course arrows and the deviation bar turn with the course ring.
 constexpr SpriteAxis kHsiCourseRotation{.token = token::heading, .scale = -1.0, .callback = hsi_course_sprite_rotation};
 
-StaticImage hsi_background = static_image(
-    {.bitmap = wex::kBmpHsiBackground, .position = {0, 0}, .flags = kImageTransparent, .link = HsiChain::link<hsi_background>(&hsi_gauge)});
+StaticImage hsi_background = static_image({.bitmap = wex::kBmpHsiBackground,
+                                           .position = {0, 0},
+                                           .flags = kImageTransparent,
+                                           .link = HsiChain::link<hsi_background>(&hsi_gauge)});
 
 Needle hsi_card = needle({.bitmap = wex::kBmpHsiCard,
                           .position = kHsiCentre,
@@ -226,12 +228,12 @@ Slider hsi_glideslope_pointer = slider({.bitmap = wex::kBmpHsiGlideslope,
                                         .link = HsiChain::link<hsi_glideslope_pointer>(&hsi_gauge)});
 
 StringElement hsi_course_readout = hsi_readout({.position = {273, 64},
-                                                 .box = {72, 32},
-                                                 .tokens = {token::nav1_course, token::nav2_course, 0},
-                                                 .char_count = 3,
-                                                 .format_flags = kTextCentred,
-                                                 .callback = hsi_course_text,
-                                                 .link = HsiChain::link<hsi_course_readout>(&hsi_gauge)});
+                                                .box = {72, 32},
+                                                .tokens = {token::nav1_course, token::nav2_course, 0},
+                                                .char_count = 3,
+                                                .format_flags = kTextCentred,
+                                                .callback = hsi_course_text,
+                                                .link = HsiChain::link<hsi_course_readout>(&hsi_gauge)});
 
 // Token 372 is carried in the record but read by neither part of the distance.
 StringElement hsi_distance_readout =

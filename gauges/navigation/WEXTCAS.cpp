@@ -53,11 +53,11 @@ Icon tcas_screen = icon({.bitmap = wex::kBmpTcasPage0,
 //
 // Single clicks: a button held down selects its page once.
 
-auto tcas_mouse = mouse_list(0xaa65, kMouseFrame,
-                             mouse_handler(kTcasButtons[0], kCursorHand, kMouseLeftSingle, tcas_set_mode_0),
-                             mouse_handler(kTcasButtons[1], kCursorHand, kMouseLeftSingle, tcas_set_mode_1),
-                             mouse_handler(kTcasButtons[2], kCursorHand, kMouseLeftSingle, tcas_set_mode_2),
-                             mouse_handler(kTcasButtons[3], kCursorHand, kMouseLeftSingle, tcas_set_mode_3));
+auto tcas_mouse =
+    mouse_list(0xaa65, kMouseFrame, mouse_handler(kTcasButtons[0], kCursorHand, kMouseLeftSingle, tcas_set_mode_0),
+               mouse_handler(kTcasButtons[1], kCursorHand, kMouseLeftSingle, tcas_set_mode_1),
+               mouse_handler(kTcasButtons[2], kCursorHand, kMouseLeftSingle, tcas_set_mode_2),
+               mouse_handler(kTcasButtons[3], kCursorHand, kMouseLeftSingle, tcas_set_mode_3));
 
 // [SECTION] Header
 

@@ -142,10 +142,8 @@ double WEX_CALL hsi_course_text(ElementHeader* element) {
 
 double WEX_CALL hsi_distance_text(ElementHeader* element) {
     const double v = selected_distance(element);
-    if (v < 0)
-        write_text(element_as<StringElement>(element), "---"_format, 0);
-    else
-        write_three_digits(element, v);
+    if (v < 0) write_text(element_as<StringElement>(element), "---"_format, 0);
+    else write_three_digits(element, v);
     return v;
 }
 

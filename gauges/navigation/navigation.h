@@ -92,14 +92,14 @@ constexpr int32_t kHsiReadoutMax = 999;
 
 // [SECTION] WEXHSI — geometry the artwork shares
 
-constexpr int32_t kHsiCentreX = 201;             // the card's, ring's and pointers' pivot
+constexpr int32_t kHsiCentreX = 201;  // the card's, ring's and pointers' pivot
 constexpr int32_t kHsiCentreY = 211;
 constexpr double kHsiDeviationPixels = 0.559055;  // per unit of course deviation
 constexpr double kHsiGlideslopePixels = 0.51666;  // per unit of glideslope, from -120
-constexpr int32_t kHsiGlideslopeX = 57;          // the glideslope pointer at offset 0
+constexpr int32_t kHsiGlideslopeX = 57;           // the glideslope pointer at offset 0
 constexpr int32_t kHsiGlideslopeY = 147;
-constexpr int32_t kHsiGlideslopeCentre = 61;     // offset for a glideslope value of 0
-constexpr int32_t kHsiToFromAway = 127;          // moves an arrow out of the window
+constexpr int32_t kHsiGlideslopeCentre = 61;  // offset for a glideslope value of 0
+constexpr int32_t kHsiToFromAway = 127;       // moves an arrow out of the window
 
 extern StaticImage hsi_background;
 extern Needle hsi_card;

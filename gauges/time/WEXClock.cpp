@@ -79,10 +79,12 @@ Needle clock_bezel = needle({.bitmap = wex::kBmpClockBezel,
 
 // [SECTION] Mouse rectangles: the bezel knob, then the chronograph's start/stop and reset.
 
-auto clock_mouse = mouse_list(
-    0xab16, kMouseFrame, mouse_handler({443, 362, 90, 90}, kCursorUpArrow, kMouseLeftRepeat, clock_bezel_knob),
-    mouse_handler({434, 15, 63, 78}, kCursorHand, kMouseLeftSingle, chronograph_start_stop<clock_chronograph>),
-    mouse_handler({498, 16, 48, 78}, kCursorHand, kMouseLeftSingle, chronograph_reset<clock_chronograph>));
+auto clock_mouse =
+    mouse_list(0xab16, kMouseFrame,
+               mouse_handler({443, 362, 90, 90}, kCursorUpArrow, kMouseLeftRepeat, clock_bezel_knob),
+               mouse_handler({434, 15, 63, 78}, kCursorHand, kMouseLeftSingle,
+                             chronograph_start_stop<clock_chronograph>),
+               mouse_handler({498, 16, 48, 78}, kCursorHand, kMouseLeftSingle, chronograph_reset<clock_chronograph>));
 
 // [SECTION] Header
 

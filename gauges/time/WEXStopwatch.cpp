@@ -36,10 +36,11 @@ Needle stopwatch_seconds_hand = needle({.bitmap = wex::kBmpStopwatchSecondsHand,
 
 // [SECTION] Mouse rectangles: the crown, then the reset pusher.
 
-auto stopwatch_mouse = mouse_list(
-    0xaa1e, kMouseFrame,
-    mouse_handler({151, 0, 100, 100}, kCursorHand, kMouseLeftSingle, chronograph_start_stop<stopwatch_chronograph>),
-    mouse_handler({340, 80, 88, 97}, kCursorHand, kMouseLeftSingle, chronograph_reset<stopwatch_chronograph>));
+auto stopwatch_mouse = mouse_list(0xaa1e, kMouseFrame,
+                                  mouse_handler({151, 0, 100, 100}, kCursorHand, kMouseLeftSingle,
+                                                chronograph_start_stop<stopwatch_chronograph>),
+                                  mouse_handler({340, 80, 88, 97}, kCursorHand, kMouseLeftSingle,
+                                                chronograph_reset<stopwatch_chronograph>));
 
 // [SECTION] Header
 

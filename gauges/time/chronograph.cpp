@@ -67,8 +67,7 @@ double chronograph_seconds(Chronograph& c) {
         case kChronoResumed:
             c.chrono_elapsed = forward_a_minute(chronograph_interval(c.chrono_start, now(c)) - c.chrono_paused);
             break;
-        case kChronoReset:
-            return 0;
+        case kChronoReset: return 0;
         default:  // Stopped: the hands stay where the last update put them
             break;
     }

@@ -44,7 +44,7 @@ double chronograph_interval(double from, double to);
 // The three things a chronograph does, on one instance.
 void chronograph_press_start_stop(Chronograph& c);
 void chronograph_press_reset(Chronograph& c);
-double chronograph_seconds(Chronograph& c);  // steps the elapsed time; degrees
+double chronograph_seconds(Chronograph& c);        // steps the elapsed time; degrees
 double chronograph_minutes(const Chronograph& c);  // the stored elapsed time; degrees
 
 // The same as callbacks and mouse handlers, bound to one instance:

@@ -28,13 +28,15 @@ Bench open_bench(const Sources& sources) {
         if (!sources.module.empty()) {
             // Said here, with the name, rather than as the loader's own words.
             std::error_code ec;
-            if (fs::is_directory(sources.module, ec)) throw Failure(sources.module + ": is a folder; --module takes a WEX.gau file");
+            if (fs::is_directory(sources.module, ec))
+                throw Failure(sources.module + ": is a folder; --module takes a WEX.gau file");
             b.bitmaps = BitmapStore::from_module(sources.module);
         } else {
             const std::string folder = sources.bitmaps.empty() ? WEX_DEFAULT_BITMAPS : sources.bitmaps;
             if (folder.empty()) throw Failure("no bitmaps: give --bitmaps DIR or --module WEX.gau");
             if (sources.bitmaps.empty() && !fs::is_directory(folder))
-                throw Failure("no bitmaps at " + folder + ": build the art first, or give --bitmaps DIR or --module WEX.gau");
+                throw Failure("no bitmaps at " + folder +
+                              ": build the art first, or give --bitmaps DIR or --module WEX.gau");
             b.bitmaps = BitmapStore::from_folder(folder);
         }
     } catch (const BitmapError& e) {
@@ -53,10 +55,12 @@ Bench open_bench(const Sources& sources) {
 Setting parse_setting(const std::string& text) {
     const auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
-        throw UsageError("--set " + text + ": expected TOKEN=VALUE (a token name or number, see 'wexpanel list --tokens')");
+        throw UsageError("--set " + text +
+                         ": expected TOKEN=VALUE (a token name or number, see 'wexpanel list --tokens')");
     const std::string name = text.substr(0, eq);
     const TokenInfo* token = find_token_spec(name);
-    if (!token) throw UsageError("--set " + text + ": " + unknown_token_message(name, " (see 'wexpanel list --tokens')"));
+    if (!token)
+        throw UsageError("--set " + text + ": " + unknown_token_message(name, " (see 'wexpanel list --tokens')"));
     try {
         return {token, parse_token_value(*token, std::string_view(text).substr(eq + 1))};
     } catch (const std::invalid_argument& e) {
@@ -76,7 +80,8 @@ void apply_settings(Host& host, const std::vector<std::string>& settings) {
 }
 
 int add_gauge(Host& host, const std::string& name) {
-    if (!host.has_gauge(name)) throw UsageError("--gauge " + name + ": " + unknown_gauge_message(name, host.gauge_names()));
+    if (!host.has_gauge(name))
+        throw UsageError("--gauge " + name + ": " + unknown_gauge_message(name, host.gauge_names()));
     return host.add_gauge(name);
 }
 
@@ -93,7 +98,8 @@ Image render_gauge(Bench& bench, int id, double scale) {
     const int h = static_cast<int>(std::lround(frame.height * scale));
     if (frame.width <= 0 || frame.height <= 0)
         throw Failure(frame.gauge + ": no size known (its background bitmap is missing)");
-    if (w <= 0 || h <= 0) throw Failure(frame.gauge + ": at this --scale the picture would have no pixel (raise --scale)");
+    if (w <= 0 || h <= 0)
+        throw Failure(frame.gauge + ": at this --scale the picture would have no pixel (raise --scale)");
     check_image_size(w, h, frame.gauge);
     return bench.renderer->render(frame, w, h);
 }

@@ -27,8 +27,8 @@ namespace {
 // What to check: the manifest of `check DIR`, or the options.
 GoldenSet golden_set(const Options& o) {
     if (!o.check_folder.empty()) {
-        if (!o.golden.empty() || !o.panel.empty() || !o.scenario.empty() || !o.check_times.empty() || !o.window.empty() ||
-            o.scale != 1)
+        if (!o.golden.empty() || !o.panel.empty() || !o.scenario.empty() || !o.check_times.empty() ||
+            !o.window.empty() || o.scale != 1)
             throw UsageError("check " + o.check_folder + " takes what to render from its " + kGoldenManifest +
                              "; --panel, --scenario, --at, --window and --scale go with --golden DIR instead");
         check_folder(o.check_folder, "");
@@ -44,8 +44,9 @@ GoldenSet golden_set(const Options& o) {
         return set;
     }
     if (o.golden.empty() || o.panel.empty() || o.scenario.empty() || o.check_times.empty())
-        throw UsageError("check: give --panel FILE --scenario FILE --at T[,T...] --golden DIR, or a goldens folder with a " +
-                         std::string(kGoldenManifest));
+        throw UsageError(
+            "check: give --panel FILE --scenario FILE --at T[,T...] --golden DIR, or a goldens folder with a " +
+            std::string(kGoldenManifest));
     try {
         GoldenSet set;
         set.folder = o.golden;
@@ -142,14 +143,17 @@ private:
 // for those missing or differing.
 int summarise(const GoldenSet& set, bool update, const std::vector<GoldenVerdict>& verdicts, std::ostream& out) {
     using Kind = GoldenVerdict::Kind;
-    const auto count = [&](Kind k) { return std::count_if(verdicts.begin(), verdicts.end(), [&](const auto& v) { return v.kind == k; }); };
+    const auto count = [&](Kind k) {
+        return std::count_if(verdicts.begin(), verdicts.end(), [&](const auto& v) { return v.kind == k; });
+    };
     const std::string total = std::to_string(verdicts.size()), folder = set.folder.string();
     if (update) {
-        out << count(Kind::Written) << " of " << total << (verdicts.size() == 1 ? " golden picture" : " golden pictures")
-            << " written to " << folder << "\n";
+        out << count(Kind::Written) << " of " << total
+            << (verdicts.size() == 1 ? " golden picture" : " golden pictures") << " written to " << folder << "\n";
         return kExitOk;
     }
-    const std::string differ = std::to_string(count(Kind::Differs)) + " of " + total + " pictures differ from the goldens in " + folder;
+    const std::string differ =
+        std::to_string(count(Kind::Differs)) + " of " + total + " pictures differ from the goldens in " + folder;
     for (const GoldenVerdict& v : verdicts)
         if (!v.write_error.empty())
             throw Failure(differ + ", and the pictures showing how cannot be written beside them: " + v.write_error);
@@ -157,8 +161,10 @@ int summarise(const GoldenSet& set, bool update, const std::vector<GoldenVerdict
         throw Failure(std::to_string(missing) + " of " + total + " golden pictures are missing in " + folder +
                       ": run the same command with --update to make them");
     if (count(Kind::Differs) > 0)
-        throw Failure(differ + " (beside each, .diff.png shows where and .new.png what is drawn now; --update accepts them)");
-    out << total << (verdicts.size() == 1 ? " picture matches" : " pictures match") << " the goldens in " << folder << "\n";
+        throw Failure(differ +
+                      " (beside each, .diff.png shows where and .new.png what is drawn now; --update accepts them)");
+    out << total << (verdicts.size() == 1 ? " picture matches" : " pictures match") << " the goldens in " << folder
+        << "\n";
     return kExitOk;
 }
 
@@ -167,7 +173,8 @@ int summarise(const GoldenSet& set, bool update, const std::vector<GoldenVerdict
 int run_check(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.jobs != 0) check_range(o, o.jobs, 1, 256, "--jobs");
     const GoldenSet set = golden_set(o);
-    if (o.update) check_outputs(o, {{(set.folder / kGoldenManifest).string(), "the goldens' " + std::string(kGoldenManifest)}});
+    if (o.update)
+        check_outputs(o, {{(set.folder / kGoldenManifest).string(), "the goldens' " + std::string(kGoldenManifest)}});
     const bool there = goldens_folder_there(set.folder, o.update);
 
     // Everything read and checked before anything is written: the panel with

@@ -37,8 +37,9 @@ struct Command {
 
 // How hard the PNG encoder works, for every picture the run writes.
 void add_png_level(CLI::App& c) {
-    c.add_option_function<int>("--png-level", [](const int& level) { set_default_png_level(level); },
-                               "PNG compression: 1 fastest (default) to 9 smallest files")
+    c.add_option_function<int>(
+         "--png-level", [](const int& level) { set_default_png_level(level); },
+         "PNG compression: 1 fastest (default) to 9 smallest files")
         ->check(CLI::Range(PngSettings::kFastest, PngSettings::kSmallest));
 }
 
@@ -74,7 +75,8 @@ void add_verbose_option(CLI::App& c, Options& o) {
 
 void add_output_options(CLI::App& c, Options& o, const char* default_name = nullptr) {
     c.add_option("-o,--output", o.output,
-                 std::string("The PNG file to write (") + (default_name ? std::string("default ") + default_name + "; " : "") +
+                 std::string("The PNG file to write (") +
+                     (default_name ? std::string("default ") + default_name + "; " : "") +
                      "a link: the file it names is replaced, the link stays)");
     c.add_flag("--force", o.force, "Replace the output file even if it is read-only");
 }
@@ -122,15 +124,19 @@ const std::vector<Command>& commands() {
              add_scenario_option(c, o, "The scenario file")->required();
              add_panel_option(c, o)->required();
              c.add_option("--frames", o.frames, "The folder for frame_00000.png ... (made if missing)");
-             c.add_option("--clip", o.clip, "Also or instead, one animated WebP of the frames (FILE.webp), written as they come");
-             c.add_option("--quality", o.quality, "A lossy clip at this quality, 0 to 100 (default lossless); each frame's "
-                          "transparency is encoded on a second thread (libwebp's thread_level 1: the same bytes, sooner)");
+             c.add_option("--clip", o.clip,
+                          "Also or instead, one animated WebP of the frames (FILE.webp), written as they come");
+             c.add_option(
+                 "--quality", o.quality,
+                 "A lossy clip at this quality, 0 to 100 (default lossless); each frame's "
+                 "transparency is encoded on a second thread (libwebp's thread_level 1: the same bytes, sooner)");
              add_window_option(c, o);
              add_verbose_option(c, o);
              c.add_option("--fps", o.fps, "Frames per simulated second (default 10)");
              add_scale_option(c, o.scale);
              c.add_flag("--force", o.force, "Replace the frames of a folder that is not empty, and a read-only clip");
-             c.add_option("--jobs", o.jobs, "Frames drawn, encoded and written at once (default: one per core, as --memory allows)");
+             c.add_option("--jobs", o.jobs,
+                          "Frames drawn, encoded and written at once (default: one per core, as --memory allows)");
              c.add_option("--memory", o.memory,
                           "Memory to stay within, as 512M or 2G (default: a quarter of the machine's, at most 2G); "
                           "fewer jobs run past it, with a note; a clip that one job cannot fit is refused at start")
@@ -151,7 +157,8 @@ const std::vector<Command>& commands() {
          [](CLI::App& c, Options& o) {
              add_panel_option(c, o, "The panel.cfg (re-read when it changes)");
              add_gauge_option(c, o.gauge, "One gauge alone");
-             c.add_flag("--demo", o.view_demo, "The demo panel (add --scenario panels/demo/flight.toml for the flight)");
+             c.add_flag("--demo", o.view_demo,
+                        "The demo panel (add --scenario panels/demo/flight.toml for the flight)");
              add_window_option(c, o);
              add_scenario_option(c, o, "Drive it from a scenario file (re-read when it changes)");
              c.add_option("--scale", o.view_scale, "A fixed scale (default: fit the window)");
@@ -160,29 +167,36 @@ const std::vector<Command>& commands() {
              c.add_flag("--poll", o.poll_files, "Watch the files by polling their times instead of inotify");
              c.add_flag("--edit", o.view_edit, "Start in edit mode: move, resize, add and remove gauges; Ctrl+S saves");
              c.add_option("--record", o.view_record, "Record clicks and values set into this scenario file");
-             c.add_option("--new", o.view_new, "Start a new panel.cfg at this path (not there yet): written at the first save");
-             c.add_option("--size", o.view_size, "With --new: the main window's size in pixels, WxH (default 1024x768)");
+             c.add_option("--new", o.view_new,
+                          "Start a new panel.cfg at this path (not there yet): written at the first save");
+             c.add_option("--size", o.view_size,
+                          "With --new: the main window's size in pixels, WxH (default 1024x768)");
          },
          nullptr},
         {"check", "Compare a panel's pictures at times of a scenario with approved ones (goldens)",
          [](CLI::App& c, Options& o) {
-             c.add_option("folder", o.check_folder, "A goldens folder with its check.toml: re-run the check it describes");
+             c.add_option("folder", o.check_folder,
+                          "A goldens folder with its check.toml: re-run the check it describes");
              add_panel_option(c, o);
              add_window_option(c, o);
              add_scenario_option(c, o, "The scenario that drives it");
              c.add_option("--at", o.check_times, "Scenario times to compare at, seconds: T[,T...]");
              c.add_option("--golden", o.golden, "The folder of golden pictures, <window>-<time>.png");
-             c.add_option("--tolerance", o.tolerance, "CHANNEL[,PIXELS]: how far a channel may differ, and how many pixels may differ more (default exact)");
+             c.add_option(
+                 "--tolerance", o.tolerance,
+                 "CHANNEL[,PIXELS]: how far a channel may differ, and how many pixels may differ more (default exact)");
              add_scale_option(c, o.scale);
              c.add_flag("--update", o.update, "Write or refresh the goldens (and a check.toml) instead of comparing");
              c.add_flag("--force", o.force, "Replace read-only goldens and pictures beside them");
-             c.add_option("--jobs", o.jobs, "Pictures drawn and compared at once (default: one per core, as memory allows)");
+             c.add_option("--jobs", o.jobs,
+                          "Pictures drawn and compared at once (default: one per core, as memory allows)");
          },
          run_check},
         {"catalogue", "Write the gauge catalogue: a Markdown page per gauge and an index",
          [](CLI::App& c, Options& o) {
              c.add_option("-o,--output", o.catalogue_out, "The folder to write (docs/gauges/)");
-             c.add_option("--check", o.catalogue_check, "Compare with the pages in this folder; exit 1 naming stale files");
+             c.add_option("--check", o.catalogue_check,
+                          "Compare with the pages in this folder; exit 1 naming stale files");
              add_gauge_option(c, o.catalogue_gauges, "Only these gauges (repeatable)")->allow_extra_args(false);
              c.add_flag("--force", o.force, "Replace read-only pages");
          },
@@ -221,12 +235,14 @@ std::string command_names() {
 
 int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ostream& err, ViewRunner view) {
     Options o;
-    CLI::App app{"wexpanel: a workbench for the WEX gauges. Renders gauges and panels to PNG, drives them\n"
-                 "from scenarios and clicks their knobs, the way the simulator would."};
+    CLI::App app{
+        "wexpanel: a workbench for the WEX gauges. Renders gauges and panels to PNG, drives them\n"
+        "from scenarios and clicks their knobs, the way the simulator would."};
     app.name("wexpanel");
     app.require_subcommand(1, 1);
     app.add_option("--module", o.sources.module, "Take the bitmaps from a built WEX.gau's resources");
-    app.add_option("--bitmaps", o.sources.bitmaps, "Take the bitmaps from a folder of .bmp files (default: the build's art)");
+    app.add_option("--bitmaps", o.sources.bitmaps,
+                   "Take the bitmaps from a folder of .bmp files (default: the build's art)");
     app.get_formatter()->column_width(34);
 
     set_default_png_level(PngSettings::kFastest);
@@ -255,9 +271,11 @@ int wexpanel_main(int argc, const char* const* argv, std::ostream& out, std::ost
             }
             if (a.rfind("-", 0) == 0) continue;
             bool known = false;
-            for (const CLI::App* c : app.get_subcommands([](const CLI::App*) { return true; })) known = known || c->get_name() == a;
+            for (const CLI::App* c : app.get_subcommands([](const CLI::App*) { return true; }))
+                known = known || c->get_name() == a;
             if (!known) {
-                err << "wexpanel: unknown command \"" << printable(a) << "\" (the commands: " << command_names() << "; see wexpanel --help)\n";
+                err << "wexpanel: unknown command \"" << printable(a) << "\" (the commands: " << command_names()
+                    << "; see wexpanel --help)\n";
                 return kExitUsage;
             }
             break;

@@ -32,8 +32,8 @@ void Progress::show(int done) {
     if (!tty_ && percent / 10 == last_tenth_ && done != total_) return;
     last_tenth_ = percent / 10;
     shown_ = true;
-    err_ << (tty_ ? "\r" : "") << "[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << done << "/"
-         << total_ << " frames" << (tty_ && done != total_ ? "" : "\n") << std::flush;
+    err_ << (tty_ ? "\r" : "") << "[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << done
+         << "/" << total_ << " frames" << (tty_ && done != total_ ? "" : "\n") << std::flush;
 }
 
 void Progress::note(const std::string& line) {
@@ -81,7 +81,8 @@ size_t resident_bytes() {
 
 std::string bytes_text(size_t bytes) {
     char text[32];
-    if (bytes >= (size_t{1} << 30)) std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / (1 << 30));
+    if (bytes >= (size_t{1} << 30))
+        std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / (1 << 30));
     else if (bytes >= (size_t{1} << 20)) std::snprintf(text, sizeof text, "%zu MiB", (bytes + (1 << 19)) >> 20);
     else std::snprintf(text, sizeof text, "%zu KiB", (bytes + 1023) >> 10);
     return text;
@@ -111,15 +112,24 @@ WorkerPlan plan_workers(size_t budget, size_t fixed, size_t per_worker, size_t p
 
 FramePool::FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs, size_t memory,
                      const std::filesystem::path& folder, Sink sink)
-    : folder_(folder), sink_(std::move(sink)), requested_(std::max(1, jobs)), budget_(memory),
+    : folder_(folder),
+      sink_(std::move(sink)),
+      requested_(std::max(1, jobs)),
+      budget_(memory),
       run_(sink_ ? kRunWithSink : kRun) {
     open(bitmaps, live, scale);
 }
 
 FramePool::FramePool(const BitmapStore& bitmaps, const LivePanel& live, double scale, int jobs, size_t memory,
-                     const std::filesystem::path& folder, const ClipSettings& clip, std::string clip_name, ClipSink sink)
-    : folder_(folder), clip_(clip), clip_name_(std::move(clip_name)), clip_sink_(std::move(sink)), requested_(std::max(1, jobs)),
-      budget_(memory), run_(kRunWithClip) {
+                     const std::filesystem::path& folder, const ClipSettings& clip, std::string clip_name,
+                     ClipSink sink)
+    : folder_(folder),
+      clip_(clip),
+      clip_name_(std::move(clip_name)),
+      clip_sink_(std::move(sink)),
+      requested_(std::max(1, jobs)),
+      budget_(memory),
+      run_(kRunWithClip) {
     open(bitmaps, live, scale);
 }
 
@@ -195,7 +205,8 @@ std::optional<FramePool::Planned> FramePool::planned() const {
 }
 
 void FramePool::submit(int index, const std::vector<const Frame*>& frames) {
-    if (!open_.frames.empty() && index != open_.first + static_cast<int>(open_.frames.size())) push(std::exchange(open_, {}));
+    if (!open_.frames.empty() && index != open_.first + static_cast<int>(open_.frames.size()))
+        push(std::exchange(open_, {}));
     if (open_.frames.empty()) {
         open_.first = index;
         if (clip_ && index > 0) {

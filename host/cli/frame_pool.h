@@ -176,23 +176,23 @@ private:
     std::optional<ClipSettings> clip_;
     std::string clip_name_;
     ClipSink clip_sink_;
-    std::vector<Frame> tail_;                   // for a clip: the last frame queued
+    std::vector<Frame> tail_;  // for a clip: the last frame queued
     int tail_index_ = -1;
     int requested_;
     size_t budget_;
     int run_;
-    Job open_;                                 // frames submitted, not yet queued
+    Job open_;                                  // frames submitted, not yet queued
     std::unique_ptr<Renderer> first_renderer_;  // the first worker's; the others are its siblings
     std::unique_ptr<PanelCanvas> pattern_;      // never drawn: the workers' canvases are its siblings
-    std::map<int, Made> waiting_;    // drawn, not yet handed to the sink
+    std::map<int, Made> waiting_;               // drawn, not yet handed to the sink
     int next_to_sink_ = 0;
-    bool sinking_ = false;           // a worker is handing frames over
+    bool sinking_ = false;  // a worker is handing frames over
     std::vector<std::unique_ptr<Worker>> workers_;
     mutable std::mutex mutex_;
     std::condition_variable ready_, space_;
     std::deque<Job> queue_;
     bool done_ = false;
-    bool warm_ = false;              // the first worker has drawn a frame
+    bool warm_ = false;  // the first worker has drawn a frame
     std::optional<Planned> planned_;
     std::atomic<bool> faces_{true};
     std::exception_ptr failure_;

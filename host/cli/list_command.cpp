@@ -12,13 +12,15 @@ namespace wex::cli {
 
 int run_list(const Options& o, std::ostream& out, std::ostream&) {
     if (o.list_tokens) {
-        out << std::left << std::setw(7) << "TOKEN" << std::setw(34) << "NAME" << "UNIT\n";
+        out << std::left << std::setw(7) << "TOKEN" << std::setw(34) << "NAME"
+            << "UNIT\n";
         for (const auto& t : token_catalogue())
             out << std::left << std::setw(7) << t.number << std::setw(34) << t.name << t.unit << "\n";
         return kExitOk;
     }
     if (o.list_events) {
-        out << std::left << std::setw(10) << "EVENT" << std::setw(34) << "NAME" << "EFFECT\n";
+        out << std::left << std::setw(10) << "EVENT" << std::setw(34) << "NAME"
+            << "EFFECT\n";
         for (const auto& e : key_event_catalogue())
             out << std::left << std::setw(10) << hex(e.number) << std::setw(34) << e.name << e.effect << "\n";
         return kExitOk;
@@ -47,14 +49,14 @@ int run_list(const Options& o, std::ostream& out, std::ostream&) {
             continue;
         }
         out << name << "  " << size.str() << " pixels, help id " << hex(info.help_id) << ", " << info.elements
-            << " elements, " << info.children << " mouse rectangles" << (info.has_gauge_callback ? ", gauge callback" : "")
-            << "\n";
+            << " elements, " << info.children << " mouse rectangles"
+            << (info.has_gauge_callback ? ", gauge callback" : "") << "\n";
         if (const std::string jet = jet_readings_line(name); !jet.empty()) out << jet << "\n";
         out << "tokens read:\n";
         for (int32_t t : info.tokens_read) {
             const TokenInfo* ti = find_token(t);
-            out << "  " << std::left << std::setw(6) << t << (ti ? ti->name : "?") << (ti ? std::string(" (") + ti->unit + ")" : "")
-                << "\n";
+            out << "  " << std::left << std::setw(6) << t << (ti ? ti->name : "?")
+                << (ti ? std::string(" (") + ti->unit + ")" : "") << "\n";
         }
         out << "events sent:\n";
         for (uint32_t e : info.events_sent) {

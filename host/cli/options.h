@@ -60,8 +60,8 @@ struct Options {
     std::string frames;
     double fps = 10;
     bool force = false;
-    int jobs = 0;  // 0: one per core
-    std::string memory;  // --memory SIZE; empty: default_memory_budget()
+    int jobs = 0;          // 0: one per core
+    std::string memory;    // --memory SIZE; empty: default_memory_budget()
     bool verbose = false;  // render, play: also what the panel reader passes over
 
     // play --clip

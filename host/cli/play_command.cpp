@@ -50,8 +50,8 @@ bool note_plan(const FramePool& pool, const Options& o, Progress& progress) {
     const WorkerPlan& plan = planned->plan;
     if (plan.jobs < planned->requested || !plan.faces) {
         std::string line = "note: the memory budget of " + bytes_text(planned->budget) +
-                           (o.memory.empty() ? " (the default)" : "") + " allows " + std::to_string(plan.jobs) + " of " +
-                           std::to_string(planned->requested) + (planned->requested == 1 ? " job" : " jobs");
+                           (o.memory.empty() ? " (the default)" : "") + " allows " + std::to_string(plan.jobs) +
+                           " of " + std::to_string(planned->requested) + (planned->requested == 1 ? " job" : " jobs");
         line += " (" + bytes_text(planned->fixed) + " held, about " + bytes_text(planned->per_worker) + " a worker)";
         if (!plan.faces) line += ", and the gauges' faces are drawn every frame instead of kept";
         line += "; give --memory SIZE to change it";
@@ -67,9 +67,9 @@ void check_clip_budget(const FramePool& pool, const Options& o, size_t budget) {
     if (need <= budget) return;
     const size_t mib = size_t{1} << 20;
     const size_t enough = (need + 64 * mib - 1) / (64 * mib) * 64;  // in MiB, a round figure
-    throw Failure("--clip " + o.clip + ": a clip of " + std::to_string(pool.width()) + "x" + std::to_string(pool.height()) +
-                  " pixels needs about " + std::to_string((need + mib - 1) / mib) + " MiB with one job, more than the memory budget of " +
-                  bytes_text(budget) +
+    throw Failure("--clip " + o.clip + ": a clip of " + std::to_string(pool.width()) + "x" +
+                  std::to_string(pool.height()) + " pixels needs about " + std::to_string((need + mib - 1) / mib) +
+                  " MiB with one job, more than the memory budget of " + bytes_text(budget) +
                   (o.memory.empty() ? " (the default)" : "") + "; give --memory " + std::to_string(enough) +
                   "M or more, or a smaller --scale");
 }
@@ -97,7 +97,8 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
     // Bounded: a scenario lasts at most two days of simulated time (a day's
     // events, each holding or ramping at most a day) at 60 frames a second.
     const double count = std::floor(duration * o.fps + 1e-9) + 1;
-    if (!(count >= 1 && count <= 20'000'000)) throw Failure(o.scenario + ": " + std::to_string(count) + " frames are too many to write");
+    if (!(count >= 1 && count <= 20'000'000))
+        throw Failure(o.scenario + ": " + std::to_string(count) + " frames are too many to write");
     const int frames = static_cast<int>(count);
 
     // The outputs are taken only now, when everything they depend on has
@@ -128,16 +129,20 @@ int run_play(const Options& o, std::ostream& out, std::ostream& err) {
             FramePool pool(*bench.bitmaps, live, o.scale, jobs, memory, staging);
             play(pool);
         } else {
-            write_output_file(o.clip, [&](const fs::path& file) {
-                const ClipSettings settings{o.fps, o.quality};
-                std::optional<ClipWriter> clip;
-                FramePool pool(*bench.bitmaps, live, o.scale, jobs, memory, staging, settings, o.clip,
-                               [&clip](int index, ClipFrame frame) { clip->add(index, std::move(frame)); });
-                check_clip_budget(pool, o, memory);
-                clip.emplace(file, o.clip, pool.width(), pool.height(), settings);
-                play(pool);
-                clip_bytes = clip->finish(frames);
-            }, {o.force});
+            write_output_file(o.clip,
+                              [&](const fs::path& file) {
+                                  const ClipSettings settings{o.fps, o.quality};
+                                  std::optional<ClipWriter> clip;
+                                  FramePool pool(*bench.bitmaps, live, o.scale, jobs, memory, staging, settings, o.clip,
+                                                 [&clip](int index, ClipFrame frame) {
+                                                     clip->add(index, std::move(frame));
+                                                 });
+                                  check_clip_budget(pool, o, memory);
+                                  clip.emplace(file, o.clip, pool.width(), pool.height(), settings);
+                                  play(pool);
+                                  clip_bytes = clip->finish(frames);
+                              },
+                              {o.force});
         }
         if (folder) folder->commit();
     } catch (...) {

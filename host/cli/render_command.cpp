@@ -8,8 +8,6 @@
 #include "host/simulator/names.h"
 #include "host/workbench/overlays.h"
 
-
-
 namespace wex::cli {
 
 namespace fs = std::filesystem;

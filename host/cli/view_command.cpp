@@ -13,8 +13,6 @@
 #include "host/render/files.h"
 #include "host/view/window.h"
 
-
-
 namespace wex::cli {
 
 namespace fs = std::filesystem;
@@ -46,15 +44,17 @@ std::optional<std::pair<int, int>> new_panel_of(Options& o) {
         if (!o.view_size.empty()) throw UsageError("view: --size goes with --new");
         return std::nullopt;
     }
-    if (!o.panel.empty() || !o.gauge.empty() || o.view_demo) throw UsageError("view: --new makes a panel; leave out --panel, --gauge and --demo");
+    if (!o.panel.empty() || !o.gauge.empty() || o.view_demo)
+        throw UsageError("view: --new makes a panel; leave out --panel, --gauge and --demo");
     const fs::path path = o.view_new;
     std::error_code ec;
     if (fs::exists(fs::symlink_status(path, ec)))
-        throw UsageError("view: --new " + o.view_new + ": the file exists already: not replaced (open it with --panel " + o.view_new +
-                         " --edit)");
+        throw UsageError("view: --new " + o.view_new +
+                         ": the file exists already: not replaced (open it with --panel " + o.view_new + " --edit)");
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     if (path.filename().empty() || !fs::is_directory(folder, ec))
-        throw UsageError("view: --new " + o.view_new + ": no folder " + folder.string() + " to make it in (make the folder first)");
+        throw UsageError("view: --new " + o.view_new + ": no folder " + folder.string() +
+                         " to make it in (make the folder first)");
     int w = 1024, h = 768;
     if (!o.view_size.empty()) {
         const std::string& t = o.view_size;
@@ -78,10 +78,12 @@ int run_view(const Options& given, std::ostream& out, std::ostream&) {
     Options o = given;
     const std::optional<std::pair<int, int>> fresh = new_panel_of(o);
     if (o.view_demo) {
-        if (!o.panel.empty() || !o.gauge.empty()) throw UsageError("view: --demo is the demo panel; leave out --panel and --gauge");
+        if (!o.panel.empty() || !o.gauge.empty())
+            throw UsageError("view: --demo is the demo panel; leave out --panel and --gauge");
         o.panel = demo_files().panel.string();
     }
-    if (o.gauge.empty() == o.panel.empty()) throw UsageError("view: give either --gauge NAME or --panel panel.cfg (or --demo)");
+    if (o.gauge.empty() == o.panel.empty())
+        throw UsageError("view: give either --gauge NAME or --panel panel.cfg (or --demo)");
     if (!o.window.empty() && o.panel.empty()) throw UsageError("view: --window goes with --panel");
     if (o.view_edit && o.panel.empty()) throw UsageError("view: --edit goes with --panel (or --demo)");
     if (!o.view_record.empty()) {

@@ -20,9 +20,11 @@ void take_stop_signals(int, char**, char** environment) {
     wex::SignalCleanup::install_early();
     static const char name[] = "WEXPANEL_UNBLOCK=";
     for (char** e = environment; e && *e; ++e)
-        if (std::char_traits<char>::compare(*e, name, sizeof name - 1) == 0) wex::SignalCleanup::unblock_listed(*e + sizeof name - 1);
+        if (std::char_traits<char>::compare(*e, name, sizeof name - 1) == 0)
+            wex::SignalCleanup::unblock_listed(*e + sizeof name - 1);
 }
-__attribute__((section(".preinit_array"), used)) void (*const stop_signals_first)(int, char**, char**) = take_stop_signals;
+__attribute__((section(".preinit_array"), used)) void (*const stop_signals_first)(int, char**,
+                                                                                  char**) = take_stop_signals;
 
 }  // namespace
 

@@ -71,10 +71,10 @@ struct Section {
 
 struct ResourceEntry {
     bool named;
-    uint32_t id;        // when !named
-    std::string name;   // when named
+    uint32_t id;       // when !named
+    std::string name;  // when named
     bool directory;
-    uint32_t offset;    // relative to the resource directory's start
+    uint32_t offset;  // relative to the resource directory's start
 };
 
 class PeImage {
@@ -148,8 +148,8 @@ public:
             const size_t e = base_ + directory + 16 + 8 * size_t{i};
             const uint32_t name = r_.u32(e, "resource entry");
             const uint32_t target = r_.u32(e + 4, "resource entry");
-            ResourceEntry entry{(name & 0x80000000u) != 0, name & 0xffffu, {}, (target & 0x80000000u) != 0,
-                                target & 0x7fffffffu};
+            ResourceEntry entry{
+                (name & 0x80000000u) != 0, name & 0xffffu, {}, (target & 0x80000000u) != 0, target & 0x7fffffffu};
             if (entry.named) entry.name = read_name(name & 0x7fffffffu);
             out.push_back(std::move(entry));
         }
@@ -186,7 +186,8 @@ private:
 };
 
 bool is_bitmap_name(const std::string& s) {
-    return s.size() > 4 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isupper(c) || std::isdigit(c) || c == '_'; });
+    return s.size() > 4 && std::all_of(s.begin(), s.end(),
+                                       [](unsigned char c) { return std::isupper(c) || std::isdigit(c) || c == '_'; });
 }
 
 // Pictures and modules are read whole, so only regular files and only up to a
@@ -202,7 +203,9 @@ std::string read_file(const std::filesystem::path& file) {
     }
 }
 
-std::span<const uint8_t> bytes_of(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> bytes_of(const std::string& s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
 
 Bitmap bitmap_of(DibWords d) { return Bitmap{{d.width, d.height, std::move(d.words)}, d.bits_per_pixel}; }
 
@@ -261,7 +264,8 @@ __attribute__((target("avx2"))) int see_through_avx2(const uint32_t* in, int n, 
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_andnot_si256(_mm256_cmpeq_epi32(p, zero), _mm256_or_si256(p, alpha)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_andnot_si256(_mm256_cmpeq_epi32(p, zero), _mm256_or_si256(p, alpha)));
     }
     return x;
 }
@@ -278,7 +282,8 @@ Shows see_through_row(const uint32_t* in, int n, uint32_t* out) {
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u)), zero = _mm_setzero_si128();
     const auto convert = [&](int at) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_andnot_si128(_mm_cmpeq_epi32(p, zero), _mm_or_si128(p, alpha)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at),
+                         _mm_andnot_si128(_mm_cmpeq_epi32(p, zero), _mm_or_si128(p, alpha)));
     };
     for (; x + 8 <= n; x += 8) {
         convert(x);
@@ -292,7 +297,8 @@ Shows see_through_row(const uint32_t* in, int n, uint32_t* out) {
     Shows s{0, n - 1};
 #if defined(__SSE2__)
     const auto clear4 = [&](int at) {
-        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at)), zero)) == 0xffff;
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at)), zero)) ==
+               0xffff;
     };
     while (s.first + 4 <= n && clear4(s.first)) s.first += 4;
 #endif
@@ -311,7 +317,9 @@ Shows mask_row(const uint32_t* in, int n, uint8_t* out) {
 #if defined(__SSE2__)
     const __m128i window = _mm_set1_epi32(0x010101);
     for (; x + 16 <= n; x += 16) {
-        const auto at = [&](int i) { return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + i)), window); };
+        const auto at = [&](int i) {
+            return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + i)), window);
+        };
         const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(at(0), at(4)), _mm_packs_epi32(at(8), at(12)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
         note_shows(s, static_cast<unsigned>(_mm_movemask_epi8(bytes)), x);
@@ -330,8 +338,7 @@ std::unique_ptr<BitmapStore> BitmapStore::from_folder(const std::filesystem::pat
     auto store = std::make_unique<BitmapStore>();
     store->origin_ = folder.string();
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
-        throw BitmapError(folder.string() + ": not a folder of bitmaps");
+    if (!std::filesystem::is_directory(folder, ec)) throw BitmapError(folder.string() + ": not a folder of bitmaps");
     static const std::regex hex_anywhere("0[xX]([0-9a-fA-F]{1,8})");
     static const std::regex hex_stem("[0-9a-fA-F]{4,8}");
     std::filesystem::directory_iterator it(folder, ec), end;
@@ -350,7 +357,8 @@ std::unique_ptr<BitmapStore> BitmapStore::from_folder(const std::filesystem::pat
         auto claimed = [&](const Entry& first, const std::string& what) {
             std::string a = first.source.file.filename().string(), b = path.filename().string();
             if (b < a) std::swap(a, b);
-            throw BitmapError(printable(folder.string() + ": " + a + " and " + b + " are both " + what + ": keep one of them"));
+            throw BitmapError(
+                printable(folder.string() + ": " + a + " and " + b + " are both " + what + ": keep one of them"));
         };
         std::smatch m;
         if (std::regex_match(stem, m, hex_stem) || std::regex_search(stem, m, hex_anywhere)) {
@@ -362,7 +370,8 @@ std::unique_ptr<BitmapStore> BitmapStore::from_folder(const std::filesystem::pat
                 claimed(at->second, what.str());
             }
         } else if (is_bitmap_name(stem)) {
-            if (const auto [at, added] = store->by_name_.emplace(stem, entry); !added) claimed(at->second, "bitmap " + stem);
+            if (const auto [at, added] = store->by_name_.emplace(stem, entry); !added)
+                claimed(at->second, "bitmap " + stem);
         }
     }
     if (store->by_id_.empty() && store->by_name_.empty())
@@ -389,7 +398,9 @@ std::unique_ptr<BitmapStore> BitmapStore::from_module_bytes(std::vector<uint8_t>
         if (type.named || type.id != kResourceTypeBitmap) continue;
         if (!type.directory) r.fail("the bitmap resource type is not a directory");
         for (const auto& res : tree.entries(type.offset)) {
-            if (!res.directory) r.fail("bitmap resource " + (res.named ? res.name : std::to_string(res.id)) + " has no language directory");
+            if (!res.directory)
+                r.fail("bitmap resource " + (res.named ? res.name : std::to_string(res.id)) +
+                       " has no language directory");
             const auto languages = tree.entries(res.offset);
             // The US English copy when there is one, else the first.
             const ResourceEntry* pick = nullptr;
@@ -424,7 +435,8 @@ const Bitmap* BitmapStore::load(const Entry& entry) const {
     const Source& s = entry.source;
     try {
         if (s.in_module) {
-            entry.bitmap = bitmap_of(decode_dib_words(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what));
+            entry.bitmap = bitmap_of(
+                decode_dib_words(std::span<const uint8_t>(module_bytes_).subspan(s.offset, s.length), s.what));
         } else {
             entry.bitmap = bitmap_of(decode_bmp_file_words(bytes_of(read_file(s.file)), s.what));
         }

@@ -102,10 +102,10 @@ public:
 private:
     // Where a picture's bytes come from before it is decoded.
     struct Source {
-        std::filesystem::path file;      // a .bmp file, or
-        size_t offset = 0, length = 0;   // a DIB inside module_bytes_
+        std::filesystem::path file;     // a .bmp file, or
+        size_t offset = 0, length = 0;  // a DIB inside module_bytes_
         bool in_module = false;
-        std::string what;                // for messages
+        std::string what;  // for messages
     };
     struct Entry {
         Source source;

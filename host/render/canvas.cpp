@@ -31,9 +31,9 @@ bool overlap(const PixelRect& a, const PixelRect& b) {
 
 auto drawn_fields(const FrameItem& i) {
     return std::tie(i.kind, i.element_index, i.image_flags, i.bitmap, i.mask, i.x, i.y, i.pivot_x, i.pivot_y, i.angle,
-                    i.picture_x, i.picture_y, i.centre_x, i.centre_y, i.shift_x, i.shift_y, i.rotation_ccw, i.icon_frame,
-                    i.text, i.box_width, i.box_height, i.text_colour, i.background_colour, i.highlight_colour,
-                    i.font_face, i.font_weight, i.format_flags, i.char_count);
+                    i.picture_x, i.picture_y, i.centre_x, i.centre_y, i.shift_x, i.shift_y, i.rotation_ccw,
+                    i.icon_frame, i.text, i.box_width, i.box_height, i.text_colour, i.background_colour,
+                    i.highlight_colour, i.font_face, i.font_weight, i.format_flags, i.char_count);
 }
 
 }  // namespace
@@ -61,8 +61,12 @@ PanelCanvas::PanelCanvas(const Renderer& renderer, int width, int height, double
 }
 
 PanelCanvas::PanelCanvas(const PanelCanvas& from, const Renderer& renderer)
-    : renderer_(renderer), scale_(from.scale_), image_(from.image_.width(), from.image_.height()), backdrop_(from.backdrop_),
-      overlapping_(from.overlapping_), keep_faces_(from.keep_faces_) {
+    : renderer_(renderer),
+      scale_(from.scale_),
+      image_(from.image_.width(), from.image_.height()),
+      backdrop_(from.backdrop_),
+      overlapping_(from.overlapping_),
+      keep_faces_(from.keep_faces_) {
     for (const Gauge& g : from.gauges_)
         gauges_.push_back(Gauge{g.x, g.y, g.width, g.height, g.pixels, {}, false, 0, nullptr, false});
     cr_ = cairo_create(image_.surface());
@@ -88,7 +92,8 @@ size_t PanelCanvas::picture_bytes() const {
 size_t PanelCanvas::face_bytes() const {
     if (overlapping_) return 0;
     size_t bytes = 0;
-    for (const Gauge& g : gauges_) bytes += 4 * static_cast<size_t>(g.pixels.width) * static_cast<size_t>(g.pixels.height);
+    for (const Gauge& g : gauges_)
+        bytes += 4 * static_cast<size_t>(g.pixels.width) * static_cast<size_t>(g.pixels.height);
     return bytes;
 }
 
@@ -102,7 +107,8 @@ void PanelCanvas::restore_backdrop(const PixelRect& r) {
     const int ds = cairo_image_surface_get_stride(image_.surface());
     for (int y = 0; y < r.height; ++y)
         std::memcpy(dst + static_cast<size_t>(r.y + y) * ds + 4 * static_cast<size_t>(r.x),
-                    src + static_cast<size_t>(r.y + y) * ss + 4 * static_cast<size_t>(r.x), 4 * static_cast<size_t>(r.width));
+                    src + static_cast<size_t>(r.y + y) * ss + 4 * static_cast<size_t>(r.x),
+                    4 * static_cast<size_t>(r.width));
     cairo_surface_mark_dirty(image_.surface());
 }
 
@@ -205,7 +211,8 @@ void PanelCanvas::draw(const std::vector<const Frame*>& frames) {
         if (g.pixels.width <= 0 || g.pixels.height <= 0) continue;  // off the picture
         const bool same_face = g.drawn && f->width == g.last.width && f->height == g.last.height &&
                                face_items(*f) == g.face_items && same_items(*f, g.last, 0, g.face_items);
-        if (same_face && f->items.size() == g.last.items.size() && same_items(*f, g.last, g.face_items, f->items.size()))
+        if (same_face && f->items.size() == g.last.items.size() &&
+            same_items(*f, g.last, g.face_items, f->items.size()))
             continue;  // nothing of it moved: its pixels stand, kept face or not
         const bool face_same = same_face && g.face_kept;
         if (face_same) {

@@ -82,9 +82,9 @@ private:
         PixelRect pixels;            // the pixels it touches
         Frame last;                  // what it showed
         bool drawn = false;
-        size_t face_items = 0;       // its leading static images
-        std::unique_ptr<Image> face; // the pixels of its rectangle with the face drawn: always `pixels`' size
-        bool face_kept = false;      // `face` holds the face of `last`
+        size_t face_items = 0;        // its leading static images
+        std::unique_ptr<Image> face;  // the pixels of its rectangle with the face drawn: always `pixels`' size
+        bool face_kept = false;       // `face` holds the face of `last`
     };
 
     PanelCanvas(const PanelCanvas& from, const Renderer& renderer);

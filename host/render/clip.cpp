@@ -57,7 +57,8 @@ std::string encoding_error(WebPEncodingError code) {
         case VP8_ENC_ERROR_BITSTREAM_OUT_OF_MEMORY: return "out of memory";
         case VP8_ENC_ERROR_BAD_DIMENSION: return "a size WebP cannot hold";
         case VP8_ENC_ERROR_PARTITION0_OVERFLOW:
-        case VP8_ENC_ERROR_PARTITION_OVERFLOW: return "the picture is too large for a lossy frame; try a lower --quality";
+        case VP8_ENC_ERROR_PARTITION_OVERFLOW:
+            return "the picture is too large for a lossy frame; try a lower --quality";
         case VP8_ENC_ERROR_FILE_TOO_BIG: return "the frame is larger than WebP holds";
         default: return "libwebp error " + std::to_string(static_cast<int>(code));
     }
@@ -235,8 +236,8 @@ namespace {
 // Frame `i` starts at i / fps seconds, in the whole milliseconds WebP keeps.
 int timestamp_ms(int i, double fps) { return static_cast<int>(std::lround(i * 1000.0 / fps)); }
 
-constexpr int kLongestFrameMs = (1 << 24) - 1;                 // a frame's time has 24 bits
-constexpr std::uintmax_t kLargestFile = 0xffffffffull - 1;      // a RIFF file's size, 32 bits
+constexpr int kLongestFrameMs = (1 << 24) - 1;              // a frame's time has 24 bits
+constexpr std::uintmax_t kLargestFile = 0xffffffffull - 1;  // a RIFF file's size, 32 bits
 
 struct MuxDeleter {
     void operator()(WebPMux* m) const { WebPMuxDelete(m); }
@@ -264,11 +265,12 @@ bool header_has_alpha(const std::vector<uint8_t>& header) {
 
 }  // namespace
 
-ClipWriter::ClipWriter(const std::filesystem::path& file, std::string name, int width, int height, const ClipSettings& settings)
+ClipWriter::ClipWriter(const std::filesystem::path& file, std::string name, int width, int height,
+                       const ClipSettings& settings)
     : name_(std::move(name)), width_(width), height_(height), fps_(settings.fps) {
     if (width <= 0 || height <= 0 || width > WEBP_MAX_DIMENSION || height > WEBP_MAX_DIMENSION)
-        throw RenderError(name_ + ": a clip of " + std::to_string(width) + "x" + std::to_string(height) + " pixels is more than WebP holds (" +
-                          std::to_string(WEBP_MAX_DIMENSION) + " a side)");
+        throw RenderError(name_ + ": a clip of " + std::to_string(width) + "x" + std::to_string(height) +
+                          " pixels is more than WebP holds (" + std::to_string(WEBP_MAX_DIMENSION) + " a side)");
     check_clip_settings(settings);
     // A picture of one pixel, for the mux to lay each frame out as one of
     // an animation: a lone frame covering the canvas it makes a still picture.
@@ -298,7 +300,8 @@ void ClipWriter::add(int index, ClipFrame frame) {
 }
 
 std::uintmax_t ClipWriter::finish(int frames) {
-    if (fd_ < 0 || frames != next_) throw std::logic_error("the clip is already finished, or ends elsewhere than its last frame");
+    if (fd_ < 0 || frames != next_)
+        throw std::logic_error("the clip is already finished, or ends elsewhere than its last frame");
     if (!pending_) throw RenderError(name_ + ": a clip needs at least one frame");
     put(*pending_, pending_start_, frames);
     pending_.reset();
@@ -334,7 +337,8 @@ void ClipWriter::put(const ClipFrame& frame, int start, int end) {
         WebPData made;
         WebPDataInit(&made);
         if (WebPMuxSetCanvasSize(mux.get(), width_, height_) != WEBP_MUX_OK ||
-            WebPMuxSetAnimationParams(mux.get(), &params) != WEBP_MUX_OK || WebPMuxPushFrame(mux.get(), &info, 0) != WEBP_MUX_OK ||
+            WebPMuxSetAnimationParams(mux.get(), &params) != WEBP_MUX_OK ||
+            WebPMuxPushFrame(mux.get(), &info, 0) != WEBP_MUX_OK ||
             WebPMuxPushFrame(mux.get(), &marker, 0) != WEBP_MUX_OK || WebPMuxAssemble(mux.get(), &made) != WEBP_MUX_OK)
             throw RenderError(name_ + ": cannot assemble the clip's frame " + std::to_string(start));
         std::unique_ptr<WebPData, void (*)(WebPData*)> owned(&made, WebPDataClear);
@@ -352,7 +356,9 @@ void ClipWriter::put(const ClipFrame& frame, int start, int end) {
             header_ = header;  // written over the first at the end
         }
         if (size_ + (stop - at) > kLargestFile)
-            throw RenderError(name_ + ": the clip would pass the 4 GiB a WebP file holds; give a lower --fps or --scale, or a --quality");
+            throw RenderError(
+                name_ +
+                ": the clip would pass the 4 GiB a WebP file holds; give a lower --fps or --scale, or a --quality");
         write_at(made.bytes + at, stop - at, size_);
         size_ += stop - at;
     }
@@ -362,7 +368,8 @@ void ClipWriter::write_at(const uint8_t* data, size_t size, std::uintmax_t offse
     for (size_t done = 0; done < size;) {
         const ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw FileError(name_ + ": cannot write: " + std::generic_category().message(n < 0 ? errno : ENOSPC));
+        if (n <= 0)
+            throw FileError(name_ + ": cannot write: " + std::generic_category().message(n < 0 ? errno : ENOSPC));
         done += static_cast<size_t>(n);
     }
 }

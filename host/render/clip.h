@@ -42,8 +42,8 @@
 namespace wex {
 
 struct ClipSettings {
-    double fps = 10;              // frames per second of the clip (1 .. 60)
-    std::optional<int> quality;   // lossy at this quality; lossless without
+    double fps = 10;             // frames per second of the clip (1 .. 60)
+    std::optional<int> quality;  // lossy at this quality; lossless without
 };
 
 // One frame of a clip, as encoded where it was drawn.
@@ -90,7 +90,8 @@ public:
     // whole); `name` is the clip as the user named it, for messages. Throws
     // RenderError for a size WebP cannot hold, FileError when `file` cannot
     // be opened.
-    ClipWriter(const std::filesystem::path& file, std::string name, int width, int height, const ClipSettings& settings);
+    ClipWriter(const std::filesystem::path& file, std::string name, int width, int height,
+               const ClipSettings& settings);
     ~ClipWriter();
     ClipWriter(const ClipWriter&) = delete;
     ClipWriter& operator=(const ClipWriter&) = delete;
@@ -110,11 +111,11 @@ private:
     int width_, height_;
     double fps_;
     int fd_ = -1;
-    int next_ = 0;                     // the index add() takes next
-    std::optional<ClipFrame> pending_; // the latest frame, until its length is known
+    int next_ = 0;                      // the index add() takes next
+    std::optional<ClipFrame> pending_;  // the latest frame, until its length is known
     int pending_start_ = 0;
-    std::vector<uint8_t> header_;      // the file's first chunks, as the mux made them
-    std::vector<uint8_t> marker_;      // a 1x1 picture (see put())
+    std::vector<uint8_t> header_;  // the file's first chunks, as the mux made them
+    std::vector<uint8_t> marker_;  // a 1x1 picture (see put())
     std::uintmax_t size_ = 0;
 };
 

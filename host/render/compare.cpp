@@ -16,7 +16,8 @@ uint32_t channel(uint32_t p, int shift) { return (p >> shift) & 0xff; }
 
 int largest_channel_difference(uint32_t a, uint32_t b) {
     int d = 0;
-    for (int shift : {24, 16, 8, 0}) d = std::max(d, std::abs(static_cast<int>(channel(a, shift)) - static_cast<int>(channel(b, shift))));
+    for (int shift : {24, 16, 8, 0})
+        d = std::max(d, std::abs(static_cast<int>(channel(a, shift)) - static_cast<int>(channel(b, shift))));
     return d;
 }
 
@@ -32,7 +33,8 @@ Picture decode_png(const std::vector<uint8_t>& bytes, const std::string& what) {
     const long long w = image.width, h = image.height;
     if (w <= 0 || h <= 0 || w * h > kComparePixelLimit) {
         png_image_free(&image);
-        throw RenderError(what + ": a PNG of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is too large to compare");
+        throw RenderError(what + ": a PNG of " + std::to_string(w) + "x" + std::to_string(h) +
+                          " pixels is too large to compare");
     }
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
@@ -124,7 +126,8 @@ Image difference_picture(const Picture& golden, const Picture& fresh, int channe
                 const uint32_t alpha = channel(a, 24);
                 const uint32_t grey = (channel(a, 16) * 77 + channel(a, 8) * 150 + channel(a, 0) * 29) >> 8;
                 const uint32_t v = 24 + grey * alpha / 255 * 3 / 10;
-                row[x] = diff > 0 ? 0xff000000u | (v + 60) << 16 | (v + 40) << 8 | v : 0xff000000u | v << 16 | v << 8 | v;
+                row[x] =
+                    diff > 0 ? 0xff000000u | (v + 60) << 16 | (v + 40) << 8 | v : 0xff000000u | v << 16 | v << 8 | v;
             }
         }
     }
@@ -146,7 +149,8 @@ Image difference_picture(const Picture& golden, const Picture& fresh, int channe
 std::string describe(const PictureDifference& d, const Picture& golden, const Picture& fresh) {
     std::ostringstream s;
     if (!d.same_size) {
-        s << "the picture is " << fresh.width << "x" << fresh.height << ", the golden " << golden.width << "x" << golden.height;
+        s << "the picture is " << fresh.width << "x" << fresh.height << ", the golden " << golden.width << "x"
+          << golden.height;
         return s.str();
     }
     s << d.changed << (d.changed == 1 ? " pixel" : " pixels") << " changed, largest difference " << d.largest;

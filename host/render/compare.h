@@ -38,8 +38,8 @@ Picture decode_png(const std::string& bytes, const std::string& what);
 Picture pixels_of(const Image& image);
 
 struct Tolerance {
-    int channel = 0;      // 0..255: how far a channel may differ and the pixel count as the same
-    long long pixels = 0; // how many pixels may differ beyond that
+    int channel = 0;       // 0..255: how far a channel may differ and the pixel count as the same
+    long long pixels = 0;  // how many pixels may differ beyond that
 };
 
 struct PictureDifference {

@@ -177,7 +177,8 @@ std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
                 const ssize_t more = ::read(fd, &probe, 1);
                 ::close(fd);
                 if (more > 0)
-                    throw FileError(name, "grew past the " + size_text(limit) + " such a file may have while it was read");
+                    throw FileError(name,
+                                    "grew past the " + size_text(limit) + " such a file may have while it was read");
                 return text;
             }
             // Most files end where fstat said: a small read finds that end
@@ -192,7 +193,8 @@ std::string read_input_file(const fs::path& path, std::uintmax_t limit) {
                 done += fits;
                 if (fits < static_cast<size_t>(got)) {
                     ::close(fd);
-                    throw FileError(name + ": grew past the " + size_text(limit) + " such a file may have while it was read");
+                    throw FileError(name + ": grew past the " + size_text(limit) +
+                                    " such a file may have while it was read");
                 }
                 continue;
             }
@@ -259,7 +261,8 @@ void check_resolved(const fs::path& shown, const fs::path& real) {
     if (::stat(real.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) throw FileError(name + ": is a folder; give a file name");
         if (!S_ISREG(st.st_mode))
-            throw FileError(name + ": is not a regular file (" + kind_of(st.st_mode) + "); refusing to write through it");
+            throw FileError(name + ": is not a regular file (" + kind_of(st.st_mode) +
+                            "); refusing to write through it");
     }
     const fs::path folder = folder_of(real);
     std::error_code ec;
@@ -490,7 +493,8 @@ void check_folder(const fs::path& path, const std::string& option) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw FileError(name + ": no such folder");
     if (!S_ISDIR(st.st_mode))
-        throw FileError(name + ": is " + (S_ISREG(st.st_mode) ? std::string("a file") : kind_of(st.st_mode)) + ", not a folder");
+        throw FileError(name + ": is " + (S_ISREG(st.st_mode) ? std::string("a file") : kind_of(st.st_mode)) +
+                        ", not a folder");
 }
 
 void write_output_file(const fs::path& path, const std::function<void(const fs::path&)>& write, OutputRules rules) {
@@ -624,8 +628,7 @@ FramesFolder::FramesFolder(const fs::path& given, bool replace) {
         std::error_code ignored;
         if (is_staging_name(entry_name) && entry.is_directory(ignored) && !entry.is_symlink(ignored))
             fs::remove_all(entry.path(), ignored);
-        else
-            empty = false;
+        else empty = false;
     }
     if (ec) fail(name + ": cannot read the folder: " + ec.message());
     if (!empty && !replace) fail(name + ": the folder is not empty (give --force to replace the frames in it)");
@@ -722,8 +725,8 @@ SignalWatch& watch() {
         }
     }
     const char* name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : sig == SIGHUP ? "SIGHUP" : "a signal";
-    const std::string line = std::string(::isatty(STDERR_FILENO) == 1 ? "\r\033[K" : "") + "wexpanel: stopped by " + name +
-                             (list.empty() ? "" : "; the unfinished files were removed") + "\n";
+    const std::string line = std::string(::isatty(STDERR_FILENO) == 1 ? "\r\033[K" : "") + "wexpanel: stopped by " +
+                             name + (list.empty() ? "" : "; the unfinished files were removed") + "\n";
     (void)!::write(STDERR_FILENO, line.data(), line.size());
     ::_exit(128 + sig);
 }
@@ -801,7 +804,8 @@ SignalCleanup::SignalCleanup() {
             }
             if (fds[1].revents) return;
             signalfd_siginfo info{};
-            if (::read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) stop_on(static_cast<int>(info.ssi_signo));
+            if (::read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+                stop_on(static_cast<int>(info.ssi_signo));
         }
     });
 }

@@ -102,7 +102,8 @@ struct RunInput {
 // Refuses an output (named by `option`, "-o") that is one of the run's own
 // inputs: the same file under any name, link or hard link. Throws FileError
 // "-o panel.cfg: is the panel.cfg this run reads (--panel); refusing to write over it".
-void check_not_an_input(const std::filesystem::path& output, const std::string& option, const std::vector<RunInput>& inputs);
+void check_not_an_input(const std::filesystem::path& output, const std::string& option,
+                        const std::vector<RunInput>& inputs);
 
 // A folder a run reads or writes in, as `option` names it ("" for a command's
 // own argument): it must exist and be one. Throws FileError
@@ -113,8 +114,8 @@ void check_folder(const std::filesystem::path& path, const std::string& option);
 // folder to fill; then flushes it and renames it into place. On any failure
 // the temporary file is removed and `path` is untouched. Throws FileError (or
 // what `write` throws).
-void write_output_file(const std::filesystem::path& path, const std::function<void(const std::filesystem::path&)>& write,
-                       OutputRules rules = {});
+void write_output_file(const std::filesystem::path& path,
+                       const std::function<void(const std::filesystem::path&)>& write, OutputRules rules = {});
 
 // The same for bytes already made: the one way every output file is written.
 void write_output_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, OutputRules rules = {});

@@ -26,21 +26,25 @@ namespace wex {
 
 Image::Image(int width, int height) : width_(width), height_(height) {
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
-        throw RenderError("cannot make a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels");
+        throw RenderError("cannot make a picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                          " pixels");
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS)
-        throw RenderError(std::string("cannot make a picture: ") + cairo_status_to_string(cairo_surface_status(surface_.get())));
+        throw RenderError(std::string("cannot make a picture: ") +
+                          cairo_status_to_string(cairo_surface_status(surface_.get())));
 }
 
 cairo_surface_t* unfilled_surface(cairo_format_t format, int width, int height) {
     static cairo_user_data_key_t pixels_key;
     const int stride = cairo_format_stride_for_width(format, width);
-    if (width <= 0 || height <= 0 || stride <= 0 || static_cast<size_t>(height) > SIZE_MAX / static_cast<size_t>(stride))
+    if (width <= 0 || height <= 0 || stride <= 0 ||
+        static_cast<size_t>(height) > SIZE_MAX / static_cast<size_t>(stride))
         return cairo_image_surface_create(format, width, height);  // cairo's own answer to such a size
     auto* data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(stride) * static_cast<size_t>(height)));
     if (!data) return cairo_image_surface_create(format, -1, -1);  // an error surface
     cairo_surface_t* s = cairo_image_surface_create_for_data(data, format, width, height, stride);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_set_user_data(s, &pixels_key, data, [](void* p) { std::free(p); }) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &pixels_key, data, [](void* p) { std::free(p); }) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         std::free(data);
         return cairo_image_surface_create(format, -1, -1);
@@ -152,8 +156,10 @@ __attribute__((target("ssse3"))) uint32_t rgb_row_ssse3(const uint32_t* in, int 
         const __m128i pc = _mm_shuffle_epi8(c, pick), pd = _mm_shuffle_epi8(d, pick);
         // 4 x 12 bytes into 3 x 16.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(pa, _mm_slli_si128(pb, 12)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_or_si128(_mm_srli_si128(pb, 4), _mm_slli_si128(pc, 8)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_or_si128(_mm_srli_si128(pc, 8), _mm_slli_si128(pd, 4)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                         _mm_or_si128(_mm_srli_si128(pb, 4), _mm_slli_si128(pc, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32),
+                         _mm_or_si128(_mm_srli_si128(pc, 8), _mm_slli_si128(pd, 4)));
         out += 48;
     }
     alignas(16) uint32_t lanes[4];
@@ -178,10 +184,14 @@ __attribute__((target("avx2"))) uint32_t rgb_row_avx2(const uint32_t* in, int wi
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x + 16));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x + 24));
         all = _mm256_and_si256(all, _mm256_and_si256(_mm256_and_si256(a, b), _mm256_and_si256(c, d)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(a, pick), together));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 24), _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(b, pick), together));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 48), _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(c, pick), together));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 72), _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(d, pick), together));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(a, pick), together));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 24),
+                            _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(b, pick), together));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 48),
+                            _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(c, pick), together));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 72),
+                            _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(d, pick), together));
         out += 96;
     }
     alignas(32) uint32_t lanes[8];
@@ -281,10 +291,10 @@ struct PngWriter::State {
     // What the bands of the picture before were, for the next one of its
     // shape (ISA-L only).
     struct Band {
-        bool valid = false;         // `lines` holds its scanlines, `last` their bytes
-        bool rgb = false;           // RGB scanlines, else RGBA
-        uint32_t adler = 1;         // of its scanlines
-        size_t at = 0, length = 0;  // its bytes in `last`
+        bool valid = false;          // `lines` holds its scanlines, `last` their bytes
+        bool rgb = false;            // RGB scanlines, else RGBA
+        uint32_t adler = 1;          // of its scanlines
+        size_t at = 0, length = 0;   // its bytes in `last`
         std::vector<uint8_t> lines;  // its scanlines as they were compressed (a buffer for `rows` when not valid)
     };
     struct Shape {
@@ -340,7 +350,7 @@ const std::vector<uint8_t>& PngWriter::encode(const PictureView& picture, const 
         const size_t line = 1 + static_cast<size_t>(width) * (rgb ? 3 : 4);
         const size_t raw = line * static_cast<size_t>(height);
         const int band = settings.deflater == Deflater::Libdeflate ? height
-                         : banded ? band_rows(width, height)
+                         : banded                                  ? band_rows(width, height)
                                   : std::max(1, std::min(height, static_cast<int>((size_t{128} << 10) / line)));
         if (st.rows.size() < line * static_cast<size_t>(band)) st.rows.resize(line * static_cast<size_t>(band));
 
@@ -351,8 +361,8 @@ const std::vector<uint8_t>& PngWriter::encode(const PictureView& picture, const 
         switch (settings.deflater) {
             case Deflater::Isal: {
                 const int level = shape.level;
-                static constexpr uint32_t kLevelBuf[] = {ISAL_DEF_LVL0_DEFAULT, ISAL_DEF_LVL1_DEFAULT, ISAL_DEF_LVL2_DEFAULT,
-                                                         ISAL_DEF_LVL3_DEFAULT};
+                static constexpr uint32_t kLevelBuf[] = {ISAL_DEF_LVL0_DEFAULT, ISAL_DEF_LVL1_DEFAULT,
+                                                         ISAL_DEF_LVL2_DEFAULT, ISAL_DEF_LVL3_DEFAULT};
                 if (st.isal_level_buf.size() < kLevelBuf[level]) st.isal_level_buf.resize(kLevelBuf[level]);
                 const int count = (height + band - 1) / band;
                 if (!keep) bands.clear();  // and the scanlines another shape's bands kept
@@ -364,7 +374,8 @@ const std::vector<uint8_t>& PngWriter::encode(const PictureView& picture, const 
                     const int y0 = i * band, y1 = std::min(height, y0 + band);
                     const size_t n = line * static_cast<size_t>(y1 - y0);
                     State::Band& b = bands[static_cast<size_t>(i)];
-                    if (st.rows.size() < line * static_cast<size_t>(band)) st.rows.resize(line * static_cast<size_t>(band));
+                    if (st.rows.size() < line * static_cast<size_t>(band))
+                        st.rows.resize(line * static_cast<size_t>(band));
                     if (!feed_rows(picture, y0, y1, rgb, st.rows.data()) && rgb) {
                         whole = false;
                         break;
@@ -407,7 +418,8 @@ const std::vector<uint8_t>& PngWriter::encode(const PictureView& picture, const 
             }
             case Deflater::Libdeflate: {
                 const int level = std::clamp(settings.level, 0, 12);
-                if (!st.libdeflate[level] && !(st.libdeflate[level] = libdeflate_alloc_compressor(level))) fail("out of memory");
+                if (!st.libdeflate[level] && !(st.libdeflate[level] = libdeflate_alloc_compressor(level)))
+                    fail("out of memory");
                 if (!feed_rows(picture, 0, height, rgb, st.rows.data()) && rgb) {
                     whole = false;
                     break;
@@ -425,7 +437,8 @@ const std::vector<uint8_t>& PngWriter::encode(const PictureView& picture, const 
                     if (st.zlib_level >= 0) deflateEnd(&st.zlib);
                     st.zlib = z_stream{};
                     st.zlib_level = -1;
-                    if (deflateInit2(&st.zlib, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) fail("out of memory");
+                    if (deflateInit2(&st.zlib, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+                        fail("out of memory");
                     st.zlib_level = level;
                 } else if (deflateReset(&st.zlib) != Z_OK) {
                     fail("the deflate encoder failed");
@@ -461,8 +474,8 @@ const std::vector<uint8_t>& PngWriter::encode(const PictureView& picture, const 
         std::memcpy(o + 12, "IHDR", 4);
         put32(o + 16, static_cast<uint32_t>(width));
         put32(o + 20, static_cast<uint32_t>(height));
-        o[24] = 8;                // bits per channel
-        o[25] = rgb ? 2 : 6;      // colour type: RGB or RGBA
+        o[24] = 8;                  // bits per channel
+        o[25] = rgb ? 2 : 6;        // colour type: RGB or RGBA
         o[26] = o[27] = o[28] = 0;  // deflate, adaptive filtering's method (every row filter 0), no interlace
         put32(o + 29, chunk_crc(o + 12, 17));
         const size_t stream = used - kHead;
@@ -511,7 +524,9 @@ PngWriter& thread_writer() {
 
 std::vector<uint8_t> Image::png() const { return png(default_png_settings()); }
 
-std::vector<uint8_t> Image::png(const PngSettings& settings) const { return thread_writer().encode(pixels(), settings); }
+std::vector<uint8_t> Image::png(const PngSettings& settings) const {
+    return thread_writer().encode(pixels(), settings);
+}
 
 void Image::write_png(const std::string& path) const { write_png(path, default_png_settings()); }
 

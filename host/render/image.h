@@ -23,7 +23,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-
 // How pictures are compressed. The rows go in unfiltered (gauge faces are flat
 // areas and repeats, which PNG's row filters only blur) to one of three
 // deflate encoders; chosen by measurement on the demo panel's frames (see

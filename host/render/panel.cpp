@@ -39,7 +39,8 @@ using panel_line::trim;
 
 // "window07" -> 7 after the prefix, when the rest is one to three digits.
 std::optional<int> numbered(const std::string& lowered, const std::string& prefix) {
-    if (lowered.size() <= prefix.size() || lowered.size() > prefix.size() + 3 || lowered.compare(0, prefix.size(), prefix) != 0)
+    if (lowered.size() <= prefix.size() || lowered.size() > prefix.size() + 3 ||
+        lowered.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
     int n = 0;
     for (size_t i = prefix.size(); i < lowered.size(); ++i) {
@@ -171,7 +172,8 @@ namespace {
 // within two letters of the prefix, then a number, perhaps split off by
 // blanks, '_', '-' or '.' ("guage00", "gauge 00", "gauge_01", "Window-1").
 // Returns the form meant, spelt `shown` + two or more digits ("gauge01").
-std::optional<std::string> nearly_numbered(const std::string& lowered, const std::string& prefix, const std::string& shown) {
+std::optional<std::string> nearly_numbered(const std::string& lowered, const std::string& prefix,
+                                           const std::string& shown) {
     size_t i = 0;
     while (i < lowered.size() && std::isalpha(static_cast<unsigned char>(lowered[i]))) ++i;
     const std::string word = lowered.substr(0, i);
@@ -274,8 +276,8 @@ struct Reading {
     std::map<std::pair<bool, int>, std::map<int, std::tuple<std::string, std::string, int>>> pictures;
     std::map<std::string, std::pair<size_t, int>> unknown;  // key -> (index in details, lines more)
     std::set<std::string> sections_told;
-    std::set<std::string> misnamed;  // sections nearly named as windows: noted once, as a whole
-    std::set<std::pair<bool, int>> keyed;  // windows with a key read
+    std::set<std::string> misnamed;               // sections nearly named as windows: noted once, as a whole
+    std::set<std::pair<bool, int>> keyed;         // windows with a key read
     std::map<std::pair<bool, int>, int> headers;  // where each window's section starts
     int error_line = 0;
     std::string error;
@@ -305,8 +307,8 @@ struct Reading {
     bool one_spelling(const std::string& what, int number, const std::string& spelling) {
         const auto [it, inserted] = spellings.try_emplace(what + "/" + std::to_string(number), spelling, feed->line);
         if (inserted || same_ignoring_case(it->second.first, spelling)) return true;
-        fail(spelling + " is " + what + " " + std::to_string(number) + " again, first written " + it->second.first + " on line " +
-             std::to_string(it->second.second) + ": the simulator reads only one of them");
+        fail(spelling + " is " + what + " " + std::to_string(number) + " again, first written " + it->second.first +
+             " on line " + std::to_string(it->second.second) + ": the simulator reads only one of them");
         return false;
     }
 
@@ -331,14 +333,18 @@ struct Reading {
                 it->second.line = feed->line;
                 headers[*w] = feed->line;
             } else {
-                note(header + " again (first on line " + std::to_string(headers[*w]) + "): its keys are read as one section");
+                note(header + " again (first on line " + std::to_string(headers[*w]) +
+                     "): its keys are read as one section");
             }
             return;
         }
         if (s == "window titles" || !sections_told.insert(s).second) return;
         if (nearly_numbered(s, "window", "Window") || nearly_numbered(s, "vcockpit", "Vcockpit")) misnamed.insert(s);
-        if (const auto meant = nearly_numbered(s, "window", "Window")) note("[" + name + "] is not a window section (did you mean [" + *meant + "]?): its lines are not shown");
-        else if (const auto vc = nearly_numbered(s, "vcockpit", "Vcockpit")) note("[" + name + "] is not a virtual cockpit section (did you mean [" + *vc + "]?): its lines are not shown");
+        if (const auto meant = nearly_numbered(s, "window", "Window"))
+            note("[" + name + "] is not a window section (did you mean [" + *meant + "]?): its lines are not shown");
+        else if (const auto vc = nearly_numbered(s, "vcockpit", "Vcockpit"))
+            note("[" + name + "] is not a virtual cockpit section (did you mean [" + *vc +
+                 "]?): its lines are not shown");
         else detail("[" + name + "]: a section a flat preview passes over");
     }
 
@@ -351,22 +357,24 @@ struct Reading {
             if (auto n = numbered(k, "window")) {
                 if (one_spelling("the title of window", *n, trim(name)) && once(s, k)) titles[*n] = value;
             } else if (auto meant = nearly_numbered(k, "window", "Window")) {
-                note("[" + trim(section) + "] " + trim(name) + " is not a title line (did you mean " + *meant + "?): not read");
+                note("[" + trim(section) + "] " + trim(name) + " is not a title line (did you mean " + *meant +
+                     "?): not read");
             } else {
                 unknown_key("[" + trim(section) + "] ", trim(name));
             }
             return;
         }
         const auto which = window_of(s);
-        const bool gauge_key = k.rfind("gauge", 0) == 0 && k.size() > 5 && std::isdigit(static_cast<unsigned char>(k[5]));
+        const bool gauge_key =
+            k.rfind("gauge", 0) == 0 && k.size() > 5 && std::isdigit(static_cast<unsigned char>(k[5]));
         if (!which || !windows.count(*which)) {
             // Views, colours, other programs' sections: not ours to show. A
             // gauge line there was meant for a window, though, and is named.
             if (gauge_key && !misnamed.count(s))
-                note(trim(name) + " lies " + (s.empty() ? std::string("before any [WindowNN] section") : "in [" + trim(section) + "]") +
+                note(trim(name) + " lies " +
+                     (s.empty() ? std::string("before any [WindowNN] section") : "in [" + trim(section) + "]") +
                      ", not in a window: not shown");
-            else if (s.empty())
-                unknown_key("", trim(name));
+            else if (s.empty()) unknown_key("", trim(name));
             return;
         }
         PanelWindow& w = windows.at(*which);
@@ -387,7 +395,8 @@ struct Reading {
         } else if (k == "position") {
             if (!once(s, k)) return;
             const auto p = parse_int(value);
-            if (!p || *p < 0 || *p > 8) return fail(where + ": expected a screen position 0 to 8, got \"" + value + "\"");
+            if (!p || *p < 0 || *p > 8)
+                return fail(where + ": expected a screen position 0 to 8, got \"" + value + "\"");
             w.position = *p;
         } else if (k == "visible") {
             if (!once(s, k)) return;
@@ -406,10 +415,12 @@ struct Reading {
                 good = c && *c >= 0 && *c <= 255;
                 if (good) rgb = rgb << 8 | static_cast<uint32_t>(*c);
             }
-            if (!good) return fail(where + ": expected three numbers 0 to 255 \"red,green,blue\", got \"" + value + "\"");
+            if (!good)
+                return fail(where + ": expected three numbers 0 to 255 \"red,green,blue\", got \"" + value + "\"");
             w.background = rgb;
-        } else if (k == "file" || (k.rfind("file_", 0) == 0 && k.size() > 5 && k.size() <= 10 &&
-                                   std::all_of(k.begin() + 5, k.end(), [](unsigned char c) { return std::isdigit(c); }))) {
+        } else if (k == "file" ||
+                   (k.rfind("file_", 0) == 0 && k.size() > 5 && k.size() <= 10 &&
+                    std::all_of(k.begin() + 5, k.end(), [](unsigned char c) { return std::isdigit(c); }))) {
             if (!once(s, k)) return;
             if (value.empty()) return note(where + ": no file named: no picture");
             pictures[*which][k == "file" ? 0 : std::atoi(k.c_str() + 5)] = {trim(name), value, feed->line};
@@ -449,7 +460,8 @@ struct Reading {
     // A key read twice in one section is a mistake whichever copy was meant.
     bool once(const std::string& section, const std::string& key) {
         const auto [it, inserted] = seen.emplace(section + "/" + key, feed->line);
-        if (!inserted) fail(key + " is given twice in [" + section + "] (first on line " + std::to_string(it->second) + ")");
+        if (!inserted)
+            fail(key + " is given twice in [" + section + "] (first on line " + std::to_string(it->second) + ")");
         return inserted;
     }
 
@@ -537,15 +549,19 @@ Panel parse_panel(const std::string& raw, const std::string& file) {
     Panel& panel = reading.panel;
     for (auto& [key, extra] : reading.unknown)
         if (extra.second > 0)
-            panel.details[extra.first] += " (and on " + std::to_string(extra.second) + (extra.second == 1 ? " more line)" : " more lines)");
+            panel.details[extra.first] +=
+                " (and on " + std::to_string(extra.second) + (extra.second == 1 ? " more line)" : " more lines)");
     for (const auto& [number, title] : reading.titles)
         if (!reading.windows.count({false, number}))
             panel.notes.push_back(printable(file + ": Window" + two_digits(number) + " \"" + title +
-                                            "\" is listed in [Window Titles] but has no [Window" + two_digits(number) + "] section"));
+                                            "\" is listed in [Window Titles] but has no [Window" + two_digits(number) +
+                                            "] section"));
     for (auto& [which, w] : reading.windows) {
-        if (auto t = reading.titles.find(w.number); !w.virtual_cockpit && t != reading.titles.end()) w.title = t->second;
+        if (auto t = reading.titles.find(w.number); !w.virtual_cockpit && t != reading.titles.end())
+            w.title = t->second;
         else w.title = (w.virtual_cockpit ? "Vcockpit" : "Window") + two_digits(w.number);
-        std::stable_sort(w.gauges.begin(), w.gauges.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+        std::stable_sort(w.gauges.begin(), w.gauges.end(),
+                         [](const auto& a, const auto& b) { return a.number < b.number; });
         // The sharpest of the pictures given for several screen sizes.
         if (auto p = reading.pictures.find(which); p != reading.pictures.end()) {
             const auto& [name, picture, at] = p->second.rbegin()->second;
@@ -553,17 +569,20 @@ Panel parse_panel(const std::string& raw, const std::string& file) {
             w.picture_line = at;
             for (const auto& [variant, other] : p->second)
                 if (&other != &p->second.rbegin()->second)
-                    panel.details.push_back(located(file, std::get<2>(other), w.section + ": " + std::get<0>(other) +
-                                                                                  ": passed over for " + name + " (line " +
-                                                                                  std::to_string(at) + ")"));
+                    panel.details.push_back(located(file, std::get<2>(other),
+                                                    w.section + ": " + std::get<0>(other) + ": passed over for " +
+                                                        name + " (line " + std::to_string(at) + ")"));
         }
         if (w.virtual_cockpit)
-            panel.notes.push_back(located(file, reading.headers[which], "[" + w.section + "] is a virtual cockpit texture of " + std::to_string(w.gauges.size()) +
-                                                            (w.gauges.size() == 1 ? " gauge" : " gauges") + " (preview it with --window VC" +
-                                                            two_digits(w.number) + ")"));
+            panel.notes.push_back(located(file, reading.headers[which],
+                                          "[" + w.section + "] is a virtual cockpit texture of " +
+                                              std::to_string(w.gauges.size()) +
+                                              (w.gauges.size() == 1 ? " gauge" : " gauges") +
+                                              " (preview it with --window VC" + two_digits(w.number) + ")"));
         panel.windows.push_back(std::move(w));
     }
-    if (panel.windows.empty()) throw PanelError(printable(file) + ": no [WindowNN] section (nor [VcockpitNN]): nothing to show");
+    if (panel.windows.empty())
+        throw PanelError(printable(file) + ": no [WindowNN] section (nor [VcockpitNN]): nothing to show");
     return std::move(reading.panel);
 }
 
@@ -590,15 +609,19 @@ PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const G
             foreign[lower_case(p.module)].push_back(&p);
             const double w = p.width.value_or(kForeignGaugeSize);
             const double h = p.height.value_or(w);
-            placed.gauges.push_back({&p, p.module + "!" + p.gauge, static_cast<double>(p.x), static_cast<double>(p.y), w, h, true});
+            placed.gauges.push_back(
+                {&p, p.module + "!" + p.gauge, static_cast<double>(p.x), static_cast<double>(p.y), w, h, true});
             right = std::max(right, p.x + w);
             bottom = std::max(bottom, p.y + h);
             continue;
         }
         const auto size = gauges.size(p.gauge);
-        if (!size) throw here(unknown_gauge_message(p.gauge, gauges.names ? gauges.names() : std::vector<std::string>{}));
+        if (!size)
+            throw here(unknown_gauge_message(p.gauge, gauges.names ? gauges.names() : std::vector<std::string>{}));
         if (!p.parameters.empty())
-            placed.notes.push_back(located(panel.file, p.line, p.key + ": \"" + p.parameters + "\" passed over: WEX gauges take no parameters"));
+            placed.notes.push_back(
+                located(panel.file, p.line,
+                        p.key + ": \"" + p.parameters + "\" passed over: WEX gauges take no parameters"));
         double w = size->first, h = size->second;
         if (p.width && p.height) {
             w = *p.width;
@@ -623,11 +646,13 @@ PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const G
     if (window.size_w && window.size_h) {
         placed.width = *window.size_w;
         placed.height = *window.size_h;
-        if (window.virtual_cockpit && window.pixel_w && (*window.pixel_w != placed.width || *window.pixel_h != placed.height))
+        if (window.virtual_cockpit && window.pixel_w &&
+            (*window.pixel_w != placed.width || *window.pixel_h != placed.height))
             placed.notes.push_back(located(panel.file, window.line,
-                                           window.section + ": the texture is " + std::to_string(*window.pixel_w) + "x" +
-                                               std::to_string(*window.pixel_h) + " pixels; shown in its size_mm units, " +
-                                               std::to_string(placed.width) + "x" + std::to_string(placed.height)));
+                                           window.section + ": the texture is " + std::to_string(*window.pixel_w) +
+                                               "x" + std::to_string(*window.pixel_h) +
+                                               " pixels; shown in its size_mm units, " + std::to_string(placed.width) +
+                                               "x" + std::to_string(placed.height)));
     } else if (window.virtual_cockpit && window.pixel_w && window.pixel_h) {
         placed.width = *window.pixel_w;
         placed.height = *window.pixel_h;
@@ -637,24 +662,27 @@ PlacedWindow place_window(const Panel& panel, const PanelWindow& window, const G
         placed.height = placed.picture->height;
     } else {
         if (window.gauges.empty())
-            throw PanelError(located(panel.file, window.line, window.title + " has no size_mm and no gauges: nothing to show"));
+            throw PanelError(
+                located(panel.file, window.line, window.title + " has no size_mm and no gauges: nothing to show"));
         placed.width = static_cast<int>(std::ceil(right));
         placed.height = static_cast<int>(std::ceil(bottom));
         if (placed.width <= 0 || placed.height <= 0)
-            throw PanelError(located(panel.file, window.line, window.title + " has no size_mm and its gauges lie off the window"));
+            throw PanelError(
+                located(panel.file, window.line, window.title + " has no size_mm and its gauges lie off the window"));
     }
     if (static_cast<long long>(placed.width) * placed.height > kWindowPixelLimit)
         throw PanelError(located(panel.file, window.line,
-                                 window.title + " is " + std::to_string(placed.width) + "x" + std::to_string(placed.height) +
-                                     " pixels, more than the " + std::to_string(kWindowPixelLimit / 1000000) +
-                                     " million this workbench draws"));
+                                 window.title + " is " + std::to_string(placed.width) + "x" +
+                                     std::to_string(placed.height) + " pixels, more than the " +
+                                     std::to_string(kWindowPixelLimit / 1000000) + " million this workbench draws"));
     for (const auto& [module, lines] : foreign) {
         std::string where;
         for (const GaugePlacement* p : lines) where += (where.empty() ? "" : ", ") + std::to_string(p->line);
         const size_t n = lines.size();
-        placed.notes.push_back(printable(panel.file + ": " + std::to_string(n) + (n == 1 ? " gauge" : " gauges") + " of module " +
-                                         lines.front()->module + " shown as " + (n == 1 ? "a labelled box" : "labelled boxes") +
-                                         " (line" + (n == 1 ? " " : "s ") + where + ")"));
+        placed.notes.push_back(printable(panel.file + ": " + std::to_string(n) + (n == 1 ? " gauge" : " gauges") +
+                                         " of module " + lines.front()->module + " shown as " +
+                                         (n == 1 ? "a labelled box" : "labelled boxes") + " (line" +
+                                         (n == 1 ? " " : "s ") + where + ")"));
     }
     return placed;
 }
@@ -668,15 +696,18 @@ const PanelWindow& find_window(const Panel& panel, const std::string& which) {
         return panel.windows.front();
     }
     const std::string want = lower_case(trim(which));
-    const auto number = numbered("window" + want, "window") ? numbered("window" + want, "window") : numbered(want, "window");
+    const auto number =
+        numbered("window" + want, "window") ? numbered("window" + want, "window") : numbered(want, "window");
     const auto texture = numbered(want, "vc") ? numbered(want, "vc") : numbered(want, "vcockpit");
     for (const auto& w : panel.windows)
-        if ((number && !w.virtual_cockpit && *number == w.number) || (texture && w.virtual_cockpit && *texture == w.number) ||
-            lower_case(w.title) == want || (!w.ident.empty() && lower_case(w.ident) == want))
+        if ((number && !w.virtual_cockpit && *number == w.number) ||
+            (texture && w.virtual_cockpit && *texture == w.number) || lower_case(w.title) == want ||
+            (!w.ident.empty() && lower_case(w.ident) == want))
             return w;
     std::string there;
     for (const auto& w : panel.windows)
-        there += (there.empty() ? "" : ", ") + (w.virtual_cockpit ? "VC" + two_digits(w.number) : std::to_string(w.number)) + " \"" + w.title + "\"";
+        there += (there.empty() ? "" : ", ") +
+                 (w.virtual_cockpit ? "VC" + two_digits(w.number) : std::to_string(w.number)) + " \"" + w.title + "\"";
     throw PanelError(printable(panel.file + ": no window \"" + which + "\" (there are: " + there + ")"));
 }
 
@@ -701,14 +732,20 @@ std::vector<LayoutWarning> layout_warnings(const PlacedWindow& window) {
         if (!(g.width > 0 && g.height > 0)) continue;  // no size known: an error of its own
         const int line = g.placement->line;
         const double left = g.x, top = g.y, right = g.x + g.width, bottom = g.y + g.height;
-        const std::string rect = " at " + number(left) + "," + number(top) + " size " + number(g.width) + "x" + number(g.height);
-        const std::string bounds = where + " (" + std::to_string(window.width) + "x" + std::to_string(window.height) + ")";
-        if (right <= kLayoutSlack || bottom <= kLayoutSlack || left >= window.width - kLayoutSlack || top >= window.height - kLayoutSlack)
-            out.push_back({LayoutWarning::Kind::Outside, i, std::nullopt, line,
-                           located(window.file, line, name(i) + rect + " lies wholly outside " + bounds + ": it does not show")});
-        else if (left < -kLayoutSlack || top < -kLayoutSlack || right > window.width + kLayoutSlack || bottom > window.height + kLayoutSlack)
-            out.push_back({LayoutWarning::Kind::PartlyOutside, i, std::nullopt, line,
-                           located(window.file, line, name(i) + rect + " lies partly outside " + bounds + ": it is cut off")});
+        const std::string rect =
+            " at " + number(left) + "," + number(top) + " size " + number(g.width) + "x" + number(g.height);
+        const std::string bounds =
+            where + " (" + std::to_string(window.width) + "x" + std::to_string(window.height) + ")";
+        if (right <= kLayoutSlack || bottom <= kLayoutSlack || left >= window.width - kLayoutSlack ||
+            top >= window.height - kLayoutSlack)
+            out.push_back(
+                {LayoutWarning::Kind::Outside, i, std::nullopt, line,
+                 located(window.file, line, name(i) + rect + " lies wholly outside " + bounds + ": it does not show")});
+        else if (left < -kLayoutSlack || top < -kLayoutSlack || right > window.width + kLayoutSlack ||
+                 bottom > window.height + kLayoutSlack)
+            out.push_back(
+                {LayoutWarning::Kind::PartlyOutside, i, std::nullopt, line,
+                 located(window.file, line, name(i) + rect + " lies partly outside " + bounds + ": it is cut off")});
 
         std::optional<size_t> first;
         size_t more = 0;
@@ -723,11 +760,14 @@ std::vector<LayoutWarning> layout_warnings(const PlacedWindow& window) {
             else first = j;
         }
         if (first)
-            out.push_back({LayoutWarning::Kind::Overlap, i, first, line,
-                           located(window.file, line,
-                                   name(i) + " overlaps " + name(*first) + " of line " + std::to_string(gauges[*first].placement->line) +
-                                       (more ? " and " + std::to_string(more) + (more == 1 ? " more gauge" : " more gauges") : std::string()) +
-                                       ": it is drawn over them")});
+            out.push_back(
+                {LayoutWarning::Kind::Overlap, i, first, line,
+                 located(window.file, line,
+                         name(i) + " overlaps " + name(*first) + " of line " +
+                             std::to_string(gauges[*first].placement->line) +
+                             (more ? " and " + std::to_string(more) + (more == 1 ? " more gauge" : " more gauges")
+                                   : std::string()) +
+                             ": it is drawn over them")});
     }
     return out;
 }

@@ -66,14 +66,14 @@ public:
 // [SECTION] Panel -------------------------------------------------------------------
 
 struct GaugePlacement {
-    std::string key;      // "gauge00"
-    int number = 0;       // 0 for gauge00
-    int line = 0;         // where it is written
-    std::string module;   // as written, e.g. "WEX"
-    std::string gauge;    // e.g. "WEXAirspeed"
+    std::string key;     // "gauge00"
+    int number = 0;      // 0 for gauge00
+    int line = 0;        // where it is written
+    std::string module;  // as written, e.g. "WEX"
+    std::string gauge;   // e.g. "WEXAirspeed"
     int x = 0, y = 0;
     std::optional<int> width, height;  // as written
-    std::string parameters;  // all after the height, as written (trimmed); other modules' gauges read it
+    std::string parameters;            // all after the height, as written (trimmed); other modules' gauges read it
     // A gauge put back after a save removed its line (an undo): its line as
     // it was written, without the ending, and the line of the file it goes
     // before, so that it returns with its columns and comment to its place.
@@ -83,12 +83,12 @@ struct GaugePlacement {
 };
 
 struct PanelWindow {
-    int number = 0;        // 0 for [Window00] and for [Vcockpit00]
-    bool virtual_cockpit = false;  // a [VcockpitNN] section: a texture of the 3D cockpit
-    std::string section;   // the section's name as written, "Window00"
-    int line = 0;          // the section's first key (its header when it has none)
-    std::string title;     // from [Window Titles], else "Window00" / "Vcockpit01"
-    std::optional<int> size_w, size_h;  // size_mm
+    int number = 0;                       // 0 for [Window00] and for [Vcockpit00]
+    bool virtual_cockpit = false;         // a [VcockpitNN] section: a texture of the 3D cockpit
+    std::string section;                  // the section's name as written, "Window00"
+    int line = 0;                         // the section's first key (its header when it has none)
+    std::string title;                    // from [Window Titles], else "Window00" / "Vcockpit01"
+    std::optional<int> size_w, size_h;    // size_mm
     std::optional<int> pixel_w, pixel_h;  // pixel_size: a virtual cockpit's texture size
     int position = 0;
     bool visible = true;
@@ -99,9 +99,9 @@ struct PanelWindow {
     std::string picture;
     int picture_line = 0;
     // Read for reference, meaning nothing to a flat preview.
-    std::optional<double> size_ratio;                       // window_size_ratio
-    std::optional<std::pair<double, double>> screen_pos;    // window_pos, fractions of the screen
-    std::optional<std::pair<double, double>> screen_size;   // window_size, fractions of the screen
+    std::optional<double> size_ratio;                      // window_size_ratio
+    std::optional<std::pair<double, double>> screen_pos;   // window_pos, fractions of the screen
+    std::optional<std::pair<double, double>> screen_size;  // window_size, fractions of the screen
     std::optional<int> zorder;
     std::string type, texture;
     std::vector<GaugePlacement> gauges;  // by gauge number
@@ -160,8 +160,8 @@ struct PlacedWindow {
     int width, height;  // size_mm, else a texture's pixel_size, the picture's size, or the gauges' extent
     uint32_t background;
     std::vector<PlacedGauge> gauges;
-    std::vector<std::string> notes;  // other modules placed, parameters passed over, a picture not drawn
-    std::string file;                // the panel's, for messages
+    std::vector<std::string> notes;         // other modules placed, parameters passed over, a picture not drawn
+    std::string file;                       // the panel's, for messages
     std::shared_ptr<const Bitmap> picture;  // the window's picture, decoded; null when none or unreadable
 };
 

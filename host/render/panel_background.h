@@ -20,7 +20,6 @@
 
 namespace wex {
 
-
 // The file `written` names, looked for under `folder`: backslashes read as
 // folder separators, and a part of the path that is not there as written
 // matched against the folder's entries ignoring letter case. The path as

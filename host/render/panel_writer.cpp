@@ -43,7 +43,8 @@ std::string rewrite_line(const std::string& line, const GaugePlacement& p) {
         size_t to = eq;
         while (to > from && panel_line::is_blank(head[to - 1])) --to;
         const std::string key = head.substr(from, to - from);
-        if (!p.key.empty() && lower_case(key) != lower_case(p.key)) head = head.substr(0, from) + p.key + head.substr(to);
+        if (!p.key.empty() && lower_case(key) != lower_case(p.key))
+            head = head.substr(0, from) + p.key + head.substr(to);
     }
     const std::string value = line.substr(eq + 1, comment - eq - 1);
     const std::string tail = line.substr(comment);
@@ -64,7 +65,8 @@ std::string rewrite_line(const std::string& line, const GaugePlacement& p) {
     if (numbers.size() < 4) fields.resize(std::min(fields.size(), numbers.size() + 1));
     else if (fields.size() > 5 || !p.parameters.empty()) {
         std::string written;
-        for (size_t i = 5; i < fields.size(); ++i) written += (i > 5 ? "," : "") + fields[i].lead + fields[i].core + fields[i].trail;
+        for (size_t i = 5; i < fields.size(); ++i)
+            written += (i > 5 ? "," : "") + fields[i].lead + fields[i].core + fields[i].trail;
         if (trim(written) != p.parameters) {
             // Spaced as the first parameter was, else as the line's numbers are.
             const std::string lead = fields.size() > 5 ? fields[5].lead : fields[1].lead.empty() ? "" : " ";
@@ -81,7 +83,8 @@ std::string rewrite_line(const std::string& line, const GaugePlacement& p) {
     fields.back().trail = last_trail;
 
     std::string out = head;
-    for (size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i].lead + fields[i].core + fields[i].trail;
+    for (size_t i = 0; i < fields.size(); ++i)
+        out += (i ? "," : "") + fields[i].lead + fields[i].core + fields[i].trail;
     return out + tail;
 }
 
@@ -172,11 +175,12 @@ bool same_placement(const GaugePlacement& a, const GaugePlacement& b) {
     const auto h = [](const GaugePlacement& p) { return p.width ? p.height : std::nullopt; };
     // Parameters are written only after a height.
     const auto params = [&](const GaugePlacement& p) { return h(p) ? p.parameters : std::string(); };
-    return a.module == b.module && a.gauge == b.gauge && a.x == b.x && a.y == b.y && a.width == b.width && h(a) == h(b) &&
-           params(a) == params(b);
+    return a.module == b.module && a.gauge == b.gauge && a.x == b.x && a.y == b.y && a.width == b.width &&
+           h(a) == h(b) && params(a) == params(b);
 }
 
-std::string rewrite_panel(const std::string& raw, const Panel& read, const Panel& edited, std::vector<int>* lines_after) {
+std::string rewrite_panel(const std::string& raw, const Panel& read, const Panel& edited,
+                          std::vector<int>* lines_after) {
     const PanelEncoding encoding = panel_encoding(raw);
     const std::string text = panel_text(raw);
     const std::vector<std::string> lines = panel_lines(text);
@@ -216,8 +220,7 @@ std::string rewrite_panel(const std::string& raw, const Panel& read, const Panel
             // Put back as it was written, where it was, when that is still its window's.
             if (!g->written.empty() && key_of(g->written) == key_of(name + "=") && in_section(lines, before, g->before))
                 put_back[static_cast<size_t>(g->before)].push_back(rewrite_line(g->written, *g) + eol);
-            else
-                added[at].push_back(name + "=" + placement_value(*g) + eol);
+            else added[at].push_back(name + "=" + placement_value(*g) + eol);
         }
     }
 
@@ -226,7 +229,8 @@ std::string rewrite_panel(const std::string& raw, const Panel& read, const Panel
     window_key_edits(lines, read, edited, eol, keys);
     for (auto& [n, change] : keys.changes) changes.emplace(n, change);
     for (auto& [n, more] : keys.added) added[n].insert(added[n].begin(), more.begin(), more.end());
-    if (!keys.at_end.empty()) put_back[lines.size() + 1].insert(put_back[lines.size() + 1].end(), keys.at_end.begin(), keys.at_end.end());
+    if (!keys.at_end.empty())
+        put_back[lines.size() + 1].insert(put_back[lines.size() + 1].end(), keys.at_end.begin(), keys.at_end.end());
 
     std::string out;
     out.reserve(text.size() + 256);
@@ -263,8 +267,9 @@ namespace {
 // file's own text would not come back as it was in its encoding.
 std::string new_text(const std::string& text, const Panel& read, const Panel& edited, std::vector<int>* lines_after) {
     if (encode_panel_text(panel_text(text), panel_encoding(text)) != text)
-        throw PanelError(edited.file + ": not saved: the file's UTF-16 text holds characters that are not whole "
-                                       "(half a pair, or an odd last byte), which a save would change");
+        throw PanelError(edited.file +
+                         ": not saved: the file's UTF-16 text holds characters that are not whole "
+                         "(half a pair, or an odd last byte), which a save would change");
     std::string out = rewrite_panel(text, read, edited, lines_after);
     check_reads_back(out, edited);
     check_window_keys(parse_panel(out, edited.file), edited);
@@ -286,7 +291,8 @@ void write_panel(const std::filesystem::path& path, const std::string& shown, co
 std::string save_panel(const std::filesystem::path& path, const std::string& on_disk, const std::string& text,
                        const Panel& read, const Panel& edited, std::vector<int>* lines_after) {
     const std::string shown = path.string();
-    if (is_read_only(path)) throw ReadOnlyFile(shown + ": the file is read-only: not saved (save it under another name)");
+    if (is_read_only(path))
+        throw ReadOnlyFile(shown + ": the file is read-only: not saved (save it under another name)");
     std::string now;
     try {
         now = read_input_file(path, kPanelFileLimit);

@@ -67,7 +67,6 @@ void set_colour(cairo_t* cr, uint32_t c, double alpha = 1.0) {
 
 }  // namespace
 
-
 // [SECTION] Bitmaps as Cairo surfaces -------------------------------------------------------
 
 namespace {
@@ -115,14 +114,18 @@ private:
 };
 
 size_t bytes_of(cairo_surface_t* s) {
-    return s ? static_cast<size_t>(cairo_image_surface_get_stride(s)) * static_cast<size_t>(cairo_image_surface_get_height(s)) : 0;
+    return s ? static_cast<size_t>(cairo_image_surface_get_stride(s)) *
+                   static_cast<size_t>(cairo_image_surface_get_height(s))
+             : 0;
 }
 
 // A surface of its own over the pixels of `shared`, which only ever reads them.
 Renderer::Surface view_of(cairo_surface_t* shared) {
-    Renderer::Surface v(cairo_image_surface_create_for_data(
-        cairo_image_surface_get_data(shared), cairo_image_surface_get_format(shared), cairo_image_surface_get_width(shared),
-        cairo_image_surface_get_height(shared), cairo_image_surface_get_stride(shared)));
+    Renderer::Surface v(cairo_image_surface_create_for_data(cairo_image_surface_get_data(shared),
+                                                            cairo_image_surface_get_format(shared),
+                                                            cairo_image_surface_get_width(shared),
+                                                            cairo_image_surface_get_height(shared),
+                                                            cairo_image_surface_get_stride(shared)));
     if (cairo_surface_status(v.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for a picture");
     return v;
 }
@@ -154,7 +157,8 @@ struct Renderer::Spans {
 };
 
 Renderer::Renderer(const BitmapStore& bitmaps) : Renderer(bitmaps, std::make_shared<Store>()) {}
-Renderer::Renderer(const BitmapStore& bitmaps, std::shared_ptr<Store> store) : bitmaps_(bitmaps), store_(std::move(store)) {}
+Renderer::Renderer(const BitmapStore& bitmaps, std::shared_ptr<Store> store)
+    : bitmaps_(bitmaps), store_(std::move(store)) {}
 Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::sibling() const {
@@ -183,8 +187,8 @@ double device_scale(cairo_t* cr) {
 
 namespace {
 // The pixels of a bitmap as a surface, and its crop (see Converted).
-Renderer::Store::Picture make_picture(const BitmapStore& bitmaps, int32_t id, bool mask, bool opaque, const Frame& frame,
-                                     const FrameItem& item) {
+Renderer::Store::Picture make_picture(const BitmapStore& bitmaps, int32_t id, bool mask, bool opaque,
+                                      const Frame& frame, const FrameItem& item) {
     using Surface = Renderer::Surface;
     const Bitmap* b = nullptr;
     try {
@@ -193,13 +197,14 @@ Renderer::Store::Picture make_picture(const BitmapStore& bitmaps, int32_t id, bo
         throw RenderError(e.what());
     }
     if (!b)
-        throw RenderError(frame.gauge + ": element " + std::to_string(item.element_index) + " needs bitmap " + hex(static_cast<uint32_t>(id)) +
-                          ", which is not among the bitmaps of " + bitmaps.origin());
+        throw RenderError(frame.gauge + ": element " + std::to_string(item.element_index) + " needs bitmap " +
+                          hex(static_cast<uint32_t>(id)) + ", which is not among the bitmaps of " + bitmaps.origin());
 
     const cairo_format_t format = mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
     // Every pixel is written below, so the surfaces are not cleared first.
     Surface s(unfilled_surface(format, b->width, b->height));
-    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
+        throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
     cairo_surface_flush(s.get());
     unsigned char* data = cairo_image_surface_get_data(s.get());
     const int stride = cairo_image_surface_get_stride(s.get());
@@ -211,7 +216,8 @@ Renderer::Store::Picture make_picture(const BitmapStore& bitmaps, int32_t id, bo
             opaque_row(in, b->width, reinterpret_cast<uint32_t*>(row));
             continue;
         }
-        const Shows shows = mask ? mask_row(in, b->width, row) : see_through_row(in, b->width, reinterpret_cast<uint32_t*>(row));
+        const Shows shows =
+            mask ? mask_row(in, b->width, row) : see_through_row(in, b->width, reinterpret_cast<uint32_t*>(row));
         if (shows.first > shows.last) continue;
         x0 = std::min(x0, shows.first);
         x1 = std::max(x1, shows.last);
@@ -242,7 +248,8 @@ Renderer::Store::Picture make_picture(const BitmapStore& bitmaps, int32_t id, bo
         return made;
     }
     Surface c(unfilled_surface(format, cw, ch));
-    if (cairo_surface_status(c.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
+    if (cairo_surface_status(c.get()) != CAIRO_STATUS_SUCCESS)
+        throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
     cairo_surface_flush(c.get());
     unsigned char* cdata = cairo_image_surface_get_data(c.get());
     const int cstride = cairo_image_surface_get_stride(c.get());
@@ -307,14 +314,16 @@ void Renderer::draw_bitmap_at(cairo_t* cr, const Cut& s, double x, double y, boo
         cairo_save(cr);
         cairo_identity_matrix(cr);
         cairo_set_source_surface(cr, p.surface, p.x, p.y);
-        cairo_rectangle(cr, p.x, p.y, cairo_image_surface_get_width(p.surface), cairo_image_surface_get_height(p.surface));
+        cairo_rectangle(cr, p.x, p.y, cairo_image_surface_get_width(p.surface),
+                        cairo_image_surface_get_height(p.surface));
         cairo_fill(cr);
         cairo_restore(cr);
         return;
     }
     cairo_set_source_surface(cr, s.surface, x + s.x, y + s.y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_rectangle(cr, x + s.x, y + s.y, cairo_image_surface_get_width(s.surface), cairo_image_surface_get_height(s.surface));
+    cairo_rectangle(cr, x + s.x, y + s.y, cairo_image_surface_get_width(s.surface),
+                    cairo_image_surface_get_height(s.surface));
     cairo_fill(cr);
 }
 
@@ -323,7 +332,8 @@ namespace {
 constexpr double kShrinkBelow = 0.8;
 }  // namespace
 
-const Renderer::Shrunk& Renderer::shrunk(const Cut& cut, int32_t id, bool see_through, double sx, double sy, bool pad) const {
+const Renderer::Shrunk& Renderer::shrunk(const Cut& cut, int32_t id, bool see_through, double sx, double sy,
+                                         bool pad) const {
     const long qx = std::max(1L, std::lround(sx * 1024)), qy = std::max(1L, std::lround(sy * 1024));
     const auto key = std::make_tuple(id, (see_through ? 1 : 0) | (pad ? 2 : 0), qx, qy);
     if (auto it = shrunk_.find(key); it != shrunk_.end()) return it->second;
@@ -334,7 +344,8 @@ const Renderer::Shrunk& Renderer::shrunk(const Cut& cut, int32_t id, bool see_th
         const int w = std::max(1, static_cast<int>(std::ceil(cairo_image_surface_get_width(cut.surface) * out.sx)));
         const int h = std::max(1, static_cast<int>(std::ceil(cairo_image_surface_get_height(cut.surface) * out.sy)));
         out.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-        if (cairo_surface_status(out.surface.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
+        if (cairo_surface_status(out.surface.get()) != CAIRO_STATUS_SUCCESS)
+            throw RenderError("out of memory for bitmap " + hex(static_cast<uint32_t>(id)));
         // Drawn from this renderer's own view of the picture.
         cairo_t* cr = cairo_create(out.surface.get());
         cairo_scale(cr, out.sx, out.sy);
@@ -376,7 +387,8 @@ const uint8_t* bytes_of_row(const BasicPicture<Pixel>& p, int y) {
 // of scripts/bench.sh --counts).
 template <class Pixel>
 [[gnu::noinline]] BasicPicture<Pixel> halve(const BasicPicture<Pixel>& in, bool across, bool down, bool pad) {
-    auto out = BasicPicture<Pixel>::sized(across ? (in.width + 1) / 2 : in.width, down ? (in.height + 1) / 2 : in.height);
+    auto out =
+        BasicPicture<Pixel>::sized(across ? (in.width + 1) / 2 : in.width, down ? (in.height + 1) / 2 : in.height);
     constexpr int c = sizeof(Pixel);
     const int n = (across ? 2 : 1) * (down ? 2 : 1);
     for (int y = 0; y < out.height; ++y) {
@@ -543,7 +555,8 @@ template <class Pixel>
                 px[i] = a << 24 | r << 16 | g << 8 | b;
             }
         } else {
-            for (int i = 0; i < dw; ++i) out[i] = static_cast<unsigned char>(std::min(255u, (sum[static_cast<size_t>(i)] + 128) >> 8));
+            for (int i = 0; i < dw; ++i)
+                out[i] = static_cast<unsigned char>(std::min(255u, (sum[static_cast<size_t>(i)] + 128) >> 8));
         }
     }
 }
@@ -560,7 +573,8 @@ Renderer::Placed Renderer::placed(cairo_t* cr, const Cut& cut, double x, double 
     const double left = m.x0 + m.xx * (x + cut.x), top = m.y0 + m.yy * (y + cut.y);
     if (!std::isfinite(left) || !std::isfinite(top) || std::fabs(left) > 1e7 || std::fabs(top) > 1e7) return {};
     int ix = static_cast<int>(std::floor(left)), iy = static_cast<int>(std::floor(top));
-    int fx = static_cast<int>(std::lround((left - ix) * kPlaceSteps)), fy = static_cast<int>(std::lround((top - iy) * kPlaceSteps));
+    int fx = static_cast<int>(std::lround((left - ix) * kPlaceSteps)),
+        fy = static_cast<int>(std::lround((top - iy) * kPlaceSteps));
     if (fx == kPlaceSteps) ++ix, fx = 0;
     if (fy == kPlaceSteps) ++iy, fy = 0;
     const auto key = std::make_tuple(cut.shared, m.xx, m.yy, fx, fy);
@@ -569,10 +583,12 @@ Renderer::Placed Renderer::placed(cairo_t* cr, const Cut& cut, double x, double 
         const Surface& made = store_->placed.get(key, [&] {
             const int w = cairo_image_surface_get_width(cut.surface), h = cairo_image_surface_get_height(cut.surface);
             const double ox = static_cast<double>(fx) / kPlaceSteps, oy = static_cast<double>(fy) / kPlaceSteps;
-            const int dw = static_cast<int>(std::ceil(ox + w * m.xx)) + 1, dh = static_cast<int>(std::ceil(oy + h * m.yy)) + 1;
+            const int dw = static_cast<int>(std::ceil(ox + w * m.xx)) + 1,
+                      dh = static_cast<int>(std::ceil(oy + h * m.yy)) + 1;
             const cairo_format_t format = cairo_image_surface_get_format(cut.surface);
             Surface out(cairo_image_surface_create(format, dw, dh));
-            if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) throw RenderError("out of memory for a placed picture");
+            if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS)
+                throw RenderError("out of memory for a placed picture");
             // Halved while the scale left is half or less (a 2x2 averaging
             // pyramid), then resampled at what is left.
             const auto shrink = [&](auto pixels) {
@@ -998,7 +1014,8 @@ void composite(unsigned char* dst, int dst_stride, const Box& b, const Source& s
     const int32_t ux = t.m[0][0], uy = t.m[1][0];
     const bool bounded = !s.pad || s.clear_edge;
     // Samples that can show lie within a pixel of the picture: x1 in [-1, w - 1].
-    const int64_t lo = -32768, hi_x = static_cast<int64_t>(s.w) * 65536 + 32768, hi_y = static_cast<int64_t>(s.h) * 65536 + 32768;
+    const int64_t lo = -32768, hi_x = static_cast<int64_t>(s.w) * 65536 + 32768,
+                  hi_y = static_cast<int64_t>(s.h) * 65536 + 32768;
     const size_t row_words = static_cast<size_t>(s.stride) / 4;
     const auto* pixels = reinterpret_cast<const uint32_t*>(s.data);
     for (int y = b.y; y < b.y + b.h; ++y) {
@@ -1017,8 +1034,8 @@ void composite(unsigned char* dst, int dst_stride, const Box& b, const Source& s
             if (c == 0) continue;
             n = coverage->columns(c, runs);
         }
-        int64_t v[3] = {(static_cast<int64_t>(b.x) + ox) * 65536 + 0x8000, (static_cast<int64_t>(y) + oy) * 65536 + 0x8000,
-                        1 << 16};
+        int64_t v[3] = {(static_cast<int64_t>(b.x) + ox) * 65536 + 0x8000,
+                        (static_cast<int64_t>(y) + oy) * 65536 + 0x8000, 1 << 16};
         transform_point(t, v);  // checked for the whole box beforehand
         auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * dst_stride);
         const auto offset = [&](int x) { return static_cast<int64_t>(x - b.x); };
@@ -1043,7 +1060,8 @@ void composite(unsigned char* dst, int dst_stride, const Box& b, const Source& s
             if (inner >= inner_end) inner = inner_end = end;
             // Near the picture's edges: pixels beyond it are clear, or its edge.
             const auto edge = [&](int from, int to) {
-                int32_t fx = static_cast<int32_t>(v[0] + offset(from) * ux), fy = static_cast<int32_t>(v[1] + offset(from) * uy);
+                int32_t fx = static_cast<int32_t>(v[0] + offset(from) * ux),
+                        fy = static_cast<int32_t>(v[1] + offset(from) * uy);
                 for (int x = from; x < to; ++x, fx += ux, fy += uy) {
                     uint32_t m = value;
                     if (mask_row) {
@@ -1070,7 +1088,8 @@ void composite(unsigned char* dst, int dst_stride, const Box& b, const Source& s
                 }
             };
             edge(first, inner);
-            int32_t fx = static_cast<int32_t>(v[0] + offset(inner) * ux), fy = static_cast<int32_t>(v[1] + offset(inner) * uy);
+            int32_t fx = static_cast<int32_t>(v[0] + offset(inner) * ux),
+                    fy = static_cast<int32_t>(v[1] + offset(inner) * uy);
             for (int x = inner; x < inner_end; ++x, fx += ux, fy += uy) {
                 uint32_t m = value;
                 if (mask_row) {
@@ -1124,7 +1143,8 @@ bool on_whole_pixels(const ClipBox& c) { return ((c.left | c.top | c.right | c.b
 cairo_surface_t* own_target(cairo_t* cr) {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return nullptr;
     cairo_surface_t* t = cairo_get_group_target(cr);
-    if (cairo_surface_get_type(t) != CAIRO_SURFACE_TYPE_IMAGE || cairo_image_surface_get_format(t) != CAIRO_FORMAT_ARGB32)
+    if (cairo_surface_get_type(t) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(t) != CAIRO_FORMAT_ARGB32)
         return nullptr;
     double dx, dy, sx, sy;
     cairo_surface_get_device_offset(t, &dx, &dy);
@@ -1168,7 +1188,8 @@ std::optional<ClipBox> gauge_clip(cairo_t* cr, double w, double h) {
             const cairo_rectangle_t& r = list->rectangles[0];
             if (r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
                 r.height == std::floor(r.height))
-                before = {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+                before = {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                          static_cast<int>(r.height)};
         }
         clip = intersect(gauge, fixed_of(before));
     }
@@ -1180,8 +1201,8 @@ std::optional<ClipBox> gauge_clip(cairo_t* cr, double w, double h) {
 bool transforms_within(const Transform& t, const Box& b, int ox, int oy) {
     for (const int x : {b.x, b.x + b.w})
         for (const int y : {b.y, b.y + b.h}) {
-            int64_t v[3] = {(static_cast<int64_t>(x) + ox) * 65536 + 0x8000, (static_cast<int64_t>(y) + oy) * 65536 + 0x8000,
-                            1 << 16};
+            int64_t v[3] = {(static_cast<int64_t>(x) + ox) * 65536 + 0x8000,
+                            (static_cast<int64_t>(y) + oy) * 65536 + 0x8000, 1 << 16};
             if (!transform_point(t, v) || std::abs(v[0]) > (1LL << 30) || std::abs(v[1]) > (1LL << 30)) return false;
         }
     return true;
@@ -1189,10 +1210,13 @@ bool transforms_within(const Transform& t, const Box& b, int ox, int oy) {
 
 Source source_of(cairo_surface_t* s, bool pad) {
     cairo_surface_flush(s);
-    return {cairo_image_surface_get_data(s), cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
-            cairo_image_surface_get_stride(s), pad, false};
+    return {cairo_image_surface_get_data(s),
+            cairo_image_surface_get_width(s),
+            cairo_image_surface_get_height(s),
+            cairo_image_surface_get_stride(s),
+            pad,
+            false};
 }
-
 
 // Every pixel on the picture's edge clear.
 bool edge_clear(const Source& s) {
@@ -1225,7 +1249,8 @@ bool composite_turned(cairo_t* cr, const ClipBox& clip, cairo_surface_t* picture
     if (sample.w == 1 && sample.h == 1) return false;  // Cairo paints that one pixel's colour
     Transform t;
     int ox, oy;
-    if (!pixman_transform(p, b.x + b.w / 2., b.y + b.h / 2., t, ox, oy) || !transforms_within(t, b, ox, oy)) return false;
+    if (!pixman_transform(p, b.x + b.w / 2., b.y + b.h / 2., t, ox, oy) || !transforms_within(t, b, ox, oy))
+        return false;
     // Within its bounds Cairo clips the composite to the clip's box, pixels
     // its edges cross covered in part.
     const ClipBox k = intersect(clip, fixed_of(b));
@@ -1248,8 +1273,13 @@ bool composite_masked(cairo_t* cr, const ClipBox& clip, cairo_surface_t* picture
     if (!target) return false;
     Source s = source_of(picture, pad);
     cairo_surface_flush(mask_surface);
-    const Mask mask{cairo_image_surface_get_data(mask_surface), mx, my, cairo_image_surface_get_width(mask_surface),
-                    cairo_image_surface_get_height(mask_surface), cairo_image_surface_get_stride(mask_surface), &rows};
+    const Mask mask{cairo_image_surface_get_data(mask_surface),
+                    mx,
+                    my,
+                    cairo_image_surface_get_width(mask_surface),
+                    cairo_image_surface_get_height(mask_surface),
+                    cairo_image_surface_get_stride(mask_surface),
+                    &rows};
     cairo_matrix_t mask_pattern;
     cairo_matrix_init_translate(&mask_pattern, -mx, -my);
     const std::optional<Box> window = pattern_extents(mask_pattern, mask.w, mask.h, true);
@@ -1267,19 +1297,21 @@ bool composite_masked(cairo_t* cr, const ClipBox& clip, cairo_surface_t* picture
     const Box sample = sampled_area(p, b);
     if (sample.w == 1 && sample.h == 1) return false;
     // Cairo samples a padded picture as unpadded where the samples stay inside it.
-    if (pad && sample.x >= 0 && sample.y >= 0 && sample.x + sample.w <= s.w && sample.y + sample.h <= s.h) s.pad = false;
+    if (pad && sample.x >= 0 && sample.y >= 0 && sample.x + sample.w <= s.w && sample.y + sample.h <= s.h)
+        s.pad = false;
     if (s.pad) s.clear_edge = edge_clear(s);
     Transform t;
     int ox, oy;
-    if (!pixman_transform(p, b.x + b.w / 2., b.y + b.h / 2., t, ox, oy) || !transforms_within(t, b, ox, oy)) return false;
+    if (!pixman_transform(p, b.x + b.w / 2., b.y + b.h / 2., t, ox, oy) || !transforms_within(t, b, ox, oy))
+        return false;
     cairo_surface_flush(target);
-    composite(cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), b, s, t, ox, oy, &mask, nullptr);
+    composite(cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), b, s, t, ox, oy, &mask,
+              nullptr);
     cairo_surface_mark_dirty_rectangle(target, b.x, b.y, b.w, b.h);
     return true;
 }
 
 }  // namespace
-
 
 const Renderer::Spans& Renderer::spans(const void* shared, cairo_surface_t* view) const {
     if (auto it = spans_.find(shared); it != spans_.end()) return *it->second;
@@ -1307,7 +1339,9 @@ const Renderer::Spans& Renderer::spans(const void* shared, cairo_surface_t* view
 // [SECTION] Needles, masked pictures, strings ------------------------------------------------------
 
 void Renderer::draw_needle(cairo_t* cr, const Frame& frame, const FrameItem& item) const {
-    if (!std::isfinite(item.x) || !std::isfinite(item.y) || !std::isfinite(item.pivot_x) || !std::isfinite(item.pivot_y)) return;
+    if (!std::isfinite(item.x) || !std::isfinite(item.y) || !std::isfinite(item.pivot_x) ||
+        !std::isfinite(item.pivot_y))
+        return;
     cairo_save(cr);
     cairo_translate(cr, item.x, item.y);
     // Clockwise on a y-down screen is Cairo's positive rotation.
@@ -1369,11 +1403,14 @@ void Renderer::draw_masked(cairo_t* cr, const Frame& frame, const FrameItem& ite
     // A sprite's picture is padded at its edges, so it is never cropped.
     const bool sprite = item.kind == FrameItem::Kind::Sprite;
     const bool see_through = (item.image_flags & 0x1) != 0;
-    const Cut picture_cut = sprite ? surface(item.bitmap, see_through ? Use::BlackTransparent : Use::Opaque, frame, item)
-                                   : picture(cr, item, frame);
+    const Cut picture_cut = sprite
+                                ? surface(item.bitmap, see_through ? Use::BlackTransparent : Use::Opaque, frame, item)
+                                : picture(cr, item, frame);
     const Cut mask = converted(item.mask, Use::Mask, frame, item).crop;
 
-    if (!std::isfinite(item.x) || !std::isfinite(item.y) || !std::isfinite(item.centre_x) || !std::isfinite(item.centre_y)) return;
+    if (!std::isfinite(item.x) || !std::isfinite(item.y) || !std::isfinite(item.centre_x) ||
+        !std::isfinite(item.centre_y))
+        return;
     const double mask_w = mask.width, mask_h = mask.height;
     cairo_save(cr);
     cairo_matrix_t gauge;
@@ -1552,7 +1589,8 @@ void Renderer::draw_range(cairo_t* cr, const Frame& frame, size_t first, size_t 
     own_clip_.reset();
     const bool turned = std::any_of(frame.items.begin() + static_cast<long>(std::min(first, last)),
                                     frame.items.begin() + static_cast<long>(last), [](const FrameItem& i) {
-                                        return i.kind == FrameItem::Kind::Needle || i.kind == FrameItem::Kind::MovingImage ||
+                                        return i.kind == FrameItem::Kind::Needle ||
+                                               i.kind == FrameItem::Kind::MovingImage ||
                                                i.kind == FrameItem::Kind::Sprite;
                                     });
     if (own_compositing_ && turned && cairo_as_repeated()) own_clip_ = gauge_clip(cr, frame.width, frame.height);
@@ -1571,16 +1609,10 @@ void Renderer::draw_range(cairo_t* cr, const Frame& frame, size_t first, size_t 
             case FrameItem::Kind::Icon:
                 draw_bitmap_at(cr, picture(cr, item, frame), item.x, item.y, item.kind != FrameItem::Kind::Slider);
                 break;
-            case FrameItem::Kind::Needle:
-                draw_needle(cr, frame, item);
-                break;
+            case FrameItem::Kind::Needle: draw_needle(cr, frame, item); break;
             case FrameItem::Kind::MovingImage:
-            case FrameItem::Kind::Sprite:
-                draw_masked(cr, frame, item);
-                break;
-            case FrameItem::Kind::String:
-                draw_string(cr, item);
-                break;
+            case FrameItem::Kind::Sprite: draw_masked(cr, frame, item); break;
+            case FrameItem::Kind::String: draw_string(cr, item); break;
         }
     }
     own_clip_.reset();

@@ -38,7 +38,6 @@
 
 namespace wex {
 
-
 // [SECTION] Renderer ---------------------------------------------------------------------
 
 class Renderer {
@@ -168,7 +167,6 @@ private:
     struct Spans;
     const Spans& spans(const void* shared, cairo_surface_t* view) const;
     mutable std::map<const void*, const Spans*> spans_;
-
 };
 
 // The Windows DrawText flags the string elements use.

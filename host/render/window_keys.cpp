@@ -46,8 +46,8 @@ struct KeyLine {
 struct Sections {
     struct Window {
         size_t header = 0;
-        size_t last_key = 0;      // its last key line before any gauge line (the header when none)
-        size_t last_line = 0;     // its last key or gauge line
+        size_t last_key = 0;   // its last key line before any gauge line (the header when none)
+        size_t last_line = 0;  // its last key or gauge line
         std::map<std::string, size_t> keys;
     };
     std::map<std::pair<bool, int>, Window> windows;
@@ -66,7 +66,8 @@ Sections scan(const std::vector<std::string>& lines) {
         if (t.empty()) continue;
         if (t[0] == '[') {
             const size_t close = t.find(']');
-            const std::string name = lowered(trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
+            const std::string name =
+                lowered(trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
             in = nullptr;
             in_titles = name == "window titles";
             if (in_titles && s.titles_header == 0) s.titles_header = s.titles_last = n;
@@ -136,11 +137,15 @@ std::vector<std::pair<std::string, std::optional<std::string>>> key_values(const
     if (w.virtual_cockpit) keys.emplace_back("pixel_size", opt_pair(w.pixel_w, w.pixel_h));
     // A texture is not a window on the screen: its place and visibility are written only when set.
     const bool screen = !w.virtual_cockpit;
-    keys.emplace_back("position", screen || w.position ? std::optional<std::string>(std::to_string(w.position)) : std::nullopt);
-    keys.emplace_back("visible", screen || !w.visible ? std::optional<std::string>(w.visible ? "1" : "0") : std::nullopt);
+    keys.emplace_back("position",
+                      screen || w.position ? std::optional<std::string>(std::to_string(w.position)) : std::nullopt);
+    keys.emplace_back("visible",
+                      screen || !w.visible ? std::optional<std::string>(w.visible ? "1" : "0") : std::nullopt);
     keys.emplace_back("ident", w.ident.empty() ? std::nullopt : std::optional<std::string>(w.ident));
-    keys.emplace_back("background_color", w.background ? std::optional<std::string>(colour_text(*w.background)) : std::nullopt);
-    if (w.virtual_cockpit) keys.emplace_back("texture", w.texture.empty() ? std::nullopt : std::optional<std::string>(w.texture));
+    keys.emplace_back("background_color",
+                      w.background ? std::optional<std::string>(colour_text(*w.background)) : std::nullopt);
+    if (w.virtual_cockpit)
+        keys.emplace_back("texture", w.texture.empty() ? std::nullopt : std::optional<std::string>(w.texture));
     keys.emplace_back("file", w.picture.empty() ? std::nullopt : std::optional<std::string>(w.picture));
     return keys;
 }
@@ -182,8 +187,8 @@ void changed_keys(const std::vector<std::string>& lines, const Sections::Window&
     }
 }
 
-void changed_title(const std::vector<std::string>& lines, const Sections& s, const PanelWindow* before, const PanelWindow* after,
-                   const std::string& eol, LineEdits& edits) {
+void changed_title(const std::vector<std::string>& lines, const Sections& s, const PanelWindow* before,
+                   const PanelWindow* after, const std::string& eol, LineEdits& edits) {
     const PanelWindow& any = after ? *after : *before;
     if (any.virtual_cockpit) return;
     const std::string was = before ? before->title : default_window_title(any);
@@ -206,7 +211,9 @@ void changed_title(const std::vector<std::string>& lines, const Sections& s, con
 
 }  // namespace
 
-std::string default_window_title(const PanelWindow& w) { return (w.virtual_cockpit ? "Vcockpit" : "Window") + two_digits(w.number); }
+std::string default_window_title(const PanelWindow& w) {
+    return (w.virtual_cockpit ? "Vcockpit" : "Window") + two_digits(w.number);
+}
 
 bool same_window_keys(const PanelWindow& a, const PanelWindow& b) {
     return key_values(a) == key_values(b) && (a.virtual_cockpit || a.title == b.title);
@@ -228,8 +235,8 @@ std::vector<std::string> window_key_lines(const PanelWindow& w) {
     return out;
 }
 
-void window_key_edits(const std::vector<std::string>& lines, const Panel& read, const Panel& edited, const std::string& eol,
-                      LineEdits& edits) {
+void window_key_edits(const std::vector<std::string>& lines, const Panel& read, const Panel& edited,
+                      const std::string& eol, LineEdits& edits) {
     const Sections s = scan(lines);
     for (const PanelWindow& before : read.windows) {
         const PanelWindow* after = same_window(edited, before);
@@ -255,7 +262,8 @@ void window_key_edits(const std::vector<std::string>& lines, const Panel& read, 
         end.push_back("[" + section_name(w) + "]" + eol);
         for (const std::string& l : window_key_lines(w)) end.push_back(l + eol);
         std::vector<GaugePlacement> gauges = w.gauges;
-        std::stable_sort(gauges.begin(), gauges.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+        std::stable_sort(gauges.begin(), gauges.end(),
+                         [](const auto& a, const auto& b) { return a.number < b.number; });
         for (const GaugePlacement& g : gauges) {
             const std::string key = g.key.empty() ? "gauge" + two_digits(g.number) : g.key;
             std::string value = g.module + "!" + g.gauge + ", " + std::to_string(g.x) + ", " + std::to_string(g.y);
@@ -286,7 +294,9 @@ std::string new_panel_text(int width, int height) {
            "Window00=Main Panel\n"
            "\n"
            "[Window00]\n"
-           "size_mm=" + pair_text(width, height) + "\n"
+           "size_mm=" +
+           pair_text(width, height) +
+           "\n"
            "position=0\n"
            "visible=1\n"
            "ident=MAIN_PANEL\n";

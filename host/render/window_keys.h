@@ -41,8 +41,8 @@ struct LineEdits {
 
 // The window-key edits between `read` (parsed from `lines`) and `edited`,
 // added to `edits`; new lines end in `eol`.
-void window_key_edits(const std::vector<std::string>& lines, const Panel& read, const Panel& edited, const std::string& eol,
-                      LineEdits& edits);
+void window_key_edits(const std::vector<std::string>& lines, const Panel& read, const Panel& edited,
+                      const std::string& eol, LineEdits& edits);
 
 // True when the two windows' own keys (not their gauges) would be written the same.
 bool same_window_keys(const PanelWindow& a, const PanelWindow& b);

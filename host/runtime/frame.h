@@ -17,11 +17,11 @@ struct FrameItem {
     enum class Kind { StaticImage, Needle, String, Slider, Icon, MovingImage, Sprite };
 
     Kind kind = Kind::StaticImage;
-    int element_index = 0;      // 0 = the background, in chain order
-    uint32_t image_flags = 0;   // as in the record; 0x1 = pure black is transparent
+    int element_index = 0;     // 0 = the background, in chain order
+    uint32_t image_flags = 0;  // as in the record; 0x1 = pure black is transparent
 
-    int32_t bitmap = -1;        // the picture drawn (for an icon: the selected frame's id)
-    int32_t mask = -1;          // moving images and sprites: the mask bitmap
+    int32_t bitmap = -1;  // the picture drawn (for an icon: the selected frame's id)
+    int32_t mask = -1;    // moving images and sprites: the mask bitmap
 
     // Static images, sliders, icons: the bitmap's top-left corner.
     // Moving images and sprites: the mask's top-left corner.
@@ -53,7 +53,7 @@ struct FrameItem {
     uint32_t highlight_colour = 0;   // 0x00BBGGRR
     std::string font_face;
     int font_weight = 400;
-    uint32_t format_flags = 0;       // DrawText flags
+    uint32_t format_flags = 0;  // DrawText flags
     int char_count = 0;
 
     // The value the element's callback (or variable) produced, before the element
@@ -62,8 +62,8 @@ struct FrameItem {
 };
 
 struct Frame {
-    std::string gauge;           // the gauge's name, e.g. "WEXAirspeed"
-    int width = 0, height = 0;   // the background bitmap's size
+    std::string gauge;          // the gauge's name, e.g. "WEXAirspeed"
+    int width = 0, height = 0;  // the background bitmap's size
     std::vector<FrameItem> items;
 };
 

@@ -61,9 +61,9 @@
 namespace wex {
 
 struct ClickResult {
-    bool hit = false;   // the point lies in a child rectangle
-    int rect = -1;      // its index among the gauge's mouse records
-    int actions = 0;    // times the rectangle acted (handler calls or key events)
+    bool hit = false;  // the point lies in a child rectangle
+    int rect = -1;     // its index among the gauge's mouse records
+    int actions = 0;   // times the rectangle acted (handler calls or key events)
 };
 
 struct GaugeInfo {
@@ -71,11 +71,11 @@ struct GaugeInfo {
     int width = 0, height = 0;
     uint32_t help_id = 0;
     int elements = 0;
-    int children = 0;                 // child mouse rectangles
+    int children = 0;  // child mouse rectangles
     bool has_gauge_callback = false;
-    std::vector<int32_t> tokens_read;  // sorted
+    std::vector<int32_t> tokens_read;       // sorted
     std::vector<int32_t> tokens_looked_up;  // sorted: those its code asked for itself (lookup_var)
-    std::vector<uint32_t> events_sent; // sorted
+    std::vector<uint32_t> events_sent;      // sorted
 };
 
 // The one wording for a gauge name the module lacks, with the name meant when
@@ -84,8 +84,8 @@ std::string unknown_gauge_message(const std::string& name, const std::vector<std
 
 class Host : private ServiceObserver {
 public:
-    static constexpr double kDefaultTickRate = 18.0;   // updates per second
-    static constexpr double kRepeatInterval = 0.1;     // seconds between repeats of a held button
+    static constexpr double kDefaultTickRate = 18.0;  // updates per second
+    static constexpr double kRepeatInterval = 0.1;    // seconds between repeats of a held button
 
     Host(LinkageRecord* linkage, ImportTableRecord* import_table, const BitmapSizes& sizes);
     ~Host();
@@ -195,8 +195,8 @@ private:
     std::vector<Instance*> order_;  // instances_ in id order, for the update walk
     int next_id_ = 1;
     double tick_rate_ = kDefaultTickRate;
-    double tick_base_ = 0;     // time of tick 0 of the present rate
-    long long ticks_ = 0;      // ticks run since tick_base_
+    double tick_base_ = 0;  // time of tick 0 of the present rate
+    long long ticks_ = 0;   // ticks run since tick_base_
     std::optional<Held> held_;
     std::map<std::string, Observed> observed_;
     Observed* current_ = nullptr;  // the records of the gauge whose code is running

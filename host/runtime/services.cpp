@@ -37,10 +37,8 @@ void WEX_CALL op_lookup_var(ModuleVar* var) {
     if (!var) return;
     if (g_log) ++g_log->lookups;
     if (g_observer && var->token != 0) g_observer->on_lookup(var->token);
-    if (g_sim)
-        g_sim->lookup(*var);
-    else if (var->token != 0)
-        var_set_double(*var, 0.0);
+    if (g_sim) g_sim->lookup(*var);
+    else if (var->token != 0) var_set_double(*var, 0.0);
 }
 
 PanelServices make_table() {

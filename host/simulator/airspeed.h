@@ -25,7 +25,10 @@ public:
     // The engine at the lever's setting, as after a long time there.
     void settle(double throttle) { engine_ = throttle; }
     // Speed hold: engaged on `speed` knots, or released.
-    void hold(double speed) { hold_ = speed; holding_ = true; }
+    void hold(double speed) {
+        hold_ = speed;
+        holding_ = true;
+    }
     void release() { holding_ = false; }
     bool holding() const { return holding_; }
     double held_speed() const { return hold_; }

@@ -60,14 +60,14 @@ struct NavStation {
     enum class Kind { Vor, Ils, Dme };
     std::string ident;
     Kind kind = Kind::Vor;
-    uint32_t frequency = 0;   // NAV frequency word (0x1050 = 110.50)
+    uint32_t frequency = 0;      // NAV frequency word (0x1050 = 110.50)
     double east = 0, north = 0;  // nautical miles
-    double elevation = 0;     // feet
-    double course = 0;        // ILS: the localizer's inbound course, degrees
-    double glideslope = 3.0;  // ILS: the glide path's angle, degrees
-    double runway = 1.0;      // ILS: miles from the glideslope to the localizer, along the course
-    double range = 0;         // nautical miles; 0: the kind's usual range
-    bool dme = false;         // VOR or ILS: a DME beside it
+    double elevation = 0;        // feet
+    double course = 0;           // ILS: the localizer's inbound course, degrees
+    double glideslope = 3.0;     // ILS: the glide path's angle, degrees
+    double runway = 1.0;         // ILS: miles from the glideslope to the localizer, along the course
+    double range = 0;            // nautical miles; 0: the kind's usual range
+    bool dme = false;            // VOR or ILS: a DME beside it
 
     double usual_range() const;  // 40 for a VOR or a DME, 18 for an ILS
     double reach() const { return range > 0 ? range : usual_range(); }
@@ -86,7 +86,7 @@ struct AircraftState {
 struct Reception {
     const NavStation* station = nullptr;  // the station heard, or none
     double signal = 0;
-    std::optional<double> bearing;        // none without a station
+    std::optional<double> bearing;  // none without a station
     double deviation = 0;
     int32_t to_from = 0;
     double glideslope = 0;
@@ -97,15 +97,15 @@ struct Reception {
 // Constants of the receivers, for tests and documentation.
 struct ReceiverScale {
     static constexpr double kFullSignal = 1000;
-    static constexpr double kVorFullScale = 10;        // degrees for 127
+    static constexpr double kVorFullScale = 10;         // degrees for 127
     static constexpr double kLocalizerFullScale = 2.5;  // degrees for 127
-    static constexpr double kLocalizerSector = 35;     // degrees either side
+    static constexpr double kLocalizerSector = 35;      // degrees either side
     static constexpr double kDeviationUnits = 127;
     static constexpr double kGlideslopeFullScale = 0.7;  // degrees for 120
     static constexpr double kGlideslopeUnits = 120;
-    static constexpr double kGlideslopeRange = 10;     // nautical miles
-    static constexpr double kGlideslopeSector = 8;     // degrees either side
-    static constexpr double kAbeam = 1;                // degrees either side of 90 without TO/FROM
+    static constexpr double kGlideslopeRange = 10;  // nautical miles
+    static constexpr double kGlideslopeSector = 8;  // degrees either side
+    static constexpr double kAbeam = 1;             // degrees either side of 90 without TO/FROM
     static constexpr double kAntennaFeet = 25;
 };
 
@@ -121,8 +121,8 @@ double radio_horizon(double aircraft_height_feet);  // nautical miles, with the 
 // [SECTION] NavigationWorld ------------------------------------------------------------
 
 struct NavigationSpec {
-    double start = 0;              // seconds of play at which the world begins to fly
-    double east = 0, north = 0;    // the aircraft's position then
+    double start = 0;            // seconds of play at which the world begins to fly
+    double east = 0, north = 0;  // the aircraft's position then
     std::vector<NavStation> stations;
 };
 

@@ -15,7 +15,9 @@ namespace wex {
 
 namespace {
 
-bool has_hex_prefix(std::string_view text) { return text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'); }
+bool has_hex_prefix(std::string_view text) {
+    return text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+}
 
 // "0x" and one to eight hex digits, nothing else.
 std::optional<uint32_t> parse_hex_word(std::string_view text) {

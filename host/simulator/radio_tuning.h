@@ -20,8 +20,8 @@ struct AdfWords {
     bool operator==(const AdfWords&) const = default;
 };
 
-constexpr int kAdfLowest = 1000;     // 100.0 kHz, in tenths
-constexpr int kAdfHighest = 17999;   // 1799.9 kHz
+constexpr int kAdfLowest = 1000;    // 100.0 kHz, in tenths
+constexpr int kAdfHighest = 17999;  // 1799.9 kHz
 
 // The frequency in tenths of a kilohertz. A digit above 9, which the receiver
 // never delivers, reads as 0; a frequency below the band as its lowest.

@@ -51,8 +51,8 @@ std::optional<uint32_t> parse_nav_frequency(std::string_view text) {
     if (text.size() != 6 || text[0] != '1' || text[3] != '.') return std::nullopt;
     for (int i : {1, 2, 4, 5})
         if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    const uint32_t word = static_cast<uint32_t>((text[1] - '0') << 12 | (text[2] - '0') << 8 | (text[4] - '0') << 4 |
-                                                (text[5] - '0'));
+    const uint32_t word =
+        static_cast<uint32_t>((text[1] - '0') << 12 | (text[2] - '0') << 8 | (text[4] - '0') << 4 | (text[5] - '0'));
     if (!nav_channel(word) || (word & 0xf) % 5 != 0) return std::nullopt;
     return word;
 }
@@ -242,10 +242,8 @@ void Simulator::lookup(ModuleVar& var) {
         return;
     }
     const double v = values_.at_row(i);
-    if (values_.info(i).form == TokenForm::Int32)
-        var_set_int(var, low_word(v));
-    else
-        var_set_double(var, v);
+    if (values_.info(i).form == TokenForm::Int32) var_set_int(var, low_word(v));
+    else var_set_double(var, v);
 }
 
 // [SECTION] Key-event catalogue ------------------------------------------------------
@@ -272,8 +270,9 @@ struct Simulator::Effects {
     }
     // The ADF tuned by a digit knob, through both words (host/radio_tuning.h).
     static void adf_step(Simulator& s, int step_tenths) {
-        const AdfWords w = wex::adf_step(
-            AdfWords{word(s, token::adf_frequency), word(s, token::adf_frequency_extension)}, step_tenths);
+        const AdfWords w =
+            wex::adf_step(AdfWords{word(s, token::adf_frequency), word(s, token::adf_frequency_extension)},
+                          step_tenths);
         put_word(s, token::adf_frequency, w.word16);
         put_word(s, token::adf_frequency_extension, w.word18);
     }
@@ -342,13 +341,15 @@ const std::vector<KeyEventInfo> kEvents = {
      [](Sim& s, Param) { Fx::air_brake_toggle(s); }},
     {event::flaps_up, "flaps_up", "flap lever to UP (token 328 = 0); the flaps follow",
      [](Sim& s, Param) { Fx::flap_lever(s, 0); }},
-    {event::throttle_increase, "throttle_increase", "throttle and power lever +0.01, releasing the speed hold; the airspeed and the engine follow over seconds",
+    {event::throttle_increase, "throttle_increase",
+     "throttle and power lever +0.01, releasing the speed hold; the airspeed and the engine follow over seconds",
      [](Sim& s, Param) { Fx::throttle_step(s, +Sim::kThrottleStep); }},
     {event::flaps_mid, "flaps_mid", "flap lever to MID (token 328 = 8192); the flaps follow",
      [](Sim& s, Param) { Fx::flap_lever(s, 8192); }},
     {event::flaps_down, "flaps_down", "flap lever to DOWN (token 328 = 16384); the flaps follow",
      [](Sim& s, Param) { Fx::flap_lever(s, 16384); }},
-    {event::throttle_decrease, "throttle_decrease", "throttle and power lever -0.01, releasing the speed hold; the airspeed and the engine follow over seconds",
+    {event::throttle_decrease, "throttle_decrease",
+     "throttle and power lever -0.01, releasing the speed hold; the airspeed and the engine follow over seconds",
      [](Sim& s, Param) { Fx::throttle_step(s, -Sim::kThrottleStep); }},
     {event::nav1_standby_whole_down, "nav1_standby_whole_down", "NAV1 standby -1 MHz, 108 -> 117",
      [](Sim& s, Param) { Fx::nav_step(s, kNav1Standby, nav_whole_step, -1); }},
@@ -403,14 +404,16 @@ const std::vector<KeyEventInfo> kEvents = {
     {event::autothrottle_target_set, "autothrottle_target_set",
      "the autothrottle's target speed := the parameter, knots (recorded; releases the speed hold)",
      [](Sim& s, Param p) { Fx::autothrottle_target(s, p); }},
-    {event::autothrottle_speed_hold, "autothrottle_speed_hold", "speed hold: the throttle worked to keep the target speed (or the speed of the moment)",
+    {event::autothrottle_speed_hold, "autothrottle_speed_hold",
+     "speed hold: the throttle worked to keep the target speed (or the speed of the moment)",
      [](Sim& s, Param) { Fx::autothrottle_hold(s, true); }},
     {event::autothrottle_manual_step, "autothrottle_manual_step",
      "releases the speed hold: the throttle steps that follow are the pilot's",
      [](Sim& s, Param) { Fx::autothrottle_hold(s, false); }},
     {event::nav1_swap, "nav1_swap", "exchanges NAV1 active and standby",
      [](Sim& s, Param) { Fx::nav_swap(s, token::nav1_active_frequency, kNav1Standby); }},
-    {event::nav2_standby_50khz_down, "nav2_standby_50khz_down", "NAV2 standby -50 kHz across the band, 108.00 -> 117.95",
+    {event::nav2_standby_50khz_down, "nav2_standby_50khz_down",
+     "NAV2 standby -50 kHz across the band, 108.00 -> 117.95",
      [](Sim& s, Param) { Fx::nav_step(s, kNav2Standby, nav_50khz_step, -1); }},
     {event::nav2_standby_50khz_up, "nav2_standby_50khz_up", "NAV2 standby +50 kHz across the band, 117.95 -> 108.00",
      [](Sim& s, Param) { Fx::nav_step(s, kNav2Standby, nav_50khz_step, +1); }},
@@ -471,10 +474,13 @@ void Simulator::step_dynamics(double dt) {
     slot(token::tick_counter) = counter;
 
     // Flaps move toward the lever's position at their motor's rate.
-    if (flaps_moving_) flaps_moving_ = !travel_toward(slot(token::flap_position), flap_target(value(token::flap_lever)), kFlapRate * dt);
+    if (flaps_moving_)
+        flaps_moving_ =
+            !travel_toward(slot(token::flap_position), flap_target(value(token::flap_lever)), kFlapRate * dt);
 
     // Air brake travel.
-    if (air_brake_moving_) air_brake_moving_ = !travel_toward(slot(token::air_brake), air_brake_target_, kAirBrakeRate * dt);
+    if (air_brake_moving_)
+        air_brake_moving_ = !travel_toward(slot(token::air_brake), air_brake_target_, kAirBrakeRate * dt);
 
     // Airspeed settles toward the level-flight speed of the engine, which
     // follows the throttle (host/airspeed.h).
@@ -500,10 +506,8 @@ void Simulator::step_dynamics(double dt) {
             airspeed_model_.settle(value(stand_in::throttle));
         }
         if (it->first == stand_in::throttle) speed_driven_ = true;
-        if (f >= 1.0)
-            it = ramps_.erase(it);
-        else
-            ++it;
+        if (f >= 1.0) it = ramps_.erase(it);
+        else ++it;
     }
 
     // The undercarriage's legs.

@@ -101,17 +101,17 @@ uint32_t nav_50khz_step(uint32_t word, int direction);     // +-50 kHz across th
 // [SECTION] Simulator ----------------------------------------------------------------
 
 enum class EventSource {
-    Module,    // sent by the module's code through trigger_key_event
-    Mouse,     // the key event of a mouse rectangle, sent by the simulator
-    Host,      // sent by a scenario or by the command line
+    Module,  // sent by the module's code through trigger_key_event
+    Mouse,   // the key event of a mouse rectangle, sent by the simulator
+    Host,    // sent by a scenario or by the command line
 };
 
 struct KeyEventRecord {
     uint32_t event;
     uint32_t parameter;
-    double time;          // simulated seconds
+    double time;  // simulated seconds
     EventSource source;
-    bool known;           // false: no such event in the catalogue, nothing done
+    bool known;  // false: no such event in the catalogue, nothing done
 };
 
 class Simulator {
@@ -175,13 +175,13 @@ public:
     struct Effects;
 
     // Tuning constants, for tests and documentation.
-    static constexpr double kTickCounterRate = 18.0;     // counts per second
-    static constexpr uint32_t kTickCounterWrap = 65536;  // token 1 runs 0..65535
-    static constexpr double kFlapRate = 1638.0;          // position units per second (10 s full travel)
-    static constexpr double kAirBrakeRate = 1.0;         // fraction per second
-    static constexpr double kThrottleStep = 0.01;        // per throttle key event
+    static constexpr double kTickCounterRate = 18.0;       // counts per second
+    static constexpr uint32_t kTickCounterWrap = 65536;    // token 1 runs 0..65535
+    static constexpr double kFlapRate = 1638.0;            // position units per second (10 s full travel)
+    static constexpr double kAirBrakeRate = 1.0;           // fraction per second
+    static constexpr double kThrottleStep = 0.01;          // per throttle key event
     static constexpr double kSpeedAtFullThrottle = 400.0;  // knots, level flight
-    static constexpr double kSpeedTimeConstant = 8.0;    // seconds
+    static constexpr double kSpeedTimeConstant = 8.0;      // seconds
     static constexpr double kDayLength = 86400.0;
 
 private:
@@ -204,7 +204,7 @@ private:
     bool speed_driven_ = false;  // the airspeed follows the throttle
     AirspeedModel airspeed_model_{kSpeedAtFullThrottle, kSpeedTimeConstant};
     void release_speed_hold();
-    Engine engine_;              // the engine and fuel dials, the tanks (host/simulator/engine.h)
+    Engine engine_;  // the engine and fuel dials, the tanks (host/simulator/engine.h)
     std::shared_ptr<NavigationWorld> navigation_;
     Undercarriage undercarriage_;
 };

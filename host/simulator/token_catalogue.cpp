@@ -107,7 +107,8 @@ TokenValues::TokenValues() : catalogue_(kTokens.data()), index_(kTokenIndex.data
 
 double& TokenValues::operator[](int32_t token) {
     const int i = row(token);
-    if (i < 0) throw std::logic_error("the simulator writes token " + std::to_string(token) + ", which it does not have");
+    if (i < 0)
+        throw std::logic_error("the simulator writes token " + std::to_string(token) + ", which it does not have");
     return values_[static_cast<size_t>(i)];
 }
 
@@ -313,7 +314,8 @@ namespace {
 bool looks_like_decimal(std::string_view text) {
     double ignored = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ignored);
-    return !text.empty() && end == text.data() + text.size() && (ec == std::errc() || ec == std::errc::result_out_of_range);
+    return !text.empty() && end == text.data() + text.size() &&
+           (ec == std::errc() || ec == std::errc::result_out_of_range);
 }
 }  // namespace
 
@@ -327,7 +329,8 @@ double parse_token_value(const TokenInfo& t, std::string_view text) {
         if (!v) v = read_own_way(t, text);  // an enumeration's name
         if (!v && looks_like_decimal(text) && number_too_large(text))
             refuse(text, "is beyond the largest number a token holds (about 1.8e308)");
-        if (!v) refuse(text, t.kind == ValueKind::Number ? "is not a number" : "is neither a number nor " + own_text(t));
+        if (!v)
+            refuse(text, t.kind == ValueKind::Number ? "is not a number" : "is neither a number nor " + own_text(t));
     }
     const std::string problem = token_value_problem(t, *v);
     if (!problem.empty()) throw std::invalid_argument(quoted(text) + ": " + problem);

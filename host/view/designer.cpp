@@ -35,7 +35,7 @@ const char* source_name(EventSource s) {
 }
 
 std::string spot_sends(const ClickSpot& s, const std::string& last_sent) {
-    std::string what = s.event ? key_event_line(s.event, 0)
+    std::string what = s.event     ? key_event_line(s.event, 0)
                        : s.handler ? "handler: " + (last_sent.empty() ? "sends what its code picks (click it to see)"
                                                                       : "last sent " + last_sent)
                                    : s.label;
@@ -59,7 +59,11 @@ constexpr double kMinSideWidth = 260;
 // [SECTION] Making, the host's lifetime ---------------------------------------------------
 
 Designer::Designer(const DesignerOptions& options, const BitmapStore& bitmaps, std::ostream& out)
-    : options_(options), out_(out), bitmaps_(bitmaps), renderer_(bitmaps), painter_(renderer_, bitmaps),
+    : options_(options),
+      out_(out),
+      bitmaps_(bitmaps),
+      renderer_(bitmaps),
+      painter_(renderer_, bitmaps),
       watch_(options.poll_files) {
     // A panel made from nothing: its text in memory until the first save.
     if (options_.new_panel) {
@@ -77,7 +81,8 @@ Designer::Designer(const DesignerOptions& options, const BitmapStore& bitmaps, s
         start_error_ = e.what();
     }
     if (session_) refresh_problems();
-    if (session_ && !options_.source.panel.empty() && options_.source.text.empty()) remember_panel(options_.source.panel);
+    if (session_ && !options_.source.panel.empty() && options_.source.text.empty())
+        remember_panel(options_.source.panel);
 }
 
 Designer::~Designer() = default;
@@ -115,7 +120,8 @@ void Designer::new_host(Change what) {
 }
 
 void Designer::refresh_problems() {
-    problems_ = session_ ? layout_problems(session_->panel().panel(), session_->window()) : std::vector<LayoutProblem>{};
+    problems_ =
+        session_ ? layout_problems(session_->panel().panel(), session_->window()) : std::vector<LayoutProblem>{};
 }
 
 // The first panel that loads, when the one given at the start did not.
@@ -263,7 +269,8 @@ void Designer::on(const cmd::Press& c) {
     const bool on_panel = in_panel(c.x, c.y, px, py);
     if (editing_ && editor_) {
         if (!c.adding && press_guide(c.x, c.y)) return;
-        if (editor_->press(px, py, 8 / layout().scale, c.adding) && editor_->selected() >= 0) say("select " + selection_named());
+        if (editor_->press(px, py, 8 / layout().scale, c.adding) && editor_->selected() >= 0)
+            say("select " + selection_named());
         return;
     }
     if (on_panel) press_gauge(px, py);
@@ -389,7 +396,8 @@ void Designer::on(const cmd::KeyDown& k) {
     switch (dialog().kind) {
         case DialogKind::Close:
             // Esc twice discards on closing; another panel asked for is not opened so.
-            if (k.key == Key::Escape && last_was_esc_) return answer_close(opening_.empty() ? Choice::Discard : Choice::Stay);
+            if (k.key == Key::Escape && last_was_esc_)
+                return answer_close(opening_.empty() ? Choice::Discard : Choice::Stay);
             if (k.ctrl && k.key == Key::S) return answer_close(Choice::Save);
             if (k.key == Key::Escape) return;
             break;
@@ -433,7 +441,8 @@ void Designer::on(const cmd::KeyDown& k) {
         case Key::B: overlays_.element_bounds = !overlays_.element_bounds; break;
         case Key::E: set_editing(!editing_); break;
         case Key::I:
-            if (pointer_in_panel_) inspected_ = gauge_at(session_->window(), session_->native_sizes(), pointer_x_, pointer_y_).gauge;
+            if (pointer_in_panel_)
+                inspected_ = gauge_at(session_->window(), session_->native_sizes(), pointer_x_, pointer_y_).gauge;
             break;
         case Key::Digit1: on(cmd::ZoomTo{1.0}); break;
         case Key::Digit0: on(cmd::ZoomTo{}); break;
@@ -464,8 +473,9 @@ void Designer::zoom_at(double x, double y, double factor) {
     const int pw = session_->window().width, ph = session_->window().height;
     // No larger than a canvas and a texture the window can hold.
     const int side = std::min(texture_side_ > 0 ? texture_side_ : 8192, 8192);
-    const double largest = std::min({std::sqrt(static_cast<double>(kImagePixelLimit) / 4 / (static_cast<double>(pw) * ph)),
-                                     static_cast<double>(side) / pw, static_cast<double>(side) / ph});
+    const double largest =
+        std::min({std::sqrt(static_cast<double>(kImagePixelLimit) / 4 / (static_cast<double>(pw) * ph)),
+                  static_cast<double>(side) / pw, static_cast<double>(side) / ph});
     const double scale = std::clamp(l.scale * factor, 0.05, std::min(16.0, largest));
     // The panel point under the pointer stays under it.
     const double px = (x - l.origin_x) / l.scale, py = (y - l.origin_y) / l.scale;
@@ -535,7 +545,8 @@ void Designer::on(const cmd::Pin& c) {
 }
 
 void Designer::on(const cmd::Select& c) {
-    if (session_) inspected_ = c.gauge >= 0 && c.gauge < static_cast<int>(session_->window().gauges.size()) ? c.gauge : -1;
+    if (session_)
+        inspected_ = c.gauge >= 0 && c.gauge < static_cast<int>(session_->window().gauges.size()) ? c.gauge : -1;
 }
 
 void Designer::on(const cmd::Restart&) {
@@ -638,8 +649,8 @@ Shown Designer::shown() const {
     s.error = error;
     if (!error.empty()) s.title = "wexpanel view - error: " + error;
     else
-        s.title = "wexpanel view - " + session_->title() + (editor_ && editor_->is_fresh() ? " (new, not written yet)" : "") +
-                  (unsaved() ? " *" : "");
+        s.title = "wexpanel view - " + session_->title() +
+                  (editor_ && editor_->is_fresh() ? " (new, not written yet)" : "") + (unsaved() ? " *" : "");
     s.area_width = area_width();
     s.help = help_;
     s.timings = timings_;
@@ -654,7 +665,8 @@ Shown Designer::shown() const {
     s.side_splitter = resizing_side_ || (side_shown_ && std::abs(pointer_wx_ - area_width()) <= 4);
     s.dialog = dialog();
     if (missing_)
-        s.banner = options_.source.panel + " was removed or renamed while you edit it: Ctrl+S writes it back there, or "
+        s.banner = options_.source.panel +
+                   " was removed or renamed while you edit it: Ctrl+S writes it back there, or "
                    "give another path under Save As";
     if (!palette_drag_.empty() && pointer_in_panel_) s.palette_drag = palette_drag_;
     return s;
@@ -699,8 +711,8 @@ std::optional<Tooltip> Designer::tooltip() const {
     t.lines.push_back(g.gauge + "  help id " + hex(h.help_id));
     if (h.spot)
         t.lines.push_back("rectangle " + std::to_string(h.spot->rect) + ": " + h.spot->label +
-                          (h.spot->repeats ? " (repeats while held)" : "") + ", " + pointer_name(pointer_for(h.spot->cursor)) +
-                          " pointer");
+                          (h.spot->repeats ? " (repeats while held)" : "") + ", " +
+                          pointer_name(pointer_for(h.spot->cursor)) + " pointer");
     return t;
 }
 

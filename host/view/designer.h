@@ -71,7 +71,7 @@ enum class DialogKind { None, Close, Conflict, Restore };
 struct Dialog {
     DialogKind kind = DialogKind::None;
     std::string title;
-    std::string text;  // what the choices mean, exactly: what each writes
+    std::string text;                                     // what the choices mean, exactly: what each writes
     std::vector<std::pair<Choice, std::string>> choices;  // the buttons, with their keys in the label
 };
 
@@ -83,9 +83,9 @@ struct Tooltip {
 
 struct Shown {
     std::string title;
-    Layout layout;        // where the panel is in the window
-    int area_width = 1;   // the window left of the side panel
-    std::string status;   // the status line at the bottom (empty: none)
+    Layout layout;       // where the panel is in the window
+    int area_width = 1;  // the window left of the side panel
+    std::string status;  // the status line at the bottom (empty: none)
     std::optional<Tooltip> tooltip;
     Pointer pointer = Pointer::Arrow;
     bool side_splitter = false;  // the pointer is on the side panel's edge
@@ -343,10 +343,10 @@ private:
     std::optional<Editor> editor_;
     bool editing_ = false;
     std::string palette_drag_;
-    int guide_drag_ = -1;  // the guide being dragged (edit mode)
+    int guide_drag_ = -1;                    // the guide being dragged (edit mode)
     std::vector<GaugePlacement> clipboard_;  // Ctrl+C: as the gauges were written
-    std::string conflict_;  // the file as changed on disk under unsaved edits
-    bool missing_ = false;  // the panel file was removed or renamed under the edits
+    std::string conflict_;                   // the file as changed on disk under unsaved edits
+    bool missing_ = false;                   // the panel file was removed or renamed under the edits
     bool asking_close_ = false;
     std::string close_why_;
     bool last_was_esc_ = false;

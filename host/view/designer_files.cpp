@@ -92,7 +92,9 @@ void Designer::panel_changed() {
     // A panel made from nothing and not written yet: a file that appears there
     // is someone else's, and the first save will not go over it.
     if (editor_ && editor_->is_fresh()) {
-        if (!gone) say("note: " + options_.source.panel + " was made meanwhile by someone else: Ctrl+S will not write over it (Save As)");
+        if (!gone)
+            say("note: " + options_.source.panel +
+                " was made meanwhile by someone else: Ctrl+S will not write over it (Save As)");
         return;
     }
     // Without edits a file moved away is waited for (an editor saving by renames).
@@ -164,9 +166,11 @@ bool Designer::open_editor() {
     try {
         const std::string& fresh = session_->source().text;
         if (!fresh.empty())
-            editor_.emplace(Editor::fresh(options_.source.panel, fresh, *session_->window().window, session_->panel().catalogue()));
+            editor_.emplace(
+                Editor::fresh(options_.source.panel, fresh, *session_->window().window, session_->panel().catalogue()));
         else
-            editor_.emplace(Editor::open(options_.source.panel, *session_->window().window, session_->panel().catalogue()));
+            editor_.emplace(
+                Editor::open(options_.source.panel, *session_->window().window, session_->panel().catalogue()));
     } catch (const std::exception& e) {
         status_ = std::string("cannot edit: ") + e.what();
         say("error: " + status_);
@@ -198,11 +202,13 @@ void Designer::on(const cmd::Edit& c) {
 void Designer::edited(const std::string& what) {
     const size_t before = session_->window().gauges.size();
     // The window's backdrop (its colour, its picture) is drawn once per canvas.
-    const std::pair<uint32_t, std::string> backdrop = {session_->window().background, session_->window().window->picture};
+    const std::pair<uint32_t, std::string> backdrop = {session_->window().background,
+                                                       session_->window().window->picture};
     // An undo or a window added or removed may edit another window now.
     if (!editor_window_shown()) show_edited_window();
     else if (!session_->apply_panel(editor_->shown())) say("error: " + session_->error());
-    if (backdrop != std::make_pair(session_->window().background, session_->window().window->picture)) painter_.invalidate();
+    if (backdrop != std::make_pair(session_->window().background, session_->window().window->picture))
+        painter_.invalidate();
     // Gauges added or removed: what the inspector and the clicks named by
     // index no longer names the same gauges.
     if (session_->window().gauges.size() != before) {
@@ -334,13 +340,15 @@ void Designer::on(const cmd::SelectGauges& c) {
 void Designer::on(const cmd::Align& c) {
     if (!editing_now()) return;
     static const char* names[] = {"left edges", "right edges", "tops", "bottoms", "centres across", "centres down"};
-    if (editor_->align(c.to)) edited("aligned the " + std::string(names[static_cast<int>(c.to)]) + " of " + selection_named());
+    if (editor_->align(c.to))
+        edited("aligned the " + std::string(names[static_cast<int>(c.to)]) + " of " + selection_named());
     else status_ = "select two gauges or more to align them (the first selected stays)";
 }
 
 void Designer::on(const cmd::Distribute& c) {
     if (!editing_now()) return;
-    if (editor_->distribute(c.across)) edited(std::string("spaced ") + selection_named() + (c.across ? " across" : " down"));
+    if (editor_->distribute(c.across))
+        edited(std::string("spaced ") + selection_named() + (c.across ? " across" : " down"));
     else status_ = "select three gauges or more to space them evenly";
 }
 
@@ -424,7 +432,8 @@ bool Designer::save_panel_as(const std::string& path) {
     std::error_code ec;
     const bool own = fs::path(path) == fs::path(editor_->path());
     if (path.empty() || (!own && fs::exists(fs::symlink_status(path, ec)))) {
-        status_ = path.empty() ? "Save As: give the path to write" : "Save As: " + path + " exists already; give another path";
+        status_ = path.empty() ? "Save As: give the path to write"
+                               : "Save As: " + path + " exists already; give another path";
         say("error: " + status_);
         return false;
     }
@@ -455,7 +464,8 @@ void Designer::offer_restore() {
     if (!fs::exists(kept, ec)) return;
     try {
         restore_ = read_input_file(kept, kPanelFileLimit);
-        say("edits kept from a stopped session are in " + kept.string() + ": restore them, discard them or decide later");
+        say("edits kept from a stopped session are in " + kept.string() +
+            ": restore them, discard them or decide later");
     } catch (const FileError& e) {
         say(std::string("error: ") + e.what());
     }
@@ -559,13 +569,15 @@ void Designer::answer_close(Choice c) {
 void Designer::on(const cmd::Answer& a) {
     switch (dialog().kind) {
         case DialogKind::Close:
-            if (a.choice == Choice::Save || a.choice == Choice::Discard || a.choice == Choice::Stay) answer_close(a.choice);
+            if (a.choice == Choice::Save || a.choice == Choice::Discard || a.choice == Choice::Stay)
+                answer_close(a.choice);
             break;
         case DialogKind::Conflict:
             if (a.choice == Choice::Keep || a.choice == Choice::Take) settle_conflict(a.choice == Choice::Keep);
             break;
         case DialogKind::Restore:
-            if (a.choice == Choice::Restore || a.choice == Choice::Discard || a.choice == Choice::Later) answer_restore(a.choice);
+            if (a.choice == Choice::Restore || a.choice == Choice::Discard || a.choice == Choice::Later)
+                answer_restore(a.choice);
             break;
         case DialogKind::None: break;
     }
@@ -619,32 +631,50 @@ Dialog Designer::dialog() const {
         std::string what;
         for (const std::string& e : edits_named()) what += (what.empty() ? "" : ", ") + e;
         if (!opening_.empty())
-            d = {DialogKind::Close, "Unsaved edits",
-                 "Your edits to " + editor_->path() + " are not saved (" + what + ").\n"
-                 "Save writes them into " + editor_->path() + " and opens " + opening_ + ". Discard opens " + opening_ +
-                 " and writes nothing: " + editor_->path() + " stays as it is on disk. Stay goes back to editing (Esc).",
+            d = {DialogKind::Close,
+                 "Unsaved edits",
+                 "Your edits to " + editor_->path() + " are not saved (" + what +
+                     ").\n"
+                     "Save writes them into " +
+                     editor_->path() + " and opens " + opening_ + ". Discard opens " + opening_ +
+                     " and writes nothing: " + editor_->path() +
+                     " stays as it is on disk. Stay goes back to editing (Esc).",
                  {{Choice::Save, "Save (Ctrl+S)"}, {Choice::Discard, "Discard"}, {Choice::Stay, "Stay (Esc)"}}};
         else
-        d = {DialogKind::Close, "Unsaved edits",
-             "Your edits to " + editor_->path() + " are not saved (" + what + ").\n"
-             "Save writes them into " + editor_->path() + " and closes. Discard closes and writes nothing: the file stays "
-             "as it is on disk. Stay goes back to editing.",
-             {{Choice::Save, "Save (Ctrl+S)"}, {Choice::Discard, "Discard (Esc)"}, {Choice::Stay, "Stay"}}};
+            d = {DialogKind::Close,
+                 "Unsaved edits",
+                 "Your edits to " + editor_->path() + " are not saved (" + what +
+                     ").\n"
+                     "Save writes them into " +
+                     editor_->path() +
+                     " and closes. Discard closes and writes nothing: the file stays "
+                     "as it is on disk. Stay goes back to editing.",
+                 {{Choice::Save, "Save (Ctrl+S)"}, {Choice::Discard, "Discard (Esc)"}, {Choice::Stay, "Stay"}}};
     } else if (!conflict_.empty() && editor_) {
         std::string what;
         for (const std::string& e : edits_named()) what += (what.empty() ? "" : ", ") + e;
-        d = {DialogKind::Conflict, "The panel changed on disk",
-             editor_->path() + " on disk is not what your unsaved edits started from, or a reload was asked.\n"
-             "Keep my edits: the next Ctrl+S writes your edits (" + what + ") into the file as it is now; every other line "
-             "keeps what was changed on disk. Nothing is written until then.\n"
-             "Take the file: your unsaved edits are dropped and the window shows the file as it is; nothing is written.",
-             {{Choice::Keep, "Keep my edits (K)"}, {Choice::Take, "Take the file (T)"}}};
+        d = {
+            DialogKind::Conflict,
+            "The panel changed on disk",
+            editor_->path() +
+                " on disk is not what your unsaved edits started from, or a reload was asked.\n"
+                "Keep my edits: the next Ctrl+S writes your edits (" +
+                what +
+                ") into the file as it is now; every other line "
+                "keeps what was changed on disk. Nothing is written until then.\n"
+                "Take the file: your unsaved edits are dropped and the window shows the file as it is; nothing is written.",
+            {{Choice::Keep, "Keep my edits (K)"}, {Choice::Take, "Take the file (T)"}}};
     } else if (restore_ && editor_) {
         const std::string kept = recovery_path(options_.source.panel).string();
-        d = {DialogKind::Restore, "Edits kept from a stopped session",
-             kept + " holds edits to this panel that were not saved when the window was stopped.\n"
-             "Restore puts them in the window as unsaved edits (nothing is written until Ctrl+S) and removes " + kept + ". "
-             "Discard removes " + kept + ". Later leaves it for the next time.",
+        d = {DialogKind::Restore,
+             "Edits kept from a stopped session",
+             kept +
+                 " holds edits to this panel that were not saved when the window was stopped.\n"
+                 "Restore puts them in the window as unsaved edits (nothing is written until Ctrl+S) and removes " +
+                 kept +
+                 ". "
+                 "Discard removes " +
+                 kept + ". Later leaves it for the next time.",
              {{Choice::Restore, "Restore"}, {Choice::Discard, "Discard"}, {Choice::Later, "Later"}}};
     }
     return d;

@@ -53,7 +53,9 @@ void draw_rulers(const Screen& s) {
             std::snprintf(text, sizeof text, "%.0f", v);
             if (across) s.draw->AddText(ImVec2(at + 2, 1), mark, text);
             else
-                for (int i = 0; text[i]; ++i) s.draw->AddText(ImVec2(2, at + 2 + 11.0f * static_cast<float>(i)), mark, std::string(1, text[i]).c_str());
+                for (int i = 0; text[i]; ++i)
+                    s.draw->AddText(ImVec2(2, at + 2 + 11.0f * static_cast<float>(i)), mark,
+                                    std::string(1, text[i]).c_str());
         }
     };
     ticks(true);
@@ -108,8 +110,10 @@ void draw_edit_overlay(const Screen& s, const Editor& e) {
     }
     draw_rulers(s);
     if (const auto band = e.band()) {
-        s.draw->AddRectFilled(s.at(band->left(), band->top()), s.at(band->right(), band->bottom()), IM_COL32(90, 200, 255, 40));
-        s.draw->AddRect(s.at(band->left(), band->top()), s.at(band->right(), band->bottom()), IM_COL32(90, 200, 255, 200));
+        s.draw->AddRectFilled(s.at(band->left(), band->top()), s.at(band->right(), band->bottom()),
+                              IM_COL32(90, 200, 255, 40));
+        s.draw->AddRect(s.at(band->left(), band->top()), s.at(band->right(), band->bottom()),
+                        IM_COL32(90, 200, 255, 200));
     }
 }
 
@@ -131,10 +135,9 @@ void selection_tools(const Editor& e, Commands& out) {
     const size_t n = e.selection().size();
     ImGui::BeginDisabled(n < 2);
     ImGui::TextDisabled("align to the first:");
-    static const std::pair<const char*, Alignment> aligns[] = {{"left", Alignment::Left},   {"right", Alignment::Right},
-                                                               {"top", Alignment::Top},     {"bottom", Alignment::Bottom},
-                                                               {"centre", Alignment::CentresAcross},
-                                                               {"middle", Alignment::CentresDown}};
+    static const std::pair<const char*, Alignment> aligns[] = {
+        {"left", Alignment::Left},     {"right", Alignment::Right},          {"top", Alignment::Top},
+        {"bottom", Alignment::Bottom}, {"centre", Alignment::CentresAcross}, {"middle", Alignment::CentresDown}};
     for (const auto& [label, a] : aligns) {
         ImGui::SameLine();
         if (ImGui::SmallButton(label)) out.push_back(cmd::Align{a});
@@ -162,8 +165,9 @@ void selection_tools(const Editor& e, Commands& out) {
 }  // namespace
 
 void edit_section(const Editor& e, Session& session, bool dragging, std::array<char, 512>& save_as, Commands& out) {
-    ImGui::TextWrapped("Edit mode (E): drag to move, the corner to resize (Shift: freely), arrows nudge (Shift: 10), "
-                       "Alt: no snap, Delete removes, Ctrl+Z/Ctrl+Y, Ctrl+S saves.");
+    ImGui::TextWrapped(
+        "Edit mode (E): drag to move, the corner to resize (Shift: freely), arrows nudge (Shift: 10), "
+        "Alt: no snap, Delete removes, Ctrl+Z/Ctrl+Y, Ctrl+S saves.");
     bool grid = e.grid, centre = e.grid_centre;
     int size = e.grid_size;
     if (ImGui::Checkbox("grid (G)", &grid)) out.push_back(cmd::Grid{grid, size, centre});
@@ -188,8 +192,8 @@ void edit_section(const Editor& e, Session& session, bool dragging, std::array<c
     ImGui::TextWrapped("%s", e.error().empty() ? " " : e.error().c_str());
     ImGui::PopStyleColor();
     ImGui::SetNextItemWidth(-90);
-    const bool typed = ImGui::InputTextWithHint("##saveas", "another path for the panel", save_as.data(), save_as.size(),
-                                                ImGuiInputTextFlags_EnterReturnsTrue);
+    const bool typed = ImGui::InputTextWithHint("##saveas", "another path for the panel", save_as.data(),
+                                                save_as.size(), ImGuiInputTextFlags_EnterReturnsTrue);
     ImGui::SameLine();
     if ((ImGui::Button("Save As") || typed) && save_as[0]) out.push_back(cmd::SavePanelAs{save_as.data()});
     selection_tools(e, out);
@@ -257,7 +261,9 @@ void properties_section(const Editor& e, Session& session, PropertiesState& st, 
     const int i = e.selected();
     if (e.selection().size() != 1) {
         if (e.selection().empty()) ImGui::TextDisabled("select a gauge to see its properties");
-        else ImGui::TextDisabled("%d gauges selected (the first outlined thicker)", static_cast<int>(e.selection().size()));
+        else
+            ImGui::TextDisabled("%d gauges selected (the first outlined thicker)",
+                                static_cast<int>(e.selection().size()));
         st.gauge = -1;
         return;
     }
@@ -288,7 +294,8 @@ void properties_section(const Editor& e, Session& session, PropertiesState& st, 
     if (ImGui::IsItemDeactivatedAfterEdit()) out.push_back(cmd::SetName{st.name.data()});
     typing |= ImGui::IsItemActive();
     ImGui::SetNextItemWidth(-90);
-    ImGui::InputTextWithHint("parameters", "after the height, as the gauge reads them", st.parameters.data(), st.parameters.size());
+    ImGui::InputTextWithHint("parameters", "after the height, as the gauge reads them", st.parameters.data(),
+                             st.parameters.size());
     if (ImGui::IsItemDeactivatedAfterEdit()) out.push_back(cmd::SetParameters{st.parameters.data()});
     typing |= ImGui::IsItemActive();
     st.typing = typing;
@@ -321,8 +328,8 @@ void gauge_list_section(const Editor& e, Commands& out) {
         ImGui::SameLine();
         const bool outside = g.x + g.width <= 0 || g.y + g.height <= 0 || g.x >= w.width || g.y >= w.height;
         char label[160];
-        std::snprintf(label, sizeof label, "%-8s %s!%s  %.0f,%.0f %.0fx%.0f%s", p.key.c_str(), p.module.c_str(), p.gauge.c_str(), g.x,
-                      g.y, g.width, g.height, outside ? "  (outside)" : "");
+        std::snprintf(label, sizeof label, "%-8s %s!%s  %.0f,%.0f %.0fx%.0f%s", p.key.c_str(), p.module.c_str(),
+                      p.gauge.c_str(), g.x, g.y, g.width, g.height, outside ? "  (outside)" : "");
         if (ImGui::Selectable(label, e.is_selected(n)))
             out.push_back(cmd::SelectGauges{{n}, ImGui::GetIO().KeyCtrl || ImGui::GetIO().KeyShift});
         ImGui::PopID();
@@ -359,8 +366,9 @@ void inspector_section(Session& session, int gauge, const SpotsSent& sent) {
     const PlacedGauge& g = w.gauges[static_cast<size_t>(gauge)];
     const GaugePlacement& p = *g.placement;
     ImGui::Text("%s", g.gauge.c_str());
-    ImGui::TextDisabled("line %d: %s=%s!%s, %d, %d%s", p.line, p.key.c_str(), p.module.c_str(), p.gauge.c_str(), p.x, p.y,
-                        p.width ? (", " + std::to_string(*p.width) + (p.height ? ", " + std::to_string(*p.height) : "")).c_str() : "");
+    ImGui::TextDisabled(
+        "line %d: %s=%s!%s, %d, %d%s", p.line, p.key.c_str(), p.module.c_str(), p.gauge.c_str(), p.x, p.y,
+        p.width ? (", " + std::to_string(*p.width) + (p.height ? ", " + std::to_string(*p.height) : "")).c_str() : "");
     ImGui::Text("at %.0f,%.0f, %.0fx%.0f on the panel", g.x, g.y, g.width, g.height);
     const int id = session.instance_of(gauge);
     if (id < 0) {
@@ -381,7 +389,8 @@ void inspector_section(Session& session, int gauge, const SpotsSent& sent) {
     if (ImGui::TreeNodeEx("Click spots", ImGuiTreeNodeFlags_DefaultOpen)) {
         for (const ClickSpot& s : click_spots(host.instance(id).gauge())) {
             ImGui::BulletText("%d  %s", s.rect, spot_sends(s, "").c_str());
-            if (const auto it = sent.find({gauge, s.rect}); it != sent.end()) ImGui::TextDisabled("     last click sent: %s", it->second.c_str());
+            if (const auto it = sent.find({gauge, s.rect}); it != sent.end())
+                ImGui::TextDisabled("     last click sent: %s", it->second.c_str());
         }
         ImGui::TreePop();
     }
@@ -390,7 +399,8 @@ void inspector_section(Session& session, int gauge, const SpotsSent& sent) {
         const Frame& f = session.frame(gauge);
         for (const FrameItem& item : f.items) {
             const char* kind = kinds[static_cast<int>(item.kind)];
-            if (item.kind == FrameItem::Kind::String) ImGui::Text("%2d %-13s \"%s\"", item.element_index, kind, item.text.c_str());
+            if (item.kind == FrameItem::Kind::String)
+                ImGui::Text("%2d %-13s \"%s\"", item.element_index, kind, item.text.c_str());
             else ImGui::Text("%2d %-13s %.3f", item.element_index, kind, item.value);
         }
         ImGui::TreePop();
@@ -433,7 +443,8 @@ void help_window(bool open, Commands& out) {
     if (!open) return;
     ImGui::SetNextWindowPos(ImVec2(40, 40), ImGuiCond_Appearing);
     bool stays = true;
-    ImGui::Begin("Keys (F1 or ? to close)", &stays, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::Begin("Keys (F1 or ? to close)", &stays,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
     if (!stays) out.push_back(cmd::ShowHelp{false});
     if (ImGui::BeginTable("keys", 2)) {
         for (const auto& [key, what] : key_help()) {

@@ -32,7 +32,8 @@ struct Screen {
     Layout layout;
     ImDrawList* draw = nullptr;
     ImVec2 at(double px, double py) const {
-        return ImVec2(static_cast<float>(layout.origin_x + px * layout.scale), static_cast<float>(layout.origin_y + py * layout.scale));
+        return ImVec2(static_cast<float>(layout.origin_x + px * layout.scale),
+                      static_cast<float>(layout.origin_y + py * layout.scale));
     }
 };
 

@@ -28,7 +28,8 @@ std::string which_of(WindowId id) { return (id.virtual_cockpit ? "VC" : "") + st
 std::string user_config_folder() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return (fs::path(xdg) / "wexpanel").string();
-    if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".config" / "wexpanel").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".config" / "wexpanel").string();
     return "";
 }
 
@@ -159,7 +160,8 @@ void Designer::on(const cmd::AddWindow& c) {
     if (!session_ || !editing_ || !editor_) return;
     // A new window as large as the one edited now; a texture of the usual 1024x1024.
     const PlacedWindow& now = editor_->placed();
-    const int width = c.virtual_cockpit ? kNewTextureSide : now.width, height = c.virtual_cockpit ? kNewTextureSide : now.height;
+    const int width = c.virtual_cockpit ? kNewTextureSide : now.width,
+              height = c.virtual_cockpit ? kNewTextureSide : now.height;
     if (editor_->add_window(c.virtual_cockpit, width, height) < 0) {
         status_ = editor_->error();
         say("error: " + status_);

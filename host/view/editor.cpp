@@ -28,8 +28,10 @@ std::vector<LayoutProblem> layout_problems(const Panel&, const PlacedWindow& win
         // A gauge added in the window has no line yet: it is named as new.
         std::string text = w.text;
         const std::string no_line = printable(window.file) + ":0: ";
-        if (text.rfind(no_line, 0) == 0) text = printable(window.file) + ", new and unsaved: " + text.substr(no_line.size());
-        for (size_t at; (at = text.find(" of line 0")) != std::string::npos;) text.replace(at, 10, " (new and unsaved)");
+        if (text.rfind(no_line, 0) == 0)
+            text = printable(window.file) + ", new and unsaved: " + text.substr(no_line.size());
+        for (size_t at; (at = text.find(" of line 0")) != std::string::npos;)
+            text.replace(at, 10, " (new and unsaved)");
         LayoutProblem p{{static_cast<int>(w.gauge)}, text};
         if (w.other) p.gauges.insert(p.gauges.begin(), static_cast<int>(*w.other));
         out.push_back(std::move(p));
@@ -56,7 +58,8 @@ std::optional<std::pair<double, double>> nearest(const std::vector<double>& edge
     std::optional<std::pair<double, double>> best;  // shift, target
     for (double e : edges)
         for (double t : targets)
-            if (std::abs(t - e) <= reach && (!best || std::abs(t - e) < std::abs(best->first))) best = std::make_pair(t - e, t);
+            if (std::abs(t - e) <= reach && (!best || std::abs(t - e) < std::abs(best->first)))
+                best = std::make_pair(t - e, t);
     return best;
 }
 
@@ -81,10 +84,16 @@ bool same_gauges(const std::vector<GaugePlacement>& a, const std::vector<GaugePl
 }  // namespace
 
 Editor::Editor(std::string path, std::string text, Panel read, WindowId window, GaugeCatalogue gauges)
-    : path_(std::move(path)), text_(std::move(text)), on_disk_(text_), read_(std::move(read)), edited_(read_),
-      window_(window), gauges_(std::move(gauges)) {
+    : path_(std::move(path)),
+      text_(std::move(text)),
+      on_disk_(text_),
+      read_(std::move(read)),
+      edited_(read_),
+      window_(window),
+      gauges_(std::move(gauges)) {
     if (!find_window_of(edited_, window_))
-        throw PanelError(path_ + ": no " + (window_.virtual_cockpit ? "virtual cockpit " : "window ") + std::to_string(window_.number));
+        throw PanelError(path_ + ": no " + (window_.virtual_cockpit ? "virtual cockpit " : "window ") +
+                         std::to_string(window_.number));
     replace();
 }
 
@@ -149,7 +158,9 @@ void Editor::restore(const State& s) {
 
 // [SECTION] Selection ------------------------------------------------------------------
 
-bool Editor::is_selected(int index) const { return std::find(selection_.begin(), selection_.end(), index) != selection_.end(); }
+bool Editor::is_selected(int index) const {
+    return std::find(selection_.begin(), selection_.end(), index) != selection_.end();
+}
 
 void Editor::select(int index) {
     selection_.clear();
@@ -249,7 +260,8 @@ std::pair<int, int> Editor::kept_inside(const std::vector<GaugePlacement>& from,
             const int at = across ? p.x : p.y;
             const double size = across ? g.width : g.height;
             const int window = across ? placed_.width : placed_.height;
-            const int lo = keep_inside(INT32_MIN / 2, size, window) - at, hi = keep_inside(INT32_MAX / 2, size, window) - at;
+            const int lo = keep_inside(INT32_MIN / 2, size, window) - at,
+                      hi = keep_inside(INT32_MAX / 2, size, window) - at;
             low = std::max(low, lo), high = std::min(high, hi);
         }
         return low > high ? d : std::clamp(d, low, high);
@@ -346,7 +358,8 @@ void Editor::measure() {
     double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
     for (int i : selection_) {
         const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
-        x0 = std::min(x0, g.x), y0 = std::min(y0, g.y), x1 = std::max(x1, g.x + g.width), y1 = std::max(y1, g.y + g.height);
+        x0 = std::min(x0, g.x), y0 = std::min(y0, g.y), x1 = std::max(x1, g.x + g.width),
+        y1 = std::max(y1, g.y + g.height);
     }
     // On each side the nearest gauge facing the moved ones, else the window's edge.
     double left = 0, right = placed_.width, top = 0, bottom = placed_.height;
@@ -407,7 +420,8 @@ bool Editor::release() {
         for (size_t i = 0; i < placed_.gauges.size(); ++i) {
             const PlacedGauge& g = placed_.gauges[i];
             if (hidden(static_cast<int>(i))) continue;
-            if (g.x >= band_.left() && g.y >= band_.top() && g.x + g.width <= band_.right() && g.y + g.height <= band_.bottom())
+            if (g.x >= band_.left() && g.y >= band_.top() && g.x + g.width <= band_.right() &&
+                g.y + g.height <= band_.bottom())
                 inside.push_back(static_cast<int>(i));
         }
         select_many(inside, true);
@@ -465,8 +479,12 @@ bool Editor::align(Alignment a) {
             case Alignment::Right: p.x = static_cast<int>(std::lround(first.x + first.width - g.width)); break;
             case Alignment::Top: p.y = static_cast<int>(std::lround(first.y)); break;
             case Alignment::Bottom: p.y = static_cast<int>(std::lround(first.y + first.height - g.height)); break;
-            case Alignment::CentresAcross: p.x = static_cast<int>(std::lround(first.x + (first.width - g.width) / 2)); break;
-            case Alignment::CentresDown: p.y = static_cast<int>(std::lround(first.y + (first.height - g.height) / 2)); break;
+            case Alignment::CentresAcross:
+                p.x = static_cast<int>(std::lround(first.x + (first.width - g.width) / 2));
+                break;
+            case Alignment::CentresDown:
+                p.y = static_cast<int>(std::lround(first.y + (first.height - g.height) / 2));
+                break;
         }
     }
     if (same_gauges(gauges, window().gauges)) return true;  // already so: no edit to undo
@@ -479,9 +497,16 @@ bool Editor::align(Alignment a) {
 bool Editor::distribute(bool across) {
     if (selection_.size() < 3 || dragging()) return false;
     std::vector<int> order = selection_;
-    const auto at = [&](int i) { const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)]; return across ? g.x : g.y; };
-    const auto size = [&](int i) { const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)]; return across ? g.width : g.height; };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return at(a) + size(a) / 2 < at(b) + size(b) / 2; });
+    const auto at = [&](int i) {
+        const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
+        return across ? g.x : g.y;
+    };
+    const auto size = [&](int i) {
+        const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
+        return across ? g.width : g.height;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return at(a) + size(a) / 2 < at(b) + size(b) / 2; });
     // The outermost two stay; the gaps between all of them come out equal.
     double sizes = 0;
     for (int i : order) sizes += size(i);
@@ -515,7 +540,8 @@ bool Editor::same_size(bool width, bool height) {
     for (size_t n = 1; n < selection_.size(); ++n) {
         const size_t i = static_cast<size_t>(selection_[n]);
         const PlacedGauge& g = placed_.gauges[i];
-        if ((!width || std::abs(g.width - first.width) < 0.5) && (!height || std::abs(g.height - first.height) < 0.5)) continue;
+        if ((!width || std::abs(g.width - first.width) < 0.5) && (!height || std::abs(g.height - first.height) < 0.5))
+            continue;
         set_size(gauges[i], g, width ? std::optional<double>(first.width) : std::nullopt,
                  height ? std::optional<double>(first.height) : std::nullopt);
         changed = true;
@@ -601,7 +627,8 @@ void Editor::change_one(int i, const GaugePlacement& p) {
     replace();
 }
 
-bool Editor::set_rect(std::optional<int> x, std::optional<int> y, std::optional<int> w, std::optional<int> h, bool keep) {
+bool Editor::set_rect(std::optional<int> x, std::optional<int> y, std::optional<int> w, std::optional<int> h,
+                      bool keep) {
     const int i = alone();
     if (i < 0) return false;
     const PlacedGauge& g = placed_.gauges[static_cast<size_t>(i)];
@@ -650,7 +677,8 @@ const char* unwritable(const std::string& text) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 && c != '\t') return "a control character";
         if (text.compare(i, 2, "//") == 0) return "\"//\", which starts a comment";
-        if (c == ';' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t')) return "a ';' after a blank, which starts a comment";
+        if (c == ';' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t'))
+            return "a ';' after a blank, which starts a comment";
     }
     return nullptr;
 }
@@ -666,8 +694,10 @@ bool Editor::rename(const std::string& name) {
     const std::string module = bang == std::string::npos ? p.module : trim_blanks(text.substr(0, bang));
     const std::string gauge = bang == std::string::npos ? text : trim_blanks(text.substr(bang + 1));
     const char* bad = unwritable(text);
-    if (module.empty() || gauge.empty() || gauge.find('!') != std::string::npos || text.find(',') != std::string::npos || bad) {
-        error_ = "\"" + printable(name) + "\" is not a gauge name: Module!Name" + (bad ? std::string(", without ") + bad : "");
+    if (module.empty() || gauge.empty() || gauge.find('!') != std::string::npos ||
+        text.find(',') != std::string::npos || bad) {
+        error_ = "\"" + printable(name) + "\" is not a gauge name: Module!Name" +
+                 (bad ? std::string(", without ") + bad : "");
         return false;
     }
     if (lower_equal(module, "WEX") && !(gauges_.size && gauges_.size(gauge))) {
@@ -770,7 +800,8 @@ int Editor::paste(const std::vector<GaugePlacement>& gauges) {
         c.written.clear();
         c.before = 0;
         auto& into = edited_window().gauges;
-        const auto at = std::upper_bound(into.begin(), into.end(), number, [](int k, const auto& g) { return k < g.number; });
+        const auto at =
+            std::upper_bound(into.begin(), into.end(), number, [](int k, const auto& g) { return k < g.number; });
         const int index = static_cast<int>(at - into.begin());
         into.insert(at, c);
         for (int& i : added) i += i >= index ? 1 : 0;
@@ -780,7 +811,8 @@ int Editor::paste(const std::vector<GaugePlacement>& gauges) {
     selection_ = added;
     // Kept partly inside, the copies together.
     const auto [dx, dy] = kept_inside(window().gauges, 0, 0);
-    for (int i : selection_) edited_window().gauges[static_cast<size_t>(i)].x += dx, edited_window().gauges[static_cast<size_t>(i)].y += dy;
+    for (int i : selection_)
+        edited_window().gauges[static_cast<size_t>(i)].x += dx, edited_window().gauges[static_cast<size_t>(i)].y += dy;
     inside_each();
     replace();
     undo_.push_back(before);
@@ -813,9 +845,12 @@ int Editor::add(const std::string& gauge, double px, double py) {
         w = *p.width;
         h = nh * w / std::max(1, nw);
     }
-    p.x = std::clamp(static_cast<int>(std::lround(px - w / 2.0)), 0, std::max(0, placed_.width - static_cast<int>(std::ceil(w))));
-    p.y = std::clamp(static_cast<int>(std::lround(py - h / 2.0)), 0, std::max(0, placed_.height - static_cast<int>(std::ceil(h))));
-    const auto at = std::upper_bound(gauges.begin(), gauges.end(), number, [](int n, const auto& g) { return n < g.number; });
+    p.x = std::clamp(static_cast<int>(std::lround(px - w / 2.0)), 0,
+                     std::max(0, placed_.width - static_cast<int>(std::ceil(w))));
+    p.y = std::clamp(static_cast<int>(std::lround(py - h / 2.0)), 0,
+                     std::max(0, placed_.height - static_cast<int>(std::ceil(h))));
+    const auto at =
+        std::upper_bound(gauges.begin(), gauges.end(), number, [](int n, const auto& g) { return n < g.number; });
     const int index = static_cast<int>(at - gauges.begin());
     gauges.insert(at, p);
     selection_ = {index};
@@ -854,7 +889,9 @@ void Editor::saved(const std::string& path, const std::string& written, const st
     // Undo and redo carry on from the file as it is now: each placement takes
     // the line its own line became; one whose line went keeps the line as it
     // was written and the place it had, so that an undo puts it back so.
-    const auto moved = [&](int line) { return line > 0 && static_cast<size_t>(line) < lines_after.size() ? lines_after[line] : 0; };
+    const auto moved = [&](int line) {
+        return line > 0 && static_cast<size_t>(line) < lines_after.size() ? lines_after[line] : 0;
+    };
     const auto follow = [&](GaugePlacement& g) {
         if (g.line > 0) {
             const int now = moved(g.line);
@@ -884,11 +921,14 @@ void Editor::saved(const std::string& path, const std::string& written, const st
 bool Editor::save() {
     // A panel made from nothing is written for the first time: never over a file there.
     if (fresh_) return save_as(path_, false);
-    return write_to(path_, [&](std::vector<int>* lines) { return save_panel(path_, on_disk_, text_, read_, edited_, lines); });
+    return write_to(path_,
+                    [&](std::vector<int>* lines) { return save_panel(path_, on_disk_, text_, read_, edited_, lines); });
 }
 
 bool Editor::save_as(const std::string& path, bool replace) {
-    return write_to(path, [&](std::vector<int>* lines) { return save_panel_as(path, replace, text_, read_, edited_, lines); });
+    return write_to(path, [&](std::vector<int>* lines) {
+        return save_panel_as(path, replace, text_, read_, edited_, lines);
+    });
 }
 
 bool Editor::write_to(const std::string& path, const std::function<std::string(std::vector<int>*)>& write) {
@@ -1009,7 +1049,8 @@ std::vector<std::string> Editor::edits() const {
         if (!find_window_of(edited_, w)) out.push_back(w.section + " removed");
     for (Of& of : by_window) {
         const bool here = of.window->number == window_.number && of.window->virtual_cockpit == window_.virtual_cockpit;
-        for (std::string& e : of.gauges) out.push_back(by_window.size() > 1 || !here ? of.window->section + " " + e : std::move(e));
+        for (std::string& e : of.gauges)
+            out.push_back(by_window.size() > 1 || !here ? of.window->section + " " + e : std::move(e));
     }
     if (fresh_ && out.empty()) out.push_back("a new panel, not written yet");
     return out;

@@ -287,7 +287,6 @@ public:
     // False, with error(), for the panel's last window.
     bool remove_window();
 
-
 private:
     enum class Grab { None, Move, Resize, Band };
     // What undo brings back: every window (an edit may reach several: a
@@ -341,10 +340,10 @@ private:
     bool fresh_ = false;  // not on disk yet
 
     Grab grab_ = Grab::None;
-    GaugePlacement grabbed_;          // the gauge pressed, as it was at the press
+    GaugePlacement grabbed_;                 // the gauge pressed, as it was at the press
     std::vector<GaugePlacement> drag_from_;  // the window's gauges at the press
-    double grab_x_ = 0, grab_y_ = 0;  // where the press was
-    double grab_w_ = 0, grab_h_ = 0;  // its size on screen at the press
+    double grab_x_ = 0, grab_y_ = 0;         // where the press was
+    double grab_w_ = 0, grab_h_ = 0;         // its size on screen at the press
     // A move of the selection: the box around it at the press.
     double box_x_ = 0, box_y_ = 0, box_w_ = 0, box_h_ = 0;
     Band band_{};

@@ -31,8 +31,8 @@ PanelWindow* window_in(std::vector<PanelWindow>& windows, WindowId id) {
 bool plain_value(const std::string& v) {
     for (const char c : v)
         if (c == '\n' || c == '\r' || c == '\0') return false;
-    return v.find("//") == std::string::npos && v.find(" ;") == std::string::npos && v.find("\t;") == std::string::npos &&
-           (v.empty() || v.front() != ';');
+    return v.find("//") == std::string::npos && v.find(" ;") == std::string::npos &&
+           v.find("\t;") == std::string::npos && (v.empty() || v.front() != ';');
 }
 
 namespace fs = std::filesystem;
@@ -50,13 +50,14 @@ std::vector<std::string> pictures_in_folder(const std::filesystem::path& folder)
     std::error_code ec;
     const fs::path root = folder.empty() ? fs::path(".") : folder;
     constexpr size_t kMost = 500;
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
         if (it.depth() > 2) {
             it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file(ec) && picture_name(it->path())) out.push_back(it->path().lexically_relative(root).generic_string());
+        if (it->is_regular_file(ec) && picture_name(it->path()))
+            out.push_back(it->path().lexically_relative(root).generic_string());
         if (out.size() >= kMost) break;
     }
     std::sort(out.begin(), out.end());
@@ -76,7 +77,8 @@ std::string picture_in_folder_problem(const std::filesystem::path& folder, const
     if (ec || !fs::is_regular_file(file, ec)) return picture + ": no such picture in the panel's folder";
     // A link inside the folder that points out of it is not in it.
     const auto rel = file.lexically_relative(root);
-    if (rel.empty() || *rel.begin() == "..") return "the picture must lie in the panel's folder: " + picture + " leads out of it";
+    if (rel.empty() || *rel.begin() == "..")
+        return "the picture must lie in the panel's folder: " + picture + " leads out of it";
     return "";
 }
 
@@ -105,16 +107,20 @@ bool Editor::set_window_keys(const PanelWindow& keys) {
     };
     if (!size_ok(keys.size_w, keys.size_h)) return fail("size_mm must be two positive whole numbers");
     if (!size_ok(keys.pixel_w, keys.pixel_h)) return fail("pixel_size must be two positive whole numbers");
-    const long long w = keys.size_w.value_or(keys.pixel_w.value_or(1)), h = keys.size_h.value_or(keys.pixel_h.value_or(1));
+    const long long w = keys.size_w.value_or(keys.pixel_w.value_or(1)),
+                    h = keys.size_h.value_or(keys.pixel_h.value_or(1));
     if (w * h > kWindowPixelLimit) return fail("the window would be larger than this workbench draws");
     if (keys.position < 0 || keys.position > 8) return fail("position is a screen corner code, 0 to 8");
-    if (keys.background && *keys.background > 0xffffff) return fail("background_color is red,green,blue, 0 to 255 each");
+    if (keys.background && *keys.background > 0xffffff)
+        return fail("background_color is red,green,blue, 0 to 255 each");
     for (const auto* text : {&keys.ident, &keys.title, &keys.picture, &keys.texture})
-        if (!plain_value(*text)) return fail("\"" + *text + "\" cannot be written as a value (one line, no comment in it)");
+        if (!plain_value(*text))
+            return fail("\"" + *text + "\" cannot be written as a value (one line, no comment in it)");
     if (keys.title.find(']') != std::string::npos || keys.title.find('[') != std::string::npos)
         return fail("a title cannot hold brackets");
     if (keys.picture != window().picture)
-        if (const std::string why = picture_in_folder_problem(edited_.folder, keys.picture); !why.empty()) return fail(why);
+        if (const std::string why = picture_in_folder_problem(edited_.folder, keys.picture); !why.empty())
+            return fail(why);
     PanelWindow changed = window();
     changed.size_w = keys.size_w, changed.size_h = keys.size_h;
     changed.pixel_w = keys.pixel_w, changed.pixel_h = keys.pixel_h;
@@ -213,7 +219,8 @@ bool Editor::remove_window() {
     const WindowId gone = window_;
     edited_.windows.erase(std::remove_if(edited_.windows.begin(), edited_.windows.end(),
                                          [&](const PanelWindow& w) {
-                                             return w.number == gone.number && w.virtual_cockpit == gone.virtual_cockpit;
+                                             return w.number == gone.number &&
+                                                    w.virtual_cockpit == gone.virtual_cockpit;
                                          }),
                           edited_.windows.end());
     window_ = edited_.windows.front();

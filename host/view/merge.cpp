@@ -37,7 +37,8 @@ void renumber(GaugePlacement& g, const std::vector<GaugePlacement>& gauges) {
 
 }  // namespace
 
-std::vector<GaugePlacement> merge_edits(const std::vector<GaugePlacement>& base, const std::vector<GaugePlacement>& ours,
+std::vector<GaugePlacement> merge_edits(const std::vector<GaugePlacement>& base,
+                                        const std::vector<GaugePlacement>& ours,
                                         const std::vector<GaugePlacement>& theirs) {
     std::vector<GaugePlacement> out = theirs;
     for (const GaugePlacement& was : base) {
@@ -67,7 +68,8 @@ std::vector<GaugePlacement> merge_edits(const std::vector<GaugePlacement>& base,
     return out;
 }
 
-std::vector<std::string> edits_between(const std::vector<GaugePlacement>& base, const std::vector<GaugePlacement>& ours) {
+std::vector<std::string> edits_between(const std::vector<GaugePlacement>& base,
+                                       const std::vector<GaugePlacement>& ours) {
     std::vector<std::string> out;
     for (const GaugePlacement& was : base) {
         const GaugePlacement* mine = by_key(ours, was.key);

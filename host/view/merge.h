@@ -16,12 +16,14 @@ namespace wex::view {
 
 // `ours` (edited from `base`) over `theirs` (changed from `base` elsewhere),
 // in drawing order, each gauge with the line it has in `theirs` (0: new).
-std::vector<GaugePlacement> merge_edits(const std::vector<GaugePlacement>& base, const std::vector<GaugePlacement>& ours,
+std::vector<GaugePlacement> merge_edits(const std::vector<GaugePlacement>& base,
+                                        const std::vector<GaugePlacement>& ours,
                                         const std::vector<GaugePlacement>& theirs);
 
 // The edits from `base` to `ours`, one per gauge: "gauge01 moved",
 // "gauge03 removed", "gauge04 added".
-std::vector<std::string> edits_between(const std::vector<GaugePlacement>& base, const std::vector<GaugePlacement>& ours);
+std::vector<std::string> edits_between(const std::vector<GaugePlacement>& base,
+                                       const std::vector<GaugePlacement>& ours);
 
 }  // namespace wex::view
 

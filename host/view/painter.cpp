@@ -14,7 +14,9 @@ std::vector<Box> places_of(const PlacedWindow& w) {
     return out;
 }
 
-bool same_box(const Box& a, const Box& b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
+bool same_box(const Box& a, const Box& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
 
 }  // namespace
 
@@ -73,7 +75,8 @@ void Painter::draw_overlays(Session& session, const PixelRect& r) {
     const int stride = cairo_image_surface_get_stride(from.surface());
     for (int y = r.y; y < r.y + r.height; ++y)
         std::memcpy(dst + static_cast<size_t>(y) * stride + static_cast<size_t>(r.x) * 4,
-                    src + static_cast<size_t>(y) * stride + static_cast<size_t>(r.x) * 4, static_cast<size_t>(r.width) * 4);
+                    src + static_cast<size_t>(y) * stride + static_cast<size_t>(r.x) * 4,
+                    static_cast<size_t>(r.width) * 4);
     cairo_surface_mark_dirty(overlaid_->surface());
 
     cairo_t* cr = cairo_create(overlaid_->surface());

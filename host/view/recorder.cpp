@@ -51,7 +51,8 @@ double tidy_time(double t, double tick) {
     if (hundredths(ms) == hundredths(t)) return ms;
     for (const double step : {-0.001, 0.001}) {
         const double q = std::round((ms + step) * 1000) / 1000;
-        if (tidy(q, tick) == q && std::floor(q / tick + 1e-6) == std::floor(t / tick + 1e-6) && hundredths(q) == hundredths(t))
+        if (tidy(q, tick) == q && std::floor(q / tick + 1e-6) == std::floor(t / tick + 1e-6) &&
+            hundredths(q) == hundredths(t))
             return q;
     }
     return ms;

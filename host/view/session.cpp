@@ -70,7 +70,8 @@ Session::~Session() {
 std::unique_ptr<LivePanel> Session::load_panel(Host& host) const {
     if (!source_.gauge.empty()) return std::make_unique<LivePanel>(LivePanel::single(host, source_.gauge));
     if (!source_.text.empty())
-        return std::make_unique<LivePanel>(LivePanel::of(host, parse_panel(source_.text, source_.panel), source_.window));
+        return std::make_unique<LivePanel>(
+            LivePanel::of(host, parse_panel(source_.text, source_.panel), source_.window));
     return std::make_unique<LivePanel>(LivePanel::open(host, source_.panel, source_.window));
 }
 

@@ -58,7 +58,8 @@ struct GaugePoint {
 
 // The gauge under a panel point: the last drawn one that contains it (the
 // one on top), or gauge -1.
-GaugePoint gauge_at(const PlacedWindow& window, const std::vector<std::pair<int, int>>& native_sizes, double px, double py);
+GaugePoint gauge_at(const PlacedWindow& window, const std::vector<std::pair<int, int>>& native_sizes, double px,
+                    double py);
 
 // [SECTION] Session -------------------------------------------------------------------
 
@@ -97,13 +98,13 @@ public:
     bool playing() const { return playing_; }
     void set_playing(bool on) { playing_ = on; }
     double speed() const { return speed_; }
-    void set_speed(double s);              // clamped to [kMinSpeed, kMaxSpeed]
-    void advance_wall(double seconds);     // wall-clock time passed
-    void step();                           // one update, and pause
-    void restart();                        // time 0, the simulator fresh, the scenario from its start
-    void seek(double t);                   // to scenario time t
-    double time() const;                   // seconds since the start
-    double length() const;                 // the scenario's length, 0 without one
+    void set_speed(double s);           // clamped to [kMinSpeed, kMaxSpeed]
+    void advance_wall(double seconds);  // wall-clock time passed
+    void step();                        // one update, and pause
+    void restart();                     // time 0, the simulator fresh, the scenario from its start
+    void seek(double t);                // to scenario time t
+    double time() const;                // seconds since the start
+    double length() const;              // the scenario's length, 0 without one
     bool has_scenario() const { return scenario_ != nullptr; }
 
     // Reload: true when the file was read and applied; false when it was
@@ -158,8 +159,8 @@ public:
 
 private:
     std::unique_ptr<LivePanel> load_panel(Host& host) const;  // throws PanelError
-    void start(std::unique_ptr<Scenario> scenario);      // a fresh host with the present panel
-    void take(std::unique_ptr<LivePanel> fresh);         // the gauges of `fresh` (on this host) shown instead
+    void start(std::unique_ptr<Scenario> scenario);           // a fresh host with the present panel
+    void take(std::unique_ptr<LivePanel> fresh);              // the gauges of `fresh` (on this host) shown instead
     void play_to(double t);
 
     const BitmapStore& bitmaps_;

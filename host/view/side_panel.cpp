@@ -103,7 +103,8 @@ void variable_browser(Designer& d, SidePanelState& st, Commands& out) {
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("token %d: %s (right-click: watch)", t.number, t.unit);
         if (ImGui::BeginPopupContextItem("pin")) {
             const bool pinned = d.history().pinned(t.number);
-            if (ImGui::MenuItem(pinned ? "Stop watching" : "Watch and plot")) out.push_back(cmd::Pin{t.number, !pinned});
+            if (ImGui::MenuItem(pinned ? "Stop watching" : "Watch and plot"))
+                out.push_back(cmd::Pin{t.number, !pinned});
             ImGui::EndPopup();
         }
         ImGui::TableNextColumn();
@@ -152,7 +153,8 @@ void transport(Designer& d, SidePanelState& st, Commands& out) {
         }
     }
     if (session.source().gauge.empty()) open_section(d, st.windows, out);
-    if (ImGui::Button(session.playing() ? "Pause" : "Play", ImVec2(60, 0))) out.push_back(cmd::Play{!session.playing()});
+    if (ImGui::Button(session.playing() ? "Pause" : "Play", ImVec2(60, 0)))
+        out.push_back(cmd::Play{!session.playing()});
     ImGui::SameLine();
     if (ImGui::Button("Step")) out.push_back(cmd::StepOnce{});
     ImGui::SameLine();
@@ -175,7 +177,8 @@ void time_and_overlays(Designer& d, Commands& out) {
         double t = session.time();
         const double t_min = 0, t_max = std::max({session.length(), session.time(), 1.0});
         ImGui::SetNextItemWidth(-60);
-        if (ImGui::SliderScalar("time", ImGuiDataType_Double, &t, &t_min, &t_max, "%.1f s")) out.push_back(cmd::Seek{t});
+        if (ImGui::SliderScalar("time", ImGuiDataType_Double, &t, &t_min, &t_max, "%.1f s"))
+            out.push_back(cmd::Seek{t});
     } else {
         // Without a scenario there is nothing to seek in: going back would
         // only throw away what was set by hand.
@@ -183,8 +186,8 @@ void time_and_overlays(Designer& d, Commands& out) {
     }
     float speed = static_cast<float>(session.speed());
     ImGui::SetNextItemWidth(-60);
-    if (ImGui::SliderFloat("speed", &speed, static_cast<float>(Session::kMinSpeed), static_cast<float>(Session::kMaxSpeed),
-                           "x%.2f", ImGuiSliderFlags_Logarithmic))
+    if (ImGui::SliderFloat("speed", &speed, static_cast<float>(Session::kMinSpeed),
+                           static_cast<float>(Session::kMaxSpeed), "x%.2f", ImGuiSliderFlags_Logarithmic))
         out.push_back(cmd::Speed{speed});
     Overlays o = d.overlays();
     bool changed = ImGui::Checkbox("click spots (O)", &o.click_spots);
@@ -226,7 +229,8 @@ void sections(Designer& d, SidePanelState& st, Commands& out) {
         properties_section(*e, session, st.properties, out);
         ImGui::EndChild();
     }
-    if (const Editor* e = d.editor(); e && ImGui::CollapsingHeader("Gauges, in drawing order", ImGuiTreeNodeFlags_DefaultOpen)) {
+    if (const Editor* e = d.editor();
+        e && ImGui::CollapsingHeader("Gauges, in drawing order", ImGuiTreeNodeFlags_DefaultOpen)) {
         ImGui::BeginChild("gauge list", ImVec2(0, 160), false);
         gauge_list_section(*e, out);
         ImGui::EndChild();

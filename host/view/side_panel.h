@@ -29,7 +29,7 @@ struct SidePanelState {
     int typing_from = 0;
     std::array<char, 512> save_as{};  // the Save As field
     PropertiesState properties;
-    WindowsUiState windows;           // Open, and the window's own keys
+    WindowsUiState windows;  // Open, and the window's own keys
 };
 
 void side_panel(Designer& d, SidePanelState& state, float x, float width, float height, Commands& out);

@@ -20,5 +20,4 @@ void TokenHistory::sample(double t, Simulator& sim) {
     }
 }
 
-
 }  // namespace wex::view

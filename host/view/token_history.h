@@ -30,5 +30,4 @@ private:
     std::map<int32_t, std::deque<std::pair<double, double>>> series_;
 };
 
-
 }  // namespace wex::view

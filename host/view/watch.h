@@ -28,9 +28,9 @@ public:
 
 private:
     struct Watched {
-        std::filesystem::path file;   // as given
-        std::string name;             // its file name
-        int wd = -1;                  // its folder's watch
+        std::filesystem::path file;  // as given
+        std::string name;            // its file name
+        int wd = -1;                 // its folder's watch
         std::filesystem::file_time_type mtime{};
         std::uintmax_t size = 0;
         bool exists = false;

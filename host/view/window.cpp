@@ -52,7 +52,6 @@ std::string display_problem() {
 
 namespace {
 
-
 constexpr int kSideWidth = 460;
 constexpr int kMinHeight = 520;
 constexpr double kFrameSeconds = 1.0 / 60;
@@ -105,7 +104,8 @@ struct SdlSession {
 // softpipe or swrast, SwiftShader): read from the driver's own name.
 bool software_opengl(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
     using GetString = const unsigned char* (*)(unsigned int);
     constexpr unsigned int kGlRenderer = 0x1F01;
     const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -140,8 +140,6 @@ private:
     void make(Pointer p, SDL_SystemCursor id) { cursors_[static_cast<size_t>(p)].reset(SDL_CreateSystemCursor(id)); }
     std::array<std::unique_ptr<SDL_Cursor, WindowDeleter>, 4> cursors_;
 };
-
-
 
 // [SECTION] Events into commands -----------------------------------------------------------
 
@@ -183,7 +181,9 @@ Key key_of(SDL_Keycode k) {
     }
 }
 
-Button button_of(Uint8 b) { return b == SDL_BUTTON_MIDDLE ? Button::Middle : b == SDL_BUTTON_RIGHT ? Button::Right : Button::Left; }
+Button button_of(Uint8 b) {
+    return b == SDL_BUTTON_MIDDLE ? Button::Middle : b == SDL_BUTTON_RIGHT ? Button::Right : Button::Left;
+}
 
 // The signal that stops the window, 0 while none came. The loop looks at it
 // at least four times a second.
@@ -218,13 +218,15 @@ private:
 };
 
 double seconds_since(Uint64 start) {
-    return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 void smooth(double& average_ms, double seconds) { average_ms += (seconds * 1000 - average_ms) * 0.1; }
 
 class Shell {
 public:
-    Shell(const ViewOptions& options, Designer& designer, std::ostream& out) : options_(options), d_(designer), out_(out) {}
+    Shell(const ViewOptions& options, Designer& designer, std::ostream& out)
+        : options_(options), d_(designer), out_(out) {}
     int run();
 
 private:
@@ -258,8 +260,8 @@ private:
     std::unique_ptr<Cursors> cursors_;
     std::unique_ptr<SDL_Cursor, WindowDeleter> resize_cursor_;
     SidePanelState side_;
-    Commands queued_;                  // asked for by widgets, applied after the frame
-    std::vector<SDL_Rect> ui_rects_;   // where the widgets taking input were last drawn
+    Commands queued_;                 // asked for by widgets, applied after the frame
+    std::vector<SDL_Rect> ui_rects_;  // where the widgets taking input were last drawn
     std::string title_;
     bool vsync_ = false;
     bool in_ui_ = false;
@@ -296,34 +298,41 @@ void Shell::handle(const SDL_Event& e) {
         case SDL_QUIT: send(cmd::Close{"asked to quit"}); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) send(cmd::Close{"window closed"});
-            if (e.window.event == SDL_WINDOWEVENT_LEAVE) send(cmd::PointerLeave{});  // the tooltip goes with the pointer
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+                send(cmd::PointerLeave{});  // the tooltip goes with the pointer
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
             on_screen_.clear();  // shown, exposed, resized: drawn afresh
             break;
         case SDL_KEYDOWN:
             if (!io.WantTextInput && !e.key.repeat)
-                send(cmd::KeyDown{key_of(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0});
+                send(cmd::KeyDown{key_of(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0,
+                                  (e.key.keysym.mod & KMOD_SHIFT) != 0});
             break;
         case SDL_KEYUP:
             if (!io.WantTextInput) send(cmd::KeyUp{key_of(e.key.keysym.sym)});
             break;
         case SDL_MOUSEMOTION:
             // A widget held by the mouse (a slider dragged out over the panel) keeps it.
-            in_ui_ = over_ui(e.motion.x, e.motion.y) || (ImGui::IsAnyItemActive() && (e.motion.state & SDL_BUTTON_LMASK) != 0);
-            send(cmd::PointerMove{static_cast<double>(e.motion.x), static_cast<double>(e.motion.y), shift, alt, in_ui_});
+            in_ui_ = over_ui(e.motion.x, e.motion.y) ||
+                     (ImGui::IsAnyItemActive() && (e.motion.state & SDL_BUTTON_LMASK) != 0);
+            send(
+                cmd::PointerMove{static_cast<double>(e.motion.x), static_cast<double>(e.motion.y), shift, alt, in_ui_});
             break;
         case SDL_MOUSEBUTTONDOWN:
-            send(cmd::Press{static_cast<double>(e.button.x), static_cast<double>(e.button.y), button_of(e.button.button),
-                            over_ui(e.button.x, e.button.y), (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0});
+            send(cmd::Press{static_cast<double>(e.button.x), static_cast<double>(e.button.y),
+                            button_of(e.button.button), over_ui(e.button.x, e.button.y),
+                            (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0});
             break;
         case SDL_MOUSEBUTTONUP:
-            send(cmd::Release{static_cast<double>(e.button.x), static_cast<double>(e.button.y), button_of(e.button.button)});
+            send(cmd::Release{static_cast<double>(e.button.x), static_cast<double>(e.button.y),
+                              button_of(e.button.button)});
             break;
         case SDL_MOUSEWHEEL:
             if (e.wheel.y != 0) {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
-                send(cmd::Wheel{static_cast<double>(x), static_cast<double>(y), static_cast<double>(e.wheel.y), over_ui(x, y)});
+                send(cmd::Wheel{static_cast<double>(x), static_cast<double>(y), static_cast<double>(e.wheel.y),
+                                over_ui(x, y)});
             }
             break;
         default: break;
@@ -406,7 +415,9 @@ void Shell::draw_ui(const Shown& s, int w, int h) {
         side_panel(d_, side_, static_cast<float>(w) - width, width, static_cast<float>(h), queued_);
     } else {
         ImGui::SetNextWindowPos(ImVec2(static_cast<float>(w) - 4, 4), 0, ImVec2(1, 0));
-        ImGui::Begin("##show", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+        ImGui::Begin("##show", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoSavedSettings);
         if (ImGui::Button("<< panel (Tab)")) queued_.push_back(cmd::ShowSidePanel{true, s.side_width});
         ImGui::End();
     }
@@ -420,8 +431,8 @@ void Shell::draw_ui(const Shown& s, int w, int h) {
     for (const ImGuiWindow* win : ImGui::GetCurrentContext()->Windows)
         if (win->Active && !win->Hidden && !win->IsFallbackWindow &&
             !(win->Flags & (ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_ChildWindow)))
-            ui_rects_.push_back({static_cast<int>(win->Pos.x), static_cast<int>(win->Pos.y), static_cast<int>(std::ceil(win->Size.x)),
-                                 static_cast<int>(std::ceil(win->Size.y))});
+            ui_rects_.push_back({static_cast<int>(win->Pos.x), static_cast<int>(win->Pos.y),
+                                 static_cast<int>(std::ceil(win->Size.x)), static_cast<int>(std::ceil(win->Size.y))});
 }
 
 void Shell::upload(const std::vector<PixelRect>& dirty) {
@@ -431,7 +442,8 @@ void Shell::upload(const std::vector<PixelRect>& dirty) {
     for (const PixelRect& r : dirty) {
         if (!data) break;
         const SDL_Rect rect{r.x, r.y, r.width, r.height};
-        SDL_UpdateTexture(texture_.get(), &rect, data + static_cast<size_t>(r.y) * stride + static_cast<size_t>(r.x) * 4, stride);
+        SDL_UpdateTexture(texture_.get(), &rect,
+                          data + static_cast<size_t>(r.y) * stride + static_cast<size_t>(r.x) * 4, stride);
     }
 }
 
@@ -439,7 +451,9 @@ void Shell::upload(const std::vector<PixelRect>& dirty) {
 // where the panel lies, and every triangle Dear ImGui drew over it.
 std::vector<char> screen_bytes(int w, int h, const SDL_Rect& target, const SDL_Rect& area, const ImDrawData* ui) {
     std::vector<char> bytes;
-    const auto add = [&](const void* p, size_t n) { bytes.insert(bytes.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n); };
+    const auto add = [&](const void* p, size_t n) {
+        bytes.insert(bytes.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
+    };
     const int place[] = {w, h, target.x, target.y, target.w, target.h, area.w, area.h};
     add(place, sizeof place);
     for (int i = 0; ui && i < ui->CmdListsCount; ++i) {
@@ -462,8 +476,8 @@ std::vector<char> screen_bytes(int w, int h, const SDL_Rect& target, const SDL_R
 bool Shell::present() {
     Shown s = d_.shown();
     if (!texture_ || texture_w_ != s.layout.width || texture_h_ != s.layout.height) {
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s.layout.width,
-                                         s.layout.height));
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         s.layout.width, s.layout.height));
         if (!texture_) throw std::runtime_error(std::string("cannot make the panel's texture: ") + SDL_GetError());
         texture_w_ = s.layout.width;
         texture_h_ = s.layout.height;
@@ -486,8 +500,8 @@ bool Shell::present() {
     ImGui::Render();
     show_pointer(s);
     refresh_title(s);
-    const SDL_Rect target{static_cast<int>(std::lround(s.layout.origin_x)), static_cast<int>(std::lround(s.layout.origin_y)),
-                          s.layout.width, s.layout.height};
+    const SDL_Rect target{static_cast<int>(std::lround(s.layout.origin_x)),
+                          static_cast<int>(std::lround(s.layout.origin_y)), s.layout.width, s.layout.height};
     // Zoomed in or panned, the panel stays out from under the side panel.
     const SDL_Rect area{0, 0, s.area_width, h};
     std::vector<char> shown = screen_bytes(w, h, target, area, ImGui::GetDrawData());
@@ -518,7 +532,8 @@ void Shell::present_waiting() {
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 110, 100, 255));
     ImGui::TextWrapped("%s", d_.start_error().c_str());
     ImGui::PopStyleColor();
-    ImGui::TextWrapped("Waiting for %s to be mended: the window shows it as soon as it reads. Esc quits.", d_.panel_path().c_str());
+    ImGui::TextWrapped("Waiting for %s to be mended: the window shows it as soon as it reads. Esc quits.",
+                       d_.panel_path().c_str());
     ImGui::End();
     ImGui::Render();
     SDL_SetRenderDrawColor(renderer_.get(), 24, 25, 28, 255);
@@ -563,14 +578,15 @@ void Shell::open() {
         screen_w = mode.w;
         screen_h = mode.h;
     }
-    const int pw = d_.loaded() ? d_.session().window().width : 800, ph = d_.loaded() ? d_.session().window().height : 600;
-    Layout first = options_.scale
-                       ? fit_panel(pw, ph, 0, 0, options_.scale)
-                       : fit_panel(pw, ph, std::max(200, screen_w * 9 / 10 - kSideWidth), std::max(200, screen_h * 9 / 10),
-                                   std::nullopt);
+    const int pw = d_.loaded() ? d_.session().window().width : 800,
+              ph = d_.loaded() ? d_.session().window().height : 600;
+    Layout first = options_.scale ? fit_panel(pw, ph, 0, 0, options_.scale)
+                                  : fit_panel(pw, ph, std::max(200, screen_w * 9 / 10 - kSideWidth),
+                                              std::max(200, screen_h * 9 / 10), std::nullopt);
     if (!options_.scale && first.scale > 1) first = fit_panel(pw, ph, 0, 0, 1.0);
-    window_.reset(SDL_CreateWindow("wexpanel view", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width + kSideWidth,
-                                   std::max(first.height, kMinHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+    window_.reset(SDL_CreateWindow("wexpanel view", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   first.width + kSideWidth, std::max(first.height, kMinHeight),
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     // Presents wait for the display's refresh where the driver can; elsewhere
     // the loop keeps its own 60 Hz deadline.
@@ -640,7 +656,9 @@ double Shell::wait_for_change(double now, bool owed) const {
 void Shell::loop() {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 started = SDL_GetPerformanceCounter();
-    const auto seconds_at = [&](Uint64 at) { return static_cast<double>(at - started) / static_cast<double>(frequency); };
+    const auto seconds_at = [&](Uint64 at) {
+        return static_cast<double>(at - started) / static_cast<double>(frequency);
+    };
     Uint64 last = started;
     constexpr int kFramesPerEvent = 3;
     int owed = kFramesPerEvent, presents = 0;
@@ -664,7 +682,8 @@ void Shell::loop() {
         for (Command& c : std::exchange(queued_, {})) send(c);
         const double t_s = seconds_at(now);
         if (d_.running() && !d_.loaded()) present_waiting();
-        if (d_.running() && d_.loaded() && (d_.session().host().time() != sim_shown || owed > 0) && (vsync_ || t_s >= next_frame_)) {
+        if (d_.running() && d_.loaded() && (d_.session().host().time() != sim_shown || owed > 0) &&
+            (vsync_ || t_s >= next_frame_)) {
             sim_shown = d_.session().host().time();
             if (present()) ++presents;
             owed = std::max(0, owed - 1);
@@ -674,7 +693,8 @@ void Shell::loop() {
             timings_.presents = std::exchange(presents, 0);
             presents_since = t_s;
         }
-        if (options_.quit_after > 0 && t_s >= options_.quit_after && d_.running()) send(cmd::Close{"--quit-after", false});
+        if (options_.quit_after > 0 && t_s >= options_.quit_after && d_.running())
+            send(cmd::Close{"--quit-after", false});
     }
 }
 
@@ -689,8 +709,8 @@ void Shell::opened() {
 
 int run_view(const ViewOptions& options, const BitmapStore& bitmaps, std::ostream& out) {
     if (const std::string problem = display_problem(); !problem.empty()) throw std::runtime_error(problem);
-    DesignerOptions d{options.source, options.scale, options.shots, options.poll_files, options.edit, options.record,
-                      options.new_panel, user_config_folder()};
+    DesignerOptions d{options.source, options.scale,  options.shots,     options.poll_files,
+                      options.edit,   options.record, options.new_panel, user_config_folder()};
     Designer designer(d, bitmaps, out);
     // Stopped by SDL's own handlers, SIGINT and SIGTERM would end the loop
     // before the designer could keep the edits: the shell takes them itself.

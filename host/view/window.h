@@ -31,12 +31,12 @@ namespace wex::view {
 
 struct ViewOptions {
     SessionSource source;
-    std::optional<double> scale;     // fixed scale; default: fit the window
-    std::string shots = ".";         // where S writes its pictures
-    double quit_after = 0;           // > 0: close after this many wall-clock seconds
-    bool poll_files = false;         // watch by modification times, not inotify
-    bool edit = false;               // start in edit mode
-    std::string record;              // record the session into this scenario file
+    std::optional<double> scale;                   // fixed scale; default: fit the window
+    std::string shots = ".";                       // where S writes its pictures
+    double quit_after = 0;                         // > 0: close after this many wall-clock seconds
+    bool poll_files = false;                       // watch by modification times, not inotify
+    bool edit = false;                             // start in edit mode
+    std::string record;                            // record the session into this scenario file
     std::optional<std::pair<int, int>> new_panel;  // --new: the main window's size
 };
 

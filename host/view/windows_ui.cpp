@@ -107,7 +107,8 @@ void window_keys_section(const Designer& d, WindowsUiState& st, Commands& out) {
     if (w.virtual_cockpit) {
         ImGui::SetNextItemWidth(200);
         ImGui::InputInt2("pixel_size", st.pixels);
-        if (ImGui::IsItemDeactivatedAfterEdit()) keys.pixel_w = st.pixels[0], keys.pixel_h = st.pixels[1], send(keys, out);
+        if (ImGui::IsItemDeactivatedAfterEdit())
+            keys.pixel_w = st.pixels[0], keys.pixel_h = st.pixels[1], send(keys, out);
         ImGui::SetNextItemWidth(200);
         ImGui::InputText("texture", st.texture.data(), st.texture.size());
         if (ImGui::IsItemDeactivatedAfterEdit()) keys.texture = st.texture.data(), send(keys, out);
@@ -115,7 +116,8 @@ void window_keys_section(const Designer& d, WindowsUiState& st, Commands& out) {
     if (!w.virtual_cockpit) {  // a texture has no place on the screen
         int position = w.position;
         ImGui::SetNextItemWidth(90);
-        if (ImGui::InputInt("position", &position) && position >= 0 && position <= 8) keys.position = position, send(keys, out);
+        if (ImGui::InputInt("position", &position) && position >= 0 && position <= 8)
+            keys.position = position, send(keys, out);
         ImGui::SameLine();
         bool visible = w.visible;
         if (ImGui::Checkbox("visible", &visible)) keys.visible = visible, send(keys, out);

@@ -44,7 +44,6 @@ namespace {
 constexpr double kPictureScale = 0.5;
 constexpr double kSettleSeconds = 2.0;
 
-
 std::vector<uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
 
 // [SECTION] Pictures ------------------------------------------------------------------
@@ -71,8 +70,8 @@ Image picture(const Renderer& renderer, const Frame& frame, const std::vector<Cl
 
 struct SpotReport {
     ClickSpot spot;
-    int shadowed_by = -1;                     // an earlier rectangle covers it whole
-    std::vector<KeyEventRecord> sent;         // on one click from rest
+    int shadowed_by = -1;              // an earlier rectangle covers it whole
+    std::vector<KeyEventRecord> sent;  // on one click from rest
 };
 
 // A point that hits this rectangle and no earlier one, or nothing.
@@ -163,8 +162,8 @@ std::string page(const GaugeFacts& f, const std::map<int32_t, std::vector<std::s
     std::ostringstream when;
     when << std::fixed << std::setprecision(0) << moment.seconds;
     p << "| At rest | The demo flight at " << when.str() << " s | Click spots |\n|---|---|---|\n";
-    p << "| ![" << f.name << " at rest](" << f.name << "-rest.png) | ![" << f.name << " during the demo flight](" << f.name
-      << "-moment.png) | ![" << f.name << " with its click spots](" << f.name << "-spots.png) |\n\n";
+    p << "| ![" << f.name << " at rest](" << f.name << "-rest.png) | ![" << f.name << " during the demo flight]("
+      << f.name << "-moment.png) | ![" << f.name << " with its click spots](" << f.name << "-spots.png) |\n\n";
     p << "At rest: every token at its default, after " << kSettleSeconds << " s. During the flight: `panels/demo/"
       << moment.flight.filename().string() << "` played on this gauge alone up to " << when.str()
       << " s. Pictures at half size.\n\n";
@@ -206,8 +205,10 @@ std::string page(const GaugeFacts& f, const std::map<int32_t, std::vector<std::s
             const ClickSpot& s = r.spot;
             p << "| " << s.rect << " | " << s.box.x << ", " << s.box.y << ", " << s.box.width << " x " << s.box.height
               << " | " << pointer_name(pointer_for(s.cursor)) << " | "
-              << (!s.acts ? "never" : s.repeats ? "repeats while held" : "once per click") << (s.handler ? ", handler" : "")
-              << " | ";
+              << (!s.acts     ? "never"
+                  : s.repeats ? "repeats while held"
+                              : "once per click")
+              << (s.handler ? ", handler" : "") << " | ";
             if (r.shadowed_by >= 0) {
                 p << "nothing: rectangle " << r.shadowed_by << " covers it";
             } else if (r.sent.empty()) {
@@ -220,7 +221,8 @@ std::string page(const GaugeFacts& f, const std::map<int32_t, std::vector<std::s
                 for (size_t n = 0; n < order.size(); ++n) {
                     const int c = sent[order[n]];
                     p << (n ? "; " : "")
-                      << key_event_line(order[n].first, order[n].second, c > 1 ? std::optional<int>(c) : std::nullopt, true);
+                      << key_event_line(order[n].first, order[n].second, c > 1 ? std::optional<int>(c) : std::nullopt,
+                                        true);
                 }
             }
             p << " |\n";
@@ -238,8 +240,8 @@ std::string page(const GaugeFacts& f, const std::map<int32_t, std::vector<std::s
                     rects += (rects.empty() ? "rectangle " : ", ") + std::to_string(r.spot.rect);
                     break;
                 }
-        p << "- " << event_text(e) << (rects.empty() ? "" : " from " + rects) << (k ? std::string(": ") + k->effect : "")
-          << "\n";
+        p << "- " << event_text(e) << (rects.empty() ? "" : " from " + rects)
+          << (k ? std::string(": ") + k->effect : "") << "\n";
     }
     return p.str();
 }
@@ -253,9 +255,9 @@ std::string index_page(const std::vector<GaugeFacts>& gauges) {
          "```\n\nand commit what changed; a test fails while they are stale.\n\n";
     p << "| Gauge | | Size | Help id | Tokens read | Key events sent |\n|---|---|---|---|---|---|\n";
     for (const GaugeFacts& g : gauges) {
-        p << "| [" << g.name << "](" << g.name << ".md) | <img src=\"" << g.name << "-rest.png\" width=\"80\" alt=\"\"> | "
-          << g.info.width << " x " << g.info.height << " | " << hex(g.info.help_id) << " | "
-          << g.info.tokens_read.size() << " | ";
+        p << "| [" << g.name << "](" << g.name << ".md) | <img src=\"" << g.name
+          << "-rest.png\" width=\"80\" alt=\"\"> | " << g.info.width << " x " << g.info.height << " | "
+          << hex(g.info.help_id) << " | " << g.info.tokens_read.size() << " | ";
         std::string events;
         for (uint32_t e : g.info.events_sent) {
             const KeyEventInfo* k = find_key_event(e);
@@ -276,12 +278,15 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
         FreshHost host(bitmaps);
         names = host.gauge_names();
         for (const auto& n : only)
-            if (!host.has_gauge(n)) throw std::invalid_argument("--gauge " + n + ": " + unknown_gauge_message(n, host.gauge_names()));
+            if (!host.has_gauge(n))
+                throw std::invalid_argument("--gauge " + n + ": " + unknown_gauge_message(n, host.gauge_names()));
     }
     // Each picture is drawn on a host of its own, on a copy of the module as
     // loaded, so a page is the same whichever others are asked for. The index
     // always lists every gauge.
-    const auto wanted = [&](const std::string& n) { return only.empty() || std::find(only.begin(), only.end(), n) != only.end(); };
+    const auto wanted = [&](const std::string& n) {
+        return only.empty() || std::find(only.begin(), only.end(), n) != only.end();
+    };
     const Scenario flight = Scenario::load(moment.flight);
 
     std::vector<CatalogueFile> files;
@@ -339,7 +344,8 @@ std::vector<CatalogueFile> make_catalogue(const BitmapStore& bitmaps, const Cata
         files.push_back({"demo-panel.png", canvas->image().png()});
     }
     files.push_back({"index.md", bytes_of(index_page(facts))});
-    std::sort(files.begin(), files.end(), [](const CatalogueFile& a, const CatalogueFile& b) { return a.name < b.name; });
+    std::sort(files.begin(), files.end(),
+              [](const CatalogueFile& a, const CatalogueFile& b) { return a.name < b.name; });
     return files;
 }
 

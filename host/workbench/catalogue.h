@@ -61,6 +61,7 @@ CatalogueDifference compare_catalogue(const std::vector<CatalogueFile>& files, c
 // written. Files the catalogue no longer makes are left for the caller to
 // name (compare first). Files are read and written under host/render/files.h's
 // rules (regular files only, within a size).
-int write_catalogue(const std::vector<CatalogueFile>& files, const std::filesystem::path& folder, OutputRules rules = {});
+int write_catalogue(const std::vector<CatalogueFile>& files, const std::filesystem::path& folder,
+                    OutputRules rules = {});
 
 }  // namespace wex

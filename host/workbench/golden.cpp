@@ -99,17 +99,18 @@ GoldenSet read_golden_manifest(const fs::path& folder) {
             has_scenario = true;
         } else if (k == "window") {
             if (auto s = node.as_string()) set.window = s->get();
-            else if (auto i = node.as_integer(); i && i->get() >= 0 && i->get() < 100) set.window = std::to_string(i->get());
+            else if (auto i = node.as_integer(); i && i->get() >= 0 && i->get() < 100)
+                set.window = std::to_string(i->get());
             else r.fail(node, "window must be a window's number, title or ident");
         } else if (k == "times") {
             const toml::array* a = node.as_array();
             if (!a || a->empty()) r.fail(node, "times must be a list of seconds, such as [0, 12.5, 54]");
-            if (a->size() > kGoldenTimeLimit)
-                r.fail(node, "more than " + std::to_string(kGoldenTimeLimit) + " times");
+            if (a->size() > kGoldenTimeLimit) r.fail(node, "more than " + std::to_string(kGoldenTimeLimit) + " times");
             for (const toml::node& t : *a) {
                 const double s = r.number(t, "a time");
                 if (s < 0 || s > kScenarioTimeLimit)
-                    r.fail(t, "time " + number_text(s) + " must lie between 0 and " + number_text(kScenarioTimeLimit) + " seconds");
+                    r.fail(t, "time " + number_text(s) + " must lie between 0 and " + number_text(kScenarioTimeLimit) +
+                                  " seconds");
                 set.times.push_back(s);
             }
             has_times = true;
@@ -138,7 +139,8 @@ GoldenSet read_golden_manifest(const fs::path& folder) {
         } else {
             const auto near = nearest_name(k, kKeys);
             r.fail(node, "unknown key \"" + k + "\"" +
-                             (near ? " (did you mean \"" + *near + "\"?)" : " (expected panel, scenario, window, times, scale, tolerance)"));
+                             (near ? " (did you mean \"" + *near + "\"?)"
+                                   : " (expected panel, scenario, window, times, scale, tolerance)"));
         }
     }
     if (!has_panel || !has_scenario || !has_times) r.fail(0, "a manifest needs panel, scenario and times");
@@ -202,18 +204,22 @@ std::string golden_manifest_text(const GoldenSet& set) {
 void check_golden_values(const GoldenSet& set, const std::string& what) {
     const std::string lead = what.empty() ? "" : what + ": ";
     if (set.times.empty()) throw GoldenError(lead + "no times to check");
-    if (set.times.size() > kGoldenTimeLimit) throw GoldenError(lead + "more than " + std::to_string(kGoldenTimeLimit) + " times");
+    if (set.times.size() > kGoldenTimeLimit)
+        throw GoldenError(lead + "more than " + std::to_string(kGoldenTimeLimit) + " times");
     std::map<std::string, double> names;
     for (double t : set.times) {
         if (!(t >= 0 && t <= kScenarioTimeLimit))
-            throw GoldenError(lead + "time " + number_text(t) + " must lie between 0 and " + number_text(kScenarioTimeLimit) + " seconds");
+            throw GoldenError(lead + "time " + number_text(t) + " must lie between 0 and " +
+                              number_text(kScenarioTimeLimit) + " seconds");
         const auto [at, fresh] = names.emplace(golden_time_text(t), t);
         if (!fresh)
             throw GoldenError(lead + "times " + number_text(at->second) + " and " + number_text(t) +
                               " are the same to the millisecond (one picture)");
     }
-    if (!(set.scale >= 0.05 && set.scale <= 8)) throw GoldenError(lead + "scale " + number_text(set.scale) + " must lie between 0.05 and 8");
-    if (set.tolerance.channel < 0 || set.tolerance.channel > 255) throw GoldenError(lead + "the channel tolerance must lie between 0 and 255");
+    if (!(set.scale >= 0.05 && set.scale <= 8))
+        throw GoldenError(lead + "scale " + number_text(set.scale) + " must lie between 0.05 and 8");
+    if (set.tolerance.channel < 0 || set.tolerance.channel > 255)
+        throw GoldenError(lead + "the channel tolerance must lie between 0 and 255");
     if (set.tolerance.pixels < 0) throw GoldenError(lead + "the pixel tolerance must be 0 or more");
 }
 
@@ -228,7 +234,8 @@ std::string golden_time_text(double seconds) {
 
 std::string golden_file_name(int window, double seconds, const std::string& suffix) {
     std::ostringstream s;
-    s << "Window" << std::setw(2) << std::setfill('0') << window << "-" << golden_time_text(seconds) << suffix << ".png";
+    s << "Window" << std::setw(2) << std::setfill('0') << window << "-" << golden_time_text(seconds) << suffix
+      << ".png";
     return s.str();
 }
 
@@ -246,9 +253,10 @@ Tolerance parse_tolerance(const std::string& text) {
     const auto channel = whole_number(text.substr(0, comma));
     const auto pixels = comma == std::string::npos ? std::optional<long long>(0) : whole_number(text.substr(comma + 1));
     if (!channel || !pixels || *channel > 255)
-        throw GoldenError("--tolerance " + text +
-                          ": expected CHANNEL[,PIXELS]: how far a channel may differ (0 to 255), and how many pixels may "
-                          "differ more (default 0)");
+        throw GoldenError(
+            "--tolerance " + text +
+            ": expected CHANNEL[,PIXELS]: how far a channel may differ (0 to 255), and how many pixels may "
+            "differ more (default 0)");
     return {static_cast<int>(*channel), *pixels};
 }
 
@@ -270,7 +278,8 @@ std::vector<double> parse_times(const std::string& text) {
 std::optional<std::pair<uint32_t, uint32_t>> png_header_size(std::string_view front) {
     // The signature, then the IHDR chunk: its length (13), its type, width, height.
     static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
-    if (front.size() < kPngHeaderBytes || front.compare(0, 16, std::string_view(kSignature, 16)) != 0) return std::nullopt;
+    if (front.size() < kPngHeaderBytes || front.compare(0, 16, std::string_view(kSignature, 16)) != 0)
+        return std::nullopt;
     const auto word = [&](size_t at) {
         uint32_t v = 0;
         for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(front[at + i]);

@@ -44,10 +44,10 @@ constexpr const char* kGoldenManifest = "check.toml";
 constexpr size_t kGoldenTimeLimit = 1000;
 
 struct GoldenSet {
-    std::filesystem::path folder;    // where the pictures are
-    std::filesystem::path panel;     // resolved: relative to the working folder, or absolute
+    std::filesystem::path folder;  // where the pictures are
+    std::filesystem::path panel;   // resolved: relative to the working folder, or absolute
     std::filesystem::path scenario;
-    std::string window;              // as --window takes it; empty = the first visible
+    std::string window;  // as --window takes it; empty = the first visible
     std::vector<double> times;
     double scale = 1;
     Tolerance tolerance;
@@ -82,9 +82,9 @@ std::optional<std::pair<uint32_t, uint32_t>> png_header_size(std::string_view fr
 struct GoldenVerdict {
     enum class Kind { Matches, Missing, Differs, Written, Unchanged };
     Kind kind = Kind::Matches;
-    std::string line;         // what check says of it; empty for a match or a golden left as it was
+    std::string line;            // what check says of it; empty for a match or a golden left as it was
     std::filesystem::path made;  // the golden it wrote where none was (--update), for taking back
-    std::string write_error;  // the pictures beside a golden that differs could not be written: why
+    std::string write_error;     // the pictures beside a golden that differs could not be written: why
 };
 
 // Compares `picture`, window `window` at `seconds`, with its golden in

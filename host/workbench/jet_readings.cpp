@@ -33,15 +33,40 @@ struct JetDial {
 
 const std::vector<JetDial>& jet_dials() {
     static const std::vector<JetDial> dials = {
-        {"JETRPM", "WEXRPM", "percent", rpm_needle, rpm_table, jet_rpm_table,
+        {"JETRPM",
+         "WEXRPM",
+         "percent",
+         rpm_needle,
+         rpm_table,
+         jet_rpm_table,
          {{0, "0"}, {20, "20"}, {40, "40"}, {60, "60"}, {80, "80"}, {100, "100"}, {110, "110"}}},
-        {"JETTorque", "WEXTorque", "percent", torque_needle, torque_table, jet_torque_table,
+        {"JETTorque",
+         "WEXTorque",
+         "percent",
+         torque_needle,
+         torque_table,
+         jet_torque_table,
          {{0, "0"}, {20, "20"}, {40, "40"}, {60, "60"}, {80, "80"}, {100, "100"}, {120, "120"}}},
-        {"JETEGT", "WEXEGT", "\u00b0C x 100", egt_needle, egt_table, jet_egt_table,
+        {"JETEGT",
+         "WEXEGT",
+         "\u00b0C x 100",
+         egt_needle,
+         egt_table,
+         jet_egt_table,
          {{2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {6.5, "6.5"}, {7, "7"}, {7.7, "7.7"}, {8, "8"}, {9, "9"}}},
-        {"JETOilTemp", "WEXOilTemp", "\u00b0C", oil_temp_needle, oil_temp_table, jet_oil_temp_table,
+        {"JETOilTemp",
+         "WEXOilTemp",
+         "\u00b0C",
+         oil_temp_needle,
+         oil_temp_table,
+         jet_oil_temp_table,
          {{-50, "-50"}, {0, "0"}, {50, "50"}, {100, "100"}, {150, "150"}}},
-        {"JETOil", "WEXOil", "bar", oil_needle, oil_table, jet_oil_table,
+        {"JETOil",
+         "WEXOil",
+         "bar",
+         oil_needle,
+         oil_table,
+         jet_oil_table,
          {{0, "0"}, {2, "2"}, {4, "4"}, {6, "6"}, {8, "8"}, {10, "10"}}},
     };
     return dials;
@@ -80,8 +105,7 @@ std::optional<double> jet_reading_at(std::span<const NonlinearityEntry> wex_tabl
         const auto before = [&](double end) { return increasing ? mark < end : mark > end; };
         if (past(wv[n - 1]) && wv[n - 1] != wv[n - 2])
             angle = wa[n - 1] + (mark - wv[n - 1]) * (wa[n - 1] - wa[n - 2]) / (wv[n - 1] - wv[n - 2]);
-        else if (before(wv[0]) && wv[1] != wv[0])
-            angle = wa[0] + (mark - wv[0]) * (wa[1] - wa[0]) / (wv[1] - wv[0]);
+        else if (before(wv[0]) && wv[1] != wv[0]) angle = wa[0] + (mark - wv[0]) * (wa[1] - wa[0]) / (wv[1] - wv[0]);
     }
 
     // The same direction along the JET table, whose angles start at its first entry.

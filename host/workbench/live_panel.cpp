@@ -32,8 +32,10 @@ LivePanel LivePanel::open(Host& host, const std::string& file, const std::string
 }
 
 LivePanel LivePanel::single(Host& host, const std::string& gauge) {
-    if (!host.has_gauge(gauge)) throw PanelError("--gauge " + gauge + ": " + unknown_gauge_message(gauge, host.gauge_names()));
-    return place(host, std::make_unique<Panel>(parse_panel("[Window00]\ngauge00=WEX!" + gauge + ", 0, 0\n", gauge)), "");
+    if (!host.has_gauge(gauge))
+        throw PanelError("--gauge " + gauge + ": " + unknown_gauge_message(gauge, host.gauge_names()));
+    return place(host, std::make_unique<Panel>(parse_panel("[Window00]\ngauge00=WEX!" + gauge + ", 0, 0\n", gauge)),
+                 "");
 }
 
 LivePanel LivePanel::of(Host& host, const Panel& panel, const std::string& which) {
@@ -58,7 +60,8 @@ bool LivePanel::relayout(Host& host, const Panel& edited) {
             const GaugeInfo info = host.gauge_info(g.gauge);
             if (g.width <= 0 || g.height <= 0 || info.width <= 0 || info.height <= 0) {
                 for (size_t i = 0; i < instances.size(); ++i)
-                    if (instances[i] >= 0 && std::find(instances_.begin(), instances_.end(), instances[i]) == instances_.end())
+                    if (instances[i] >= 0 &&
+                        std::find(instances_.begin(), instances_.end(), instances[i]) == instances_.end())
                         host.remove_gauge(instances[i]);
                 throw PanelError(panel->file + ":" + std::to_string(g.placement->line) + ": " + g.gauge +
                                  ": no size known (its background bitmap is missing)");

@@ -115,8 +115,7 @@ std::string click_miss(const GaugeHeader* gauge, const std::string& name, double
     if (nearest)
         s << " (the nearest is rectangle " << nearest->rect << " at " << nearest->box.x << "," << nearest->box.y << ", "
           << nearest->box.width << "x" << nearest->box.height << ")";
-    else
-        s << " (it has none)";
+    else s << " (it has none)";
     return s.str();
 }
 

@@ -29,14 +29,14 @@ struct Box {
 
 // One child rectangle of a gauge: where it is and what it does.
 struct ClickSpot {
-    int rect = 0;          // its index among the gauge's mouse records (as `wexpanel click` counts)
-    Box box;               // in gauge pixels
+    int rect = 0;  // its index among the gauge's mouse records (as `wexpanel click` counts)
+    Box box;       // in gauge pixels
     int cursor = kCursorNone;
     bool acts = false;     // has the left-button flag
     bool repeats = false;  // acts again while held
     uint32_t event = 0;    // the key event it sends itself; 0 when a handler acts
     bool handler = false;
-    std::string label;     // the event's name, "handler", or "inactive"
+    std::string label;  // the event's name, "handler", or "inactive"
 };
 
 std::vector<ClickSpot> click_spots(const GaugeHeader* gauge);

@@ -111,14 +111,10 @@ NavStation read_station(const Reader& r, const toml::node& sn) {
         if (skey == "type") {
             auto s = sv.as_string();
             const std::string type = s ? s->get() : "";
-            if (type == "vor")
-                station.kind = NavStation::Kind::Vor;
-            else if (type == "ils")
-                station.kind = NavStation::Kind::Ils;
-            else if (type == "dme")
-                station.kind = NavStation::Kind::Dme;
-            else
-                r.fail(sv, "a station's type is \"vor\", \"ils\" or \"dme\"");
+            if (type == "vor") station.kind = NavStation::Kind::Vor;
+            else if (type == "ils") station.kind = NavStation::Kind::Ils;
+            else if (type == "dme") station.kind = NavStation::Kind::Dme;
+            else r.fail(sv, "a station's type is \"vor\", \"ils\" or \"dme\"");
             has_type = true;
         } else if (skey == "ident") {
             auto s = sv.as_string();
@@ -164,7 +160,8 @@ NavStation read_station(const Reader& r, const toml::node& sn) {
                            "course, glideslope, runway, range, dme)");
         }
     }
-    if (!has_type || !has_frequency || !has_east || !has_north) r.fail(sn, "a station needs type, frequency, east and north");
+    if (!has_type || !has_frequency || !has_east || !has_north)
+        r.fail(sn, "a station needs type, frequency, east and north");
     if (station.kind == NavStation::Kind::Ils && !has_course) r.fail(sn, "an ils station needs its localizer's course");
     if (station.kind != NavStation::Kind::Ils && (has_course || has_runway))
         r.fail(sn, "only an ils station has a course and a runway (a VOR's course is the pilot's selector)");
@@ -185,12 +182,9 @@ NavigationSpec read_navigation(const Reader& r, const toml::node& node) {
             if (!a) r.fail(value, "aircraft must be a table { east, north } in nautical miles");
             for (const auto& [ak, av] : *a) {
                 const std::string akey(ak.str());
-                if (akey == "east")
-                    spec.east = r.number(av, "the aircraft's east");
-                else if (akey == "north")
-                    spec.north = r.number(av, "the aircraft's north");
-                else
-                    r.fail(av, "unknown key \"" + akey + "\" in aircraft (expected east, north)");
+                if (akey == "east") spec.east = r.number(av, "the aircraft's east");
+                else if (akey == "north") spec.north = r.number(av, "the aircraft's north");
+                else r.fail(av, "unknown key \"" + akey + "\" in aircraft (expected east, north)");
             }
         } else if (k == "station") {
             const toml::array* list = value.as_array();
@@ -293,15 +287,15 @@ void read_click(const Reader& r, const toml::node& node, Event& ev) {
 void read_key(const Reader& r, const toml::node& node, Event& ev) {
     ev.kind = Event::Kind::Key;
     const KeyEventInfo* info = nullptr;
-    if (auto s = node.as_string())
-        info = find_key_event(std::string_view(s->get()));
+    if (auto s = node.as_string()) info = find_key_event(std::string_view(s->get()));
     else if (auto i = node.as_integer(); i && i->get() >= 0 && i->get() <= UINT32_MAX)
         info = find_key_event(static_cast<uint32_t>(i->get()));
     if (!info) {
         std::string which;
         if (auto s = node.as_string()) which = "\"" + s->get() + "\"";
         else if (auto i = node.as_integer())
-            which = i->get() >= 0 && i->get() <= UINT32_MAX ? hex(static_cast<uint32_t>(i->get())) : std::to_string(i->get());
+            which = i->get() >= 0 && i->get() <= UINT32_MAX ? hex(static_cast<uint32_t>(i->get()))
+                                                            : std::to_string(i->get());
         else which = "(not a name or a number)";
         const auto s = node.as_string();
         const std::string near = s ? near_key_event_hint(s->get()) : "";
@@ -338,7 +332,9 @@ Modifiers read_action(const Reader& r, const toml::node& en, const toml::table& 
         if (k == "set" || k == "ramp") read_values(r, k, node, ev);
         else if (k == "click") read_click(r, node, ev);
         else if (k == "key") read_key(r, node, ev);
-        else r.fail(node, "unknown key \"" + k + "\" in an event (expected time, set, ramp, over, click, key, parameter)");
+        else
+            r.fail(node,
+                   "unknown key \"" + k + "\" in an event (expected time, set, ramp, over, click, key, parameter)");
     }
     if (actions > 1) r.fail(en, "an event does one thing: set, ramp, click or key");
     return m;
@@ -376,8 +372,8 @@ public:
 
     void check_time(const toml::node& time_node, const Event& ev) const {
         if (ev.time < previous_time_)
-            r_.fail(time_node, "time goes backwards: " + seconds_text(ev.time) + " after " + seconds_text(previous_time_) +
-                                   " (line " + std::to_string(previous_line_) + ")");
+            r_.fail(time_node, "time goes backwards: " + seconds_text(ev.time) + " after " +
+                                   seconds_text(previous_time_) + " (line " + std::to_string(previous_line_) + ")");
     }
 
     void check_hold(const Event& ev) {

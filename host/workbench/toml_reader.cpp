@@ -20,8 +20,9 @@ namespace wex {
 void toml_check_failed(const char* check) {
     // Thrown as the reader's own refusal, which read_toml reports; where in
     // the text is not known here.
-    throw toml::parse_error(("the TOML reader cannot read a value here (its check " + std::string(check) + " fails)").c_str(),
-                            toml::source_region{});
+    throw toml::parse_error(
+        ("the TOML reader cannot read a value here (its check " + std::string(check) + " fails)").c_str(),
+        toml::source_region{});
 }
 
 namespace {
@@ -59,10 +60,10 @@ void check_table_headers(std::string_view plain, const std::string& file) {
         const bool bare = std::isalnum(static_cast<unsigned char>(first)) || first == '_' || first == '-';
         if (!bare && first != '"' && first != '\'' && first != ']')
             throw TomlError(file, line,
-                                std::string("a table header names its table: [name] or [[name]], not ") +
-                                    (first == '\n' || first == '\r' ? std::string("the end of the line")
-                                                                    : "\"" + std::string(1, first) + "\"") +
-                                    " after the brackets");
+                            std::string("a table header names its table: [name] or [[name]], not ") +
+                                (first == '\n' || first == '\r' ? std::string("the end of the line")
+                                                                : "\"" + std::string(1, first) + "\"") +
+                                " after the brackets");
         // The rest of the header line is its name.
         while (i + 1 < plain.size() && plain[i + 1] != '\n') ++i;
     }
@@ -164,7 +165,8 @@ void check_text(std::string_view text, const std::string& file) {
 
 // The characters the TOML reader's whitespace test cannot take (see above).
 bool troubles_the_toml_reader(uint32_t cp) {
-    return (cp >= 0xA1 && cp <= 0x499) || (cp >= 0x2CFE && cp <= 0x30F7 && cp != 0x3000) || (cp >= 0xFB26 && cp <= 0xFEFE);
+    return (cp >= 0xA1 && cp <= 0x499) || (cp >= 0x2CFE && cp <= 0x30F7 && cp != 0x3000) ||
+           (cp >= 0xFB26 && cp <= 0xFEFE);
 }
 
 // The text as the TOML reader gets it: what check_text() let through, with each

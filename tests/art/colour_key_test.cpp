@@ -55,8 +55,9 @@ TEST(ColourKey, NoPictureOverOthersFadesToBlackAtItsEdge) {
         if (!drawn_over_others(info) || !seen.insert(info.picture).second) continue;
         ++checked;
         const Fringe f = fringe(render_picture(info));
-        EXPECT_EQ(f.count, 0) << info.picture << ": " << f.count << " near-black pixels beside see-through ones, the first at "
-                              << f.first_x << "," << f.first_y;
+        EXPECT_EQ(f.count, 0) << info.picture << ": " << f.count
+                              << " near-black pixels beside see-through ones, the first at " << f.first_x << ","
+                              << f.first_y;
     }
     EXPECT_GT(checked, 0);
 }
@@ -130,7 +131,8 @@ TEST(ColourKey, CasesHaveNoDarkRimOverTheirSurroundings) {
     std::set<std::string> seen;
     int checked = 0;
     for (const BitmapInfo& info : bitmap_catalog()) {
-        if (info.role != BitmapRole::Background || !has_art(info.picture) || !seen.insert(info.picture).second) continue;
+        if (info.role != BitmapRole::Background || !has_art(info.picture) || !seen.insert(info.picture).second)
+            continue;
         const Dib d = render_picture(info);
         std::vector<char> outside(size_t(d.width) * d.height, 0);
         std::vector<std::pair<int, int>> todo;
@@ -156,13 +158,15 @@ TEST(ColourKey, CasesHaveNoDarkRimOverTheirSurroundings) {
                 bool rim = false;
                 for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                     const int nx = x + dx, ny = y + dy;
-                    if (nx >= 0 && ny >= 0 && nx < d.width && ny < d.height && outside[size_t(ny) * d.width + nx]) rim = true;
+                    if (nx >= 0 && ny >= 0 && nx < d.width && ny < d.height && outside[size_t(ny) * d.width + nx])
+                        rim = true;
                 }
                 if (!rim) continue;
                 if (dark++ == 0) first_x = x, first_y = y;
             }
         ++checked;
-        EXPECT_EQ(dark, 0) << info.picture << ": " << dark << " dark rim pixels, the first at " << first_x << "," << first_y;
+        EXPECT_EQ(dark, 0) << info.picture << ": " << dark << " dark rim pixels, the first at " << first_x << ","
+                           << first_y;
     }
     EXPECT_GT(checked, 15);
 }

@@ -60,11 +60,11 @@ TEST(DialKit, NumeralsStayTheClearanceInsideTheTickRing) {
         double size;
         double tick_length;
     } cases[] = {
-        {0, "0", 30, 20},        // lower left
-        {50, "50", 34, 30},      // straight up
-        {100, "100", 40, 12},    // lower right, wide
-        {25, "\u22125", 28, 25}, // a minus sign's wide ink
-        {75, "75", 60, 18},      // large
+        {0, "0", 30, 20},         // lower left
+        {50, "50", 34, 30},       // straight up
+        {100, "100", 40, 12},     // lower right, wide
+        {25, "\u22125", 28, 25},  // a minus sign's wide ink
+        {75, "75", 60, 18},       // large
     };
     TestDial d;
     for (const Case& c : cases) {

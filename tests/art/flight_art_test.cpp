@@ -31,8 +31,8 @@ Rgb at_polar(const Dib& d, double px, double py, double radius, double angle) {
 }
 
 double table_direction(const Needle& needle, const NonlinearityEntry& e) {
-    const double a = std::atan2(e.y - needle.header.position_y, e.x - needle.header.position_x) * 180 /
-                     std::numbers::pi;
+    const double a =
+        std::atan2(e.y - needle.header.position_y, e.x - needle.header.position_x) * 180 / std::numbers::pi;
     return a < 0 ? a + 360 : a;
 }
 
@@ -108,8 +108,7 @@ std::vector<DrumCase> drum_cases() {
                                    "digit 5", "digit 6", "digit 7", "digit 8", "digit 9"};
     for (int d = 0; d < 10; ++d) cases.push_back({digits[d], &altimeter_drum_thousands, (10.0 - d) * 1000, 1.5});
     cases.push_back({"end of the roll to the next 0", &altimeter_drum_thousands, 0, 1.5});
-    for (int d = 1; d < 10; ++d)
-        cases.push_back({digits[d], &altimeter_drum_ten_thousands, (10.0 - d) * 1000, 1.5});
+    for (int d = 1; d < 10; ++d) cases.push_back({digits[d], &altimeter_drum_ten_thousands, (10.0 - d) * 1000, 1.5});
     return cases;
 }
 
@@ -201,7 +200,8 @@ TEST(AltimeterDrums, TenThousandsShowsHatchingBelowTenThousandFeet) {
 // never covers a digit and the windows' surroundings are opaque.
 TEST(AltimeterDial, LeavesTheDrumWindowsOpen) {
     const Dib dial = picture(altimeter_background.header.bitmap_id);
-    for (const MovingImage* drum : {&altimeter_drum_hundreds, &altimeter_drum_thousands, &altimeter_drum_ten_thousands}) {
+    for (const MovingImage* drum :
+         {&altimeter_drum_hundreds, &altimeter_drum_thousands, &altimeter_drum_ten_thousands}) {
         const BitmapInfo* mask = find_bitmap(drum->header.bitmap_id + 1);
         const int x0 = drum->header.position_x, y0 = drum->header.position_y;
         for (int y = y0; y < y0 + mask->height; ++y)
@@ -262,7 +262,8 @@ TEST(AttitudeCase, BankScaleMarksTheLowerArc) {
     const double px = attitude_bank_pointer.header.position_x, py = attitude_bank_pointer.header.position_y;
     const double r = find_bitmap(attitude_sphere.header.bitmap_id + 1)->mask.r + 14;
     for (int side : {-1, 1}) {
-        for (int bank : {10, 20, 30, 45, 60}) EXPECT_TRUE(white(at_polar(case_, px, py, r, 90 + side * bank))) << side * bank;
+        for (int bank : {10, 20, 30, 45, 60})
+            EXPECT_TRUE(white(at_polar(case_, px, py, r, 90 + side * bank))) << side * bank;
         EXPECT_FALSE(white(at_polar(case_, px, py, r, 90 + side * 15))) << side * 15;
     }
     EXPECT_TRUE(white(at_polar(case_, px, py, r + 6, 90)));
@@ -341,8 +342,8 @@ TEST_P(DialMarks, LieOnEveryTableEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Flight, DialMarks,
                          ::testing::Values(DialCase{"vsi", &vsi_background, &vsi_needle, 194},
-                                           DialCase{"accelerometer", &accelerometer_background,
-                                                    &accelerometer_needle, 197},
+                                           DialCase{"accelerometer", &accelerometer_background, &accelerometer_needle,
+                                                    197},
                                            DialCase{"alpha", &alpha_background, &alpha_needle, 197}));
 
 // Between entries the marks follow the runtime's linear-in-value rule, not the
@@ -355,15 +356,15 @@ TEST(DialMarks, FollowTheTableBetweenEntries) {
     const double a10 = table_direction(accelerometer_needle, accelerometer_table[2]);
     const double sweep = std::fmod(a10 - a0 + 360, 360);
     EXPECT_GT(sweep, 180);
-    EXPECT_TRUE(white(at_polar(acc, accelerometer_needle.header.position_x, accelerometer_needle.header.position_y,
-                               197, a0 + sweep / 2)));
+    EXPECT_TRUE(white(at_polar(acc, accelerometer_needle.header.position_x, accelerometer_needle.header.position_y, 197,
+                               a0 + sweep / 2)));
 
     const Dib vsi = picture(vsi_background.header.bitmap_id);
     const double v1 = table_direction(vsi_needle, vsi_table[7]), v2 = table_direction(vsi_needle, vsi_table[8]);
     EXPECT_TRUE(white(at_polar(vsi, vsi_needle.header.position_x, vsi_needle.header.position_y, 194, (v1 + v2) / 2)));
     // and no mark a quarter of the way, where 1.25 would be
-    EXPECT_FALSE(white(at_polar(vsi, vsi_needle.header.position_x, vsi_needle.header.position_y, 194,
-                                v1 + (v2 - v1) / 4)));
+    EXPECT_FALSE(
+        white(at_polar(vsi, vsi_needle.header.position_x, vsi_needle.header.position_y, 194, v1 + (v2 - v1) / 4)));
 }
 
 // The common dial needle points right from its pivot on pure black, and its

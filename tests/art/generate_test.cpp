@@ -103,8 +103,8 @@ TEST_F(Generated, TheScriptDeclaresEveryBitmapOnceAndTheVersion) {
     const std::string rc(bytes.begin(), bytes.end());
     EXPECT_NE(rc.find("LANGUAGE 9, 1\n"), std::string::npos);
     for (const BitmapInfo& b : bitmap_catalog()) {
-        const std::string line = (b.named() ? std::string(b.name) : std::to_string(b.id)) + " BITMAP \"" +
-                                 bitmap_file_name(b) + "\"\n";
+        const std::string line =
+            (b.named() ? std::string(b.name) : std::to_string(b.id)) + " BITMAP \"" + bitmap_file_name(b) + "\"\n";
         const size_t at = rc.find("\n" + line);
         EXPECT_NE(at, std::string::npos) << line;
         EXPECT_EQ(rc.find("\n" + line, at + 1), std::string::npos) << line;
@@ -151,10 +151,8 @@ TEST(Placeholders, ShowAnOutlineOnTheRightGround) {
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width; ++x) black += at(x, y) == 0;
         const double share = double(black) / (double(b.width) * b.height);
-        if (b.role == BitmapRole::Background)
-            EXPECT_EQ(black, 0);
-        else
-            EXPECT_GT(share, 0.5);
+        if (b.role == BitmapRole::Background) EXPECT_EQ(black, 0);
+        else EXPECT_GT(share, 0.5);
         EXPECT_NE(at(0, 0), 0u) << "no outline";
         cairo_surface_destroy(surface);
     }

@@ -70,7 +70,8 @@ TEST(HeadsArt, EngagedLightFramesAreExactlyBlackAndGreen) {
     const struct {
         int32_t id;
         Rgb colour;
-    } frames[] = {{autothrottle_light.header.bitmap_id, {0, 0, 0}}, {autothrottle_light.header.bitmap_id + 1, {0, 255, 0}}};
+    } frames[] = {{autothrottle_light.header.bitmap_id, {0, 0, 0}},
+                  {autothrottle_light.header.bitmap_id + 1, {0, 255, 0}}};
     for (const auto& f : frames) {
         const Dib d = picture(f.id);
         ASSERT_EQ(d.width, 4);

@@ -136,7 +136,8 @@ TEST(HsiArt, FaceLeavesNothingSeeThroughBetweenCardAndDisc) {
     for (double a = 0; a < 360; a += 5) {
         const double r = a * std::numbers::pi / 180;
         for (double radius : {76.0, 79.0, 125.0}) {
-            const Rgb c = face.at(int(std::floor(cx + radius * std::cos(r))), int(std::floor(cy + radius * std::sin(r))));
+            const Rgb c =
+                face.at(int(std::floor(cx + radius * std::cos(r))), int(std::floor(cy + radius * std::sin(r))));
             EXPECT_FALSE(black(c)) << a << " at " << radius;
         }
     }

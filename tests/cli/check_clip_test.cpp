@@ -42,8 +42,8 @@ std::string flight_to(int airspeed) {
            std::to_string(airspeed) + " }\nover = 1\n\n[[event]]\ntime = 2\n";
 }
 
-const std::vector<std::string> kCheck = {"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1,2",
-                                          "--golden", "goldens", "--scale", "0.5"};
+const std::vector<std::string> kCheck = {"check", "--panel",  "panel.cfg", "--scenario", "flight.toml", "--at",
+                                         "1,2",   "--golden", "goldens",   "--scale",    "0.5"};
 
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
@@ -60,9 +60,14 @@ TEST_F(Program, CheckMatchesItsGoldensAndFailsWithAPictureWhenAGaugeMoves) {
 
     const Outcome made = run(with(kCheck, {"--update"}));
     ASSERT_EQ(made.code, 0) << made.err;
-    EXPECT_EQ(made.out, "goldens/check.toml\ngoldens/Window00-1.png\ngoldens/Window00-2.png\n2 of 2 golden pictures written to goldens\n");
+    EXPECT_EQ(
+        made.out,
+        "goldens/check.toml\ngoldens/Window00-1.png\ngoldens/Window00-2.png\n2 of 2 golden pictures written to goldens\n");
     // A golden is what `render` draws at that time.
-    ASSERT_EQ(run({"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "2", "--scale", "0.5", "-o", "r.png"}).code, 0);
+    ASSERT_EQ(run({"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "2", "--scale", "0.5", "-o",
+                   "r.png"})
+                  .code,
+              0);
     EXPECT_EQ(slurp(dir / "goldens/Window00-2.png"), slurp(dir / "r.png"));
     EXPECT_NE(slurp(dir / "goldens/Window00-1.png"), slurp(dir / "r.png"));
 
@@ -78,7 +83,8 @@ TEST_F(Program, CheckMatchesItsGoldensAndFailsWithAPictureWhenAGaugeMoves) {
     write("panel.cfg", panel_at(3));
     const Outcome moved = run({"check", "goldens"});
     EXPECT_EQ(moved.code, 1);
-    const std::regex line(R"((\d+) s: (\d+) pixels changed, largest difference (\d+), in (\d+)x(\d+) at (\d+),(\d+) \(goldens/Window00-\1\.diff\.png\))");
+    const std::regex line(
+        R"((\d+) s: (\d+) pixels changed, largest difference (\d+), in (\d+)x(\d+) at (\d+),(\d+) \(goldens/Window00-\1\.diff\.png\))");
     std::istringstream lines(moved.out);
     int mismatches = 0;
     for (std::string l; std::getline(lines, l); ++mismatches) {
@@ -89,9 +95,13 @@ TEST_F(Program, CheckMatchesItsGoldensAndFailsWithAPictureWhenAGaugeMoves) {
         EXPECT_LE(std::stoi(m[6]) + std::stoi(m[4]), (3 + 233) / 2 + 2) << l;
     }
     EXPECT_EQ(mismatches, 2);
-    EXPECT_EQ(moved.err, "wexpanel: 2 of 2 pictures differ from the goldens in goldens (beside each, .diff.png shows where and "
-                         ".new.png what is drawn now; --update accepts them)\n");
-    ASSERT_EQ(run({"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "2", "--scale", "0.5", "-o", "m.png"}).code, 0);
+    EXPECT_EQ(moved.err,
+              "wexpanel: 2 of 2 pictures differ from the goldens in goldens (beside each, .diff.png shows where and "
+              ".new.png what is drawn now; --update accepts them)\n");
+    ASSERT_EQ(run({"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "2", "--scale", "0.5", "-o",
+                   "m.png"})
+                  .code,
+              0);
     EXPECT_EQ(slurp(dir / "goldens/Window00-2.new.png"), slurp(dir / "m.png"));
     const wex::Picture diff = picture("goldens/Window00-2.diff.png"), golden = picture("goldens/Window00-2.png");
     EXPECT_EQ(std::make_pair(diff.width, diff.height), std::make_pair(golden.width, golden.height));
@@ -108,14 +118,16 @@ TEST_F(Program, CheckMatchesItsGoldensAndFailsWithAPictureWhenAGaugeMoves) {
     const Outcome missing = run({"check", "goldens"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.out, "2 s: no golden picture goldens/Window00-2.png\n");
-    EXPECT_EQ(missing.err, "wexpanel: 1 of 2 golden pictures are missing in goldens: run the same command with --update to make them\n");
+    EXPECT_EQ(
+        missing.err,
+        "wexpanel: 1 of 2 golden pictures are missing in goldens: run the same command with --update to make them\n");
 }
 
 TEST_F(Program, CheckFailsWhenAValueChangesAndHoldsItsToleranceToTheEdge) {
     write("panel.cfg", panel_at(0));
     write("flight.toml", flight_to(140));
-    const std::vector<std::string> at2 = {"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "2",
-                                          "--golden", "goldens", "--scale", "0.5"};
+    const std::vector<std::string> at2 = {"check", "--panel",  "panel.cfg", "--scenario", "flight.toml", "--at",
+                                          "2",     "--golden", "goldens",   "--scale",    "0.5"};
     ASSERT_EQ(run(with(at2, {"--update"})).code, 0);
     write("flight.toml", flight_to(150));
     const Outcome changed = run(at2);
@@ -143,7 +155,8 @@ TEST_F(Program, CheckFailsWhenAValueChangesAndHoldsItsToleranceToTheEdge) {
         // The folder form takes it too, over its check.toml's, which stays as it was.
         const std::string manifest = slurp(dir / "goldens/check.toml");
         const Outcome folder = run({"check", "goldens", "--tolerance", c.tolerance});
-        EXPECT_EQ(folder.code, c.code) << "check goldens --tolerance " << c.tolerance << ": " << folder.out << folder.err;
+        EXPECT_EQ(folder.code, c.code) << "check goldens --tolerance " << c.tolerance << ": " << folder.out
+                                       << folder.err;
         EXPECT_EQ(slurp(dir / "goldens/check.toml"), manifest);
     }
     EXPECT_EQ(run({"check", "goldens"}).code, 1);  // the folder's own: exact
@@ -162,17 +175,25 @@ TEST_F(Program, CheckRefusesWhatItCannotUse) {
         int code;
         std::string message;
     } cases[] = {
-        {{"check"}, 2, "check: give --panel FILE --scenario FILE --at T[,T...] --golden DIR, or a goldens folder with a check.toml"},
+        {{"check"},
+         2,
+         "check: give --panel FILE --scenario FILE --at T[,T...] --golden DIR, or a goldens folder with a check.toml"},
         {{"check", "goldens", "--panel", "panel.cfg"}, 2, "check goldens takes what to render from its check.toml"},
-        {{"check", "empty"}, 1, "empty: no check.toml here (give --panel, --scenario and --at, or make one with --update)"},
+        {{"check", "empty"},
+         1,
+         "empty: no check.toml here (give --panel, --scenario and --at, or make one with --update)"},
         {{"check", "nowhere"}, 1, "nowhere: no such folder"},
         {{"check", "panel.cfg"}, 1, "panel.cfg: is a file, not a folder"},
         {with(kCheck, {"--tolerance", "300"}), 2, "--tolerance 300: expected CHANNEL[,PIXELS]"},
-        {{"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1,x", "--golden", "goldens"}, 2,
+        {{"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1,x", "--golden", "goldens"},
+         2,
          "--at 1,x: \"x\" is not a time in seconds"},
-        {{"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "90000", "--golden", "goldens"}, 2,
+        {{"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "90000", "--golden", "goldens"},
+         2,
          "time 90000 must lie between 0 and 86400 seconds"},
-        {{"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1", "--golden", "panel.cfg", "--update"}, 1,
+        {{"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1", "--golden", "panel.cfg",
+          "--update"},
+         1,
          "panel.cfg: is not a folder"},
     };
     for (const auto& c : cases) {
@@ -191,10 +212,14 @@ TEST_F(Program, CheckRefusesWhatItCannotUse) {
 TEST_F(Program, TimePastTheEndIsANote) {
     write("panel.cfg", panel_at(0));
     write("flight.toml", flight_to(140));
-    const Outcome r = run({"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "30", "--scale", "0.2", "-o", "x.png"});
+    const Outcome r = run(
+        {"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "30", "--scale", "0.2", "-o", "x.png"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "wexpanel: note: --at 30 s lies past the end of flight.toml (2 s): nothing happens after it, time only runs on\n");
-    const Outcome within = run({"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "2", "--scale", "0.2", "-o", "x.png"});
+    EXPECT_EQ(
+        r.err,
+        "wexpanel: note: --at 30 s lies past the end of flight.toml (2 s): nothing happens after it, time only runs on\n");
+    const Outcome within = run(
+        {"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "2", "--scale", "0.2", "-o", "x.png"});
     EXPECT_EQ(within.err, "");
 }
 
@@ -204,8 +229,8 @@ TEST_F(Program, ClipHoldsTheFramesAsDrawn) {
     write("panel.cfg", panel_at(0));
     // The airspeed climbing the whole time: every frame shows something new.
     write("flight.toml", "[[event]]\ntime = 0\nramp = { airspeed = 250 }\nover = 2\n");
-    const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "f", "--clip", "clip.webp",
-                           "--fps", "4", "--scale", "0.25", "--jobs", "3"});
+    const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "f", "--clip",
+                           "clip.webp", "--fps", "4", "--scale", "0.25", "--jobs", "3"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("9 frames in f\n9 frames in clip.webp ("), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("9/9 frames"), std::string::npos) << r.err;
@@ -228,8 +253,8 @@ TEST_F(Program, ClipHoldsTheFramesAsDrawn) {
     EXPECT_EQ(clip.ends_ms.back(), 9 * 250);  // nine frames of a quarter second
 
     // Lossy, alone: the same frames, close to the drawn ones, and no folder.
-    const Outcome lossy = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--clip", "lossy.webp", "--fps", "4",
-                               "--scale", "0.25", "--quality", "60"});
+    const Outcome lossy = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--clip", "lossy.webp",
+                               "--fps", "4", "--scale", "0.25", "--quality", "60"});
     ASSERT_EQ(lossy.code, 0) << lossy.err;
     EXPECT_EQ(lossy.out.rfind("9 frames in lossy.webp (", 0), 0u) << lossy.out;
     const testclips::Decoded small = decode_clip(slurp(dir / "lossy.webp"));
@@ -251,7 +276,8 @@ TEST_F(Program, ClipHoldsTheFramesAsDrawn) {
         {{"--clip", "f"}, 2, "--clip f: a clip is an animated WebP; give a name ending in .webp"},
     };
     for (const auto& c : cases) {
-        const Outcome bad = run(with({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--scale", "0.1"}, c.extra));
+        const Outcome bad =
+            run(with({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--scale", "0.1"}, c.extra));
         EXPECT_EQ(bad.code, c.code) << c.message << ": " << bad.err;
         EXPECT_EQ(bad.err, "wexpanel: " + c.message + "\n");
         EXPECT_FALSE(fs::exists(dir / "x.webp"));

@@ -31,19 +31,23 @@ protected:
 
     void SetUp() override {
         ProgramTest::SetUp();
-        write("panel.cfg", "[Window00]\nsize_mm=700,500\ngauge00=WEX!WEXAirspeed, 0, 0, 233\ngauge01=WEX!WEXAutoThrottle, 300, 10\n");
+        write(
+            "panel.cfg",
+            "[Window00]\nsize_mm=700,500\ngauge00=WEX!WEXAirspeed, 0, 0, 233\ngauge01=WEX!WEXAutoThrottle, 300, 10\n");
         fly_to(140);
     }
 
     void fly_to(int airspeed) {
-        write("flight.toml", "[[event]]\ntime = 0\nset = { airspeed = 40 }\n\n[[event]]\ntime = 0.5\nramp = { airspeed = " +
-                                 std::to_string(airspeed) + " }\nover = 1\n\n[[event]]\ntime = 2\n");
+        write("flight.toml",
+              "[[event]]\ntime = 0\nset = { airspeed = 40 }\n\n[[event]]\ntime = 0.5\nramp = { airspeed = " +
+                  std::to_string(airspeed) + " }\nover = 1\n\n[[event]]\ntime = 2\n");
     }
 
     // check of the small panel at `times`, with the goldens in `folder`.
-    static std::vector<std::string> check(const std::string& folder, const std::string& times, std::vector<std::string> more = {}) {
-        std::vector<std::string> args = {"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", times,
-                                         "--golden", folder, "--scale", "0.5"};
+    static std::vector<std::string> check(const std::string& folder, const std::string& times,
+                                          std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"check", "--panel",  "panel.cfg", "--scenario", "flight.toml", "--at",
+                                         times,   "--golden", folder,      "--scale",    "0.5"};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -92,10 +96,12 @@ TEST_F(Goldens, AFailedFirstUpdateLeavesNoFolder) {
         std::vector<std::string> args;
         const char* reason;
     } cases[] = {
-        {"a click that misses", {"check", "--panel", "panel.cfg", "--scenario", "miss.toml", "--at", "1", "--golden", "new", "--update"},
+        {"a click that misses",
+         {"check", "--panel", "panel.cfg", "--scenario", "miss.toml", "--at", "1", "--golden", "new", "--update"},
          "the click at"},
-        {"a picture too large", {"check", "--panel", "huge.cfg", "--scenario", "flight.toml", "--at", "1", "--golden", "new",
-                                 "--scale", "8", "--update"},
+        {"a picture too large",
+         {"check", "--panel", "huge.cfg", "--scenario", "flight.toml", "--at", "1", "--golden", "new", "--scale", "8",
+          "--update"},
          "more than"},
     };
     for (const auto& c : cases) {
@@ -112,7 +118,8 @@ TEST_F(Goldens, AFullDiskLeavesTheFolderUsableOrUntouched) {
     // How large the manifest and each golden are.
     ASSERT_EQ(run(check("sizes", "1,2,0.25", {"--update"})).code, 0);
     const auto pages = [](const fs::path& p) { return (fs::file_size(p) + 4095) / 4096; };
-    const uintmax_t room = pages(dir / "sizes/check.toml") + pages(dir / "sizes/Window00-0.25.png") + pages(dir / "sizes/Window00-1.png");
+    const uintmax_t room =
+        pages(dir / "sizes/check.toml") + pages(dir / "sizes/Window00-0.25.png") + pages(dir / "sizes/Window00-1.png");
 
     const fs::path mount = dir / "mnt";
     if (const std::string why = testmount::mount_tmpfs(mount, "size=1m"); !why.empty()) GTEST_SKIP() << why;
@@ -127,8 +134,8 @@ TEST_F(Goldens, AFullDiskLeavesTheFolderUsableOrUntouched) {
     std::ofstream(mount / "filler", std::ios::binary) << std::string((free_pages - room) * 4096, 'x');
 
     for (const char* folder : {"new", "there"}) {
-        const std::map<std::string, std::string> before = fs::exists(mount / folder) ? contents(mount / folder)
-                                                                                       : std::map<std::string, std::string>{};
+        const std::map<std::string, std::string> before =
+            fs::exists(mount / folder) ? contents(mount / folder) : std::map<std::string, std::string>{};
         const Outcome r = run(check((mount / folder).string(), "1,2,0.25", {"--update"}));
         EXPECT_EQ(r.code, 1) << folder << ": " << r.out;
         EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << folder << ": " << r.err;

@@ -121,12 +121,13 @@ protected:
     // and its bytes.
     std::vector<std::string> clip(int jobs) {
         std::vector<std::string> made;
-        wex::cli::FramePool pool(*bitmaps, *live, 0.25, jobs, size_t{64} << 30, {}, wex::ClipSettings{2, std::nullopt}, "t.webp",
-                                 [&](int index, wex::ClipFrame frame) {
+        wex::cli::FramePool pool(*bitmaps, *live, 0.25, jobs, size_t{64} << 30, {}, wex::ClipSettings{2, std::nullopt},
+                                 "t.webp", [&](int index, wex::ClipFrame frame) {
                                      EXPECT_EQ(index, static_cast<int>(made.size()));
                                      const wex::PixelRect& r = frame.rect;
-                                     made.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) +
-                                                    "x" + std::to_string(r.height) + (frame.blend ? " over " : " ") +
+                                     made.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                                                    std::to_string(r.width) + "x" + std::to_string(r.height) +
+                                                    (frame.blend ? " over " : " ") +
                                                     std::string(frame.webp.begin(), frame.webp.end()));
                                  });
         for (size_t i = 0; i < flight.size(); ++i) {

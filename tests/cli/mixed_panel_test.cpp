@@ -34,7 +34,8 @@ struct Png {
     int width() const { return cairo_image_surface_get_width(surface); }
     int height() const { return cairo_image_surface_get_height(surface); }
     uint32_t rgb(int x, int y) const {
-        const unsigned char* row = cairo_image_surface_get_data(surface) + static_cast<size_t>(y) * cairo_image_surface_get_stride(surface);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface) + static_cast<size_t>(y) * cairo_image_surface_get_stride(surface);
         return reinterpret_cast<const uint32_t*>(row)[x] & 0xffffff;
     }
     cairo_surface_t* surface;
@@ -45,13 +46,25 @@ TEST_F(MixedPanel, PreviewsWithEveryLineAccountedFor) {
     const Outcome r = run({"render", "--panel", cfg, "--verbose", "-o", (dir / "main.png").string()});
     ASSERT_EQ(r.code, 0) << r.err;
     // The lines not drawn as WEX gauges or read as window keys, each named.
-    EXPECT_EQ(r.err, "wexpanel: note: " + cfg + ":48: [Vcockpit01] is a virtual cockpit texture of 3 gauges (preview it with --window VC01)\n"
-                     "wexpanel: note: " + cfg + ":34: gauge09: \"1\" passed over: WEX gauges take no parameters\n"
-                     "wexpanel: note: " + cfg + ": 3 gauges of module Cessna shown as labelled boxes (lines 31, 35, 36)\n"
-                     "wexpanel: note: " + cfg + ": 1 gauge of module Cessna172 shown as a labelled box (line 32)\n"
-                     "wexpanel: note: " + cfg + ": 1 gauge of module fs9gps shown as a labelled box (line 33)\n"
-                     "wexpanel: " + cfg + ":58: [Views]: a section a flat preview passes over\n"
-                     "wexpanel: " + cfg + ":62: [Default View]: a section a flat preview passes over\n");
+    EXPECT_EQ(r.err, "wexpanel: note: " + cfg +
+                         ":48: [Vcockpit01] is a virtual cockpit texture of 3 gauges (preview it with --window VC01)\n"
+                         "wexpanel: note: " +
+                         cfg +
+                         ":34: gauge09: \"1\" passed over: WEX gauges take no parameters\n"
+                         "wexpanel: note: " +
+                         cfg +
+                         ": 3 gauges of module Cessna shown as labelled boxes (lines 31, 35, 36)\n"
+                         "wexpanel: note: " +
+                         cfg +
+                         ": 1 gauge of module Cessna172 shown as a labelled box (line 32)\n"
+                         "wexpanel: note: " +
+                         cfg +
+                         ": 1 gauge of module fs9gps shown as a labelled box (line 33)\n"
+                         "wexpanel: " +
+                         cfg +
+                         ":58: [Views]: a section a flat preview passes over\n"
+                         "wexpanel: " +
+                         cfg + ":62: [Default View]: a section a flat preview passes over\n");
     const Png main(dir / "main.png");
     ASSERT_TRUE(main.ok());
     EXPECT_EQ(main.width(), 1024);

@@ -70,14 +70,15 @@ TEST_F(OneMoment, RenderCheckAndPlayDrawTheSamePicturesAtEveryFrameRate) {
                                "--golden", "goldens", "--update"});
     ASSERT_EQ(check.code, 0) << check.err;
     for (const Moment& m : kMoments)
-        EXPECT_EQ(difference(dir / ("render-" + std::string(m.at) + ".png"), dir / ("goldens/Window00-" + std::string(m.at) + ".png")),
+        EXPECT_EQ(difference(dir / ("render-" + std::string(m.at) + ".png"),
+                             dir / ("goldens/Window00-" + std::string(m.at) + ".png")),
                   "")
             << "check at " << m.at << " s: " << m.what;
 
     for (const int fps : {1, 4, 10}) {
         const std::string frames = "frames" + std::to_string(fps);
-        const Outcome play = run({"play", "--panel", panel, "--scenario", flight, "--fps", std::to_string(fps), "--scale",
-                                  "0.5", "--frames", frames});
+        const Outcome play = run({"play", "--panel", panel, "--scenario", flight, "--fps", std::to_string(fps),
+                                  "--scale", "0.5", "--frames", frames});
         ASSERT_EQ(play.code, 0) << play.err;
         int compared = 0;
         for (const Moment& m : kMoments) {

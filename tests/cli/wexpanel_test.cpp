@@ -85,9 +85,11 @@ std::vector<uint32_t> png_pixels(const fs::path& p) {
         const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
         const int stride = cairo_image_surface_get_stride(s);
         for (int y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + static_cast<size_t>(y) * stride);
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + static_cast<size_t>(y) * stride);
             for (int x = 0; x < w; ++x)
-                out.push_back(cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24 ? (row[x] | 0xff000000u) : row[x]);
+                out.push_back(cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24 ? (row[x] | 0xff000000u)
+                                                                                      : row[x]);
         }
     }
     cairo_surface_destroy(s);
@@ -116,7 +118,8 @@ TEST_F(Wexpanel, RendersPanelsWithAndWithoutAScenario) {
     write("flight.toml", kGoodScenario);
     const Outcome still = run({"render", "--panel", "panel.cfg", "-o", "still.png"});
     ASSERT_EQ(still.code, 0) << still.err;
-    const Outcome flown = run({"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1.5", "-o", "flown.png"});
+    const Outcome flown =
+        run({"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1.5", "-o", "flown.png"});
     ASSERT_EQ(flown.code, 0) << flown.err;
     EXPECT_TRUE(is_png(slurp(dir / "still.png")));
     EXPECT_NE(slurp(dir / "still.png"), slurp(dir / "flown.png"));
@@ -133,14 +136,15 @@ TEST_F(Wexpanel, RendersPanelsWithAndWithoutAScenario) {
 TEST_F(Wexpanel, PlaysAScenarioIntoFrames) {
     write("panel.cfg", kGoodPanel);
     write("flight.toml", kGoodScenario);
-    const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "frames", "--fps", "2", "--scale", "0.25"});
+    const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "frames", "--fps",
+                           "2", "--scale", "0.25"});
     ASSERT_EQ(r.code, 0) << r.err;
     // Two seconds at two frames a second: t = 0, 0.5, 1, 1.5, 2.
     std::vector<std::string> frames;
     for (const auto& e : fs::directory_iterator(dir / "frames")) frames.push_back(e.path().filename().string());
     std::sort(frames.begin(), frames.end());
-    EXPECT_EQ(frames, (std::vector<std::string>{"frame_00000.png", "frame_00001.png", "frame_00002.png", "frame_00003.png",
-                                                "frame_00004.png"}));
+    EXPECT_EQ(frames, (std::vector<std::string>{"frame_00000.png", "frame_00001.png", "frame_00002.png",
+                                                "frame_00003.png", "frame_00004.png"}));
     EXPECT_NE(slurp(dir / "frames/frame_00000.png"), slurp(dir / "frames/frame_00004.png"));  // the airspeed moved
     EXPECT_NE(r.err.find("5/5 frames"), std::string::npos) << r.err;  // the progress bar ends full
 }
@@ -149,8 +153,8 @@ TEST_F(Wexpanel, PlayWritesTheSameFramesWhateverTheWorkers) {
     write("panel.cfg", kGoodPanel);
     write("flight.toml", kGoodScenario);
     for (const char* jobs : {"1", "3", "8"}) {
-        const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", std::string("jobs") + jobs,
-                               "--fps", "4", "--scale", "0.3", "--jobs", jobs});
+        const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames",
+                               std::string("jobs") + jobs, "--fps", "4", "--scale", "0.3", "--jobs", jobs});
         ASSERT_EQ(r.code, 0) << jobs << ": " << r.err;
     }
     int compared = 0;
@@ -163,7 +167,8 @@ TEST_F(Wexpanel, PlayWritesTheSameFramesWhateverTheWorkers) {
         ++compared;
     }
     EXPECT_EQ(compared, 9);  // two seconds at four frames a second
-    const Outcome bad = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "x", "--jobs", "-2"});
+    const Outcome bad =
+        run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "x", "--jobs", "-2"});
     EXPECT_EQ(bad.code, 2) << bad.err;
     EXPECT_NE(bad.err.find("--jobs -2: must lie between 1 and 256"), std::string::npos) << bad.err;
     EXPECT_FALSE(fs::exists(dir / "x"));
@@ -172,7 +177,8 @@ TEST_F(Wexpanel, PlayWritesTheSameFramesWhateverTheWorkers) {
 TEST_F(Wexpanel, PlayWithinAMemoryBudgetRunsFewerJobsAndSaysSo) {
     write("panel.cfg", kGoodPanel);
     write("flight.toml", kGoodScenario);
-    const std::vector<std::string> play = {"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--fps", "10", "--scale", "0.3"};
+    const std::vector<std::string> play = {"play",  "--scenario", "flight.toml", "--panel", "panel.cfg",
+                                           "--fps", "10",         "--scale",     "0.3"};
     auto with = [&](std::vector<std::string> more) {
         std::vector<std::string> args = play;
         args.insert(args.end(), more.begin(), more.end());
@@ -289,10 +295,27 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
     write("ro.png", "kept");
     fs::permissions(dir / "ro.png", fs::perms::owner_read | fs::perms::group_read);
     fs::create_symlink("nowhere.png", dir / "dangling.png");
-    const std::vector<std::string> inputs = {"bad_number.cfg", "bad_gauge.cfg", "bad_module.cfg", "panel.cfg", "bad.toml",
-                                             "broken.gau", "long_end.toml", "long_hold.toml", "long_ramp.toml", "late.toml",
-                                             "unknown_key.toml", "busy.toml", "wide.cfg", "esc.toml", "huge.cfg", "big.cfg", "adir", "full", "full/frame_00000.png",
-                                             "ro.png", "dangling.png"};
+    const std::vector<std::string> inputs = {"bad_number.cfg",
+                                             "bad_gauge.cfg",
+                                             "bad_module.cfg",
+                                             "panel.cfg",
+                                             "bad.toml",
+                                             "broken.gau",
+                                             "long_end.toml",
+                                             "long_hold.toml",
+                                             "long_ramp.toml",
+                                             "late.toml",
+                                             "unknown_key.toml",
+                                             "busy.toml",
+                                             "wide.cfg",
+                                             "esc.toml",
+                                             "huge.cfg",
+                                             "big.cfg",
+                                             "adir",
+                                             "full",
+                                             "full/frame_00000.png",
+                                             "ro.png",
+                                             "dangling.png"};
 
     struct Case {
         std::vector<std::string> args;
@@ -304,63 +327,143 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
         {{"render", "--gauge", "WEXAirspeed", "--colour", "red"}, 2, ""},
         {{"render", "-o", "x.png"}, 2, "render: give either --gauge NAME or --panel panel.cfg"},
         {{"render", "--gauge", "WEXAirspeed", "--panel", "panel.cfg", "-o", "x.png"}, 2, "render: give either"},
-        {{"render", "--gauge", "WEXAirspeeed", "-o", "x.png"}, 2, "--gauge WEXAirspeeed: no gauge \"WEXAirspeeed\" in WEX (did you mean \"WEXAirspeed\"?)"},
-        {{"render", "--gauge", "wexairspeed", "-o", "x.png"}, 2, "--gauge wexairspeed: no gauge \"wexairspeed\" in WEX (did you mean \"WEXAirspeed\"?)"},
-        {{"render", "--gauge", "Barometer", "-o", "x.png"}, 2, "--gauge Barometer: no gauge \"Barometer\" in WEX (run 'wexpanel list' for the gauges)"},
-        {{"render", "--gauge", "WEXAirspeed", "--set", "speed=1", "-o", "x.png"}, 2, "--set speed=1: unknown token \"speed\""},
-        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=fast", "-o", "x.png"}, 2, "--set airspeed=fast: \"fast\" is not a number"},
-        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed", "-o", "x.png"}, 2, "--set airspeed: expected TOKEN=VALUE"},
-        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=nan", "-o", "x.png"}, 2, "--set airspeed=nan: \"nan\" is not a number"},
-        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=1e999", "-o", "x.png"}, 2, "--set airspeed=1e999: \"1e999\" is beyond the largest number"},
-        {{"render", "--gauge", "WEXAirspeed", "--set", "nav1_active_frequency=0x", "-o", "x.png"}, 2, "--set nav1_active_frequency=0x: "},
-        {{"render", "--gauge", "WEXAirspeed", "--set", "nav1_active_frequency=0x-1", "-o", "x.png"}, 2, "--set nav1_active_frequency=0x-1: "},
-        {{"render", "--gauge", "WEXAirspeed", "--set", "nav1_active_frequency=1.5", "-o", "x.png"}, 2, "--set nav1_active_frequency=1.5: "},
-        {{"render", "--gauge", "WEXAirspeed", "--time", "-1", "-o", "x.png"}, 2, "--time -1: must lie between 0 and 86400"},
+        {{"render", "--gauge", "WEXAirspeeed", "-o", "x.png"},
+         2,
+         "--gauge WEXAirspeeed: no gauge \"WEXAirspeeed\" in WEX (did you mean \"WEXAirspeed\"?)"},
+        {{"render", "--gauge", "wexairspeed", "-o", "x.png"},
+         2,
+         "--gauge wexairspeed: no gauge \"wexairspeed\" in WEX (did you mean \"WEXAirspeed\"?)"},
+        {{"render", "--gauge", "Barometer", "-o", "x.png"},
+         2,
+         "--gauge Barometer: no gauge \"Barometer\" in WEX (run 'wexpanel list' for the gauges)"},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "speed=1", "-o", "x.png"},
+         2,
+         "--set speed=1: unknown token \"speed\""},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=fast", "-o", "x.png"},
+         2,
+         "--set airspeed=fast: \"fast\" is not a number"},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed", "-o", "x.png"},
+         2,
+         "--set airspeed: expected TOKEN=VALUE"},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=nan", "-o", "x.png"},
+         2,
+         "--set airspeed=nan: \"nan\" is not a number"},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "airspeed=1e999", "-o", "x.png"},
+         2,
+         "--set airspeed=1e999: \"1e999\" is beyond the largest number"},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "nav1_active_frequency=0x", "-o", "x.png"},
+         2,
+         "--set nav1_active_frequency=0x: "},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "nav1_active_frequency=0x-1", "-o", "x.png"},
+         2,
+         "--set nav1_active_frequency=0x-1: "},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "nav1_active_frequency=1.5", "-o", "x.png"},
+         2,
+         "--set nav1_active_frequency=1.5: "},
+        {{"render", "--gauge", "WEXAirspeed", "--time", "-1", "-o", "x.png"},
+         2,
+         "--time -1: must lie between 0 and 86400"},
         {{"render", "--gauge", "WEXAirspeed", "--scale", "0", "-o", "x.png"}, 2, "--scale 0: must lie between"},
         {{"render", "--gauge", "WEXAirspeed", "--time", "soon", "-o", "x.png"}, 2, ""},
-        {{"render", "--gauge", "WEXAirspeed", "--scenario", "bad.toml", "-o", "x.png"}, 2, "render: --scenario goes with --panel"},
+        {{"render", "--gauge", "WEXAirspeed", "--scenario", "bad.toml", "-o", "x.png"},
+         2,
+         "render: --scenario goes with --panel"},
         {{"render", "--panel", "panel.cfg", "--at", "3", "-o", "x.png"}, 2, "render: --at goes with --scenario"},
-        {{"render", "--panel", "bad_number.cfg", "-o", "x.png"}, 1, "bad_number.cfg:4: Window00: gauge00: x \"1O\" is not a whole number"},
-        {{"render", "--panel", "bad_gauge.cfg", "-o", "x.png"}, 1, "bad_gauge.cfg:3: gauge00: no gauge \"WEXAirspeeed\" in WEX"},
+        {{"render", "--panel", "bad_number.cfg", "-o", "x.png"},
+         1,
+         "bad_number.cfg:4: Window00: gauge00: x \"1O\" is not a whole number"},
+        {{"render", "--panel", "bad_gauge.cfg", "-o", "x.png"},
+         1,
+         "bad_gauge.cfg:3: gauge00: no gauge \"WEXAirspeeed\" in WEX"},
         {{"render", "--panel", "missing.cfg", "-o", "x.png"}, 1, "missing.cfg: cannot open"},
-        {{"render", "--panel", "panel.cfg", "--window", "Overhead", "-o", "x.png"}, 1, "panel.cfg: no window \"Overhead\""},
+        {{"render", "--panel", "panel.cfg", "--window", "Overhead", "-o", "x.png"},
+         1,
+         "panel.cfg: no window \"Overhead\""},
         {{"render", "--panel", "panel.cfg", "--scenario", "bad.toml", "-o", "x.png"}, 1, "bad.toml:3: "},
-        {{"render", "--gauge", "WEXAirspeed", "-o", "no/such/folder/x.png"}, 1, "no/such/folder/x.png: the folder no/such/folder does not exist"},
+        {{"render", "--gauge", "WEXAirspeed", "-o", "no/such/folder/x.png"},
+         1,
+         "no/such/folder/x.png: the folder no/such/folder does not exist"},
         {{"render", "--gauge", "WEXAirspeed", "-o", ""}, 2, "-o: the output file name is empty"},
         {{"render", "--gauge", "WEXAirspeed", "-o", "adir"}, 1, "adir: is a folder; give a file name"},
-        {{"render", "--gauge", "WEXAirspeed", "-o", "/dev/null"}, 1, "/dev/null: is not a regular file (a device); refusing to write through it"},
+        {{"render", "--gauge", "WEXAirspeed", "-o", "/dev/null"},
+         1,
+         "/dev/null: is not a regular file (a device); refusing to write through it"},
         {{"render", "--panel", "adir", "-o", "x.png"}, 1, "adir: is a folder, not a file"},
-        {{"render", "--gauge", "WEXAirspeed", "-o", "ro.png"}, 1, "ro.png: the file is read-only; give --force to replace it"},
-        {{"render", "--gauge", "WEXAirspeed", "-o", "dangling.png"}, 1, "dangling.png: is a link to nowhere.png, which does not exist"},
+        {{"render", "--gauge", "WEXAirspeed", "-o", "ro.png"},
+         1,
+         "ro.png: the file is read-only; give --force to replace it"},
+        {{"render", "--gauge", "WEXAirspeed", "-o", "dangling.png"},
+         1,
+         "dangling.png: is a link to nowhere.png, which does not exist"},
         {{"render", "--panel", "/dev/zero", "-o", "x.png"}, 1, "/dev/zero: is not a regular file"},
         {{"render", "--panel", "panel.cfg", "--scenario", "adir", "-o", "x.png"}, 1, "adir: is a folder, not a file"},
-        {{"render", "--panel", "panel.cfg", "--scenario", "long_end.toml", "-o", "x.png"}, 1, "long_end.toml:1: end 1e+09 s is beyond the 86400 s"},
-        {{"render", "--panel", "panel.cfg", "--scenario", "long_hold.toml", "-o", "x.png"}, 1, "long_hold.toml:3: hold 1e+09 s is beyond"},
-        {{"render", "--panel", "panel.cfg", "--scenario", "long_ramp.toml", "-o", "x.png"}, 1, "long_ramp.toml:4: over 1e+300 s is beyond"},
-        {{"render", "--panel", "panel.cfg", "--scenario", "late.toml", "-o", "x.png"}, 1, "late.toml:2: time 86401 s is beyond"},
-        {{"render", "--panel", "panel.cfg", "--scenario", "unknown_key.toml", "-o", "x.png"}, 1, "unknown_key.toml:3: unknown key event 0x99999"},
-        {{"render", "--panel", "panel.cfg", "--scenario", "busy.toml", "-o", "x.png"}, 1, "busy.toml:1: tick_rate 1000 over 86400 s is 86400000 updates, more than the 2000000"},
-        {{"play", "--scenario", "busy.toml", "--panel", "panel.cfg", "--frames", "f"}, 1, "busy.toml:1: tick_rate 1000 over 86400 s"},
-        {{"render", "--panel", "wide.cfg", "-o", "x.png"}, 1, "wide.cfg:2: Window00: the picture would be 100000x600 pixels, more than the 32767 a side may have"},
-        {{"render", "--gauge", "WEXAirspeed", "--scale", "8.0000001", "-o", "x.png"}, 2, "--scale 8.0000001: must lie between 0.05 and 8"},
-        {{"render", "--gauge", "WEXAirspeed", "--set", "\x1b[2Jspeed=1", "-o", "x.png"}, 2, "--set \\x1b[2Jspeed=1: unknown token \"\\x1b[2Jspeed\""},
-        {{"render", "--panel", "panel.cfg", "--scenario", "esc.toml", "-o", "x.png"}, 1, "esc.toml:3: unknown token \"a\\x1b\\rb\""},
-        {{"render", "--panel", "huge.cfg", "-o", "x.png"}, 1, "huge.cfg:2: Window00 is 32767x32767 pixels, more than the 67 million"},
-        {{"render", "--panel", "big.cfg", "--scale", "8", "-o", "x.png"}, 1, "big.cfg:2: Window00: the picture would be 32000x32000 pixels"},
-        {{"render", "--gauge", "WEX_NAV1", "--set", "nav1_active_frequency=118.00", "-o", "x.png"}, 2, "--set nav1_active_frequency=118.00: \"118.00\" is not a NAV frequency"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "long_end.toml", "-o", "x.png"},
+         1,
+         "long_end.toml:1: end 1e+09 s is beyond the 86400 s"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "long_hold.toml", "-o", "x.png"},
+         1,
+         "long_hold.toml:3: hold 1e+09 s is beyond"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "long_ramp.toml", "-o", "x.png"},
+         1,
+         "long_ramp.toml:4: over 1e+300 s is beyond"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "late.toml", "-o", "x.png"},
+         1,
+         "late.toml:2: time 86401 s is beyond"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "unknown_key.toml", "-o", "x.png"},
+         1,
+         "unknown_key.toml:3: unknown key event 0x99999"},
+        {{"render", "--panel", "panel.cfg", "--scenario", "busy.toml", "-o", "x.png"},
+         1,
+         "busy.toml:1: tick_rate 1000 over 86400 s is 86400000 updates, more than the 2000000"},
+        {{"play", "--scenario", "busy.toml", "--panel", "panel.cfg", "--frames", "f"},
+         1,
+         "busy.toml:1: tick_rate 1000 over 86400 s"},
+        {{"render", "--panel", "wide.cfg", "-o", "x.png"},
+         1,
+         "wide.cfg:2: Window00: the picture would be 100000x600 pixels, more than the 32767 a side may have"},
+        {{"render", "--gauge", "WEXAirspeed", "--scale", "8.0000001", "-o", "x.png"},
+         2,
+         "--scale 8.0000001: must lie between 0.05 and 8"},
+        {{"render", "--gauge", "WEXAirspeed", "--set", "\x1b[2Jspeed=1", "-o", "x.png"},
+         2,
+         "--set \\x1b[2Jspeed=1: unknown token \"\\x1b[2Jspeed\""},
+        {{"render", "--panel", "panel.cfg", "--scenario", "esc.toml", "-o", "x.png"},
+         1,
+         "esc.toml:3: unknown token \"a\\x1b\\rb\""},
+        {{"render", "--panel", "huge.cfg", "-o", "x.png"},
+         1,
+         "huge.cfg:2: Window00 is 32767x32767 pixels, more than the 67 million"},
+        {{"render", "--panel", "big.cfg", "--scale", "8", "-o", "x.png"},
+         1,
+         "big.cfg:2: Window00: the picture would be 32000x32000 pixels"},
+        {{"render", "--gauge", "WEX_NAV1", "--set", "nav1_active_frequency=118.00", "-o", "x.png"},
+         2,
+         "--set nav1_active_frequency=118.00: \"118.00\" is not a NAV frequency"},
         {{"--module", "adir", "list"}, 1, "adir: is a folder; --module takes a WEX.gau file"},
         {{"--module", "broken.gau", "--bitmaps", "adir", "list"}, 2, "--module and --bitmaps both choose the pictures"},
-        {{"play", "--scenario", "bad.toml", "--panel", "panel.cfg", "--frames", "f", "--scale", "0.1"}, 1, "bad.toml:3: "},
-        {{"play", "--scenario", "long_end.toml", "--panel", "panel.cfg", "--frames", "f"}, 1, "long_end.toml:1: end 1e+09 s is beyond"},
-        {{"play", "--scenario", "late.toml", "--panel", "panel.cfg", "--frames", "full", "--scale", "0.1"}, 1, "late.toml:2: "},
+        {{"play", "--scenario", "bad.toml", "--panel", "panel.cfg", "--frames", "f", "--scale", "0.1"},
+         1,
+         "bad.toml:3: "},
+        {{"play", "--scenario", "long_end.toml", "--panel", "panel.cfg", "--frames", "f"},
+         1,
+         "long_end.toml:1: end 1e+09 s is beyond"},
+        {{"play", "--scenario", "late.toml", "--panel", "panel.cfg", "--frames", "full", "--scale", "0.1"},
+         1,
+         "late.toml:2: "},
         {{"--module", "broken.gau", "render", "--gauge", "WEXAirspeed", "-o", "x.png"}, 1, "broken.gau: "},
         {{"--module", "missing.gau", "render", "--gauge", "WEXAirspeed", "-o", "x.png"}, 1, "missing.gau: cannot open"},
-        {{"--bitmaps", "nowhere", "render", "--gauge", "WEXAirspeed", "-o", "x.png"}, 1, "nowhere: not a folder of bitmaps"},
+        {{"--bitmaps", "nowhere", "render", "--gauge", "WEXAirspeed", "-o", "x.png"},
+         1,
+         "nowhere: not a folder of bitmaps"},
         {{"click", "--gauge", "WEXAirspeed", "--at", "80", "-o", "x.png"}, 2, "--at 80: expected X,Y in gauge pixels"},
-        {{"click", "--gauge", "WEXAirspeed", "--at", "80,400", "--hold", "-2", "-o", "x.png"}, 2, "--hold -2: must lie between"},
+        {{"click", "--gauge", "WEXAirspeed", "--at", "80,400", "--hold", "-2", "-o", "x.png"},
+         2,
+         "--hold -2: must lie between"},
         {{"click", "--at", "80,400"}, 2, ""},
         {{"play", "--scenario", "bad.toml", "--panel", "panel.cfg", "--frames", "f"}, 1, "bad.toml:3: "},
-        {{"play", "--scenario", "bad.toml", "--panel", "panel.cfg", "--frames", "f", "--fps", "0"}, 2, "--fps 0: must lie between"},
+        {{"play", "--scenario", "bad.toml", "--panel", "panel.cfg", "--frames", "f", "--fps", "0"},
+         2,
+         "--fps 0: must lie between"},
         {{"play", "--scenario", "bad.toml", "--panel", "panel.cfg"}, 2, ""},
         {{"play", "--scenario", "bad.toml", "--panel", "bad_gauge.cfg", "--frames", "f"}, 1, "bad_gauge.cfg:3: "},
     };
@@ -378,7 +481,8 @@ TEST_F(Wexpanel, BadInputGivesOneLineAndWritesNothing) {
 TEST_F(Wexpanel, FramesFolderIsMadeOnlyWhereAsked) {
     write("panel.cfg", kGoodPanel);
     write("flight.toml", kGoodScenario);
-    const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "a/b", "--scale", "0.1"});
+    const Outcome r =
+        run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "a/b", "--scale", "0.1"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err.rfind("wexpanel: cannot make the frames folder a/b: ", 0), 0u) << r.err;
     EXPECT_FALSE(fs::exists(dir / "a"));
@@ -413,12 +517,14 @@ TEST_F(Wexpanel, DamagedBitmapIsAnErrorNotACrash) {
     } damages[] = {
         {"truncated", background.substr(0, 100), "truncated"},
         {"empty", "", "truncated"},
-        {"lying width", [&] {
+        {"lying width",
+         [&] {
              std::string b = background;
              b[18] = '\x7f';  // biWidth's low byte: a row far longer than the file holds
              b[19] = '\x7f';
              return b;
-         }(), ""},
+         }(),
+         ""},
     };
     for (const auto& d : damages) {
         std::ofstream(dir / "bmp" / "0x1108.bmp", std::ios::binary | std::ios::trunc) << d.bytes;
@@ -428,7 +534,8 @@ TEST_F(Wexpanel, DamagedBitmapIsAnErrorNotACrash) {
               std::vector<std::string>{"--bitmaps", "bmp", "click", "--gauge", "WEXAirspeed", "--at", "85,400"}}) {
             const Outcome r = run(args);
             EXPECT_EQ(r.code, 1) << d.what << " " << args[2] << ": " << r.err;
-            EXPECT_EQ(r.err.rfind("wexpanel: bmp/0x1108.bmp: " + std::string(d.reason), 0), 0u) << d.what << ": " << r.err;
+            EXPECT_EQ(r.err.rfind("wexpanel: bmp/0x1108.bmp: " + std::string(d.reason), 0), 0u)
+                << d.what << ": " << r.err;
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
             EXPECT_FALSE(fs::exists(dir / "x.png"));
         }
@@ -492,8 +599,8 @@ TEST_F(Wexpanel, FramesFolderIsNeverMixed) {
     fs::create_directory(dir / "frames");
     write("frames/frame_00099.png", "from an earlier, longer run");
     write("frames/notes.txt", "mine");
-    const std::vector<std::string> play = {"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "frames",
-                                           "--fps", "2", "--scale", "0.1"};
+    const std::vector<std::string> play = {"play",   "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames",
+                                           "frames", "--fps",      "2",           "--scale", "0.1"};
     const Outcome refused = run(play);
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err, "wexpanel: frames: the folder is not empty (give --force to replace the frames in it)\n");
@@ -506,8 +613,8 @@ TEST_F(Wexpanel, FramesFolderIsNeverMixed) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir / "frames")) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"frame_00000.png", "frame_00001.png", "frame_00002.png", "frame_00003.png",
-                                                "frame_00004.png", "notes.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"frame_00000.png", "frame_00001.png", "frame_00002.png",
+                                               "frame_00003.png", "frame_00004.png", "notes.txt"}));
     for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
 }
 
@@ -540,8 +647,8 @@ TEST_F(Wexpanel, ForcedPlayOnAnotherFileSystemLosesNoFrame) {
     write("flight.toml", kGoodScenario);
     const auto fill = [&](const fs::path& folder) {
         fs::create_directories(folder);
-        for (const char* n : {"frame_00000.png", "frame_00007.png", "frame_99999.png", "frame_100000.png", "frame_123456.png",
-                              "notes.txt"})
+        for (const char* n : {"frame_00000.png", "frame_00007.png", "frame_99999.png", "frame_100000.png",
+                              "frame_123456.png", "notes.txt"})
             std::ofstream(folder / n) << "old";
     };
     fill(mount / "linked");
@@ -549,14 +656,15 @@ TEST_F(Wexpanel, ForcedPlayOnAnotherFileSystemLosesNoFrame) {
     const struct {
         const char* what;
         fs::path frames, seen;
-    } cases[] = {{"the mount point itself", mount, mount}, {"a link to a folder on it", dir / "link", mount / "linked"}};
+    } cases[] = {{"the mount point itself", mount, mount},
+                 {"a link to a folder on it", dir / "link", mount / "linked"}};
     fill(mount);
     for (const auto& c : cases) {
-        const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", c.frames.string(), "--fps",
-                               "2", "--scale", "0.1", "--force"});
+        const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames",
+                               c.frames.string(), "--fps", "2", "--scale", "0.1", "--force"});
         EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
-        std::vector<std::string> want = {"frame_00000.png", "frame_00001.png", "frame_00002.png", "frame_00003.png",
-                                         "frame_00004.png", "notes.txt"};
+        std::vector<std::string> want = {"frame_00000.png", "frame_00001.png", "frame_00002.png",
+                                         "frame_00003.png", "frame_00004.png", "notes.txt"};
         if (c.seen == mount) want.push_back("linked");
         std::sort(want.begin(), want.end());
         EXPECT_EQ(names_in(c.seen), want) << c.what;
@@ -569,8 +677,8 @@ TEST_F(Wexpanel, ForcedPlayOnAnotherFileSystemLosesNoFrame) {
     // Room for the old frames and hardly more.
     if (const std::string why = mount_tmpfs(mount, "size=8k"); !why.empty()) GTEST_SKIP() << why;
     std::ofstream(mount / "frame_00000.png") << "old";
-    const Outcome full = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", mount.string(), "--fps",
-                              "10", "--scale", "0.3", "--force", "--jobs", "1"});
+    const Outcome full = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", mount.string(),
+                              "--fps", "10", "--scale", "0.3", "--force", "--jobs", "1"});
     EXPECT_EQ(full.code, 1);
     EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
     EXPECT_EQ(std::count(full.err.begin(), full.err.end(), '\n'), 1) << full.err;
@@ -613,14 +721,17 @@ TEST_F(Wexpanel, OutputsFollowOneRule) {
         std::vector<std::string> args;
         std::string message;
     } inputs[] = {
-        {{"render", "--panel", "panel.cfg", "-o", "panel.cfg"}, "-o panel.cfg: is the file this run reads as --panel (panel.cfg)"},
+        {{"render", "--panel", "panel.cfg", "-o", "panel.cfg"},
+         "-o panel.cfg: is the file this run reads as --panel (panel.cfg)"},
         {{"render", "--panel", "panel.cfg", "-o", "alias.cfg"}, "-o alias.cfg: is the file this run reads as --panel"},
         {{"render", "--panel", "panel.cfg", "--scenario", "flight.toml", "-o", "flight.toml"},
          "-o flight.toml: is the file this run reads as --scenario"},
-        {{"play", "--panel", "panel.cfg", "--scenario", "flight.toml", "--clip", "flight.toml"}, ""},  // not a .webp: refused anyway
+        {{"play", "--panel", "panel.cfg", "--scenario", "flight.toml", "--clip", "flight.toml"},
+         ""},  // not a .webp: refused anyway
         {{"check", "--panel", "panel.cfg", "--scenario", "./check.toml", "--at", "1", "--golden", ".", "--update"},
          "the goldens' check.toml ./check.toml: is the file this run reads as --scenario"},
-        {{"view", "--panel", "panel.cfg", "--record", "panel.cfg"}, "view: --record panel.cfg: is the file this run reads as --panel"},
+        {{"view", "--panel", "panel.cfg", "--record", "panel.cfg"},
+         "view: --record panel.cfg: is the file this run reads as --panel"},
         {{"view", "--panel", "panel.cfg", "--scenario", "flight.toml", "--record", "flight.toml"},
          "view: --record flight.toml: is the file this run reads as --scenario"},
     };
@@ -639,8 +750,9 @@ TEST_F(Wexpanel, OutputsFollowOneRule) {
     const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read;
     write("clip.webp", "old clip");
     fs::permissions(dir / "clip.webp", read_only);
-    const std::vector<std::string> play = {"play", "--panel", "panel.cfg", "--scenario", "flight.toml", "--clip", "clip.webp",
-                                           "--scale", "0.2", "--fps", "2"};
+    const std::vector<std::string> play = {"play",        "--panel", "panel.cfg", "--scenario",
+                                           "flight.toml", "--clip",  "clip.webp", "--scale",
+                                           "0.2",         "--fps",   "2"};
     const Outcome clip = run(play);
     EXPECT_EQ(clip.code, 1) << clip.err;
     EXPECT_EQ(clip.err, "wexpanel: clip.webp: the file is read-only; give --force to replace it\n");
@@ -651,8 +763,8 @@ TEST_F(Wexpanel, OutputsFollowOneRule) {
     EXPECT_NE(slurp(dir / "clip.webp"), "old clip");
 
     fs::create_directory(dir / "goldens");
-    const std::vector<std::string> update = {"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1",
-                                             "--golden", "goldens", "--update", "--scale", "0.2"};
+    const std::vector<std::string> update = {"check", "--panel",  "panel.cfg", "--scenario", "flight.toml", "--at",
+                                             "1",     "--golden", "goldens",   "--update",   "--scale",     "0.2"};
     ASSERT_EQ(run(update).code, 0);
     fs::path golden;
     for (const auto& e : fs::directory_iterator(dir / "goldens"))
@@ -674,7 +786,8 @@ TEST_F(Wexpanel, OutputsFollowOneRule) {
 TEST_F(Wexpanel, MessagesEchoWhatWasGiven) {
     write("panel.cfg", kGoodPanel);
     write("flight.toml", kGoodScenario);
-    const std::vector<std::string> play = {"play", "--panel", "panel.cfg", "--scenario", "flight.toml", "--frames", "f"};
+    const std::vector<std::string> play = {"play",        "--panel",  "panel.cfg", "--scenario",
+                                           "flight.toml", "--frames", "f"};
     const auto with = [](std::vector<std::string> a, const std::vector<std::string>& more) {
         a.insert(a.end(), more.begin(), more.end());
         return a;
@@ -687,13 +800,20 @@ TEST_F(Wexpanel, MessagesEchoWhatWasGiven) {
         {{"render", "--gauge", "WEXVSI", "--scale", "100000"}, 2, "--scale 100000: must lie between 0.05 and 8"},
         {{"render", "--gauge", "WEXVSI", "--scale", "1e5"}, 2, "--scale 1e5: must lie between 0.05 and 8"},
         {with(play, {"--fps", "0.0001"}), 2, "--fps 0.0001: must lie between 1 and 60"},
-        {with(play, {"--clip", "c.webp", "--quality", ""}), 2, "--quality: the value is empty (leave the option out for its default)"},
-        {{"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1", "--golden", "g", "--tolerance", ""}, 2,
+        {with(play, {"--clip", "c.webp", "--quality", ""}), 2,
+         "--quality: the value is empty (leave the option out for its default)"},
+        {{"check", "--panel", "panel.cfg", "--scenario", "flight.toml", "--at", "1", "--golden", "g", "--tolerance",
+          ""},
+         2,
          "--tolerance: the value is empty"},
         {{"check", "panel.cfg"}, 1, "panel.cfg: is a file, not a folder"},
         {{"check", "nowhere"}, 1, "nowhere: no such folder"},
-        {{"view", "--panel", "panel.cfg", "--shots", "/dev/null"}, 2, "view: --shots /dev/null: is a device, not a folder"},
-        {{"view", "--panel", "panel.cfg", "--shots", "panel.cfg"}, 2, "view: --shots panel.cfg: is a file, not a folder"},
+        {{"view", "--panel", "panel.cfg", "--shots", "/dev/null"},
+         2,
+         "view: --shots /dev/null: is a device, not a folder"},
+        {{"view", "--panel", "panel.cfg", "--shots", "panel.cfg"},
+         2,
+         "view: --shots panel.cfg: is a file, not a folder"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -705,8 +825,8 @@ TEST_F(Wexpanel, MessagesEchoWhatWasGiven) {
     }
 
     // --record /dev/stdout through a pipe: refused, with the true reason.
-    const std::string command = "cd '" + dir.string() + "' && " + WEX_WEXPANEL +
-                                " view --panel panel.cfg --record /dev/stdout 2>err.txt";
+    const std::string command =
+        "cd '" + dir.string() + "' && " + WEX_WEXPANEL + " view --panel panel.cfg --record /dev/stdout 2>err.txt";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buffer[256];
@@ -714,9 +834,10 @@ TEST_F(Wexpanel, MessagesEchoWhatWasGiven) {
     }
     const int status = ::pclose(pipe);
     EXPECT_EQ(WEXITSTATUS(status), 1);  // as render -o gives for a pipe
-    EXPECT_EQ(slurp(dir / "err.txt").rfind("wexpanel: view: --record /dev/stdout: is not a regular file (a pipe); "
-                                          "outputs are written aside and renamed into place, so give a file name",
-                                          0),
+    EXPECT_EQ(slurp(dir / "err.txt")
+                  .rfind("wexpanel: view: --record /dev/stdout: is not a regular file (a pipe); "
+                         "outputs are written aside and renamed into place, so give a file name",
+                         0),
               0u)
         << slurp(dir / "err.txt");
 }
@@ -732,7 +853,9 @@ TEST_F(Wexpanel, SighupEndsEveryRunWith129) {
             if (line.rfind(field, 0) == 0) return std::stoull(line.substr(std::strlen(field)), nullptr, 16);
         return 0ull;
     };
-    const auto in_hand = [&](pid_t pid) { return ((stop_bits(pid, "SigBlk:") | stop_bits(pid, "SigCgt:")) >> (SIGHUP - 1) & 1) != 0; };
+    const auto in_hand = [&](pid_t pid) {
+        return ((stop_bits(pid, "SigBlk:") | stop_bits(pid, "SigCgt:")) >> (SIGHUP - 1) & 1) != 0;
+    };
     const auto ended = [](pid_t pid) {
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -769,9 +892,11 @@ TEST_F(Wexpanel, SighupEndsEveryRunWith129) {
 
     // Started with SIGHUP ignored: it stays ignored; SIGTERM still ends the run.
     write("panel.cfg", kGoodPanel);
-    write("long.toml", "end = 36000\n");  // hours of frames: still running when the signals come, however fast the machine
+    write("long.toml",
+          "end = 36000\n");  // hours of frames: still running when the signals come, however fast the machine
     std::signal(SIGHUP, SIG_IGN);
-    const pid_t kept = start({"play", "--scenario", "long.toml", "--panel", "panel.cfg", "--frames", "f", "--scale", "0.1"});
+    const pid_t kept =
+        start({"play", "--scenario", "long.toml", "--panel", "panel.cfg", "--frames", "f", "--scale", "0.1"});
     std::signal(SIGHUP, SIG_DFL);
     for (int i = 0; i < 20000 && !in_hand(kept); ++i) std::this_thread::sleep_for(std::chrono::microseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -813,7 +938,8 @@ TEST_F(Wexpanel, OnlyTheWindowProgramLoadsTheWindowsLibraries) {
     const char* window_libraries[] = {"libSDL2", "libGL", "libEGL", "libOpenGL", "libimgui", "libstb"};
     const std::string workbench = loaded_libraries(host / "wexpanel-main");
     ASSERT_NE(workbench.find("libcairo"), std::string::npos) << workbench;  // ldd did list it
-    for (const char* name : window_libraries) EXPECT_EQ(workbench.find(name), std::string::npos) << name << " in\n" << workbench;
+    for (const char* name : window_libraries)
+        EXPECT_EQ(workbench.find(name), std::string::npos) << name << " in\n" << workbench;
     const std::string window = loaded_libraries(host / "wexpanel-view");
     EXPECT_NE(window.find("libSDL2"), std::string::npos) << window;
     EXPECT_NE(window.find("libstb"), std::string::npos) << window;
@@ -840,7 +966,8 @@ TEST_F(Wexpanel, EveryCommandButViewRunsWithoutTheWindowProgram) {
 
     const Outcome view = run({"view", "--gauge", "WEXVSI"}, program);
     EXPECT_EQ(view.code, 1);
-    EXPECT_EQ(view.err, "wexpanel: cannot start " + (alone / "wexpanel-view").string() + ": No such file or directory\n");
+    EXPECT_EQ(view.err,
+              "wexpanel: cannot start " + (alone / "wexpanel-view").string() + ": No such file or directory\n");
 }
 
 // `view` becomes wexpanel-view in the same process: a SIGHUP while that
@@ -883,18 +1010,20 @@ TEST_F(Wexpanel, OneRunAtATimeInAFramesFolder) {
     const int fd = ::open((dir / "frames").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // as a run writing there holds it
-    const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "frames", "--scale", "0.1"});
+    const Outcome r =
+        run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "frames", "--scale", "0.1"});
     ::close(fd);
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "wexpanel: frames: another wexpanel run is writing frames into this folder\n");
     EXPECT_EQ(names_in(dir / "frames"), std::vector<std::string>{});
     // Once it is free, the folder is taken; "frames/" is the same folder.
-    const Outcome ok = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "frames/", "--fps", "1",
-                            "--scale", "0.1"});
+    const Outcome ok = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "frames/", "--fps",
+                            "1", "--scale", "0.1"});
     EXPECT_EQ(ok.code, 0) << ok.err;
-    EXPECT_EQ(names_in(dir / "frames"), (std::vector<std::string>{"frame_00000.png", "frame_00001.png", "frame_00002.png"}));
-    const Outcome missing = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "new/", "--scale", "0.1",
-                                 "--fps", "1"});
+    EXPECT_EQ(names_in(dir / "frames"),
+              (std::vector<std::string>{"frame_00000.png", "frame_00001.png", "frame_00002.png"}));
+    const Outcome missing = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--frames", "new/",
+                                 "--scale", "0.1", "--fps", "1"});
     EXPECT_EQ(missing.code, 0) << missing.err;
     EXPECT_TRUE(fs::exists(dir / "new" / "frame_00002.png"));
 }
@@ -909,14 +1038,15 @@ TEST_F(Wexpanel, SignalsLeaveNoStagingFolder) {
     write("old/frame_00000.png", "old");
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         for (const char* folder : {"new", "old"}) {
-            const pid_t pid = start({"play", "--scenario", "long.toml", "--panel", "panel.cfg", "--frames", folder, "--scale", "0.2",
-                                     "--fps", "20", "--jobs", "2", "--force"});
+            const pid_t pid = start({"play", "--scenario", "long.toml", "--panel", "panel.cfg", "--frames", folder,
+                                     "--scale", "0.2", "--fps", "20", "--jobs", "2", "--force"});
             // Until frames are being written in the staging folder.
             bool writing = false;
             for (int i = 0; i < 3000 && !writing; ++i) {
                 std::error_code ec;
                 for (const auto& e : fs::recursive_directory_iterator(dir / folder, ec))
-                    writing = writing || (e.path().filename().string().rfind("frame_", 0) == 0 && e.path().parent_path() != dir / folder);
+                    writing = writing || (e.path().filename().string().rfind("frame_", 0) == 0 &&
+                                          e.path().parent_path() != dir / folder);
                 if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             EXPECT_TRUE(writing) << folder;
@@ -939,9 +1069,14 @@ TEST_F(Wexpanel, LegalExtremesAreDrawn) {
         const char* gauge;
         const char* setting;
     } cases[] = {
-        {"WEXAttitude", "bank=1e308"},         {"WEXAttitude", "bank=-1e308"},       {"WEXHSI", "heading=1e308"},
-        {"WEXHSI", "heading=-1e308"},          {"WEXHSI", "heading_bug=1e308"},      {"WEXHSI", "nav1_course=-1e308"},
-        {"WEXHSI", "nav1_course_deviation=117379"}, {"WEXHSI", "nav1_course_deviation=-1e308"},
+        {"WEXAttitude", "bank=1e308"},
+        {"WEXAttitude", "bank=-1e308"},
+        {"WEXHSI", "heading=1e308"},
+        {"WEXHSI", "heading=-1e308"},
+        {"WEXHSI", "heading_bug=1e308"},
+        {"WEXHSI", "nav1_course=-1e308"},
+        {"WEXHSI", "nav1_course_deviation=117379"},
+        {"WEXHSI", "nav1_course_deviation=-1e308"},
         {"WEXAirspeed", "airspeed=1e-310"},  // a denormal is a number too
     };
     for (const auto& c : cases) {
@@ -951,7 +1086,8 @@ TEST_F(Wexpanel, LegalExtremesAreDrawn) {
         fs::remove(dir / "x.png");
     }
     ASSERT_EQ(run({"render", "--gauge", "WEXHSI", "--set", "nav1_course_deviation=117379", "-o", "far.png"}).code, 0);
-    ASSERT_EQ(run({"render", "--gauge", "WEXHSI", "--set", "nav1_course_deviation=1e300", "-o", "farther.png"}).code, 0);
+    ASSERT_EQ(run({"render", "--gauge", "WEXHSI", "--set", "nav1_course_deviation=1e300", "-o", "farther.png"}).code,
+              0);
     EXPECT_EQ(slurp(dir / "far.png"), slurp(dir / "farther.png"));
 }
 

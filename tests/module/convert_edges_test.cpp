@@ -27,8 +27,8 @@ uint32_t rule_u32(double x) {
 }
 
 TEST(ConvertEdges, NearEveryBoundTheRuleHolds) {
-    const double bounds[] = {0.0, 1.0, -1.0, 2147483647.0, 2147483648.0, -2147483648.0, -2147483649.0,
-                             4294967295.0, 4294967296.0, -4294967296.0};
+    const double bounds[] = {0.0,           1.0,           -1.0,         2147483647.0, 2147483648.0,
+                             -2147483648.0, -2147483649.0, 4294967295.0, 4294967296.0, -4294967296.0};
     for (double b : bounds)
         for (double step : {0.25, 0.5, 0.75, 1.0}) {
             double x = b;

@@ -26,9 +26,9 @@ TEST(DigitText, DigitsDashesAndTheBound) {
         {1, "%d", {7, 0, 0, 0}, 1, "7"},
         {1, "%d", {10, 0, 0, 0}, 1, "-"},
         {3, "%d", {9, 0, 0, 0}, 1, "9"},
-        {2, "%d%d%d", {1, 2, 3, 0}, 3, "12"},          // cut to the count
-        {5, "%%%d%%", {4, 0, 0, 0}, 1, "%4%"},         // "%%" is a percent sign, not a conversion
-        {6, "%d.%d", {5, 0, 0, 0}, 1, "5.-"},          // more conversions than digits: nothing to show
+        {2, "%d%d%d", {1, 2, 3, 0}, 3, "12"},   // cut to the count
+        {5, "%%%d%%", {4, 0, 0, 0}, 1, "%4%"},  // "%%" is a percent sign, not a conversion
+        {6, "%d.%d", {5, 0, 0, 0}, 1, "5.-"},   // more conversions than digits: nothing to show
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -30,12 +30,20 @@ TEST(FixedFormat, TextsAreWhatFormattingGivesWhateverCameBefore) {
     const Step steps[] = {
         {"first", [&] { return write_text_to(buffer, 6, kOne, 108, 0); }, "108"},
         {"again, over whatever the buffer holds",
-         [&] { std::memset(buffer, 'x', sizeof buffer); return write_text_to(buffer, 6, kOne, 108, 0); }, "108"},
+         [&] {
+             std::memset(buffer, 'x', sizeof buffer);
+             return write_text_to(buffer, 6, kOne, 108, 0);
+         },
+         "108"},
         {"a new value", [&] { return write_text_to(buffer, 6, kOne, 109, 0); }, "109"},
         {"a shorter count", [&] { return write_text_to(buffer, 2, kOne, 109, 0); }, "10"},
         {"the same characters as a plain format", [&] { return write_text_to(buffer, 6, format, 109, 0); }, "109"},
         {"the plain format changed in place",
-         [&] { std::strcpy(format, "%04d"); return write_text_to(buffer, 6, format, 109, 0); }, "0109"},
+         [&] {
+             std::strcpy(format, "%04d");
+             return write_text_to(buffer, 6, format, 109, 0);
+         },
+         "0109"},
         {"the fixed one after it", [&] { return write_text_to(buffer, 6, kOne, 109, 0); }, "109"},
         {"a value of 12", [&] { return write_text_to(buffer, 6, kOne, 12, 0); }, "12"},
         {"the same address as digits, 12 unread", [&] { return write_digits_to(buffer, 6, kOne, unread, 1); }, "-"},
@@ -49,8 +57,10 @@ TEST(FixedFormat, TextsAreWhatFormattingGivesWhateverCameBefore) {
         {"the second value changed", [&] { return write_text_to(buffer, 6, "%d.%d"_format, 7, 6); }, "7.6"},
         {"a text too long to keep", [&] { return write_text_to(buffer, 40, "%034d"_format, 5, 0); },
          "0000000000000000000000000000000005"},
-        {"...again", [&] { return write_text_to(buffer, 40, "%034d"_format, 6, 0); }, "0000000000000000000000000000000006"},
-        {"a format too long to keep", [&] { return write_text_to(buffer, 40, "%d and the rest of a long format"_format, 8, 0); },
+        {"...again", [&] { return write_text_to(buffer, 40, "%034d"_format, 6, 0); },
+         "0000000000000000000000000000000006"},
+        {"a format too long to keep",
+         [&] { return write_text_to(buffer, 40, "%d and the rest of a long format"_format, 8, 0); },
          "8 and the rest of a long format"},
         {"...again", [&] { return write_text_to(buffer, 40, "%d and the rest of a long format"_format, 9, 0); },
          "9 and the rest of a long format"},

@@ -50,8 +50,8 @@ TEST(TableAngles, CumulativeClockwiseTurns) {
 
 TEST(TableAngles, InterpolatesAndHoldsTheEnds) {
     const AngleCase cases[] = {
-        {"first entry", 0, 270},       {"below the first", -5, 270}, {"midpoint of the long step", 5, 405},
-        {"quarter of it", 2.5, 337.5}, {"second entry", 10, 540},    {"in the last step", 15, 630},
+        {"first entry", 0, 270},       {"below the first", -5, 270},  {"midpoint of the long step", 5, 405},
+        {"quarter of it", 2.5, 337.5}, {"second entry", 10, 540},     {"in the last step", 15, 630},
         {"last entry", 20, 720},       {"beyond the last", 1e9, 720}, {"NaN holds the first", NAN, 270},
     };
     expect_angles(long_way, cases);
@@ -59,21 +59,26 @@ TEST(TableAngles, InterpolatesAndHoldsTheEnds) {
 
 TEST(TableAngles, DecreasingTable) {
     const AngleCase cases[] = {
-        {"above the first", 30, 0}, {"first", 20, 0},                {"between 20 and 0", 10, 45},
-        {"0", 0, 90},               {"between 0 and -10", -5, 135}, {"below the last", -50, 180},
+        {"above the first", 30, 0},     {"first", 20, 0},
+        {"between 20 and 0", 10, 45},   {"0", 0, 90},
+        {"between 0 and -10", -5, 135}, {"below the last", -50, 180},
     };
     expect_angles(decreasing, cases);
 }
 
 TEST(TableAngles, BreakpointsMidpointsAndSaturatedEndsOfUnevenSteps) {
     const AngleCase cases[] = {
-        {"first breakpoint", -5, 315},     {"second breakpoint", 0, 360},
-        {"third breakpoint", 100, 450},    {"last breakpoint", 400, 495},
+        {"first breakpoint", -5, 315},
+        {"second breakpoint", 0, 360},
+        {"third breakpoint", 100, 450},
+        {"last breakpoint", 400, 495},
         {"midpoint of the first step", -2.5, 337.5},
         {"midpoint of the second", 50, 405},
         {"a tenth into the last", 130, 454.5},
-        {"saturated low", -6, 315},        {"saturated high", 401, 495},
-        {"minus infinity", -kInf, 315},    {"plus infinity", kInf, 495},
+        {"saturated low", -6, 315},
+        {"saturated high", 401, 495},
+        {"minus infinity", -kInf, 315},
+        {"plus infinity", kInf, 495},
         {"NaN holds the first", kNaN, 315},
     };
     expect_angles(uneven, cases);
@@ -110,8 +115,7 @@ TEST(RegistryTables, EveryTableIsInSweepOrderWithMonotoneReadings) {
             EXPECT_GT(angles[i], angles[i - 1]) << "entry " << i << " lies on entry " << i - 1 << "'s direction";
             if (increasing)
                 EXPECT_GT(table[i].value, table[i - 1].value) << "entry " << i << " breaks the rising readings";
-            else
-                EXPECT_LT(table[i].value, table[i - 1].value) << "entry " << i << " breaks the falling readings";
+            else EXPECT_LT(table[i].value, table[i - 1].value) << "entry " << i << " breaks the falling readings";
         }
     }
 }

@@ -28,8 +28,7 @@ void check(ElementKind kind, const PartsCase<Record>& c) {
     ASSERT_EQ(p.var_count, static_cast<int>(c.vars.size()));
     for (size_t k = 0; k < c.vars.size(); ++k) EXPECT_EQ(p.vars[k], &(r.*c.vars[k])) << "variable " << k;
     ASSERT_EQ(p.callback_count, static_cast<int>(c.callbacks.size()));
-    for (size_t k = 0; k < c.callbacks.size(); ++k)
-        EXPECT_EQ(p.callbacks[k], &(r.*c.callbacks[k])) << "callback " << k;
+    for (size_t k = 0; k < c.callbacks.size(); ++k) EXPECT_EQ(p.callbacks[k], &(r.*c.callbacks[k])) << "callback " << k;
     EXPECT_EQ(p.first_bitmap, 0x1234);
     EXPECT_EQ(p.bitmap_count, c.bitmaps);
 }

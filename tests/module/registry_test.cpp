@@ -146,8 +146,7 @@ TEST(Registry, MouseListFrame) {
             EXPECT_EQ(m[k].help_id, 0u);
             EXPECT_TRUE(m[k].mouse_flags == kMouseLeftSingle || m[k].mouse_flags == kMouseLeftRepeat)
                 << std::hex << m[k].mouse_flags;
-            EXPECT_TRUE(m[k].cursor == kCursorUpArrow || m[k].cursor == kCursorDownArrow ||
-                        m[k].cursor == kCursorHand)
+            EXPECT_TRUE(m[k].cursor == kCursorUpArrow || m[k].cursor == kCursorDownArrow || m[k].cursor == kCursorHand)
                 << m[k].cursor;
             EXPECT_NE(m[k].handler == nullptr, m[k].event_id == 0u) << "a handler or a key event, never both";
             EXPECT_EQ(m[k].handler_data, 0u);

@@ -87,9 +87,12 @@ TEST_F(Services, EveryRoutineForwardsTheAirspeedRootWhicheverHeaderItIsReachedTh
         g->draw();
         g->kill();
         const Call expected[] = {
-            {1, Op::Query, airspeed_root(), 0, 0},      {1, Op::Install, airspeed_root(), value, 0},
-            {1, Op::Initialize, airspeed_root(), 0, 0}, {1, Op::Update, airspeed_root(), 0, 0},
-            {1, Op::Generate, airspeed_root(), value + 100, 0}, {1, Op::Draw, airspeed_root(), 0, 0},
+            {1, Op::Query, airspeed_root(), 0, 0},
+            {1, Op::Install, airspeed_root(), value, 0},
+            {1, Op::Initialize, airspeed_root(), 0, 0},
+            {1, Op::Update, airspeed_root(), 0, 0},
+            {1, Op::Generate, airspeed_root(), value + 100, 0},
+            {1, Op::Draw, airspeed_root(), 0, 0},
             {1, Op::Kill, airspeed_root(), 0, 0},
         };
         ASSERT_EQ(g_calls.size(), std::size(expected));

@@ -24,7 +24,7 @@ struct Case {
 const Case kCases[] = {
     {6, "%d", 108, 0, "108"},
     {6, " %3dX", 59, 0, "  59X"},
-    {3, "%d", 123456, 0, "123"},          // wider than the element: cut
+    {3, "%d", 123456, 0, "123"},  // wider than the element: cut
     {4, "%d", INT32_MIN, 0, "-214"},
     {1, "%d", 42, 0, "4"},
     {1, "%d", -1, 0, "-"},
@@ -32,7 +32,7 @@ const Case kCases[] = {
     {4, "%3d.%02d", 108, 5, "108."},
     {6, "%3d.%02d", 108, 5, "108.05"},
     {4, "", 0, 0, ""},
-    {3, "%5000d", 7, 0, "   "},           // the formatter's own limit does not leak through
+    {3, "%5000d", 7, 0, "   "},  // the formatter's own limit does not leak through
 };
 
 TEST(Text, CutsToTheCharacterCountAndLeavesTheByteAfterTheBuffer) {
@@ -93,17 +93,36 @@ TEST(Text, KeptTextsAreTheTextsFormattingGives) {
     char s_format[] = "%s";
     const Step steps[] = {
         {"first", [&] { return write_text_to(buffer, 6, format, 108, 0); }, "108"},
-        {"again", [&] { std::memset(buffer, 'x', sizeof buffer); return write_text_to(buffer, 6, format, 108, 0); }, "108"},
+        {"again",
+         [&] {
+             std::memset(buffer, 'x', sizeof buffer);
+             return write_text_to(buffer, 6, format, 108, 0);
+         },
+         "108"},
         {"a new value", [&] { return write_text_to(buffer, 6, format, 109, 0); }, "109"},
         {"a shorter count", [&] { return write_text_to(buffer, 2, format, 109, 0); }, "10"},
         {"the same format's characters changed in place",
-         [&] { std::strcpy(format, "%03d"); return write_text_to(buffer, 2, format, 109, 0); }, "10"},
+         [&] {
+             std::strcpy(format, "%03d");
+             return write_text_to(buffer, 2, format, 109, 0);
+         },
+         "10"},
         {"...and a count that shows it", [&] { return write_text_to(buffer, 6, format, 7, 0); }, "007"},
         {"a second value", [&] { return write_text_to(buffer, 6, "%d.%d", 7, 5); }, "7.5"},
         {"another buffer between", [&] { return write_text_to(other, 6, "%d.%d", 7, 6); }, "7.5"},
-        {"digits", [&] { const uint32_t d[2] = {1, 2}; return write_digits_to(buffer, 6, "%d%d", d, 2); }, "12"},
+        {"digits",
+         [&] {
+             const uint32_t d[2] = {1, 2};
+             return write_digits_to(buffer, 6, "%d%d", d, 2);
+         },
+         "12"},
         {"the same digits as values", [&] { return write_text_to(buffer, 6, "%d%d", 1, 2); }, "12"},
-        {"a digit unread", [&] { const uint32_t d[2] = {1, 12}; return write_digits_to(buffer, 6, "%d%d", d, 2); }, "1-"},
+        {"a digit unread",
+         [&] {
+             const uint32_t d[2] = {1, 12};
+             return write_digits_to(buffer, 6, "%d%d", d, 2);
+         },
+         "1-"},
     };
     for (const Step& s : steps) {
         const int n = s.call();
@@ -133,7 +152,8 @@ TEST(Text, ManyBuffersEachGetTheirOwnText) {
     for (int round = 0; round < 3; ++round)
         for (int i = 0; i < 600; ++i) {
             write_text_to(buffers[i], 6, "%d", i * 7 + round % 2, 0);
-            EXPECT_EQ(std::string(buffers[i]), std::to_string(i * 7 + round % 2)) << "buffer " << i << ", round " << round;
+            EXPECT_EQ(std::string(buffers[i]), std::to_string(i * 7 + round % 2))
+                << "buffer " << i << ", round " << round;
         }
 }
 

@@ -27,7 +27,9 @@ Rgb8 rgb_at(const Image& img, int x, int y) {
     const uint32_t p = img.argb(x, y);
     return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
 }
-std::ostream& operator<<(std::ostream& os, const Rgb8& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const Rgb8& c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
 // Pixels of exactly this colour in the rectangle.
 int count(const Image& img, int x0, int y0, int x1, int y1, Rgb8 want) {
@@ -60,16 +62,15 @@ protected:
 // [SECTION] Lamps
 
 TEST_F(AirframePicture, MarkerLampInItsExactColours) {
-    expect_drawn({kBmpMarkerBackground, kBmpMarkerLampDark, kBmpMarkerLampBlue, kBmpMarkerLampAmber,
-                  kBmpMarkerLampWhite});
+    expect_drawn(
+        {kBmpMarkerBackground, kBmpMarkerLampDark, kBmpMarkerLampBlue, kBmpMarkerLampAmber, kBmpMarkerLampWhite});
     struct Case {
         double state;
         Rgb8 face, letters;
     };
     const Case cases[] = {
-        {0, {50, 50, 50}, {128, 128, 128}},   {1, {0, 0, 255}, {128, 255, 255}},
-        {2, {163, 80, 5}, {255, 128, 64}},    {3, {178, 178, 178}, {255, 255, 0}},
-        {7, {50, 50, 50}, {128, 128, 128}},   // a state it does not know: dark
+        {0, {50, 50, 50}, {128, 128, 128}},  {1, {0, 0, 255}, {128, 255, 255}},  {2, {163, 80, 5}, {255, 128, 64}},
+        {3, {178, 178, 178}, {255, 255, 0}}, {7, {50, 50, 50}, {128, 128, 128}},  // a state it does not know: dark
     };
     const int id = host->add_gauge("WEXMarker");
     for (const Case& c : cases) {
@@ -92,8 +93,8 @@ TEST_F(AirframePicture, MarkerLampInItsExactColours) {
 }
 
 TEST_F(AirframePicture, KeysLightInTheirColoursAndStayDarkOtherwise) {
-    expect_drawn({kBmpAirbrakeLightOff, kBmpAirbrakeLightOn, kBmpUcLightOff, kBmpUcLightOn, kBmpIceLightOff,
-                  kBmpIceLightOn});
+    expect_drawn(
+        {kBmpAirbrakeLightOff, kBmpAirbrakeLightOn, kBmpUcLightOff, kBmpUcLightOn, kBmpIceLightOff, kBmpIceLightOn});
     auto amber = [](Rgb8 c) { return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 60; };
     auto red = [](Rgb8 c) { return c.r > 180 && c.g < 60 && c.b < 60; };
     auto unlit = [](Rgb8 c) { return c == Rgb8{50, 50, 50}; };
@@ -198,7 +199,9 @@ TEST_F(AirframePicture, LeverKnobStandsAtTheDetentOfItsFrame) {
 TEST_F(AirframePicture, FlapsNeedleTipOnEachMark) {
     expect_drawn({kBmpFlapsBackground, kBmpFlapsNeedle});
     // Toward each mark's point on the face, well inside the needle's reach.
-    auto toward = [](double x, double y) { return kit::direction(std::atan2(y - 221, x - 221) * 180 / 3.14159265358979); };
+    auto toward = [](double x, double y) {
+        return kit::direction(std::atan2(y - 221, x - 221) * 180 / 3.14159265358979);
+    };
     const double reach = kit::reach_right(bitmap(kBmpFlapsNeedle), 66, 64);
     EXPECT_GT(reach, 128);  // into the strokes over the marks, 128 to 138 px out
     const kit::TipCase cases[] = {

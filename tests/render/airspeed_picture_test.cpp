@@ -49,8 +49,8 @@ TEST_F(AirspeedPicture, PointerTipOnItsTablePoint) {
         double dial_x, dial_y;  // the table's point for that reading
         double away_knots;      // a reading that turns the pointer well off it
     } cases[] = {
-        {0, 232, 38, 200},      // straight up
-        {120, 395, 261, 300},   // just below 3 o'clock
+        {0, 232, 38, 200},     // straight up
+        {120, 395, 261, 300},  // just below 3 o'clock
         {250, 79, 253, 80},
     };
     for (const auto& c : cases) {
@@ -63,7 +63,8 @@ TEST_F(AirspeedPicture, PointerTipOnItsTablePoint) {
         EXPECT_TRUE(near_around(at, tip_x, tip_y, 0xffffff, 60))
             << c.knots << " kt, tip at (" << tip_x << "," << tip_y << "): " << std::hex << at.argb(tip_x, tip_y);
         EXPECT_TRUE(near_around(at, shaft_x, shaft_y, 0xffffff, 60))
-            << c.knots << " kt, shaft at (" << shaft_x << "," << shaft_y << "): " << std::hex << at.argb(shaft_x, shaft_y);
+            << c.knots << " kt, shaft at (" << shaft_x << "," << shaft_y << "): " << std::hex
+            << at.argb(shaft_x, shaft_y);
         const Image off = show(c.away_knots, 999);
         EXPECT_FALSE(near_around(off, shaft_x, shaft_y, 0xffffff, 60))
             << "the pointer still covers (" << shaft_x << "," << shaft_y << ") at " << c.away_knots;
@@ -79,7 +80,8 @@ TEST_F(AirspeedPicture, MarkerTipOnItsTablePoint) {
     for (const auto& [knots, dial_x, dial_y] : {std::tuple{120.0, 395.0, 261.0}, std::tuple{200.0, 151.0, 363.0}}) {
         const auto [x, y] = along(233, 232, dial_x, dial_y, r - 3);
         const Image img = show(0, knots);
-        EXPECT_TRUE(near_around(img, x, y, orange, 60)) << knots << " kt at (" << x << "," << y << "): " << std::hex << img.argb(x, y);
+        EXPECT_TRUE(near_around(img, x, y, orange, 60))
+            << knots << " kt at (" << x << "," << y << "): " << std::hex << img.argb(x, y);
     }
 }
 

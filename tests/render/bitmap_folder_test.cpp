@@ -25,8 +25,10 @@ TEST(BitmapFolder, TwoFilesForOnePictureAreRefused) {
         std::string message;  // "" when the folder is taken
     } cases[] = {
         {{"0x1108.bmp", "1108.bmp"}, ": 0x1108.bmp and 1108.bmp are both bitmap 0x1108: keep one of them"},
-        {{"face_0x1108.bmp", "0x1108_old.bmp"}, ": 0x1108_old.bmp and face_0x1108.bmp are both bitmap 0x1108: keep one of them"},
-        {{"BMP_WEX_FACE.bmp", "BMP_WEX_FACE.BMP"}, ": BMP_WEX_FACE.BMP and BMP_WEX_FACE.bmp are both bitmap BMP_WEX_FACE: keep one of them"},
+        {{"face_0x1108.bmp", "0x1108_old.bmp"},
+         ": 0x1108_old.bmp and face_0x1108.bmp are both bitmap 0x1108: keep one of them"},
+        {{"BMP_WEX_FACE.bmp", "BMP_WEX_FACE.BMP"},
+         ": BMP_WEX_FACE.BMP and BMP_WEX_FACE.bmp are both bitmap BMP_WEX_FACE: keep one of them"},
         {{"0x1108.bmp", "0x1109.bmp", "BMP_WEX_FACE.bmp"}, ""},
     };
     for (const auto& c : cases) {
@@ -34,7 +36,8 @@ TEST(BitmapFolder, TwoFilesForOnePictureAreRefused) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const auto& f : c.files)
-            std::ofstream(dir / f, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            std::ofstream(dir / f, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         try {
             const auto store = wex::BitmapStore::from_folder(dir);
             EXPECT_EQ(c.message, "") << c.files[0] << ": taken";

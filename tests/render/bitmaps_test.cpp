@@ -63,8 +63,8 @@ Bytes dib8() {
 // (the one above unless another is given).
 struct PeFixture {
     Bytes bytes;
-    size_t rsrc = 0x200;          // the section's file offset
-    size_t type_entry = 0;        // file offsets of fields the damage cases hit
+    size_t rsrc = 0x200;    // the section's file offset
+    size_t type_entry = 0;  // file offsets of fields the damage cases hit
     size_t data_entry_rva = 0;
     size_t dib_at = 0;
 
@@ -74,8 +74,8 @@ struct PeFixture {
         put32(bytes, 0x3c, 0x40);
         put32(bytes, 0x40, 0x00004550);
         put16(bytes, 0x44, 0x14c);
-        put16(bytes, 0x46, 1);      // one section
-        put16(bytes, 0x54, 224);    // optional header size
+        put16(bytes, 0x46, 1);    // one section
+        put16(bytes, 0x54, 224);  // optional header size
         const size_t opt = 0x58;
         put16(bytes, opt, 0x10b);
         put32(bytes, opt + 92, 16);
@@ -84,12 +84,15 @@ struct PeFixture {
 
         // Resource directory, offsets relative to its start.
         Bytes r(0x100, 0);
-        auto directory = [&](size_t at, uint16_t named, uint16_t numbered) { put16(r, at + 12, named); put16(r, at + 14, numbered); };
+        auto directory = [&](size_t at, uint16_t named, uint16_t numbered) {
+            put16(r, at + 12, named);
+            put16(r, at + 14, numbered);
+        };
         directory(0x00, 0, 1);
-        put32(r, 0x10, 2);                        // RT_BITMAP
+        put32(r, 0x10, 2);  // RT_BITMAP
         put32(r, 0x14, 0x80000000u | 0x18);
         directory(0x18, 1, 1);
-        put32(r, 0x28, 0x80000000u | 0xa0);       // named entry: name at 0xa0
+        put32(r, 0x28, 0x80000000u | 0xa0);  // named entry: name at 0xa0
         put32(r, 0x2c, 0x80000000u | 0x38);
         put32(r, 0x30, 0x1108);
         put32(r, 0x34, 0x80000000u | 0x50);
@@ -99,7 +102,7 @@ struct PeFixture {
         directory(0x50, 0, 1);
         put32(r, 0x60, 1033);
         put32(r, 0x64, 0x68);
-        put32(r, 0x68, 0x1000 + 0xc0);            // data entry: RVA, size
+        put32(r, 0x68, 0x1000 + 0xc0);  // data entry: RVA, size
         put32(r, 0x6c, static_cast<uint32_t>(dib.size()));
         const std::string name = "BMP_TEST";
         put16(r, 0xa0, static_cast<uint16_t>(name.size()));
@@ -200,8 +203,18 @@ TEST(Dib, DamagedHeadersAreNamedErrors) {
         {"header size", [](Bytes& b) { put32(b, 0, 12); }, "header size 12"},
         {"header size of no version", [](Bytes& b) { put32(b, 0, 48); }, "header size 48"},
         {"zero width", [](Bytes& b) { put32(b, 4, 0); }, "bad size"},
-        {"huge", [](Bytes& b) { put32(b, 4, 100000); put32(b, 8, 100000); }, "bad size"},
-        {"too long a side", [](Bytes& b) { put32(b, 4, 20000); put32(b, 8, 1); }, "at most 16384 pixels a side"},
+        {"huge",
+         [](Bytes& b) {
+             put32(b, 4, 100000);
+             put32(b, 8, 100000);
+         },
+         "bad size"},
+        {"too long a side",
+         [](Bytes& b) {
+             put32(b, 4, 20000);
+             put32(b, 8, 1);
+         },
+         "at most 16384 pixels a side"},
         {"most negative height", [](Bytes& b) { put32(b, 8, 0x80000000u); }, "bad height"},
         {"depth", [](Bytes& b) { put16(b, 14, 7); }, "7 bits per pixel"},
         {"run-length", [](Bytes& b) { put32(b, 16, 1); }, "compressed"},
@@ -292,10 +305,13 @@ TEST(ModuleResources, DamagedDirectoriesAreNamedErrors) {
         {"PE signature", [](PeFixture& p) { p.bytes[0x41] = 'X'; }, "no PE signature"},
         {"PE header past the end", [](PeFixture& p) { put32(p.bytes, 0x3c, 0x7ffffff0); }, "truncated"},
         {"no resources", [](PeFixture& p) { put32(p.bytes, 0x58 + 96 + 16, 0); }, "no resources"},
-        {"directory outside", [](PeFixture& p) { put32(p.bytes, p.type_entry, 0x80000000u | 0x7ffff000); }, "outside the resource directory"},
-        {"data outside every section", [](PeFixture& p) { put32(p.bytes, p.data_entry_rva, 0x50000); }, "outside every section"},
+        {"directory outside", [](PeFixture& p) { put32(p.bytes, p.type_entry, 0x80000000u | 0x7ffff000); },
+         "outside the resource directory"},
+        {"data outside every section", [](PeFixture& p) { put32(p.bytes, p.data_entry_rva, 0x50000); },
+         "outside every section"},
         {"data past the file", [](PeFixture& p) { p.bytes.resize(p.bytes.size() - 8); }, "truncated"},
-        {"entry count past the directory", [](PeFixture& p) { put16(p.bytes, p.rsrc + 0x18 + 14, 0xffff); }, "outside the resource directory"},
+        {"entry count past the directory", [](PeFixture& p) { put16(p.bytes, p.rsrc + 0x18 + 14, 0xffff); },
+         "outside the resource directory"},
     };
     for (const auto& c : cases) {
         PeFixture pe;
@@ -328,7 +344,8 @@ TEST(ModuleResources, NoDamageCrashes) {
     };
     ASSERT_TRUE(loads(pe.bytes));
     // The pixels are the file's last bytes, so every truncation loses something.
-    for (size_t n = 0; n < pe.bytes.size(); ++n) EXPECT_FALSE(loads(Bytes(pe.bytes.begin(), pe.bytes.begin() + n))) << n;
+    for (size_t n = 0; n < pe.bytes.size(); ++n)
+        EXPECT_FALSE(loads(Bytes(pe.bytes.begin(), pe.bytes.begin() + n))) << n;
     for (size_t i = 0; i < pe.bytes.size(); ++i)
         for (uint8_t v : {uint8_t{0x00}, uint8_t{0x7f}, uint8_t{0xff}}) {
             Bytes b = pe.bytes;
@@ -343,7 +360,8 @@ TEST(BitmapFolder, IdsAndNamesFromFileNames) {
     const Dib pic = dib24(2, 1, {0x123456, 0});
     for (const char* file : {"0x1108_airspeed_background.bmp", "1109.bmp", "BMP_WEX_VOR2.bmp"}) {
         const Bytes b = encode_bmp_file(pic);
-        std::ofstream(dir / file, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        std::ofstream(dir / file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     }
     std::ofstream(dir / "0x110a.bmp") << "not a bitmap";
     std::ofstream(dir / "notes.txt") << "ignored";

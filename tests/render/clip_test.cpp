@@ -139,7 +139,8 @@ protected:
     ClipProgram() : ProgramTest("wexpanel-clip-") {}
 
     Outcome play(const std::vector<std::string>& more) {
-        std::vector<std::string> args = {"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--scale", "0.25"};
+        std::vector<std::string> args = {"play",      "--scenario", "flight.toml", "--panel",
+                                         "panel.cfg", "--scale",    "0.25"};
         args.insert(args.end(), more.begin(), more.end());
         return run(args);
     }
@@ -152,7 +153,8 @@ protected:
     }
 };
 
-const char* kClipPanel = "[Window00]\nsize_mm=700,500\ngauge00=WEX!WEXAirspeed, 0, 0, 233\ngauge01=WEX!WEXAutoThrottle, 300, 10\n";
+const char* kClipPanel =
+    "[Window00]\nsize_mm=700,500\ngauge00=WEX!WEXAirspeed, 0, 0, 233\ngauge01=WEX!WEXAutoThrottle, 300, 10\n";
 // The airspeed climbing all the time: every frame shows something new.
 std::string climbing(int seconds) {
     return "[[event]]\ntime = 0\nramp = { airspeed = 250 }\nover = " + std::to_string(seconds) + "\n";
@@ -169,9 +171,14 @@ TEST_F(ClipProgram, TargetIsCheckedBeforeAnyFrameIsDrawn) {
         int code;
         std::string message;
     } cases[] = {
-        {{"--clip", "x.webp", "--frames", "x.webp"}, 2, "--clip x.webp: the same place as --frames x.webp; give each its own"},
-        {{"--clip", "./x.webp", "--frames", "x.webp/"}, 2, "--clip ./x.webp: the same place as --frames x.webp/; give each its own"},
-        {{"--frames", "x.webp", "--clip", "sub/../x.webp"}, 2,
+        {{"--clip", "x.webp", "--frames", "x.webp"},
+         2,
+         "--clip x.webp: the same place as --frames x.webp; give each its own"},
+        {{"--clip", "./x.webp", "--frames", "x.webp/"},
+         2,
+         "--clip ./x.webp: the same place as --frames x.webp/; give each its own"},
+        {{"--frames", "x.webp", "--clip", "sub/../x.webp"},
+         2,
          "--clip sub/../x.webp: the same place as --frames x.webp; give each its own"},
     };
     const std::vector<std::string> before = names();
@@ -187,7 +194,8 @@ TEST_F(ClipProgram, TargetIsCheckedBeforeAnyFrameIsDrawn) {
     if (const std::string why = testmount::mount_tmpfs(ro, "size=1m"); !why.empty()) GTEST_SKIP() << why;
     ASSERT_EQ(::mount(nullptr, ro.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
     const std::vector<std::string> with_ro = names();
-    for (const std::vector<std::string>& more : {std::vector<std::string>{}, std::vector<std::string>{"--frames", "f"}}) {
+    for (const std::vector<std::string>& more :
+         {std::vector<std::string>{}, std::vector<std::string>{"--frames", "f"}}) {
         std::vector<std::string> args = {"--clip", "ro/x.webp"};
         args.insert(args.end(), more.begin(), more.end());
         const Outcome r = play(args);
@@ -229,8 +237,8 @@ TEST_F(ClipProgram, ABudgetTooSmallIsRefusedAtStartNamingOneThatDoes) {
 TEST_F(ClipProgram, TheClipIsWrittenAsTheFramesCome) {
     write("panel.cfg", kClipPanel);
     write("flight.toml", climbing(3600));
-    const pid_t pid = start({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--scale", "0.2", "--fps", "60",
-                             "--clip", "long.webp", "--jobs", "2"});
+    const pid_t pid = start({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--scale", "0.2", "--fps",
+                             "60", "--clip", "long.webp", "--jobs", "2"});
     std::uintmax_t staged = 0;
     for (int i = 0; i < 4000 && staged < 10000; ++i) {
         std::error_code ec;
@@ -274,7 +282,8 @@ TEST_F(ClipProgram, AFullDiskKeepsTheOldClip) {
     const fs::path mount = dir / "mnt";
     if (const std::string why = testmount::mount_tmpfs(mount, "size=16k"); !why.empty()) GTEST_SKIP() << why;
     std::ofstream(mount / "clip.webp") << "old";
-    const Outcome r = run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--clip", "mnt/clip.webp", "--fps", "10"});
+    const Outcome r =
+        run({"play", "--scenario", "flight.toml", "--panel", "panel.cfg", "--clip", "mnt/clip.webp", "--fps", "10"});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("mnt/clip.webp: cannot write: No space left on device"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -289,7 +298,8 @@ TEST_F(ClipProgram, AFullDiskKeepsTheOldClip) {
 TEST_F(ClipProgram, TheSameFileForAnyNumberOfWorkers) {
     write("panel.cfg", kClipPanel);
     write("flight.toml", climbing(3));
-    for (const std::vector<std::string>& kind : {std::vector<std::string>{}, std::vector<std::string>{"--quality", "60"}}) {
+    for (const std::vector<std::string>& kind :
+         {std::vector<std::string>{}, std::vector<std::string>{"--quality", "60"}}) {
         std::string one;
         for (const char* jobs : {"1", "3", "8"}) {
             std::vector<std::string> args = {"--clip", "c.webp", "--fps", "10", "--jobs", jobs};

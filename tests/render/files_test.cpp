@@ -73,7 +73,9 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    size_t entries() { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator())); }
+    size_t entries() {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
 
     fs::path dir;
 };
@@ -189,7 +191,8 @@ TEST_F(Files, AFailedWriteNamesItsReason) {
         write_output_bytes(disk / "old.png", std::vector<uint8_t>(200 * 1024, 'x'));
         ADD_FAILURE() << "wrote more than the disk holds";
     } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find("old.png: cannot write: No space left on device"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("old.png: cannot write: No space left on device"), std::string::npos)
+            << e.what();
     }
     EXPECT_EQ(slurp(disk / "old.png"), "old");
     testmount::unmount(disk);
@@ -253,7 +256,8 @@ TEST_F(Files, ReadOnlyOutputsInputsAndWhatIsNoFile) {
             check_not_an_input(dir / same, "-o", inputs);
             ADD_FAILURE() << same;
         } catch (const FileError& e) {
-            EXPECT_NE(std::string(e.what()).find("is the file this run reads as --panel"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("is the file this run reads as --panel"), std::string::npos)
+                << e.what();
         }
     }
     EXPECT_NO_THROW(check_not_an_input(dir / "locked.png", "-o", inputs));
@@ -376,7 +380,8 @@ TEST_F(Files, TooLargeAndFifoSayWhatTheyAre) {
         std::uintmax_t limit;
         std::string message;
     } cases[] = {
-        {dir / "big.cfg", 4 * 1024 * 1024, "big.cfg: 4194305 bytes (4.0 MiB) is larger than the 4 MiB such a file may have"},
+        {dir / "big.cfg", 4 * 1024 * 1024,
+         "big.cfg: 4194305 bytes (4.0 MiB) is larger than the 4 MiB such a file may have"},
         {dir / "big.cfg", 4000, "big.cfg: 4194305 bytes (4.0 MiB) is larger than the 4000 bytes (3.9 KiB)"},
         {dir / "pipe.cfg", 100, "pipe.cfg: is a FIFO (a named pipe), not a regular file"},
     };
@@ -413,7 +418,8 @@ TEST_F(Files, LinksModesAndLongNames) {
         ADD_FAILURE() << "wrote through a dangling link";
     } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find("dangling.png: is a link to "), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("which does not exist; refusing to write through it"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("which does not exist; refusing to write through it"), std::string::npos)
+            << e.what();
     }
     EXPECT_FALSE(fs::exists(dir / "nowhere.png"));
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.png"));
@@ -422,7 +428,8 @@ TEST_F(Files, LinksModesAndLongNames) {
     std::ofstream(kept) << "old";
     fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     write_output_bytes(kept, {'n'});
-    EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
     const fs::path locked = dir / "locked.png";
     std::ofstream(locked) << "old";
@@ -431,7 +438,8 @@ TEST_F(Files, LinksModesAndLongNames) {
         check_replacing(locked, false);
         ADD_FAILURE() << "a read-only file would be replaced";
     } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find("locked.png: the file is read-only; give --force to replace it"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("locked.png: the file is read-only; give --force to replace it"),
+                  std::string::npos)
             << e.what();
     }
     EXPECT_NO_THROW(check_replacing(locked, true));
@@ -440,7 +448,8 @@ TEST_F(Files, LinksModesAndLongNames) {
     const std::string longest(255 - 4, 'n');
     write_output_bytes(dir / (longest + ".png"), {'x'});
     EXPECT_EQ(slurp(dir / (longest + ".png")), "x");
-    for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().filename().string().rfind(".wex", 0), 0u) << e.path();
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().rfind(".wex", 0), 0u) << e.path();
 }
 
 // Several files go in together or not at all.
@@ -462,8 +471,8 @@ TEST_F(Files, FrameNamesAsWrittenAndNoOthers) {
     EXPECT_EQ(FramesFolder::frame_name(123456), "frame_123456.png");
     for (const char* yes : {"frame_00000.png", "frame_99999.png", "frame_100000.png", "frame_19999999.png"})
         EXPECT_TRUE(FramesFolder::is_frame_name(yes)) << yes;
-    for (const char* no : {"frame_0000.png", "frame_000001.png", "frame_00001.png.part", "frame_0000a.png", "Frame_00000.png",
-                           "frame_00000.PNG", "notes.txt"})
+    for (const char* no : {"frame_0000.png", "frame_000001.png", "frame_00001.png.part", "frame_0000a.png",
+                           "Frame_00000.png", "frame_00000.PNG", "notes.txt"})
         EXPECT_FALSE(FramesFolder::is_frame_name(no)) << no;
 }
 
@@ -477,7 +486,8 @@ TEST_F(Files, FramesFolderIsLockedAndStagedInside) {
             FramesFolder second(dir / "frames", true);
             ADD_FAILURE() << "two runs took one folder";
         } catch (const FileError& e) {
-            EXPECT_NE(std::string(e.what()).find("another wexpanel run is writing frames into this folder"), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find("another wexpanel run is writing frames into this folder"),
+                      std::string::npos)
                 << e.what();
         }
         std::ofstream(first.staging() / FramesFolder::frame_name(0)) << "new 0";

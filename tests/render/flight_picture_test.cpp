@@ -73,7 +73,8 @@ class AltimeterPicture : public FlightPicture {
 protected:
     void SetUp() override {
         FlightPicture::SetUp();
-        expect_drawn({kBmpAltimeterBackground, kBmpAltimeterHundredsDrum, kBmpAltimeterThousandsDrum, kBmpAltimeterTenThousandsDrum, kBmpAltimeterPointer});
+        expect_drawn({kBmpAltimeterBackground, kBmpAltimeterHundredsDrum, kBmpAltimeterThousandsDrum,
+                      kBmpAltimeterTenThousandsDrum, kBmpAltimeterPointer});
         gauge = host->add_gauge("WEXAltimeter");
     }
 
@@ -143,11 +144,9 @@ TEST_F(AltimeterPicture, DrumWindowsShowTheDigitsTheAltitudeCentres) {
         double feet;
         const char *hundreds, *thousands, *ten_thousands;  // two characters: half-way between them
     } cases[] = {
-        {0, "0", "0", "#"},         // hatched below 10,000 ft
-        {3500, "5", "3", "#"},
-        {12000, "0", "2", "1"},
-        {9950, "09", "09", "1#"},    // every drum half-way on to 10,000
-        {45950, "09", "65", "4"},    // no roll above 40,000 ft
+        {0, "0", "0", "#"},                                                          // hatched below 10,000 ft
+        {3500, "5", "3", "#"},    {12000, "0", "2", "1"}, {9950, "09", "09", "1#"},  // every drum half-way on to 10,000
+        {45950, "09", "65", "4"},                                                    // no roll above 40,000 ft
         {28100, "1", "8", "2"},
     };
     for (const Case& c : cases) {
@@ -163,10 +162,10 @@ TEST_F(AltimeterPicture, PointerTipTurnsPointThreeSixDegreesPerFootBeyondThousan
     const double r = reach_up(bitmap(kBmpAltimeterPointer), 7, 175);
     ASSERT_GT(r, 150) << "no white arrow up the pointer bitmap's pivot column";
     const TipCase cases[] = {
-        {0, 0, 500},        // 12 o'clock
-        {250, 90, 750},     // 3 o'clock
-        {3250, 90, 3750},   // whole thousands do not count
-        {750, 270, 250},    // 9 o'clock
+        {0, 0, 500},       // 12 o'clock
+        {250, 90, 750},    // 3 o'clock
+        {3250, 90, 3750},  // whole thousands do not count
+        {750, 270, 250},   // 9 o'clock
         {950, 342, 450},
     };
     expect_tips(gauge, token::altitude, pivot, r - 8, kit::Pointing::Up, cases, "the altimeter pointer");
@@ -253,7 +252,7 @@ TEST_F(AttitudePicture, HorizonFollowsPitchAndBank) {
         double horizon_y;
     } cases[] = {
         {0, 0, right, c.y},
-        {20, 0, right, c.y + 20 * 2.84444},    // about 57 px down: more sky
+        {20, 0, right, c.y + 20 * 2.84444},  // about 57 px down: more sky
         {-20, 0, right, c.y - 20 * 2.84444},
         {0, 30, right_bank, c.y + (right_bank - c.x) * std::tan(30 * kPi / 180)},  // clockwise: right side down
         {0, 30, left_bank, c.y + (left_bank - c.x) * std::tan(30 * kPi / 180)},
@@ -272,7 +271,8 @@ TEST_F(AttitudePicture, SkyAboveTheCentreGroundBelowAndPitchTwentyBringsSkyDown)
     EXPECT_TRUE(sky(level.argb(px(above.x), px(above.y)))) << std::hex << level.argb(px(above.x), px(above.y));
     EXPECT_TRUE(ground(level.argb(px(below.x), px(below.y)))) << std::hex << level.argb(px(below.x), px(below.y));
     const Image up = at(20, 0);
-    EXPECT_TRUE(sky(up.argb(px(below.x), px(below.y)))) << "pitch 20: " << std::hex << up.argb(px(below.x), px(below.y));
+    EXPECT_TRUE(sky(up.argb(px(below.x), px(below.y))))
+        << "pitch 20: " << std::hex << up.argb(px(below.x), px(below.y));
     EXPECT_TRUE(ground(up.argb(px(below.x), px(below.y) + 57))) << "pitch 20, 57 px lower";
 }
 
@@ -289,11 +289,13 @@ TEST_F(AttitudePicture, BankPointerWedgeWhereTheBankPutsIt) {
     ASSERT_GT(first, 140) << "no white wedge below the pointer's pivot";
     const double r = (first + last) / 2.0 - 140;
     const TipCase cases[] = {
-        {0, 90, 40},      // straight down onto the index
-        {30, 120, -30},   // clockwise, toward the lower left
+        {0, 90, 40},     // straight down onto the index
+        {30, 120, -30},  // clockwise, toward the lower left
         {-45, 45, 30},
     };
-    expect_tips(gauge, [&](double bank) { host->sim().set(token::pitch, 0), host->sim().set(token::bank, bank); }, pivot, r, kit::Pointing::Right, cases, "the bank pointer wedge");
+    expect_tips(
+        gauge, [&](double bank) { host->sim().set(token::pitch, 0), host->sim().set(token::bank, bank); }, pivot, r,
+        kit::Pointing::Right, cases, "the bank pointer wedge");
 }
 
 // [SECTION] Table needles: VSI, accelerometer, angle of attack ---------------------------------------------------------------------
@@ -302,7 +304,7 @@ struct TableNeedle {
     const char* gauge;
     int token;
     int32_t needle_bitmap;
-    Point pivot;             // on the gauge
+    Point pivot;  // on the gauge
     int bitmap_pivot_x, bitmap_pivot_y;
     std::vector<TablePoint> table;
 };
@@ -319,25 +321,44 @@ protected:
 };
 
 TEST_F(TableNeedlePicture, VsiNeedleTip) {
-    const TableNeedle vsi{"WEXVSI", token::vertical_speed, kBmpVsiNeedle, {220, 231}, 189, 37,
-                          {{414, 265, -6}, {347, 383, -4}, {220, 430, -2}, {138, 408, -1}, {58, 345, -0.5},
-                           {25, 231, 0}, {59, 120, 0.5}, {136, 53, 1}, {222, 34, 2}, {347, 83, 4}, {416, 198, 6}}};
+    const TableNeedle vsi{"WEXVSI",
+                          token::vertical_speed,
+                          kBmpVsiNeedle,
+                          {220, 231},
+                          189,
+                          37,
+                          {{414, 265, -6},
+                           {347, 383, -4},
+                           {220, 430, -2},
+                           {138, 408, -1},
+                           {58, 345, -0.5},
+                           {25, 231, 0},
+                           {59, 120, 0.5},
+                           {136, 53, 1},
+                           {222, 34, 2},
+                           {347, 83, 4},
+                           {416, 198, 6}}};
     auto deg = [&](double thousands) { return table_angle(vsi.pivot, vsi.table, thousands); };
     ASSERT_NEAR(deg(0), 180, 1e-9);  // the table as this test reads it: 0 at 9 o'clock
     check(vsi, {kBmpVsiBackground, kBmpVsiNeedle},
           {
-              {0, 180, 50},                             // 9 o'clock
-              {25, (deg(1) + deg(2)) / 2, -25},         // 1,500 ft/min: half-way from 1 to 2
-              {-50, deg(-3), 25},                       // half-way from -2 to -4
-              {150, deg(6), 0},                         // held at +6 ...
+              {0, 180, 50},                      // 9 o'clock
+              {25, (deg(1) + deg(2)) / 2, -25},  // 1,500 ft/min: half-way from 1 to 2
+              {-50, deg(-3), 25},                // half-way from -2 to -4
+              {150, deg(6), 0},                  // held at +6 ...
               {400, deg(6), 0},
-              {-150, deg(-6), 0},                       // ... and at -6, the other side of 3 o'clock
+              {-150, deg(-6), 0},  // ... and at -6, the other side of 3 o'clock
               {-400, deg(-6), 0},
           });
 }
 
 TEST_F(TableNeedlePicture, AccelerometerNeedleTip) {
-    const TableNeedle g{"WEXAccelerometer", token::load_factor, kBmpAccelerometerNeedle, {235, 235}, 199, 199,
+    const TableNeedle g{"WEXAccelerometer",
+                        token::load_factor,
+                        kBmpAccelerometerNeedle,
+                        {235, 235},
+                        199,
+                        199,
                         {{266, 374, -4}, {99, 288, 0}, {382, 225, 10}}};
     auto deg = [&](double v) { return table_angle(g.pivot, g.table, v); };
     // 1 g: a tenth of the 197-degree sweep over the top, just above 9 o'clock.
@@ -346,14 +367,19 @@ TEST_F(TableNeedlePicture, AccelerometerNeedleTip) {
           {
               {624, deg(1), 0},
               {0, deg(0), 624 * 5},
-              {624 * 3, deg(3), 624},    // the long way: above the centre, not below
-              {624 * 20, deg(10), 0},    // held at the 10 g entry
-              {-624 * 9, deg(-4), 0},    // and at -4 g
+              {624 * 3, deg(3), 624},  // the long way: above the centre, not below
+              {624 * 20, deg(10), 0},  // held at the 10 g entry
+              {-624 * 9, deg(-4), 0},  // and at -4 g
           });
 }
 
 TEST_F(TableNeedlePicture, AlphaNeedleTip) {
-    const TableNeedle alpha{"WEXAlpha", token::angle_of_attack, kBmpAlphaNeedle, {235, 235}, 199, 199,
+    const TableNeedle alpha{"WEXAlpha",
+                            token::angle_of_attack,
+                            kBmpAlphaNeedle,
+                            {235, 235},
+                            199,
+                            199,
                             {{360, 156, 20}, {235, 372, 0}, {105, 304, -10}}};
     auto deg = [&](double v) { return table_angle(alpha.pivot, alpha.table, v); };
     // 0.1745 rad reads 10.003 degrees with the dial's 3.14: just past half-way
@@ -361,7 +387,7 @@ TEST_F(TableNeedlePicture, AlphaNeedleTip) {
     check(alpha, {kBmpAlphaBackground, kBmpAlphaNeedle},
           {
               {0.1745, deg(0.1745 * 180 / 3.14), -0.1},
-              {0, 90, 0.3},              // 6 o'clock
+              {0, 90, 0.3},  // 6 o'clock
               {-0.1, deg(-0.1 * 180 / 3.14), 0.1745},
               {-0.5, deg(-10), 0.1745},  // held at -10
               {1.0, deg(20), 0},         // held at 20
@@ -392,14 +418,15 @@ TEST_F(TurnPicture, NeedleTipOnTheRateMarks) {
     const double r = reach_up(bitmap(kBmpTurnNeedle), 20, 303);
     ASSERT_GT(r, 250) << "no white tip up the needle bitmap's pivot column";
     const TipCase cases[] = {
-        {0, 0, 540},          // upright on the centre mark
-        {540, 12, 0},         // the first mark right
-        {-540, -12, 0},
-        {-967.5, -21.5, 0},   // the outer mark left
-        {2000, 30, 0},        // held at 30 degrees
+        {0, 0, 540},                          // upright on the centre mark
+        {540, 12, 0},                         // the first mark right
+        {-540, -12, 0},  {-967.5, -21.5, 0},  // the outer mark left
+        {2000, 30, 0},                        // held at 30 degrees
         {-2000, -30, 0},
     };
-    expect_tips(gauge, [&](double rate) { host->sim().set(token::turn_ball, 0), host->sim().set(token::turn_rate, rate); }, pivot, r - 10, kit::Pointing::Up, cases, "the turn needle");
+    expect_tips(
+        gauge, [&](double rate) { host->sim().set(token::turn_ball, 0), host->sim().set(token::turn_rate, rate); },
+        pivot, r - 10, kit::Pointing::Up, cases, "the turn needle");
 }
 
 TEST_F(TurnPicture, BallWhereTheSlipTokenRollsIt) {
@@ -419,9 +446,10 @@ TEST_F(TurnPicture, BallWhereTheSlipTokenRollsIt) {
     for (const Case& c : cases) {
         // The needle leans away from the ball, so it covers none of it.
         const Image img = at(c.slip, c.slip > 0 ? -2000 : 2000);
-        const auto [best_left, best] = best_offset(tube_x, tube_x + tube.width - ball.width, [&](double left, int stride) {
-            return mismatch(img, ball, left, tube_y, tube, tube_x, tube_y, stride);
-        });
+        const auto [best_left, best] =
+            best_offset(tube_x, tube_x + tube.width - ball.width, [&](double left, int stride) {
+                return mismatch(img, ball, left, tube_y, tube, tube_x, tube_y, stride);
+            });
         EXPECT_LT(best, 6) << "slip " << c.slip << ": no ball in the tube";
         EXPECT_NEAR(best_left, c.left, 0.5) << "slip " << c.slip;
     }

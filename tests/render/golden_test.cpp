@@ -41,14 +41,11 @@ TEST(Compare, ToleranceHoldsAtItsEdgeAndNotBeyond) {
         long long changed;
         bool matches;
     } cases[] = {
-        {{5, 0}, 0, true},    // every channel within 5
-        {{4, 0}, 1, false},   // the +5 is one beyond
-        {{4, 1}, 1, true},    // ... and one pixel may differ
-        {{3, 1}, 1, true},    // -3 at the edge
-        {{2, 1}, 2, false},
-        {{2, 2}, 2, true},
-        {{0, 2}, 3, false},
-        {{0, 3}, 3, true},
+        {{5, 0}, 0, true},   // every channel within 5
+        {{4, 0}, 1, false},  // the +5 is one beyond
+        {{4, 1}, 1, true},   // ... and one pixel may differ
+        {{3, 1}, 1, true},   // -3 at the edge
+        {{2, 1}, 2, false}, {{2, 2}, 2, true}, {{0, 2}, 3, false}, {{0, 3}, 3, true},
     };
     for (const auto& c : cases) {
         const auto d = wex::compare_pictures(golden, fresh, c.tolerance);
@@ -113,8 +110,10 @@ TEST(Golden, NamesTimesAndTolerancesAsWritten) {
     EXPECT_EQ(wex::parse_times("0,12.5,54"), (std::vector<double>{0, 12.5, 54}));
     EXPECT_EQ(wex::parse_tolerance("2").channel, 2);
     EXPECT_EQ(wex::parse_tolerance("2,40").pixels, 40);
-    for (const char* bad : {"", "-1", "256", "2,", "2,x", "1.5", "a"}) EXPECT_THROW(wex::parse_tolerance(bad), wex::GoldenError) << bad;
-    for (const char* bad : {"", "1,", ",1", "x", "1,,2", "inf"}) EXPECT_THROW(wex::parse_times(bad), wex::GoldenError) << bad;
+    for (const char* bad : {"", "-1", "256", "2,", "2,x", "1.5", "a"})
+        EXPECT_THROW(wex::parse_tolerance(bad), wex::GoldenError) << bad;
+    for (const char* bad : {"", "1,", ",1", "x", "1,,2", "inf"})
+        EXPECT_THROW(wex::parse_times(bad), wex::GoldenError) << bad;
     wex::GoldenSet same;
     same.times = {1.0001, 1.0002};
     EXPECT_THROW(wex::check_golden_values(same, ""), wex::GoldenError);
@@ -123,8 +122,8 @@ TEST(Golden, NamesTimesAndTolerancesAsWritten) {
 class Manifest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("wex-manifest-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("wex-manifest-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "goldens");
         std::ofstream(dir / "panel.cfg") << "[Window00]\n";
@@ -165,15 +164,19 @@ TEST_F(Manifest, BadOnesAreRefusedWithLineAndReason) {
         std::string message;  // after ".../check.toml"
     } cases[] = {
         {good + "times = [1]\nscael = 2\n", ":4: unknown key \"scael\" (did you mean \"scale\"?)"},
-        {good + "times = [1]\ntolerance = { chanel = 2 }\n", ":4: unknown key \"chanel\" in tolerance (did you mean \"channel\"?)"},
+        {good + "times = [1]\ntolerance = { chanel = 2 }\n",
+         ":4: unknown key \"chanel\" in tolerance (did you mean \"channel\"?)"},
         {good + "times = [1]\ntolerance = { channel = 300 }\n", ":4: tolerance's channel must lie between 0 and 255"},
         {good + "times = []\n", ":3: times must be a list of seconds"},
         {good + "times = [1, 90000]\n", ":3: time 90000 must lie between 0 and 86400 seconds"},
         {good + "times = ['soon']\n", ":3: a time must be a number"},
         {good, ": a manifest needs panel, scenario and times"},
-        {"panel = '../afolder'\nscenario = '../flight.toml'\ntimes = [1]\n", ":1: panel \"../afolder\": is not a regular file"},
-        {"panel = '/dev/null'\nscenario = '../flight.toml'\ntimes = [1]\n", ":1: panel \"/dev/null\": is not a regular file"},
-        {"panel = '../panel.cfg'\nscenario = '../missing.toml'\ntimes = [1]\n", ":2: scenario \"../missing.toml\": no such file"},
+        {"panel = '../afolder'\nscenario = '../flight.toml'\ntimes = [1]\n",
+         ":1: panel \"../afolder\": is not a regular file"},
+        {"panel = '/dev/null'\nscenario = '../flight.toml'\ntimes = [1]\n",
+         ":1: panel \"/dev/null\": is not a regular file"},
+        {"panel = '../panel.cfg'\nscenario = '../missing.toml'\ntimes = [1]\n",
+         ":2: scenario \"../missing.toml\": no such file"},
         {good + "times = [1]\nscale = 20\n", ": scale 20 must lie between 0.05 and 8"},
         {good + "times = [1 \xc3\xa9]\n", ":3: unexpected character U+00E9"},
         {good + "times = [1\n", ":3: "},

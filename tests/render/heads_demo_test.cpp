@@ -20,7 +20,8 @@
 
 namespace {
 
-const std::filesystem::path kDemo = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "panels" / "demo";
+const std::filesystem::path kDemo =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "panels" / "demo";
 
 TEST(HeadsDemo, TheCruiseTunesTheRadiosAndCapturesASpeed) {
     heads_test::reset_heads();

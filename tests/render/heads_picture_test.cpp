@@ -65,7 +65,6 @@ protected:
             }
         }
     }
-
 };
 
 TEST_F(HeadsPicture, NavLinesStayInsideTheirWindowsOverTheBand) {

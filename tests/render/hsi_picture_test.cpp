@@ -167,7 +167,9 @@ TEST_F(HsiPicture, DeviationBarAtFullScaleIsCutByTheDisc) {
 TEST_F(HsiPicture, GlideslopePointerAndFlags) {
     Simulator& sim = host->sim();
     const int tip_x = kHsiGlideslopeX + 10;
-    const auto tip_y = [](double units) { return kHsiGlideslopeY + std::trunc((units + 120) * kHsiGlideslopePixels) + 6; };
+    const auto tip_y = [](double units) {
+        return kHsiGlideslopeY + std::trunc((units + 120) * kHsiGlideslopePixels) + 6;
+    };
     sim.set("nav1_signal", 500);
     sim.set("nav1_glideslope_valid", 1);
     for (double units : {-120.0, 0.0, 60.0, 120.0}) {

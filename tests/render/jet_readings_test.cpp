@@ -18,10 +18,8 @@ struct JetTables {
 };
 
 const JetTables kDials[] = {
-    {"JETRPM", rpm_table, jet_rpm_table},
-    {"JETTorque", torque_table, jet_torque_table},
-    {"JETEGT", egt_table, jet_egt_table},
-    {"JETOilTemp", oil_temp_table, jet_oil_temp_table},
+    {"JETRPM", rpm_table, jet_rpm_table}, {"JETTorque", torque_table, jet_torque_table},
+    {"JETEGT", egt_table, jet_egt_table}, {"JETOilTemp", oil_temp_table, jet_oil_temp_table},
     {"JETOil", oil_table, jet_oil_table},
 };
 constexpr double kPivot = 221;
@@ -38,12 +36,12 @@ TEST(JetReadings, TheReadingsTheFacesAreKnownToGive) {
         double mark, jet_reading, tolerance;
     };
     const Case cases[] = {
-        {rpm_table, jet_rpm_table, 69.82, 20, 0.02},      // the JET 20 entry stands at the printed 69.8
-        {egt_table, jet_egt_table, 7, 8, 1e-9},          // the same point, (342,127)
-        {oil_table, jet_oil_table, 4.939, 2, 0.005},      // (219,73)
+        {rpm_table, jet_rpm_table, 69.82, 20, 0.02},  // the JET 20 entry stands at the printed 69.8
+        {egt_table, jet_egt_table, 7, 8, 1e-9},       // the same point, (342,127)
+        {oil_table, jet_oil_table, 4.939, 2, 0.005},  // (219,73)
         {oil_temp_table, jet_oil_temp_table, 50, 100, 1e-9},
         {torque_table, jet_torque_table, 50, 2200, 1e-6},  // one straight sweep, 44 to the percent
-        {rpm_table, jet_rpm_table, 0, 0, 1e-9},           // both at rest on their first entry
+        {rpm_table, jet_rpm_table, 0, 0, 1e-9},            // both at rest on their first entry
     };
     for (const Case& c : cases) {
         const auto v = wex::jet_reading_at(c.wex, c.jet, kPivot, kPivot, c.mark);

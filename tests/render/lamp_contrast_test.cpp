@@ -15,19 +15,20 @@
 namespace {
 
 double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double luminance(double r, double g, double b) {
-    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+double luminance(double r, double g, double b) { return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b); }
+double luminance(uint32_t argb) {
+    return luminance(kit::red(argb) / 255.0, kit::green(argb) / 255.0, kit::blue(argb) / 255.0);
 }
-double luminance(uint32_t argb) { return luminance(kit::red(argb) / 255.0, kit::green(argb) / 255.0, kit::blue(argb) / 255.0); }
 double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 uint32_t rgb_of(wex::art::Colour c) {
-    return uint32_t(std::lround(c.r * 255)) << 16 | uint32_t(std::lround(c.g * 255)) << 8 | uint32_t(std::lround(c.b * 255));
+    return uint32_t(std::lround(c.r * 255)) << 16 | uint32_t(std::lround(c.g * 255)) << 8 |
+           uint32_t(std::lround(c.b * 255));
 }
 
 struct Legend {
-    int count = 0;          // pixels of the legend's own colour
-    double border = 0;      // the median luminance of what borders them
+    int count = 0;      // pixels of the legend's own colour
+    double border = 0;  // the median luminance of what borders them
     double ratio = 0;
 };
 

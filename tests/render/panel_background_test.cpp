@@ -54,7 +54,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     void put(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     Panel panel(const std::string& text) {
         std::ofstream(dir / "panel.cfg", std::ios::binary) << text;
@@ -71,11 +72,13 @@ protected:
     // The window drawn as the workbench draws it: its paint, its picture, the gauges.
     std::unique_ptr<PanelCanvas> draw(const PlacedWindow& w, double scale, bool with_picture) {
         auto backdrop = [&](cairo_t* cr) {
-            cairo_set_source_rgb(cr, (w.background >> 16 & 0xff) / 255.0, (w.background >> 8 & 0xff) / 255.0, (w.background & 0xff) / 255.0);
+            cairo_set_source_rgb(cr, (w.background >> 16 & 0xff) / 255.0, (w.background >> 8 & 0xff) / 255.0,
+                                 (w.background & 0xff) / 255.0);
             cairo_paint(cr);
             if (with_picture) draw_window_picture(cr, w, scale);
         };
-        auto canvas = std::make_unique<PanelCanvas>(*renderer, static_cast<int>(w.width * scale), static_cast<int>(w.height * scale), scale, backdrop);
+        auto canvas = std::make_unique<PanelCanvas>(*renderer, static_cast<int>(w.width * scale),
+                                                    static_cast<int>(w.height * scale), scale, backdrop);
         std::vector<const Frame*> frames;
         for (const PlacedGauge& g : w.gauges) {
             canvas->add_gauge(g.x, g.y, g.width, g.height);
@@ -113,7 +116,7 @@ TEST_F(PanelPicture, FoundBesideThePanel) {
     }
     const Panel variants = panel("[Window00]\nfile_1024=Pics/Back.bmp\nfile=other.bmp\nsize_mm=10,10\n");
     EXPECT_EQ(variants.details, std::vector<std::string>{(dir / "panel.cfg").string() +
-                                                        ":3: Window00: file: passed over for file_1024 (line 2)"});
+                                                         ":3: Window00: file: passed over for file_1024 (line 2)"});
 }
 
 // Placing reads no file: the picture it is handed decides the window's units
@@ -158,14 +161,16 @@ TEST_F(PanelPicture, MissingOrBrokenIsANote) {
         {"folder.bmp", "is a folder"},
     };
     for (const auto& c : cases) {
-        const Panel p = panel(std::string("[Window00]\nsize_mm=300,200\nfile=") + c.file + "\ngauge00=WEX!WEXAutoThrottle, 10, 10\n");
+        const Panel p = panel(std::string("[Window00]\nsize_mm=300,200\nfile=") + c.file +
+                              "\ngauge00=WEX!WEXAutoThrottle, 10, 10\n");
         const PlacedWindow w = place_window(p, p.windows[0], gauges(), read_window_picture(p, p.windows[0]));
         EXPECT_FALSE(w.picture) << c.file;
         EXPECT_EQ(w.width, 300);
         ASSERT_EQ(w.gauges.size(), 1u) << c.file;
         ASSERT_EQ(w.notes.size(), 1u) << c.file;
         const std::string& note = w.notes[0];
-        EXPECT_EQ(note.rfind((dir / "panel.cfg").string() + ":3: Window00: the window's picture is not drawn: ", 0), 0u) << note;
+        EXPECT_EQ(note.rfind((dir / "panel.cfg").string() + ":3: Window00: the window's picture is not drawn: ", 0), 0u)
+            << note;
         EXPECT_NE(note.find(c.reason), std::string::npos) << note;
     }
 }
@@ -174,15 +179,18 @@ TEST_F(PanelPicture, MissingOrBrokenIsANote) {
 // gauge is, stretched over the whole window at any scale, and the window's
 // paint where the picture is black.
 TEST_F(PanelPicture, GaugesAreDrawnOverIt) {
-    const Panel p = panel("[Window00]\nsize_mm=240,160\nbackground_color=10,200,10\nfile=Pics/Back.bmp\n"
-                          "gauge00=WEX!WEXAutoThrottle, 150, 20, 70\n");
+    const Panel p = panel(
+        "[Window00]\nsize_mm=240,160\nbackground_color=10,200,10\nfile=Pics/Back.bmp\n"
+        "gauge00=WEX!WEXAutoThrottle, 150, 20, 70\n");
     const PlacedWindow w = place_window(p, p.windows[0], gauges(), read_window_picture(p, p.windows[0]));
     ASSERT_TRUE(w.picture);
     for (double scale : {1.0, 0.5, 2.0}) {
         const auto with = draw(w, scale, true);
         const auto without = draw(w, scale, false);
         const Image& img = with->image();
-        auto at = [&](double x, double y) { return img.argb(static_cast<int>(x * scale), static_cast<int>(y * scale)) & 0xffffff; };
+        auto at = [&](double x, double y) {
+            return img.argb(static_cast<int>(x * scale), static_cast<int>(y * scale)) & 0xffffff;
+        };
         // Where no gauge is: the picture, twice its size in the window.
         EXPECT_EQ(at(30, 30), kRed) << scale;
         EXPECT_EQ(at(130, 150), kBlue) << scale;

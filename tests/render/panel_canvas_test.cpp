@@ -38,15 +38,30 @@ struct Layout {
 };
 
 const Layout kLayouts[] = {
-    {"whole pixels", 700, 500, 1.0,
-     {{"WEXAirspeed", 0, 0, 233, 233}, {"WEXAltimeter", 240, 0, 230, 230}, {"WEXHSI", 470, 0, 230, 230},
-      {"WEXFuelFlow", 0, 240, 180, 186}, {"WEXTCAS", 240, 240, 190, 188}},
+    {"whole pixels",
+     700,
+     500,
+     1.0,
+     {{"WEXAirspeed", 0, 0, 233, 233},
+      {"WEXAltimeter", 240, 0, 230, 230},
+      {"WEXHSI", 470, 0, 230, 230},
+      {"WEXFuelFlow", 0, 240, 180, 186},
+      {"WEXTCAS", 240, 240, 190, 188}},
      false},
-    {"a fractional scale", 700, 500, 0.37,
-     {{"WEXAirspeed", 10.5, 3.25, 233, 233}, {"WEXAltimeter", 250.3, 0, 230, 230}, {"WEXHSI", 490, 20, 230, 230},
-      {"WEXFuelFlow", 0, 260, 180, 186}, {"WEXTCAS", 260.7, 250, 190, 188}},
+    {"a fractional scale",
+     700,
+     500,
+     0.37,
+     {{"WEXAirspeed", 10.5, 3.25, 233, 233},
+      {"WEXAltimeter", 250.3, 0, 230, 230},
+      {"WEXHSI", 490, 20, 230, 230},
+      {"WEXFuelFlow", 0, 260, 180, 186},
+      {"WEXTCAS", 260.7, 250, 190, 188}},
      false},
-    {"gauges over each other", 500, 300, 1.0,
+    {"gauges over each other",
+     500,
+     300,
+     1.0,
      {{"WEXAirspeed", 0, 0, 233, 233}, {"WEXAltimeter", 150, 20, 230, 230}, {"WEXHSI", 300, 40, 190, 190}},
      true},
 };
@@ -249,11 +264,13 @@ TEST_F(PanelCanvasTest, SiblingsOnThreadsGiveThePixelsOfOne) {
                     std::vector<const wex::Frame*> f;
                     for (const wex::Frame& one : held[i]) f.push_back(&one);
                     canvases[static_cast<size_t>(t)]->draw(f);
-                    mismatches[static_cast<size_t>(t)] += canvases[static_cast<size_t>(t)]->image().bytes() != expected[i];
+                    mismatches[static_cast<size_t>(t)] +=
+                        canvases[static_cast<size_t>(t)]->image().bytes() != expected[i];
                 }
             });
         for (std::thread& t : threads) t.join();
-        for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[static_cast<size_t>(t)], 0) << l.what << ", thread " << t;
+        for (int t = 0; t < kThreads; ++t)
+            EXPECT_EQ(mismatches[static_cast<size_t>(t)], 0) << l.what << ", thread " << t;
         // Made once: the pictures the siblings share are those one renderer makes.
         EXPECT_EQ(cold.shared_bytes(), single.shared_bytes()) << l.what;
         EXPECT_GT(cold.shared_bytes(), 0u) << l.what;
@@ -314,8 +331,8 @@ std::vector<uint8_t> pixels(cairo_surface_t* s) {
 TEST(Png, ReadsBackAsCairosOwnWriterDoesWhateverTheSettings) {
     struct Picture {
         const char* what;
-        double alpha;       // of the paint over a clear picture
-        int colour_type;    // in the file: 2 RGB, 6 RGBA
+        double alpha;     // of the paint over a clear picture
+        int colour_type;  // in the file: 2 RGB, 6 RGBA
     } pictures[] = {{"opaque", 1.0, 2}, {"half see-through", 0.45, 6}, {"almost clear", 0.02, 6}};
     for (const Picture& p : pictures) {
         wex::Image img(61, 37);
@@ -367,14 +384,15 @@ TEST(Png, NoiseAndALateSeeThroughPixelReadBackTheSameWithEveryDeflater) {
         }
         cairo_surface_mark_dirty(img.surface());
         const std::vector<uint8_t> expected = pixels(read_png(cairo_png(img)));
-        for (const wex::PngSettings s : {wex::PngSettings{wex::Deflater::Isal, 0}, wex::PngSettings{wex::Deflater::Isal, 1},
-                                         wex::PngSettings{wex::Deflater::Isal, 3}, wex::PngSettings{wex::Deflater::Libdeflate, 1},
-                                         wex::PngSettings{wex::Deflater::Libdeflate, 12}, wex::PngSettings{wex::Deflater::Zlib, 3}}) {
+        for (const wex::PngSettings s :
+             {wex::PngSettings{wex::Deflater::Isal, 0}, wex::PngSettings{wex::Deflater::Isal, 1},
+              wex::PngSettings{wex::Deflater::Isal, 3}, wex::PngSettings{wex::Deflater::Libdeflate, 1},
+              wex::PngSettings{wex::Deflater::Libdeflate, 12}, wex::PngSettings{wex::Deflater::Zlib, 3}}) {
             const std::vector<uint8_t> png = img.png(s);
             ASSERT_GT(png.size(), 26u);
             EXPECT_EQ(png[25], see_through ? 6 : 2);
-            EXPECT_EQ(pixels(read_png(png)), expected)
-                << "deflater " << static_cast<int>(s.deflater) << " at level " << s.level << (see_through ? ", see-through" : "");
+            EXPECT_EQ(pixels(read_png(png)), expected) << "deflater " << static_cast<int>(s.deflater) << " at level "
+                                                       << s.level << (see_through ? ", see-through" : "");
         }
     }
 }
@@ -412,7 +430,8 @@ void fill_noise(wex::Image& img, uint32_t seed) {
 
 void set_pixel(wex::Image& img, int x, int y, uint32_t premultiplied) {
     cairo_surface_flush(img.surface());
-    std::memcpy(cairo_image_surface_get_data(img.surface()) + static_cast<size_t>(y) * cairo_image_surface_get_stride(img.surface()) + 4 * x,
+    std::memcpy(cairo_image_surface_get_data(img.surface()) +
+                    static_cast<size_t>(y) * cairo_image_surface_get_stride(img.surface()) + 4 * x,
                 &premultiplied, 4);
     cairo_surface_mark_dirty(img.surface());
 }
@@ -464,7 +483,8 @@ TEST(Png, AWritersPicturesAreTheFilesOfAFreshWriter) {
         EXPECT_EQ(png[25], s.see_through ? 6 : 2) << s.what;
         EXPECT_EQ(pixels(read_png(png)), pixels(read_png(cairo_png(img)))) << s.what;
         const size_t line = 1 + static_cast<size_t>(s.width) * (s.see_through ? 4 : 3);
-        EXPECT_EQ(inflated(png, line * static_cast<size_t>(s.height)).size(), line * static_cast<size_t>(s.height)) << s.what;
+        EXPECT_EQ(inflated(png, line * static_cast<size_t>(s.height)).size(), line * static_cast<size_t>(s.height))
+            << s.what;
     }
     // Forgetting changes nothing but the work.
     wex::Image img(kWidth, kHeight);
@@ -482,11 +502,13 @@ TEST(Png, EveryWidthReadsBack) {
         wex::Image img(width, 9);
         fill_noise(img, static_cast<uint32_t>(width));
         const std::vector<uint8_t> expected = pixels(read_png(cairo_png(img)));
-        for (const wex::PngSettings s : {wex::PngSettings{}, wex::PngSettings{wex::Deflater::Libdeflate, 1}, wex::PngSettings{wex::Deflater::Zlib, 1}}) {
+        for (const wex::PngSettings s : {wex::PngSettings{}, wex::PngSettings{wex::Deflater::Libdeflate, 1},
+                                         wex::PngSettings{wex::Deflater::Zlib, 1}}) {
             const std::vector<uint8_t> png = img.png(s);
             ASSERT_GT(png.size(), 26u);
             EXPECT_EQ(png[25], 2) << width;
-            EXPECT_EQ(pixels(read_png(png)), expected) << "width " << width << ", deflater " << static_cast<int>(s.deflater);
+            EXPECT_EQ(pixels(read_png(png)), expected)
+                << "width " << width << ", deflater " << static_cast<int>(s.deflater);
         }
     }
     // A picture so wide that a band is one row.
@@ -529,7 +551,7 @@ TEST(HeaderSizes, ComeFromTheHeaderAndCheckThatTheRowsAreThere) {
         EXPECT_EQ(size->bits_per_pixel, 8);
     }
     EXPECT_NE(store->get(1), nullptr);
-    EXPECT_THROW(store->get(2), wex::BitmapError);  // the size did not decode it
+    EXPECT_THROW(store->get(2), wex::BitmapError);   // the size did not decode it
     EXPECT_THROW(store->size(3), wex::BitmapError);  // the header promises rows the file lacks
     EXPECT_FALSE(store->size(4));
 

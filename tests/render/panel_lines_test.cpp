@@ -17,16 +17,10 @@ TEST(PanelLines, CommentsStartAtTwoSlashesOrASemicolonAfterABlank) {
         size_t from;
         size_t start;
     } cases[] = {
-        {"a=1", 0, 3},
-        {"a=1 ; c", 0, 4},
-        {"a=1\t; c", 0, 4},
-        {"a=1\v; c", 0, 4},
-        {"a=1\f; c", 0, 4},
-        {"a=1; c", 0, 6},  // ';' after text is text
-        {"a=1// c ; d", 0, 3},
-        {"a=1 ; c // d", 0, 4},
-        {"; c", 0, 3},     // at the very start: a comment line, not an inline comment
-        {"k ; =1", 2, 2},  // looked for from `from` on
+        {"a=1", 0, 3},         {"a=1 ; c", 0, 4},      {"a=1\t; c", 0, 4}, {"a=1\v; c", 0, 4},
+        {"a=1\f; c", 0, 4},    {"a=1; c", 0, 6},                       // ';' after text is text
+        {"a=1// c ; d", 0, 3}, {"a=1 ; c // d", 0, 4}, {"; c", 0, 3},  // at the very start: a comment line, not an inline comment
+        {"k ; =1", 2, 2},                                              // looked for from `from` on
         {"k ; =1", 4, 6},
     };
     for (const auto& c : cases)
@@ -52,12 +46,14 @@ TEST(PanelLines, FieldsKeepTheirBlanksAndJoinBackToTheValue) {
         const auto fields = panel_line::fields(c.value, c.most);
         ASSERT_EQ(fields.size(), c.count);
         std::string joined;
-        for (size_t i = 0; i < fields.size(); ++i) joined += (i ? "," : "") + fields[i].lead + fields[i].core + fields[i].trail;
+        for (size_t i = 0; i < fields.size(); ++i)
+            joined += (i ? "," : "") + fields[i].lead + fields[i].core + fields[i].trail;
         EXPECT_EQ(joined, c.value);
         EXPECT_EQ(fields.size() > 1 ? fields[1].core : "", c.second_core);
         for (const auto& f : fields) {
             if (f.core.empty()) continue;
-            EXPECT_FALSE(panel_line::is_blank(f.core.front()) || panel_line::is_blank(f.core.back())) << '"' << f.core << '"';
+            EXPECT_FALSE(panel_line::is_blank(f.core.front()) || panel_line::is_blank(f.core.back()))
+                << '"' << f.core << '"';
         }
     }
     EXPECT_EQ(panel_line::fields("WEX!A, 1, 2, 3, 4, x, y", 6).back().core, "x, y");
@@ -70,11 +66,13 @@ TEST(PanelLines, WholeNumbers) {
         const char* text;
         std::optional<int> value;
     } cases[] = {
-        {"5", 5},         {"+5", 5},           {"-5", -5},        {"007", 7},      {"-0", 0},
-        {" 7\t", 7},      {"\v7\f", 7},        {"100000", 100000}, {"-100000", -100000},
-        {"100001", {}},   {"99999999999", {}}, {"", {}},          {" ", {}},       {"+", {}},
-        {"-", {}},        {"5.0", {}},         {"0x10", {}},      {"1e3", {}},     {"5 5", {}},
-        {"--5", {}},      {"+-5", {}},
+        {"5", 5},       {"+5", 5},           {"-5", -5},
+        {"007", 7},     {"-0", 0},           {" 7\t", 7},
+        {"\v7\f", 7},   {"100000", 100000},  {"-100000", -100000},
+        {"100001", {}}, {"99999999999", {}}, {"", {}},
+        {" ", {}},      {"+", {}},           {"-", {}},
+        {"5.0", {}},    {"0x10", {}},        {"1e3", {}},
+        {"5 5", {}},    {"--5", {}},         {"+-5", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(panel_line::parse_int(c.text), c.value) << '"' << c.text << '"';
 }

@@ -17,8 +17,8 @@
 namespace {
 
 struct Difference {
-    double mean = 0;       // levels, over every channel of every pixel
-    double over_32 = 0;    // the share of channels more than 32 levels apart
+    double mean = 0;     // levels, over every channel of every pixel
+    double over_32 = 0;  // the share of channels more than 32 levels apart
     int largest = 0;
     long pixels = 0;
 };
@@ -58,8 +58,8 @@ TEST_F(PlacedPictures, StayWithinABoundOfCairosFilterAtEveryScale) {
         }
         d.mean = sum / (4.0 * d.pixels);
         d.over_32 = static_cast<double>(over) / (4.0 * d.pixels);
-        std::printf("scale %.2f: mean %.3f levels, %.4f %% of channels over 32 levels, largest %d (%ld pixels)\n", b.scale,
-                    d.mean, 100 * d.over_32, d.largest, d.pixels);
+        std::printf("scale %.2f: mean %.3f levels, %.4f %% of channels over 32 levels, largest %d (%ld pixels)\n",
+                    b.scale, d.mean, 100 * d.over_32, d.largest, d.pixels);
         EXPECT_LE(d.mean, b.mean) << "at scale " << b.scale;
         EXPECT_LE(d.over_32, b.over_32) << "at scale " << b.scale;
     }
@@ -74,8 +74,11 @@ TEST_F(PlacedPictures, StayWithinABoundOnAPanelBetweenPixels) {
     struct Place {
         const char* gauge;
         double x, y, size;
-    } places[] = {{"WEXAirspeed", 10.5, 3.25, 233}, {"WEXAltimeter", 250.3, 0.7, 230}, {"WEXHSI", 490.9, 20.1, 230},
-                  {"WEXFuelFlow", 0.2, 260.6, 200}, {"WEXTCAS", 260.7, 250.45, 190}};
+    } places[] = {{"WEXAirspeed", 10.5, 3.25, 233},
+                  {"WEXAltimeter", 250.3, 0.7, 230},
+                  {"WEXHSI", 490.9, 20.1, 230},
+                  {"WEXFuelFlow", 0.2, 260.6, 200},
+                  {"WEXTCAS", 260.7, 250.45, 190}};
     std::vector<int> ids;
     for (const Place& p : places) ids.push_back(host->add_gauge(p.gauge));
     for (int i = 0; i < 30; ++i) host->update();
@@ -99,8 +102,8 @@ TEST_F(PlacedPictures, StayWithinABoundOnAPanelBetweenPixels) {
         largest = std::max(largest, diff);
     }
     const double mean = sum / a.size(), share = static_cast<double>(over) / a.size();
-    std::printf("panel at %.2f: mean %.3f levels, %.4f %% of channels over 32 levels, largest %d\n", scale, mean, 100 * share,
-                largest);
+    std::printf("panel at %.2f: mean %.3f levels, %.4f %% of channels over 32 levels, largest %d\n", scale, mean,
+                100 * share, largest);
     EXPECT_LE(mean, 0.8);
     EXPECT_LE(share, 0.002);
 }

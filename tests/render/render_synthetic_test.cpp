@@ -46,7 +46,8 @@ uint32_t alpha(const Image& img, int x, int y) { return img.argb(x, y) >> 24; }
 class SyntheticFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.add(1, filled(40, 40, [](int x, int y) { return (x >= 15 && x < 25 && y >= 15 && y < 25) ? 0 : kWhite; }));
+        store.add(1,
+                  filled(40, 40, [](int x, int y) { return (x >= 15 && x < 25 && y >= 15 && y < 25) ? 0 : kWhite; }));
         frame.gauge = "Synthetic";
         frame.width = 40;
         frame.height = 40;
@@ -97,12 +98,12 @@ TEST_F(SyntheticFrame, MovingImageShowsOnlyThroughTheMaskWindow) {
     frame.items.push_back(item);
     const Image img = Renderer(store).render(frame);
 
-    EXPECT_EQ(rgb(img, 16, 13), kGreen);   // picture, inside the window
+    EXPECT_EQ(rgb(img, 16, 13), kGreen);  // picture, inside the window
     EXPECT_EQ(rgb(img, 19, 20), kGreen);
-    EXPECT_EQ(rgb(img, 17, 13), kWhite);   // the picture's black column shows the background
-    EXPECT_EQ(rgb(img, 21, 13), kWhite);   // picture, outside the window (mask black)
+    EXPECT_EQ(rgb(img, 17, 13), kWhite);  // the picture's black column shows the background
+    EXPECT_EQ(rgb(img, 21, 13), kWhite);  // picture, outside the window (mask black)
     EXPECT_EQ(rgb(img, 22, 14), kWhite);
-    EXPECT_EQ(rgb(img, 12, 13), kWhite);   // window, outside the picture
+    EXPECT_EQ(rgb(img, 12, 13), kWhite);  // window, outside the picture
 }
 
 TEST_F(SyntheticFrame, MaskWindowIsExactlyOneOneOne) {
@@ -127,12 +128,12 @@ TEST_F(SyntheticFrame, NeedleTurnsClockwiseAboutItsPivot) {
     FrameItem needle = red_bar_needle();
     struct Case {
         double angle;
-        int tip_x, tip_y;     // near the bar's far end
-        int empty_x, empty_y; // where an unturned or wrongly turned bar would be
+        int tip_x, tip_y;      // near the bar's far end
+        int empty_x, empty_y;  // where an unturned or wrongly turned bar would be
     } cases[] = {
         {0, 36, 20, 20, 36},
-        {90, 20, 36, 36, 20},    // clockwise on screen: pointing down
-        {-90, 20, 4, 20, 36},    // pointing up
+        {90, 20, 36, 36, 20},  // clockwise on screen: pointing down
+        {-90, 20, 4, 20, 36},  // pointing up
         {180, 4, 20, 36, 20},
     };
     for (const auto& c : cases) {
@@ -159,8 +160,8 @@ TEST_F(SyntheticFrame, SpriteShiftsAlongItsOwnAxesThenTurnsCounterClockwise) {
         int red_x, red_y, blue_x, blue_y;
     } cases[] = {
         {0, 0, 15, 20, 25, 20},
-        {0, 90, 20, 25, 20, 15},   // the texture's +x now points up the screen
-        {4, 90, 20, 21, 20, 11},   // the shift follows the texture's axis: up
+        {0, 90, 20, 25, 20, 15},  // the texture's +x now points up the screen
+        {4, 90, 20, 21, 20, 11},  // the shift follows the texture's axis: up
         {4, -90, 20, 19, 20, 29},
     };
     for (const auto& c : cases) {
@@ -369,8 +370,8 @@ TEST_F(SyntheticFrame, ScalesGaugePixelsToTheGivenSize) {
     const Image img = Renderer(store).render(frame, 80, 120);  // x2 across, x3 down
     EXPECT_EQ(img.width(), 80);
     EXPECT_EQ(img.height(), 120);
-    EXPECT_EQ(rgb(img, 7, 96), kBlue);     // (3.5, 32) in gauge pixels
-    EXPECT_EQ(alpha(img, 40, 60), 0u);     // the hole, at the centre still
+    EXPECT_EQ(rgb(img, 7, 96), kBlue);  // (3.5, 32) in gauge pixels
+    EXPECT_EQ(alpha(img, 40, 60), 0u);  // the hole, at the centre still
     EXPECT_EQ(rgb(img, 60, 20), kWhite);
 }
 
@@ -383,7 +384,7 @@ TEST_F(SyntheticFrame, SameFrameSameBytes) {
     frame.height = 50;
     const Renderer first(store);
     const Image a = first.render(frame);
-    const Image b = first.render(frame);          // warm caches
+    const Image b = first.render(frame);            // warm caches
     const Image c = Renderer(store).render(frame);  // cold caches
     EXPECT_EQ(a.bytes(), b.bytes());
     EXPECT_EQ(a.bytes(), c.bytes());

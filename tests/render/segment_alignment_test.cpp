@@ -144,10 +144,15 @@ TEST_F(SegmentAlignment, TheOtherReadouts) {
         {"WEXAutoThrottle", [](wex::Simulator&) {}, "autothrottle at rest"},
         {"WEXAutoThrottle", [](wex::Simulator& s) { s.set(token::airspeed, 87); }, "autothrottle at 87 kt"},
         {"WEXFuelFlow", [](wex::Simulator& s) { s.set(token::fuel_remaining, 0.5); }, "fuel counter at 1"},
-        {"WEXFuelFlow", [](wex::Simulator& s) { s.set(token::fuel_remaining, 888 / 3.5 + 0.01); }, "fuel counter at 888"},
+        {"WEXFuelFlow", [](wex::Simulator& s) { s.set(token::fuel_remaining, 888 / 3.5 + 0.01); },
+         "fuel counter at 888"},
         {"WEXFuelFlow", [](wex::Simulator& s) { s.set(token::fuel_remaining, -5 / 3.5); }, "fuel counter at -5"},
         {"WEXHSI", [](wex::Simulator&) {}, "HSI at rest"},
-        {"WEXHSI", [](wex::Simulator& s) { s.set(token::nav1_dme_distance, 7.3); s.set(token::nav1_course, 5); },
+        {"WEXHSI",
+         [](wex::Simulator& s) {
+             s.set(token::nav1_dme_distance, 7.3);
+             s.set(token::nav1_course, 5);
+         },
          "HSI at 7.3 miles, course 005"},
     };
     for (const Case& c : cases) {

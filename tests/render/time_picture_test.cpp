@@ -69,7 +69,7 @@ protected:
         host->click(sw, 380, 120);  // reset
         host->click(sw, 200, 50);   // start
         host->advance(seconds);
-        host->click(sw, 200, 50);   // stop
+        host->click(sw, 200, 50);  // stop
     }
 };
 
@@ -82,10 +82,7 @@ TEST_F(TimepiecePicture, ClockHourAndMinuteHandsWhereTheTimePutsThem) {
     };
     const Case cases[] = {
         {"midnight", 0, 0, 0},  // the chronograph started the day before
-        {"noon", 43200, 0, 0},
-        {"3:00", 10800, 90, 0},
-        {"9:45:30", 35130, 292.75, 273},
-        {"6:30", 23400, 195, 180},
+        {"noon", 43200, 0, 0}, {"3:00", 10800, 90, 0}, {"9:45:30", 35130, 292.75, 273}, {"6:30", 23400, 195, 180},
     };
     // The broad hour hand is white 8 px either side of its axis, 72 px out,
     // where the slender minute hand is not.
@@ -106,8 +103,10 @@ TEST_F(TimepiecePicture, ClockHourAndMinuteHandsWhereTheTimePutsThem) {
     }
     // Only the minute hand reaches 140 px.
     std::vector<kit::TipCase> minute;
-    for (const Case& c : cases) minute.push_back({c.time_of_day, c.minute_deg, std::fmod(c.time_of_day + 23400, 86400)});
-    expect_tips(clock, [&](double t) { clock_at(clock, t); }, kClockPivot, 140, kit::Pointing::Up, minute, "minute hand");
+    for (const Case& c : cases)
+        minute.push_back({c.time_of_day, c.minute_deg, std::fmod(c.time_of_day + 23400, 86400)});
+    expect_tips(
+        clock, [&](double t) { clock_at(clock, t); }, kClockPivot, 140, kit::Pointing::Up, minute, "minute hand");
 }
 
 TEST_F(TimepiecePicture, ClockChronographNeedleAndBezelTriangle) {
@@ -141,8 +140,9 @@ TEST_F(TimepiecePicture, StopwatchHandsWhereTheElapsedTimePutsThem) {
     // The needle 130 px out.
     std::vector<kit::TipCase> needle;
     for (const Case& c : cases) needle.push_back({c.seconds, c.seconds_deg, c.seconds + kAway});
-    expect_tips(sw, [&](double s) { stopwatch_after(sw, s); }, kStopwatchPivot, 130, kit::Pointing::Up, needle,
-                "stopwatch seconds hand");
+    expect_tips(
+        sw, [&](double s) { stopwatch_after(sw, s); }, kStopwatchPivot, 130, kit::Pointing::Up, needle,
+        "stopwatch seconds hand");
     // The minutes arrow's head, 6 px either side of its axis, where the needle is not.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -163,9 +163,9 @@ TEST_F(TimepiecePicture, HandsAndRingAreEdgedIntoTheDialNotIntoBlack) {
     // A pixel that is drawn but darker than the dial (or, round the ring, the
     // dark well it sits in) would show as a dark rim wherever the hand crosses
     // a white mark: an edge anti-aliased toward pure black has many.
-    for (int32_t id : {wex::kBmpClockHourHand, wex::kBmpClockMinuteHand, wex::kBmpClockChronoSecondsHand,
-                       wex::kBmpClockBezel, wex::kBmpClockChronoMinutesHand, wex::kBmpStopwatchSecondsHand,
-                       wex::kBmpStopwatchMinutesHand}) {
+    for (int32_t id :
+         {wex::kBmpClockHourHand, wex::kBmpClockMinuteHand, wex::kBmpClockChronoSecondsHand, wex::kBmpClockBezel,
+          wex::kBmpClockChronoMinutesHand, wex::kBmpStopwatchSecondsHand, wex::kBmpStopwatchMinutesHand}) {
         const wex::Bitmap& b = bitmap(id);
         int dark = 0, drawn = 0;
         for (int y = 0; y < b.height; ++y)

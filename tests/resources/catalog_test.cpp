@@ -63,10 +63,17 @@ TEST(Catalog, NumberedIdsAreTheRawTablesAndTheGapsBetweenThem) {
 
 TEST(Catalog, IdenticalPicturesShareOneKeyAndOneShape) {
     const std::vector<std::vector<int32_t>> groups = {
-        {0x1132, 0x1134, 0x1136, 0x1138, 0x113a, 0x113c, 0x113e, 0x1141, 0x1143, 0x1145, 0x1147, 0x1149, 0x114b,
-         0x114d, 0x1155, 0x1157},
-        {0x1131, 0x1139}, {0x1133, 0x113b}, {0x1135, 0x113d}, {0x1137, 0x1140}, {0x1142, 0x1154},
-        {0x112f, 0x1130}, {0x1104, 0x1106}, {0x1117, 0x1121, 0x1123}, {0x1180, 0x1158},
+        {0x1132, 0x1134, 0x1136, 0x1138, 0x113a, 0x113c, 0x113e, 0x1141, 0x1143, 0x1145, 0x1147, 0x1149, 0x114b, 0x114d,
+         0x1155, 0x1157},
+        {0x1131, 0x1139},
+        {0x1133, 0x113b},
+        {0x1135, 0x113d},
+        {0x1137, 0x1140},
+        {0x1142, 0x1154},
+        {0x112f, 0x1130},
+        {0x1104, 0x1106},
+        {0x1117, 0x1121, 0x1123},
+        {0x1180, 0x1158},
         {0x115b, 0x1160, 0x1163, 0x1166, 0x1169, 0x116d},
     };
     for (const auto& group : groups) {
@@ -79,12 +86,12 @@ TEST(Catalog, IdenticalPicturesShareOneKeyAndOneShape) {
         }
     }
     const std::map<std::string, int32_t> repeats = {
-        {kBmpNameHsi2Background, 0x1110}, {kBmpNameHsi2Ball, 0x1111}, {kBmpNameHsi2CourseControl, 0x1112},
-        {kBmpNameHsi2Radial1, 0x1113}, {kBmpNameHsi2HeadingY, 0x1114}, {kBmpNameHsi2HeadingControl, 0x1115},
-        {kBmpNameHsi2VertNeedle, 0x1116}, {kBmpNameHsi2VertMask, 0x1117}, {kBmpNameHsi2HorizNeedle, 0x1118},
-        {kBmpNameHsi2GlassFaceIcon, 0x1119}, {kBmpNameHsi2NavFlagOff, 0x111a}, {kBmpNameHsi2NavFlagOn, 0x111b},
-        {kBmpNameHsi2GsFlagOff, 0x111c}, {kBmpNameHsi2GsFlagOn, 0x111d}, {kBmpNameHsi2TacanNeedle, 0x111e},
-        {kBmpNameHsi2VorNeedle, 0x111f}, {kBmpNameVor1Vor2, 0x116e}, {kBmpNameVor2, 0x116f},
+        {kBmpNameHsi2Background, 0x1110},     {kBmpNameHsi2Ball, 0x1111},       {kBmpNameHsi2CourseControl, 0x1112},
+        {kBmpNameHsi2Radial1, 0x1113},        {kBmpNameHsi2HeadingY, 0x1114},   {kBmpNameHsi2HeadingControl, 0x1115},
+        {kBmpNameHsi2VertNeedle, 0x1116},     {kBmpNameHsi2VertMask, 0x1117},   {kBmpNameHsi2HorizNeedle, 0x1118},
+        {kBmpNameHsi2GlassFaceIcon, 0x1119},  {kBmpNameHsi2NavFlagOff, 0x111a}, {kBmpNameHsi2NavFlagOn, 0x111b},
+        {kBmpNameHsi2GsFlagOff, 0x111c},      {kBmpNameHsi2GsFlagOn, 0x111d},   {kBmpNameHsi2TacanNeedle, 0x111e},
+        {kBmpNameHsi2VorNeedle, 0x111f},      {kBmpNameVor1Vor2, 0x116e},       {kBmpNameVor2, 0x116f},
         {kBmpNameVor1Vor2Background, 0x115b},
     };
     for (const auto& [name, id] : repeats) {
@@ -137,7 +144,7 @@ TEST(Catalog, EveryBitmapTheModulesElementsNameResolves) {
             }
         }
     }
-    EXPECT_GE(checked, kGaugeCount);  // a background at the least per gauge
+    EXPECT_GE(checked, kGaugeCount);                   // a background at the least per gauge
     EXPECT_NE(find_bitmap(kBmpHsiSelUnlit), nullptr);  // the HSI SEL button's second frame
 }
 
@@ -169,16 +176,16 @@ TEST(Catalog, MaskWindows) {
     EXPECT_FALSE(mask_covers(hsi.mask, 400, 400, 200, 291));
 
     const BitmapInfo& tube = *find_bitmap(kBmpTurnTubeMask);
-    EXPECT_TRUE(mask_covers(tube.mask, 351, 89, 175, 0));    // the straight part is full height
-    EXPECT_TRUE(mask_covers(tube.mask, 351, 89, 0, 44));     // the ends reach the edges at mid-height
+    EXPECT_TRUE(mask_covers(tube.mask, 351, 89, 175, 0));  // the straight part is full height
+    EXPECT_TRUE(mask_covers(tube.mask, 351, 89, 0, 44));   // the ends reach the edges at mid-height
     EXPECT_TRUE(mask_covers(tube.mask, 351, 89, 350, 44));
-    EXPECT_FALSE(mask_covers(tube.mask, 351, 89, 0, 0));     // rounded corners
+    EXPECT_FALSE(mask_covers(tube.mask, 351, 89, 0, 0));  // rounded corners
     EXPECT_FALSE(mask_covers(tube.mask, 351, 89, 350, 88));
 
     const BitmapInfo& drum = *find_bitmap(kBmpAltimeterHundredsMask);
     EXPECT_TRUE(mask_covers(drum.mask, 35, 91, 0, 0));
     EXPECT_TRUE(mask_covers(drum.mask, 35, 91, 34, 90));
-    EXPECT_FALSE(mask_covers(drum.mask, 35, 91, 35, 0));     // outside the bitmap
+    EXPECT_FALSE(mask_covers(drum.mask, 35, 91, 35, 0));  // outside the bitmap
 
     const BitmapInfo& sphere = *find_bitmap(kBmpAttitudeSphereMask);
     EXPECT_TRUE(mask_covers(sphere.mask, 273, 273, 136, 136));

@@ -66,12 +66,12 @@ TEST(Dib, WritesTheLayoutTheResourceCompilerAndSimulatorExpect) {
     EXPECT_EQ(f[1], 'M');
     EXPECT_EQ(u32_at(f, 2), f.size());
     EXPECT_EQ(u32_at(f, 10), 54u);
-    EXPECT_EQ(u32_at(f, 14), 40u);         // BITMAPINFOHEADER
+    EXPECT_EQ(u32_at(f, 14), 40u);  // BITMAPINFOHEADER
     EXPECT_EQ(u32_at(f, 18), 5u);
-    EXPECT_EQ(u32_at(f, 22), 3u);          // positive height: bottom-up
+    EXPECT_EQ(u32_at(f, 22), 3u);  // positive height: bottom-up
     EXPECT_EQ(u32_at(f, 28) & 0xffff, 24u);
-    EXPECT_EQ(u32_at(f, 30), 0u);          // BI_RGB
-    EXPECT_EQ(u32_at(f, 34), 16u * 3);     // 5 pixels * 3 bytes padded to 16
+    EXPECT_EQ(u32_at(f, 30), 0u);       // BI_RGB
+    EXPECT_EQ(u32_at(f, 34), 16u * 3);  // 5 pixels * 3 bytes padded to 16
     EXPECT_EQ(f.size(), 54u + 16 * 3);
     // The first stored row is the bottom one, blue first.
     const Rgb bottom_left = d.at(0, 2);
@@ -82,7 +82,7 @@ TEST(Dib, WritesTheLayoutTheResourceCompilerAndSimulatorExpect) {
 
     const Dib p = sample(8);
     const std::vector<uint8_t> g = encode_bmp_file(p);
-    EXPECT_EQ(u32_at(g, 14 + 32), 7u);     // colours used: the palette written
+    EXPECT_EQ(u32_at(g, 14 + 32), 7u);  // colours used: the palette written
     EXPECT_EQ(u32_at(g, 10), 54u + 7 * 4);
     EXPECT_EQ(g.size(), 54u + 7 * 4 + 8 * 3);
 }
@@ -113,7 +113,7 @@ TEST(Dib, DamagedHeadersAreRejectedWithAReason) {
         const char* what;
         size_t offset;  // in the .bmp file
         uint32_t value;
-        int width;      // bytes written
+        int width;  // bytes written
         const char* reason;
     };
     const Case cases[] = {

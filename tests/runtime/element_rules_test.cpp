@@ -70,8 +70,8 @@ TEST_F(FixtureFrames, CardTurnsTheShortWayAndTableNeedleAlongItsScale) {
     const int id = host.add_gauge("FixNeedles");
     EXPECT_DOUBLE_EQ(host.frame(id).items[1].angle, 358);  // first update: at once
     EXPECT_DOUBLE_EQ(host.frame(id).items[2].angle, 270);
-    host.sim().set(81, 2);     // across north: 4 degrees clockwise
-    host.sim().set(61, 150);   // the stop at 540: 270 degrees on along the scale, not 90 back
+    host.sim().set(81, 2);    // across north: 4 degrees clockwise
+    host.sim().set(61, 150);  // the stop at 540: 270 degrees on along the scale, not 90 back
     host.update();
     EXPECT_DOUBLE_EQ(host.frame(id).items[1].angle, 2);
     EXPECT_DOUBLE_EQ(host.frame(id).items[2].angle, 276);
@@ -97,8 +97,8 @@ TEST_F(FixtureFrames, ImagesSpriteSliderIconAndString) {
     EXPECT_EQ(s.mask, 121);
     EXPECT_DOUBLE_EQ(s.centre_x, 50);
     EXPECT_DOUBLE_EQ(s.centre_y, 60);
-    EXPECT_DOUBLE_EQ(s.shift_x, 14);   // token 40 x 2
-    EXPECT_DOUBLE_EQ(s.shift_y, -3);   // callback 3 x -1
+    EXPECT_DOUBLE_EQ(s.shift_x, 14);        // token 40 x 2
+    EXPECT_DOUBLE_EQ(s.shift_y, -3);        // callback 3 x -1
     EXPECT_DOUBLE_EQ(s.rotation_ccw, -30);  // 30 x -1: 30 degrees clockwise
 
     const wex::FrameItem& ic = f.items[3];

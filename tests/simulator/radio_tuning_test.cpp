@@ -60,7 +60,7 @@ TEST(AdfTuning, TheHeadsEightEventsTuneBySteps) {
         uint32_t event;
         int tenths;
     } rows[] = {
-        {event::adf_hundreds_up, 1000}, {event::adf_tens_up, 100},   {event::adf_units_up, 10},
+        {event::adf_hundreds_up, 1000}, {event::adf_tens_up, 100},         {event::adf_units_up, 10},
         {event::adf_tenths_up, 1},      {event::adf_hundreds_down, -1000}, {event::adf_tens_down, -100},
         {event::adf_units_down, -10},   {event::adf_tenths_down, -1},
     };

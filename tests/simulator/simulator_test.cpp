@@ -74,9 +74,19 @@ TEST(SimulatorEvents, AdfBaroBugsAndCourses) {
     const EventSource mouse = EventSource::Mouse;
     const kit::EventStep steps[] = {
         // 1345.9 kHz
-        {"ADF tenths up: 9 -> 0, carried into the units", {{16, 0x0345}, {18, 0x0109}}, 0x10396, 0, {{18, 0x0100}, {16, 0x0346}}, mouse},
+        {"ADF tenths up: 9 -> 0, carried into the units",
+         {{16, 0x0345}, {18, 0x0109}},
+         0x10396,
+         0,
+         {{18, 0x0100}, {16, 0x0346}},
+         mouse},
         {"ADF +100 kHz: 1446", {}, 0x10070, 0, {{16, 0x0446}, {18, 0x0100}}, mouse},
-        {"ADF +100 kHz: 1745 -> 145 (band top is 17xx)", {{16, 0x0745}}, 0x10070, 0, {{16, 0x0145}, {18, 0x0000}}, mouse},
+        {"ADF +100 kHz: 1745 -> 145 (band top is 17xx)",
+         {{16, 0x0745}},
+         0x10070,
+         0,
+         {{16, 0x0145}, {18, 0x0000}},
+         mouse},
         {"ADF units down 5 -> 4", {}, 0x10084, 0, {{16, 0x0144}}, mouse},
         {"baro up: the knob stops", {{75, 1049.5}}, 0x1015b, 0, {{75, 1050}}, mouse},
         {"baro down", {}, 0x1015c, 0, {{75, 1049}}, mouse},
@@ -101,7 +111,7 @@ TEST(SimulatorTime, FlapsFollowTheLeverOverTime) {
     sim.advance(5);
     EXPECT_NEAR(sim.value(329), 8190, 1e-6);  // half-way after five seconds
     sim.advance(10);
-    EXPECT_DOUBLE_EQ(sim.value(329), 16380);  // the DOWN mark
+    EXPECT_DOUBLE_EQ(sim.value(329), 16380);       // the DOWN mark
     sim.trigger(0x1003d, 0, EventSource::Module);  // mid
     sim.advance(20);
     EXPECT_DOUBLE_EQ(sim.value(329), 5460);  // the MID mark

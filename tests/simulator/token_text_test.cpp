@@ -29,13 +29,15 @@ TEST(NumberText, DecimalOrAHexWordAndNothingAroundIt) {
         const char* text;
         double value;  // kRefused: not a number
     } cases[] = {
-        {"120", 120},        {"-3.5", -3.5},      {"1e3", 1000},       {".5", 0.5},
-        {"5.", 5},           {"0", 0},            {"0x1050", 0x1050},  {"0XfF", 255},
-        {"0xffffffff", 4294967295.0},
-        {"", kRefused},      {"+5", kRefused},    {" 5", kRefused},    {"5 ", kRefused},
-        {"1e999", kRefused}, {"nan", kRefused},   {"inf", kRefused},   {"-inf", kRefused},
-        {"0x", kRefused},    {"0x-1", kRefused},  {"0x1g", kRefused},  {"0x123456789", kRefused},
-        {"-0x10", kRefused}, {"0x1p3", kRefused}, {"12,5", kRefused},  {"fast", kRefused},
+        {"120", 120},        {"-3.5", -3.5},      {"1e3", 1000},
+        {".5", 0.5},         {"5.", 5},           {"0", 0},
+        {"0x1050", 0x1050},  {"0XfF", 255},       {"0xffffffff", 4294967295.0},
+        {"", kRefused},      {"+5", kRefused},    {" 5", kRefused},
+        {"5 ", kRefused},    {"1e999", kRefused}, {"nan", kRefused},
+        {"inf", kRefused},   {"-inf", kRefused},  {"0x", kRefused},
+        {"0x-1", kRefused},  {"0x1g", kRefused},  {"0x123456789", kRefused},
+        {"-0x10", kRefused}, {"0x1p3", kRefused}, {"12,5", kRefused},
+        {"fast", kRefused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -51,7 +53,8 @@ TEST(NumberText, DecimalOrAHexWordAndNothingAroundIt) {
     EXPECT_EQ(wex::parse_whole_number("61"), 61);
     EXPECT_EQ(wex::parse_whole_number("-5"), -5);
     EXPECT_EQ(wex::parse_whole_number("0x3d"), 0x3d);
-    for (const char* text : {"61.0", "6e1", "+61", "", "0x", "0x-3d", " 61"}) EXPECT_FALSE(wex::parse_whole_number(text)) << text;
+    for (const char* text : {"61.0", "6e1", "+61", "", "0x", "0x-3d", " 61"})
+        EXPECT_FALSE(wex::parse_whole_number(text)) << text;
 }
 
 TEST(NumberText, AboutSixSignificantDigits) {
@@ -59,9 +62,9 @@ TEST(NumberText, AboutSixSignificantDigits) {
         double value;
         const char* text;
     } cases[] = {
-        {120, "120"},       {1013.25, "1013.25"},   {8388600, "8388600"},   {0.0012, "0.0012"},
-        {1.0 / 3, "0.333333"}, {-1.6, "-1.6"},      {-0.0, "0"},            {99.2125984, "99.2126"},
-        {2.5e-7, "2.5e-07"}, {1e20, "1e+20"},       {NAN, "nan"},           {-INFINITY, "-inf"},
+        {120, "120"},          {1013.25, "1013.25"}, {8388600, "8388600"}, {0.0012, "0.0012"},
+        {1.0 / 3, "0.333333"}, {-1.6, "-1.6"},       {-0.0, "0"},          {99.2125984, "99.2126"},
+        {2.5e-7, "2.5e-07"},   {1e20, "1e+20"},      {NAN, "nan"},         {-INFINITY, "-inf"},
     };
     for (const auto& c : cases) EXPECT_EQ(wex::number_text(c.value), c.text) << c.value;
 }
@@ -214,7 +217,8 @@ TEST(TokenCatalogue, RowsInNumberOrderEachWithItsReadingAndRange) {
             case wex::ValueKind::Enumeration:
                 ASSERT_GE(wex::token_labels(t).size(), 2u);
                 EXPECT_EQ(t.high, static_cast<double>(wex::token_labels(t).size() - 1));
-                EXPECT_EQ(wex::format_token_value(t, t.default_value), wex::token_labels(t)[static_cast<size_t>(t.default_value)]);
+                EXPECT_EQ(wex::format_token_value(t, t.default_value),
+                          wex::token_labels(t)[static_cast<size_t>(t.default_value)]);
                 break;
             case wex::ValueKind::NavWord:
             case wex::ValueKind::AdfWord:

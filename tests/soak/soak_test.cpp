@@ -55,10 +55,10 @@ namespace {
 
 constexpr double kDay = 86400.0;
 constexpr double kFullRate = 18.0;
-constexpr double kCruiseRate = 0.25;     // one update every 4 s between the wraps
-constexpr double kAroundWrap = 8.0;      // seconds at the full rate on each side of a wrap
-constexpr double kSampleEvery = 1.0;     // flight samples, seconds
-constexpr double kSettle = 30.0;         // seconds at rest before each flight
+constexpr double kCruiseRate = 0.25;  // one update every 4 s between the wraps
+constexpr double kAroundWrap = 8.0;   // seconds at the full rate on each side of a wrap
+constexpr double kSampleEvery = 1.0;  // flight samples, seconds
+constexpr double kSettle = 30.0;      // seconds at rest before each flight
 constexpr size_t kHeapGrowthBound = 64 * 1024;
 
 size_t heap_in_use() {
@@ -96,8 +96,9 @@ Shown shown(const wex::Frame& f) {
     Shown s;
     for (const auto& i : f.items) {
         if (!compared_across_the_day(f, i)) continue;
-        s.numbers.insert(s.numbers.end(), {i.x, i.y, i.angle, i.picture_x, i.picture_y, i.shift_x, i.shift_y,
-                                           i.rotation_ccw, static_cast<double>(i.icon_frame), static_cast<double>(i.bitmap)});
+        s.numbers.insert(s.numbers.end(),
+                         {i.x, i.y, i.angle, i.picture_x, i.picture_y, i.shift_x, i.shift_y, i.rotation_ccw,
+                          static_cast<double>(i.icon_frame), static_cast<double>(i.bitmap)});
         s.texts.push_back(i.text);
     }
     return s;
@@ -138,7 +139,8 @@ protected:
     std::vector<std::vector<Shown>> fly() {
         host.sim().set_navigation(nullptr);
         for (const auto& t : wex::token_catalogue())
-            if (t.number != token::time_of_day && t.number != token::tick_counter) host.sim().set(t.number, t.default_value);
+            if (t.number != token::time_of_day && t.number != token::tick_counter)
+                host.sim().set(t.number, t.default_value);
         host.set_tick_rate(kFullRate);
         host.advance(kSettle);
         wex::ScenarioPlayer player(host, flight);
@@ -167,7 +169,8 @@ protected:
             const double counter = host.sim().value(token::tick_counter);
             ASSERT_EQ(std::fmod(last + 1, 65536.0), counter) << "at " << host.time() << " s";
             last = counter;
-            for (int id : ids) ASSERT_TRUE(all_finite(host.frame(id))) << host.instance(id).name() << " at " << host.time() << " s";
+            for (int id : ids)
+                ASSERT_TRUE(all_finite(host.frame(id))) << host.instance(id).name() << " at " << host.time() << " s";
         }
     }
 
@@ -206,7 +209,8 @@ TEST_F(Soak, ADayOfTheDemoPanelNeitherDriftsNorSticksNorGrows) {
     // No drift in the simulator's own clocks: the time of day has moved by the
     // seconds gone round the clock, and the counter by every 1/18 s of them.
     EXPECT_NEAR(host.sim().value(token::time_of_day), std::fmod(day_after_first + cruise, kDay), 1e-6);
-    EXPECT_EQ(host.sim().value(token::tick_counter), std::fmod(counter_after_first + std::round(cruise * kFullRate), 65536.0));
+    EXPECT_EQ(host.sim().value(token::tick_counter),
+              std::fmod(counter_after_first + std::round(cruise * kFullRate), 65536.0));
 
     const auto second = fly();
 

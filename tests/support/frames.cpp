@@ -44,8 +44,8 @@ void run_event_steps(wex::Simulator& sim, std::span<const EventStep> steps) {
 void PrintTo(const LoggedEvent& e, std::ostream* out) {
     *out << "{0x" << std::hex << e.event << ", " << std::dec << e.parameter << ", "
          << (e.source == wex::EventSource::Module  ? "module"
-         : e.source == wex::EventSource::Mouse ? "mouse"
-                                                : "host")
+             : e.source == wex::EventSource::Mouse ? "mouse"
+                                                   : "host")
          << "}";
 }
 

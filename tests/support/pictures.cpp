@@ -151,7 +151,8 @@ const wex::Bitmap& PictureTest::bitmap(int32_t id) {
 void PictureTest::expect_tips(int gauge, const std::function<void(double)>& set, Point pivot, double radius,
                               Pointing pointing, std::span<const TipCase> cases, const char* what) {
     for (const TipCase& c : cases) {
-        const Point tip = pointing == Pointing::Right ? polar(pivot, radius, c.degrees) : from_up(pivot, radius, c.degrees);
+        const Point tip =
+            pointing == Pointing::Right ? polar(pivot, radius, c.degrees) : from_up(pivot, radius, c.degrees);
         set(c.value);
         const wex::Image on = show(gauge);
         EXPECT_TRUE(pure_white_around(on, px(tip.x), px(tip.y)))
@@ -166,7 +167,8 @@ void PictureTest::expect_tips(int gauge, const std::function<void(double)>& set,
 
 void PictureTest::expect_tips(int gauge, int32_t token, Point pivot, double radius, Pointing pointing,
                               std::span<const TipCase> cases, const char* what) {
-    expect_tips(gauge, [&](double v) { host->sim().set(token, v); }, pivot, radius, pointing, cases, what);
+    expect_tips(
+        gauge, [&](double v) { host->sim().set(token, v); }, pivot, radius, pointing, cases, what);
 }
 
 }  // namespace kit

@@ -82,7 +82,7 @@ std::pair<double, double> best_offset(double from, double to, const std::functio
 // A needle reading: where its tip must point, and a reading that turns it well away.
 struct TipCase {
     double value;
-    double degrees;     // clockwise from +x (Pointing::Right) or from 12 o'clock (Pointing::Up)
+    double degrees;  // clockwise from +x (Pointing::Right) or from 12 o'clock (Pointing::Up)
     double away_value;
 };
 enum class Pointing { Right, Up };

@@ -40,8 +40,7 @@ inline Module exports_of(HMODULE handle) {
 // missing: `ASSERT_TRUE(m)` then stops the test.
 inline Module loaded_module() {
     const Module m = exports_of(GetModuleHandleA("WEX.gau"));
-    if (!m.handle)
-        ADD_FAILURE() << "WEX.gau is not loaded";
+    if (!m.handle) ADD_FAILURE() << "WEX.gau is not loaded";
     else if (!m.linkage || !m.import_table)
         ADD_FAILURE() << "WEX.gau lacks an export: Linkage " << m.linkage << ", ImportTable " << m.import_table;
     return m;

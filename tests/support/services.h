@@ -63,10 +63,8 @@ private:
         current_->lookups.push_back({var->token, var});
         auto it = current_->tokens.find(var->token);
         const double v = it == current_->tokens.end() ? 0.0 : it->second;
-        if (current_->integer_tokens.contains(var->token))
-            var_set_int(*var, static_cast<int32_t>(v));
-        else
-            var_set_double(*var, v);
+        if (current_->integer_tokens.contains(var->token)) var_set_int(*var, static_cast<int32_t>(v));
+        else var_set_double(*var, v);
     }
     static int32_t WEX_CALL trigger(uint32_t id, uint32_t parameter) {
         current_->events.push_back({id, parameter});

@@ -70,7 +70,8 @@ struct Desk {
     std::ostringstream out;
     std::unique_ptr<Designer> d;
 
-    explicit Desk(const std::string& text = kTwoGauges, bool edit = false, std::string record = "", std::string scenario = "") {
+    explicit Desk(const std::string& text = kTwoGauges, bool edit = false, std::string record = "",
+                  std::string scenario = "") {
         panel = scratch.write("panel.cfg", text);
         open(edit, std::move(record), std::move(scenario));
     }
@@ -164,7 +165,8 @@ TEST(DesignerLifetimes, TheInspectorFollowsGaugesRemovedInEditMode) {
     k.run({cmd::Press{600, 100}, cmd::Release{600, 100}, cmd::ShowOverlays{{true, false}}});
     ASSERT_EQ(k.d->inspected(), 1);
     ASSERT_EQ(k.d->spots_sent().size(), 0u);
-    k.run({cmd::KeyDown{Key::E}, cmd::Press{600, 100}, cmd::Release{600, 100}, cmd::KeyDown{Key::Delete}, cmd::KeyDown{Key::E}});
+    k.run({cmd::KeyDown{Key::E}, cmd::Press{600, 100}, cmd::Release{600, 100}, cmd::KeyDown{Key::Delete},
+           cmd::KeyDown{Key::E}});
     EXPECT_EQ(k.d->session().window().gauges.size(), 1u);
     EXPECT_EQ(k.d->inspected(), -1);
     k.run({cmd::Select{5}});
@@ -336,16 +338,19 @@ TEST(DesignerFiles, KeepMyEditsKeepsTheOutsideChangeToOtherLines) {
     Desk k(three, true);
     k.run({cmd::Press{500, 50}, cmd::Release{500, 50}, cmd::KeyDown{Key::Right}});
     // Outside: the airspeed moved, the VSI removed, a clock added.
-    const std::string theirs = "[Window00]\nsize_mm=700,466\n// moved by hand\ngauge00=WEX!WEXAirspeed, 5, 0\n"
-                               "gauge01=WEX!WEXAltimeter, 466, 0, 200\ngauge03=WEX!WEXClock, 200, 200, 100\n";
+    const std::string theirs =
+        "[Window00]\nsize_mm=700,466\n// moved by hand\ngauge00=WEX!WEXAirspeed, 5, 0\n"
+        "gauge01=WEX!WEXAltimeter, 466, 0, 200\ngauge03=WEX!WEXClock, 200, 200, 100\n";
     k.change(theirs);
     const Dialog asked = k.d->shown().dialog;
     ASSERT_EQ(asked.kind, DialogKind::Conflict) << k.said();
-    EXPECT_NE(asked.text.find("writes your edits (gauge01 moved) into the file as it is now"), std::string::npos) << asked.text;
+    EXPECT_NE(asked.text.find("writes your edits (gauge01 moved) into the file as it is now"), std::string::npos)
+        << asked.text;
     EXPECT_NE(asked.text.find("Take the file: your unsaved edits are dropped"), std::string::npos) << asked.text;
     k.run({cmd::KeyDown{Key::K}, cmd::KeyDown{Key::S, true}});
-    EXPECT_EQ(viewtest::slurp(k.panel), "[Window00]\nsize_mm=700,466\n// moved by hand\ngauge00=WEX!WEXAirspeed, 5, 0\n"
-                                        "gauge01=WEX!WEXAltimeter, 467, 0, 200\ngauge03=WEX!WEXClock, 200, 200, 100\n");
+    EXPECT_EQ(viewtest::slurp(k.panel),
+              "[Window00]\nsize_mm=700,466\n// moved by hand\ngauge00=WEX!WEXAirspeed, 5, 0\n"
+              "gauge01=WEX!WEXAltimeter, 467, 0, 200\ngauge03=WEX!WEXClock, 200, 200, 100\n");
 }
 
 TEST(DesignerMerge, EditsGoOverTheOtherChangeGaugeByGauge) {
@@ -367,10 +372,12 @@ TEST(DesignerMerge, EditsGoOverTheOtherChangeGaugeByGauge) {
     const auto merged = merge_edits(base, ours, theirs);
     std::vector<std::pair<std::string, int>> got;
     for (const GaugePlacement& p : merged) got.emplace_back(p.key, p.x);
-    EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{{"gauge00", 1}, {"gauge02", 25}, {"gauge04", 99}, {"gauge05", 40}}));
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{
+                       {"gauge00", 1}, {"gauge02", 25}, {"gauge04", 99}, {"gauge05", 40}}));
     EXPECT_EQ(merged[0].line, 10);  // their line for it
     EXPECT_EQ(merged[3].line, 0);   // ours, new
-    EXPECT_EQ(edits_between(base, ours), (std::vector<std::string>{"gauge00 moved", "gauge01 removed", "gauge04 added"}));
+    EXPECT_EQ(edits_between(base, ours),
+              (std::vector<std::string>{"gauge00 moved", "gauge01 removed", "gauge04 added"}));
 }
 
 // K pressed while a gauge is being dragged, over a file that lost a gauge
@@ -380,7 +387,7 @@ TEST(DesignerFiles, KeepingEditsDuringADragEndsTheDrag) {
     const std::string three = std::string(kTwoGauges) + "gauge02=WEX!WEXVSI, 0, 300, 100\n";
     Desk k(three, true);
     k.run({cmd::Press{50, 350}, cmd::Release{50, 350}, cmd::KeyDown{Key::Right}});  // the VSI, edited
-    k.run({cmd::Press{51, 350}, cmd::PointerMove{80, 360, false, true}});             // and dragged
+    k.run({cmd::Press{51, 350}, cmd::PointerMove{80, 360, false, true}});           // and dragged
     k.change("[Window00]\nsize_mm=700,466\ngauge02=WEX!WEXVSI, 0, 300, 100\n");
     ASSERT_EQ(k.d->shown().dialog.kind, DialogKind::Conflict) << k.said();
     k.run({cmd::KeyDown{Key::K}, cmd::PointerMove{90, 360, false, true}, cmd::Release{90, 360}});

@@ -73,10 +73,10 @@ TEST(WindowKeysWriter, EachKeyChangesItsOwnLineOnlyInItsOwnForm) {
          "background_color=10,11,12\r\n"},
         {"no colour: its line goes", [](PanelWindow& w) { w.background.reset(); }, "background_color=40,42,46\r\n", ""},
         {"the ident", [](PanelWindow& w) { w.ident = "OVERHEAD"; }, "ident=MAIN_PANEL\r\n", "ident=OVERHEAD\r\n"},
-        {"the title, its comment kept", [](PanelWindow& w) { w.title = "Main Panel"; }, "Window00 = Main   ; the first\r\n",
-         "Window00 = Main Panel   ; the first\r\n"},
-        {"a key not written yet goes before the gauges", [](PanelWindow& w) { w.position = 7; },
-         "ident=MAIN_PANEL\r\n", "ident=MAIN_PANEL\r\nposition=7\r\n"},
+        {"the title, its comment kept", [](PanelWindow& w) { w.title = "Main Panel"; },
+         "Window00 = Main   ; the first\r\n", "Window00 = Main Panel   ; the first\r\n"},
+        {"a key not written yet goes before the gauges", [](PanelWindow& w) { w.position = 7; }, "ident=MAIN_PANEL\r\n",
+         "ident=MAIN_PANEL\r\nposition=7\r\n"},
         {"a picture named", [](PanelWindow& w) { w.picture = "panel.bmp"; }, "ident=MAIN_PANEL\r\n",
          "ident=MAIN_PANEL\r\nfile=panel.bmp\r\n"},
     };
@@ -196,8 +196,10 @@ TEST(DesignerNewPanel, AnEmptyMainWindowIsWrittenWholeAtTheFirstSave) {
     ASSERT_EQ(gauge.rfind("gauge00=WEX!WEXVSI, ", 0), 0u) << k.out.str();
     k.run({cmd::KeyDown{Key::S, true}});
     ASSERT_TRUE(k.says("saved panel " + k.panel.string())) << k.out.str();
-    EXPECT_EQ(slurp(k.panel), "[Window Titles]\nWindow00=Main Panel\n\n[Window00]\nsize_mm=900,500\nposition=0\nvisible=1\n"
-                              "ident=MAIN_PANEL\n" + gauge + "\n");
+    EXPECT_EQ(slurp(k.panel),
+              "[Window Titles]\nWindow00=Main Panel\n\n[Window00]\nsize_mm=900,500\nposition=0\nvisible=1\n"
+              "ident=MAIN_PANEL\n" +
+                  gauge + "\n");
     EXPECT_FALSE(k.d->unsaved());
     // From now on it is an ordinary panel: a nudge rewrites its one line.
     const std::string first = slurp(k.panel);
@@ -219,7 +221,8 @@ TEST(DesignerNewPanel, TheLayoutNotesNameTheLinesOnceSaved) {
     k.run({cmd::PaletteDrag{"WEXVSI"}, cmd::PointerMove{200, 200, false, false, true}, cmd::Release{200, 200}});
     k.run({cmd::SelectAll{}, cmd::Duplicate{}});
     ASSERT_FALSE(k.d->problems().empty()) << k.out.str();
-    EXPECT_NE(k.d->problems().front().message.find("new and unsaved"), std::string::npos) << k.d->problems().front().message;
+    EXPECT_NE(k.d->problems().front().message.find("new and unsaved"), std::string::npos)
+        << k.d->problems().front().message;
     k.run({cmd::KeyDown{Key::S, true}});
     ASSERT_TRUE(k.says("saved panel " + k.panel.string())) << k.out.str();
     ASSERT_FALSE(k.d->problems().empty());
@@ -332,7 +335,10 @@ TEST(DesignerWindowKeys, EachKeyIsOneEditThatUndoTakesBackAndTheSaveWritesOnlyIt
     Desk k(kTwoWindows);
     k.run({cmd::SetWindowKeys{k.keys([](PanelWindow& w) { w.size_w = 640; })}});
     EXPECT_EQ(k.d->session().window().width, 640);
-    k.run({cmd::SetWindowKeys{k.keys([](PanelWindow& w) { w.title = "Main panel"; w.background = 0x102030; })}});
+    k.run({cmd::SetWindowKeys{k.keys([](PanelWindow& w) {
+        w.title = "Main panel";
+        w.background = 0x102030;
+    })}});
     EXPECT_EQ(k.d->session().window().background, 0x102030u);
     k.run({cmd::Undo{}});
     EXPECT_EQ(k.window().title, "Main");
@@ -491,7 +497,7 @@ TEST(DesignerWindowKeys, KeepMyEditsCarriesWindowEditsOverTheFileAsItIsNow) {
     const Panel saved = read_panel(k.panel);
     ASSERT_EQ(saved.windows.size(), 3u) << slurp(k.panel);
     EXPECT_EQ(saved.windows[0].size_h, 410);
-    EXPECT_EQ(saved.windows[0].gauges[0].x, 15);  // their change stays
+    EXPECT_EQ(saved.windows[0].gauges[0].x, 15);   // their change stays
     EXPECT_TRUE(saved.windows[1].gauges.empty());  // the new Window01, not the old one
     EXPECT_EQ(saved.windows[1].size_w, 600);
     EXPECT_TRUE(saved.windows[2].virtual_cockpit);
@@ -522,7 +528,8 @@ TEST(DesignerOpen, AnotherPanelOpensInTheWindowAskingFirstOverUnsavedEdits) {
     EXPECT_EQ(k.d->recent().at(1), fs::absolute(k.panel).lexically_normal().string());
 
     // Closing asked while the question is on: the question is about closing now.
-    k.run({cmd::Press{20, 20}, cmd::Release{20, 20}, cmd::Nudge{0, 1}, cmd::OpenPanel{k.panel.string()}, cmd::Close{"window closed"}});
+    k.run({cmd::Press{20, 20}, cmd::Release{20, 20}, cmd::Nudge{0, 1}, cmd::OpenPanel{k.panel.string()},
+           cmd::Close{"window closed"}});
     EXPECT_NE(k.d->shown().dialog.text.find("and closes"), std::string::npos) << k.d->shown().dialog.text;
     k.run({cmd::Answer{Choice::Stay}, cmd::Undo{}});
     ASSERT_FALSE(k.d->unsaved());
@@ -556,7 +563,8 @@ TEST(DesignerOpen, APathThatIsNoPanelIsRefusedAndThePanelShownStays) {
     fs::create_directories(k.scratch.dir() / "folder");
     ::mkfifo((k.scratch.dir() / "pipe").c_str(), 0600);
     const fs::path broken = k.scratch.write("broken.cfg", "[Window00]\ngauge00=WEX!NoSuchGauge, 0, 0\n");
-    for (const fs::path& p : {k.scratch.dir() / "none.cfg", k.scratch.dir() / "folder", k.scratch.dir() / "pipe", broken}) {
+    for (const fs::path& p :
+         {k.scratch.dir() / "none.cfg", k.scratch.dir() / "folder", k.scratch.dir() / "pipe", broken}) {
         SCOPED_TRACE(p.string());
         k.run({cmd::OpenPanel{p.string()}});
         EXPECT_EQ(k.d->panel_path(), k.panel.string());

@@ -141,10 +141,23 @@ TEST(PanelWriter, AChangedLineKeepsItsFormColumnsCommentAndEnding) {
         const char* line;  // as written
     } cases[] = {
         {"no size moved", 0, 5, 120, {}, {}, "GAUGE00=WEX!WEXAirspeed,    5, 120          // no size\r\n"},
-        {"number grows into the blanks", 0, 1000, 20, {}, {}, "GAUGE00=WEX!WEXAirspeed, 1000,  20          // no size\r\n"},
-        {"no size given a width", 0, 10, 20, 300, {}, "GAUGE00=WEX!WEXAirspeed,   10,  20, 300          // no size\r\n"},
+        {"number grows into the blanks",
+         0,
+         1000,
+         20,
+         {},
+         {},
+         "GAUGE00=WEX!WEXAirspeed, 1000,  20          // no size\r\n"},
+        {"no size given a width",
+         0,
+         10,
+         20,
+         300,
+         {},
+         "GAUGE00=WEX!WEXAirspeed,   10,  20, 300          // no size\r\n"},
         {"width only moved", 2, 510, 20, 200, {}, "Gauge02=WEX!WEXAltimeter, 510,  20, 200     // width only\r\n"},
-        {"width only given a height", 2, 500, 20, 200, 100, "Gauge02=WEX!WEXAltimeter, 500,  20, 200, 100     // width only\r\n"},
+        {"width only given a height", 2, 500, 20, 200, 100,
+         "Gauge02=WEX!WEXAltimeter, 500,  20, 200, 100     // width only\r\n"},
         {"both down to a width", 3, 800, 20, 300, {}, "gauge03=WEX!WEXVSI,       800,  20, 300\r\n"},
         {"other module moved", 1, 310, 20, 150, {}, "gauge01=OtherModule!Clock, 310, 20, 150\r\n"},
     };
@@ -173,11 +186,13 @@ TEST(PanelWriter, WhiteSpaceCommentsAndNumberFormsAreKeptAsTheReaderTakesThem) {
         const char* saved;
     } cases[] = {
         {"form feed before a ';' comment", "gauge00=Other!Box, 1, 2\f; note", 1, 2, "gauge00=Other!Box, 1, 9\f; note"},
-        {"vertical tab before a '//' comment", "gauge00=Other!Box, 1, 2\v// note", 1, 2, "gauge00=Other!Box, 1, 9\v// note"},
+        {"vertical tab before a '//' comment", "gauge00=Other!Box, 1, 2\v// note", 1, 2,
+         "gauge00=Other!Box, 1, 9\v// note"},
         // A renumbered field's blanks before it are spaces that keep its column.
         {"vertical tab before a field", "gauge00=Other!Box,\v1,\t2", 1, 2, "gauge00=Other!Box,\v1, 9"},
         {"tab before a ';' comment", "gauge00=Other!Box, 1, 2\t; note", 1, 2, "gauge00=Other!Box, 1, 9\t; note"},
-        {"';' without a blank is text", "gauge00=Other!Box, 1, 2, 3, 4, a;b", 1, 2, "gauge00=Other!Box, 1, 9, 3, 4, a;b"},
+        {"';' without a blank is text", "gauge00=Other!Box, 1, 2, 3, 4, a;b", 1, 2,
+         "gauge00=Other!Box, 1, 9, 3, 4, a;b"},
         {"a sign and leading zeros", "gauge00=Other!Box, +1, 0002, 007", 1, 2, "gauge00=Other!Box, +1,    9, 007"},
     };
     for (const Case& c : cases) {
@@ -278,7 +293,8 @@ TEST(PanelWriter, ParametersAfterTheHeightAreKept) {
         p.x = c.x, p.y = c.y, p.width = c.w, p.height = c.h;
         const std::string out = rewrite_panel(text, read, edited);
         EXPECT_EQ(lines(out)[static_cast<size_t>(p.line) - 1], c.line);
-        EXPECT_EQ(parse_panel(out, "again").windows[0].gauges[c.gauge].parameters, read.windows[0].gauges[c.gauge].parameters);
+        EXPECT_EQ(parse_panel(out, "again").windows[0].gauges[c.gauge].parameters,
+                  read.windows[0].gauges[c.gauge].parameters);
     }
     // Without its height the parameters cannot be written: refused, not dropped.
     Fixture f(text);
@@ -292,7 +308,8 @@ TEST(PanelWriter, ParametersAfterTheHeightAreKept) {
 // each line's own ending; a file whose UTF-16 would not come back as it was
 // is not written.
 TEST(PanelWriter, EachFileIsSavedInItsOwnEncodingAndLineEnds) {
-    const std::string body = "[Window00]|size_mm=600,400|gauge00=WEX!WEXVSI, 10, 20   ; caf\xc3\xa9|gauge01=WEX!WEXTurn, 300, 20|";
+    const std::string body =
+        "[Window00]|size_mm=600,400|gauge00=WEX!WEXVSI, 10, 20   ; caf\xc3\xa9|gauge01=WEX!WEXTurn, 300, 20|";
     const auto with = [](std::string t, const std::string& eol) {
         for (size_t at = t.find('|'); at != std::string::npos; at = t.find('|', at + eol.size())) t.replace(at, 1, eol);
         return t;
@@ -304,8 +321,8 @@ TEST(PanelWriter, EachFileIsSavedInItsOwnEncodingAndLineEnds) {
         PanelEncoding encoding;
         std::string eol;
     } cases[] = {
-        {"CR alone", utf8, "\r"},  {"UTF-8 with its mark", utf8_bom, "\r\n"}, {"UTF-16 LE", le, "\r\n"},
-        {"UTF-16 BE", be, "\n"},   {"UTF-16 without a mark", le_bare, "\r\n"},
+        {"CR alone", utf8, "\r"}, {"UTF-8 with its mark", utf8_bom, "\r\n"},  {"UTF-16 LE", le, "\r\n"},
+        {"UTF-16 BE", be, "\n"},  {"UTF-16 without a mark", le_bare, "\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -325,7 +342,8 @@ TEST(PanelWriter, EachFileIsSavedInItsOwnEncodingAndLineEnds) {
         want.replace(want.find("10, 20"), 6, "11, 20");
         want.replace(want.find("300, 20"), 7, "305, 30");
         EXPECT_EQ(viewtest::slurp(f.file), encode_panel_text(with(want, c.eol), c.encoding));
-        EXPECT_EQ(parse_panel(viewtest::slurp(f.file), "again").windows[0].gauges[1].x, 305) << printable(viewtest::slurp(f.file));
+        EXPECT_EQ(parse_panel(viewtest::slurp(f.file), "again").windows[0].gauges[1].x, 305)
+            << printable(viewtest::slurp(f.file));
     }
     // Mixed endings: each line keeps its own.
     Fixture mixed("[Window00]\r\nsize_mm=600,400\ngauge00=WEX!WEXVSI, 10, 20\rgauge01=WEX!WEXTurn, 300, 20\r\n");
@@ -335,11 +353,13 @@ TEST(PanelWriter, EachFileIsSavedInItsOwnEncodingAndLineEnds) {
     m.select(1);
     m.nudge(0, 1);
     ASSERT_TRUE(m.save()) << m.error();
-    EXPECT_EQ(viewtest::slurp(mixed.file), "[Window00]\r\nsize_mm=600,400\ngauge00=WEX!WEXVSI, 11, 20\rgauge01=WEX!WEXTurn, 300, 21\r\n");
+    EXPECT_EQ(viewtest::slurp(mixed.file),
+              "[Window00]\r\nsize_mm=600,400\ngauge00=WEX!WEXVSI, 11, 20\rgauge01=WEX!WEXTurn, 300, 21\r\n");
 
     // Half a surrogate pair in a comment would come back as U+FFFD, an odd
     // last byte not at all: not saved.
-    std::string broken = encode_panel_text(with(body, "\r\n") + ";", le) + std::string("\x00\xd8\x0d\x00\x0a\x00\x41", 7);
+    std::string broken =
+        encode_panel_text(with(body, "\r\n") + ";", le) + std::string("\x00\xd8\x0d\x00\x0a\x00\x41", 7);
     Fixture b(broken);
     Editor be_ = b.editor();
     be_.select(0);
@@ -612,7 +632,8 @@ TEST(Editor, AVirtualCockpitsEditsChangeItsSectionOnly) {
     ASSERT_TRUE(e.save()) << e.error();
     std::string want = text;
     want.replace(want.find("100, 100, 200"), 13, "110, 100, 200");
-    want += "gauge01=WEX!WEXIce, " + std::to_string(e.window().gauges[1].x) + ", " + std::to_string(e.window().gauges[1].y) + "\n";
+    want += "gauge01=WEX!WEXIce, " + std::to_string(e.window().gauges[1].x) + ", " +
+            std::to_string(e.window().gauges[1].y) + "\n";
     EXPECT_EQ(viewtest::slurp(f.file), want);
 
     // The live panel shown follows the texture's edits, not the window's.
@@ -669,13 +690,14 @@ TEST(LayoutProblems, AGaugeOutsideItsWindowAndOverlapsAreFlaggedButAStackIsNot) 
         "[Window00]\n"
         "size_mm=1000,500\n"
         "gauge00=WEX!WEXAirspeed, 0, 0, 200\n"
-        "gauge01=WEX!WEXAltimeter, 150, 0, 200\n"    // overlaps gauge00
-        "gauge02=WEX!WEXMarker, 900, 400, 200\n"     // partly outside
+        "gauge01=WEX!WEXAltimeter, 150, 0, 200\n"  // overlaps gauge00
+        "gauge02=WEX!WEXMarker, 900, 400, 200\n"   // partly outside
         "gauge03=WEX!WEXHSISel, 500, 0, 100\n"
-        "gauge04=WEX!WEXVORTacan, 500, 0, 100\n"    // a stack of the same rectangle
-        "gauge05=WEX!WEXTurn, 250, 255, 240\n";     // 245.2 high: a fifth of a pixel over is rounding
+        "gauge04=WEX!WEXVORTacan, 500, 0, 100\n"  // a stack of the same rectangle
+        "gauge05=WEX!WEXTurn, 250, 255, 240\n";   // 245.2 high: a fifth of a pixel over is rounding
     const Panel panel = parse_panel(text, "p.cfg");
-    const PlacedWindow placed = place_window(panel, panel.windows[0], catalogue_of(host()), read_window_picture(panel, panel.windows[0]));
+    const PlacedWindow placed =
+        place_window(panel, panel.windows[0], catalogue_of(host()), read_window_picture(panel, panel.windows[0]));
     const auto problems = layout_problems(panel, placed);
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].gauges, (std::vector<int>{0, 1}));

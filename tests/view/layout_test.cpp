@@ -136,7 +136,8 @@ TEST(LayoutSelection, ARubberBandSelectsTheGaugesWhollyInsideIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         b.run({cmd::SelectGauges{c.before}});
-        b.run({cmd::Press{c.x0, c.y0, Button::Left, false, c.adding}, cmd::PointerMove{(c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2}});
+        b.run({cmd::Press{c.x0, c.y0, Button::Left, false, c.adding},
+               cmd::PointerMove{(c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2}});
         ASSERT_TRUE(b.e().band());
         b.run({cmd::PointerMove{c.x1, c.y1}, cmd::Release{c.x1, c.y1}});
         EXPECT_FALSE(b.e().band());
@@ -188,7 +189,8 @@ TEST(LayoutSelection, DragNudgeAndDeleteOfSeveralAreOneEditEach) {
     b.run({cmd::KeyDown{Key::S, true}});
     ASSERT_TRUE(b.says("saved panel")) << b.out.str();
     EXPECT_EQ(changed(before, b.file()), (std::vector<int>{6, 7, 9}));
-    EXPECT_NE(b.file().find("gauge03=Other!Radio, 615, 307, 100, 50, WARN,CAUTION ; the radio\n"), std::string::npos) << b.file();
+    EXPECT_NE(b.file().find("gauge03=Other!Radio, 615, 307, 100, 50, WARN,CAUTION ; the radio\n"), std::string::npos)
+        << b.file();
 }
 
 // A group keeps its shape at the window's edge: a nudge or a drag that would
@@ -371,7 +373,8 @@ TEST(LayoutProperties, TheNameSwapsTheGaugeForAnother) {
         b.run({cmd::SavePanel{}});
         ASSERT_TRUE(b.says("saved panel")) << b.out.str();
         EXPECT_EQ(changed(file, b.file()), (std::vector<int>{6 + c.gauge}));
-        EXPECT_EQ(read_panel(b.panel).windows[0].gauges[static_cast<size_t>(c.gauge)].gauge, c.line.substr(c.line.find('!') + 1, c.line.find(',') - c.line.find('!') - 1));
+        EXPECT_EQ(read_panel(b.panel).windows[0].gauges[static_cast<size_t>(c.gauge)].gauge,
+                  c.line.substr(c.line.find('!') + 1, c.line.find(',') - c.line.find('!') - 1));
     }
     // The swapped gauge runs: the session shows the new one.
     Bench b;
@@ -385,10 +388,11 @@ TEST(LayoutProperties, ParametersAreKeptExactlyAsTyped) {
         const char* what;
         int gauge;
         const char* typed;
-        std::string saved_line;  // "" when refused
+        std::string saved_line;      // "" when refused
         const char* read_back = "";  // what another module reads
     } cases[] = {
-        {"another module's", 3, "LOW,  HIGH ,x=1", "gauge03=Other!Radio, 600, 300, 100, 50, LOW,  HIGH ,x=1 ; the radio", "LOW,  HIGH ,x=1"},
+        {"another module's", 3, "LOW,  HIGH ,x=1",
+         "gauge03=Other!Radio, 600, 300, 100, 50, LOW,  HIGH ,x=1 ; the radio", "LOW,  HIGH ,x=1"},
         {"blanks around dropped", 3, "   A   ", "gauge03=Other!Radio, 600, 300, 100, 50, A ; the radio", "A"},
         {"cleared", 3, "", "gauge03=Other!Radio, 600, 300, 100, 50 ; the radio", ""},
         {"a ';' inside a word", 3, "a;b", "gauge03=Other!Radio, 600, 300, 100, 50, a;b ; the radio", "a;b"},
@@ -438,12 +442,12 @@ TEST(LayoutProperties, TheLineAndItsComment) {
 // [SECTION] Copy, paste and duplicate ---------------------------------------------------
 
 // kFour and a second window, smaller, with a gauge of another module.
-const std::string kTwoWindows = std::string(kFour).replace(std::string(kFour).find("Window00=Main\n"), 14,
-                                                           "Window00=Main\nWindow01=Radios\n") +
-                                "\n[Window01]\n"
-                                "size_mm=400,300\n"
-                                "gauge00=WEX!WEXClock, 0, 0, 100\n"
-                                "gauge05=Other!Com, 10, 200, 100, 40, A,B ; com\n";
+const std::string kTwoWindows =
+    std::string(kFour).replace(std::string(kFour).find("Window00=Main\n"), 14, "Window00=Main\nWindow01=Radios\n") +
+    "\n[Window01]\n"
+    "size_mm=400,300\n"
+    "gauge00=WEX!WEXClock, 0, 0, 100\n"
+    "gauge05=Other!Com, 10, 200, 100, 40, A,B ; com\n";
 
 TEST(LayoutClipboard, CopyAndPasteInOneWindowTakeTheNextNumberAndKeepTheParameters) {
     Bench b;
@@ -508,7 +512,8 @@ TEST(LayoutClipboard, PasteIntoAnotherWindowOfThePanel) {
     EXPECT_EQ(saved.windows[0].gauges[3].x, 601);
     ASSERT_EQ(saved.windows[1].gauges.size(), 4u);
     EXPECT_EQ(saved.windows[1].gauges[3].parameters, "WARN,CAUTION");
-    const std::string pasted = "gauge06=WEX!WEXAirspeed, 10, -6, 100, 100\ngauge07=Other!Radio, 384, 284, 100, 50, WARN,CAUTION\n";
+    const std::string pasted =
+        "gauge06=WEX!WEXAirspeed, 10, -6, 100, 100\ngauge07=Other!Radio, 384, 284, 100, 50, WARN,CAUTION\n";
     EXPECT_EQ(b.file().substr(b.file().size() - pasted.size()), pasted);
     EXPECT_EQ(changed(before, b.file().substr(0, b.file().size() - pasted.size())), (std::vector<int>{7, 10}));
 
@@ -573,7 +578,7 @@ TEST(LayoutGaugeList, ShowOrHideWhileEditingLeavesTheFile) {
     EXPECT_TRUE(b.e().hidden(1));
     EXPECT_FALSE(b.d->unsaved());
     EXPECT_EQ(b.d->session().window().gauges.size(), 3u);  // not drawn
-    EXPECT_EQ(b.e().window().gauges.size(), 4u);          // still there
+    EXPECT_EQ(b.e().window().gauges.size(), 4u);           // still there
     // Not picked on the panel: a band round it selects the others, Ctrl+A too.
     b.click(250, 90);
     EXPECT_TRUE(b.e().selection().empty());
@@ -591,7 +596,8 @@ TEST(LayoutGaugeList, ShowOrHideWhileEditingLeavesTheFile) {
 
 // A gauge wholly outside its window cannot be clicked; the list selects it.
 TEST(LayoutGaugeList, AGaugeOutsideTheWindowIsSelectedFromTheList) {
-    const std::string text = std::string(kFour).replace(std::string(kFour).find("400, 20, 80, 80"), 15, "900, 20, 80, 80");
+    const std::string text =
+        std::string(kFour).replace(std::string(kFour).find("400, 20, 80, 80"), 15, "900, 20, 80, 80");
     Bench b(text);
     b.run({cmd::SelectGauges{{2}}, cmd::SetRect{700, {}, {}, {}}});
     EXPECT_EQ(b.e().line_of(2), "gauge02=WEX!WEXVSI, 700, 20, 80, 80");
@@ -708,7 +714,8 @@ TEST(LayoutLegend, EachSpotSaysTheKeyEventItSendsWithItsParameter) {
         {event, "", "0x10168 airspeed_bug_up parameter 0"},
         {held, "", "0x10168 airspeed_bug_up parameter 0 (repeats while held)"},
         {handler, "", "handler: sends what its code picks (click it to see)"},
-        {handler, "0x10393 nav2_standby_set parameter 2048", "handler: last sent 0x10393 nav2_standby_set parameter 2048"},
+        {handler, "0x10393 nav2_standby_set parameter 2048",
+         "handler: last sent 0x10393 nav2_standby_set parameter 2048"},
         {inactive, "", "inactive"},
     };
     for (const Case& c : cases) EXPECT_EQ(spot_sends(c.spot, c.last_sent), c.says);

@@ -65,10 +65,13 @@ TEST(ViewGeometry, PanelFitsTheAreaOrKeepsAFixedScale) {
 }
 
 TEST(ViewGeometry, ThePointerFindsTheGaugeOnTopInItsOwnPixels) {
-    const Panel panel = parse_panel(
-        "[Window00]\nsize_mm=400,400\ngauge00=WEX!A, 0, 0, 200, 200\ngauge01=WEX!B, 100, 100, 100, 50\n", "p.cfg");
+    const Panel panel =
+        parse_panel("[Window00]\nsize_mm=400,400\ngauge00=WEX!A, 0, 0, 200, 200\ngauge01=WEX!B, 100, 100, 100, 50\n",
+                    "p.cfg");
     const GaugeCatalogue cat{[](const std::string&) { return std::make_optional(std::make_pair(400, 400)); },
-                             [] { return std::vector<std::string>{"A", "B"}; }};
+                             [] {
+                                 return std::vector<std::string>{"A", "B"};
+                             }};
     const PlacedWindow w = place_window(panel, panel.windows[0], cat, read_window_picture(panel, panel.windows[0]));
     const std::vector<std::pair<int, int>> native = {{400, 400}, {400, 200}};
     struct Case {
@@ -76,8 +79,8 @@ TEST(ViewGeometry, ThePointerFindsTheGaugeOnTopInItsOwnPixels) {
         int gauge;
         double gx, gy;
     } cases[] = {
-        {50, 50, 0, 100, 100},    // A alone, at half size
-        {150, 120, 1, 200, 80},   // B lies over A there, a quarter of its size
+        {50, 50, 0, 100, 100},   // A alone, at half size
+        {150, 120, 1, 200, 80},  // B lies over A there, a quarter of its size
         {199.9, 149.9, 1, 399.6, 199.6},
         {150, 160, 0, 300, 320},  // below B: A again
         {250, 250, -1, 0, 0},     // bare panel
@@ -95,9 +98,14 @@ TEST(ViewGeometry, CursorIdsBecomePointerShapes) {
     struct Case {
         int id;
         Pointer p;
-    } cases[] = {{kCursorNone, Pointer::Arrow}, {kCursorUpArrow, Pointer::UpDown}, {kCursorDownArrow, Pointer::UpDown},
-                 {3, Pointer::LeftRight},       {4, Pointer::LeftRight},         {kCursorHand, Pointer::Hand},
-                 {0, Pointer::Arrow},           {99, Pointer::Arrow}};
+    } cases[] = {{kCursorNone, Pointer::Arrow},
+                 {kCursorUpArrow, Pointer::UpDown},
+                 {kCursorDownArrow, Pointer::UpDown},
+                 {3, Pointer::LeftRight},
+                 {4, Pointer::LeftRight},
+                 {kCursorHand, Pointer::Hand},
+                 {0, Pointer::Arrow},
+                 {99, Pointer::Arrow}};
     for (const Case& c : cases) EXPECT_EQ(pointer_for(c.id), c.p) << c.id;
 }
 
@@ -200,7 +208,8 @@ TEST_F(ViewSession, WallTimeDrivesSimulatedTimeAtTheChosenSpeed) {
 }
 
 TEST_F(ViewSession, RestartAndSeekingBackReplayTheScenarioFromAFreshSimulator) {
-    auto s = open("[[event]]\ntime = 0\nset = { heading = 90 }\n[[event]]\ntime = 1\nramp = { altitude = 2000 }\nover = 4\n");
+    auto s = open(
+        "[[event]]\ntime = 0\nset = { heading = 90 }\n[[event]]\ntime = 1\nramp = { altitude = 2000 }\nover = 4\n");
     for (int i = 0; i < 8; ++i) s->advance_wall(0.5);
     EXPECT_NEAR(s->host().sim().value("altitude"), 1500, 1e-6);
     s->host().sim().set("airspeed_bug", 222);  // by hand
@@ -248,7 +257,8 @@ TEST_F(ViewSession, ABrokenPanelKeepsTheLastGoodOneRunning) {
     const int generation = s->generation();
 
     // Good: the altimeter goes, the VSI comes; the simulator is kept.
-    viewtest::save(panel, "[Window00]\nsize_mm=800,466\ngauge00=WEX!WEXVSI, 300, 0\ngauge01=WEX!WEXAirspeed, 0, 0, 233\n");
+    viewtest::save(panel,
+                   "[Window00]\nsize_mm=800,466\ngauge00=WEX!WEXVSI, 300, 0\ngauge01=WEX!WEXAirspeed, 0, 0, 233\n");
     ASSERT_TRUE(s->reload_panel()) << s->error();
     EXPECT_EQ(s->window().width, 800);
     ASSERT_EQ(s->window().gauges.size(), 2u);
@@ -422,8 +432,6 @@ TEST_F(ViewSession, AnotherModulesGaugeShowsInTheWindowAsRenderDrawsIt) {
     s->release();
 }
 
-
-
 bool same_pixels(const Image& a, const Image& b) {
     return a.width() == b.width() && a.height() == b.height() && a.bytes() == b.bytes();
 }
@@ -464,10 +472,14 @@ TEST(ViewPainting, FramesDifferWhenAnyDrawnFieldDiffers) {
     a.items[1].kind = FrameItem::Kind::Needle;
     EXPECT_TRUE(same_picture(a, a));
     const std::function<void(Frame&)> changes[] = {
-        [](Frame& f) { f.items[1].angle += 0.5; },   [](Frame& f) { f.items[0].text = "1013"; },
-        [](Frame& f) { f.items[0].icon_frame = 2; }, [](Frame& f) { f.items[0].x = 3; },
-        [](Frame& f) { f.items[0].bitmap = 9; },     [](Frame& f) { f.items.pop_back(); },
-        [](Frame& f) { f.width = 4; },               [](Frame& f) { f.items[1].text_colour = 0xff; },
+        [](Frame& f) { f.items[1].angle += 0.5; },
+        [](Frame& f) { f.items[0].text = "1013"; },
+        [](Frame& f) { f.items[0].icon_frame = 2; },
+        [](Frame& f) { f.items[0].x = 3; },
+        [](Frame& f) { f.items[0].bitmap = 9; },
+        [](Frame& f) { f.items.pop_back(); },
+        [](Frame& f) { f.width = 4; },
+        [](Frame& f) { f.items[1].text_colour = 0xff; },
     };
     for (const auto& change : changes) {
         Frame b = a;

@@ -16,7 +16,8 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome view(const Scratch& s, std::vector<std::string> args, const std::map<std::string, std::optional<std::string>>& env) {
+Outcome view(const Scratch& s, std::vector<std::string> args,
+             const std::map<std::string, std::optional<std::string>>& env) {
     args.insert(args.begin(), {WEX_WEXPANEL, "view"});
     // The window's libraries keep a few allocations to the end on purpose.
     auto e = env;
@@ -27,14 +28,17 @@ Outcome view(const Scratch& s, std::vector<std::string> args, const std::map<std
     return {code, viewtest::slurp(s.dir() / "out"), viewtest::slurp(s.dir() / "err")};
 }
 
-const std::map<std::string, std::optional<std::string>> kNoDisplay = {
-    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+const std::map<std::string, std::optional<std::string>> kNoDisplay = {{"DISPLAY", std::nullopt},
+                                                                      {"WAYLAND_DISPLAY", std::nullopt},
+                                                                      {"SDL_VIDEODRIVER", std::nullopt}};
 
 TEST(ViewWindow, WithoutADisplayItSaysSoInOneLine) {
     Scratch s("nodisplay");
     const Outcome r = view(s, {"--gauge", "WEXAirspeed"}, kNoDisplay);
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "wexpanel: view needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set (render and play need none)\n");
+    EXPECT_EQ(
+        r.err,
+        "wexpanel: view needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set (render and play need none)\n");
     EXPECT_TRUE(r.out.empty());
     // An empty variable is no display either.
     auto empty = kNoDisplay;
@@ -50,8 +54,10 @@ TEST(ViewWindow, ADisplayThatDoesNotAnswerIsNoDisplay) {
     dead["DISPLAY"] = ":59999";
     const Outcome r = view(s, {"--gauge", "WEXAirspeed", "--quit-after", "30"}, dead);
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "wexpanel: view needs a display: DISPLAY=:59999 does not answer (no display server there?; render and play "
-                     "need none)\n");
+    EXPECT_EQ(
+        r.err,
+        "wexpanel: view needs a display: DISPLAY=:59999 does not answer (no display server there?; render and play "
+        "need none)\n");
     EXPECT_TRUE(r.out.empty()) << r.out;
 }
 
@@ -105,7 +111,8 @@ TEST(ViewWindow, ANewPanelNeverGoesOverAFileThere) {
     EXPECT_EQ(viewtest::slurp(there), kept);
     EXPECT_FALSE(fs::exists(fresh));
     // Closed untouched, a new panel leaves nothing behind.
-    const Outcome r = view(s, {"--edit", "--new", fresh, "--size", "640x480", "--quit-after", "0.5"}, {{"SDL_VIDEODRIVER", "dummy"}});
+    const Outcome r =
+        view(s, {"--edit", "--new", fresh, "--size", "640x480", "--quit-after", "0.5"}, {{"SDL_VIDEODRIVER", "dummy"}});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("panel 640x480 at"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(fresh));
@@ -118,7 +125,8 @@ TEST(ViewWindow, TheLoopRunsOnTheDummyDriverAndClosesWhenAsked) {
     const fs::path panel = s.write("panel.cfg", "[Window00]\nsize_mm=700,466\ngauge00=WEX!WEXAirspeed, 0, 0\n");
     const Outcome r = view(s, {"--panel", panel.string(), "--quit-after", "0.5"}, {{"SDL_VIDEODRIVER", "dummy"}});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("view: " + panel.string() + " (Window00), panel 700x466 at 0,0 scale"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("view: " + panel.string() + " (Window00), panel 700x466 at 0,0 scale"), std::string::npos)
+        << r.out;
     // A panel that does not load opens the window with the error and waits
     // for it to be mended; closed before then, the failure stands, with file and line.
     const fs::path bad = s.write("bad.cfg", "[Window00]\ngauge00=WEX!WEXAirspeeed, 0, 0\n");
@@ -134,9 +142,12 @@ TEST(ViewWindow, TheLoopRunsOnTheDummyDriverAndClosesWhenAsked) {
 // once a second. SDL's dummy driver saves each present as a picture.
 TEST(ViewWindow, AtRestOnlyAChangeIsPresented) {
     Scratch s("rest");
-    const std::string command = "cd '" + s.dir().string() + "' && exec '" + WEX_WEXPANEL + "' view --gauge WEXVSI --quit-after 2.5";
+    const std::string command =
+        "cd '" + s.dir().string() + "' && exec '" + WEX_WEXPANEL + "' view --gauge WEXVSI --quit-after 2.5";
     const int code = viewtest::run({"sh", "-c", command},
-                                   {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_VIDEO_DUMMY_SAVE_FRAMES", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                   {{"SDL_VIDEODRIVER", "dummy"},
+                                    {"SDL_VIDEO_DUMMY_SAVE_FRAMES", "1"},
+                                    {"ASAN_OPTIONS", "detect_leaks=0"}},
                                    s.dir() / "out", s.dir() / "err");
     ASSERT_EQ(code, 0) << viewtest::slurp(s.dir() / "err");
     std::vector<fs::path> presents;
@@ -148,19 +159,25 @@ TEST(ViewWindow, AtRestOnlyAChangeIsPresented) {
     EXPECT_GE(presents.size(), 3u);
     EXPECT_LE(presents.size(), 8u);
     for (size_t i = 1; i < presents.size(); ++i)
-        EXPECT_FALSE(viewtest::slurp(presents[i]) == viewtest::slurp(presents[i - 1])) << presents[i] << " shows what the present before it showed";
+        EXPECT_FALSE(viewtest::slurp(presents[i]) == viewtest::slurp(presents[i - 1]))
+            << presents[i] << " shows what the present before it showed";
 }
 
 TEST(ViewWindow, APanelBrokenAtTheStartIsShownOnceMended) {
     Scratch s("mended");
     const fs::path panel = s.write("panel.cfg", "[Window00]\ngauge00=WEX!WEXAirspeeed, 0, 0\n");
     viewtest::Child view({WEX_WEXPANEL, "view", "--panel", panel.string(), "--quit-after", "60"},
-                         {{"SDL_VIDEODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, s.dir() / "out", s.dir() / "err");
-    ASSERT_TRUE(viewtest::wait_for([&] { return view.out().find("(waiting for the file to be mended)") != std::string::npos; }, 30))
+                         {{"SDL_VIDEODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, s.dir() / "out",
+                         s.dir() / "err");
+    ASSERT_TRUE(
+        viewtest::wait_for([&] { return view.out().find("(waiting for the file to be mended)") != std::string::npos; },
+                           30))
         << view.out() << view.err();
     EXPECT_FALSE(view.poll().has_value()) << "it did not wait";
     viewtest::save(panel, "[Window00]\nsize_mm=700,466\ngauge00=WEX!WEXAirspeed, 0, 0\n");
-    EXPECT_TRUE(viewtest::wait_for([&] { return view.out().find("view: " + panel.string() + " (Window00), panel 700x466") != std::string::npos; }, 30))
+    EXPECT_TRUE(viewtest::wait_for(
+        [&] { return view.out().find("view: " + panel.string() + " (Window00), panel 700x466") != std::string::npos; },
+        30))
         << view.out() << view.err();
 }
 
@@ -170,9 +187,10 @@ TEST(ViewWindow, ADrawingFailureKeepsTheWindowOpen) {
     Scratch s("drawfail");
     fs::copy(WEX_ART_DIR, s.dir() / "bmp");
     fs::remove(s.dir() / "bmp" / "0x1109.bmp");
-    const int code = viewtest::run({WEX_WEXPANEL, "--bitmaps", (s.dir() / "bmp").string(), "view", "--gauge", "WEXAirspeed",
-                                    "--quit-after", "0.5"},
-                                   {{"SDL_VIDEODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, s.dir() / "out", s.dir() / "err");
+    const int code = viewtest::run({WEX_WEXPANEL, "--bitmaps", (s.dir() / "bmp").string(), "view", "--gauge",
+                                    "WEXAirspeed", "--quit-after", "0.5"},
+                                   {{"SDL_VIDEODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, s.dir() / "out",
+                                   s.dir() / "err");
     const Outcome r{code, viewtest::slurp(s.dir() / "out"), viewtest::slurp(s.dir() / "err")};
     EXPECT_EQ(r.code, 0) << r.err;
     const std::string said = "error: WEXAirspeed: element 2 needs bitmap 0x1109";
@@ -199,9 +217,12 @@ TEST(ViewWindow, ASignalStillWritesTheRecording) {
     for (const int sig : {SIGHUP, SIGTERM, SIGINT}) {
         Scratch s("recordsignal" + std::to_string(sig));
         const fs::path rec = s.dir() / "take.toml";
-        viewtest::Child v({WEX_WEXPANEL, "view", "--gauge", "WEXAirspeed", "--record", rec.string(), "--quit-after", "60"},
-                          {{"SDL_VIDEODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, s.dir() / "out", s.dir() / "err");
-        ASSERT_TRUE(viewtest::wait_for([&] { return v.out().find("recording to ") != std::string::npos; }, 30)) << v.out();
+        viewtest::Child v({WEX_WEXPANEL, "view", "--gauge", "WEXAirspeed", "--record", rec.string(), "--quit-after",
+                           "60"},
+                          {{"SDL_VIDEODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, s.dir() / "out",
+                          s.dir() / "err");
+        ASSERT_TRUE(viewtest::wait_for([&] { return v.out().find("recording to ") != std::string::npos; }, 30))
+            << v.out();
         kill(v.pid(), sig);
         EXPECT_EQ(v.wait(30), std::optional<int>(128 + sig)) << v.out() << v.err();
         EXPECT_NE(v.out().find("recorded 0 events to " + rec.string()), std::string::npos) << v.out();

@@ -78,8 +78,8 @@ private:
             dup2(null, 1);
             dup2(null, 2);
             const std::string display = ":" + std::to_string(number), fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", "-noreset", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -144,7 +144,8 @@ protected:
         EXPECT_TRUE(fs::is_symlink(scratch.dir() / "shots" / "wexpanel-001.png"));
         if (!view) return;
         // Still there after everything the test did, and it closes on Esc.
-        EXPECT_FALSE(view->poll().has_value()) << "the window ended early (exit " << *view->poll() << "): " << view->err();
+        EXPECT_FALSE(view->poll().has_value())
+            << "the window ended early (exit " << *view->poll() << "): " << view->err();
         // Esc closes it on the press. The release then goes through the
         // server's own keyboard: to a window that has just gone, xdotool would
         // give up and leave the key down, repeating into the next test.
@@ -174,7 +175,8 @@ protected:
     // `view` on the test's panel, or with `more` alone naming what it opens (`on_panel` false).
     void start(const std::vector<std::string>& more = {}, std::optional<std::string> render_driver = std::nullopt,
                bool on_panel = true) {
-        std::vector<std::string> argv = {WEX_WEXPANEL, "view", "--scale", "1", "--shots", (scratch.dir() / "shots").string()};
+        std::vector<std::string> argv = {WEX_WEXPANEL, "view",    "--scale",
+                                         "1",          "--shots", (scratch.dir() / "shots").string()};
         if (on_panel) argv.insert(argv.begin() + 2, {"--panel", panel.string()});
         argv.insert(argv.end(), more.begin(), more.end());
         view = std::make_unique<Child>(
@@ -191,7 +193,9 @@ protected:
         // The window by its process: no other test's window can answer.
         ASSERT_TRUE(wait_for(
             [&] {
-                window = xdo({"search", "--all", "--onlyvisible", "--pid", std::to_string(view->pid()), "--name", "^wexpanel view"}, false);
+                window = xdo({"search", "--all", "--onlyvisible", "--pid", std::to_string(view->pid()), "--name",
+                              "^wexpanel view"},
+                             false);
                 if (auto nl = window.find('\n'); nl != std::string::npos) window.erase(nl);
                 return !window.empty();
             },
@@ -307,7 +311,8 @@ TEST_F(ViewOnX, TheFirstKnobClickAfterTheSidePanelActs) {
         xdo({"mousemove", "--window", window, "700", "8"});
         xdo({"click", "1"});
         xdo({"mousemove", "--window", window, std::to_string(kBugUpX), std::to_string(kBugUpY), "click", "1"});
-        ASSERT_TRUE(wait_for([&] { return count_in("press WEXAirspeed rectangle 4", 0) == i; }, kSeenSeconds)) << view->out();
+        ASSERT_TRUE(wait_for([&] { return count_in("press WEXAirspeed rectangle 4", 0) == i; }, kSeenSeconds))
+            << view->out();
     }
 }
 
@@ -316,8 +321,9 @@ TEST_F(ViewOnX, TheFirstKnobClickAfterTheSidePanelActs) {
 // Either way the panel is the same picture.
 TEST_F(ViewOnX, OnASoftwareOpenGLTheWindowDrawsInSoftwareUnlessARendererIsNamed) {
     const double bug = find_token("airspeed_bug")->default_value;
-    for (const auto& [driver, drawn_by] : std::vector<std::pair<std::optional<std::string>, std::string>>{
-             {std::nullopt, "drawn by software\n"}, {"opengl", "drawn by opengl\n"}}) {
+    for (const auto& [driver, drawn_by] :
+         std::vector<std::pair<std::optional<std::string>, std::string>>{{std::nullopt, "drawn by software\n"},
+                                                                         {"opengl", "drawn by opengl\n"}}) {
         SCOPED_TRACE(driver.value_or("(none named)"));
         start({}, driver);
         EXPECT_TRUE(said(drawn_by, kSeenSeconds)) << view->out();
@@ -370,9 +376,12 @@ TEST_F(ViewOnX, RewritingThePanelShowsTheGoodOneAndKeepsItWhenTheNextIsBroken) {
     ASSERT_TRUE(said("error: " + panel.string() + ":3: ", kSeenSeconds, from)) << view->out();
     EXPECT_TRUE(said("(keeping the last good one)", 0, from));
     std::string title;
-    EXPECT_TRUE(wait_for([&] { return (title = xdo({"getwindowname", window})).find("error: " + panel.string() + ":3:") !=
-                                      std::string::npos; },
-                         kSeenSeconds))
+    EXPECT_TRUE(wait_for(
+        [&] {
+            return (title = xdo({"getwindowname", window})).find("error: " + panel.string() + ":3:") !=
+                   std::string::npos;
+        },
+        kSeenSeconds))
         << title;
     EXPECT_EQ(shot(), good_bytes) << "the last good panel is not what the window shows";
 
@@ -380,7 +389,11 @@ TEST_F(ViewOnX, RewritingThePanelShowsTheGoodOneAndKeepsItWhenTheNextIsBroken) {
     from = view->out().size();
     viewtest::save(panel, kAirspeedPanel);
     ASSERT_TRUE(said("reloaded " + panel.string(), kSeenSeconds, from)) << view->out();
-    EXPECT_TRUE(wait_for([&] { return xdo({"getwindowname", window}).find("error") == std::string::npos; }, kSeenSeconds));
+    EXPECT_TRUE(wait_for(
+        [&] {
+            return xdo({"getwindowname", window}).find("error") == std::string::npos;
+        },
+        kSeenSeconds));
     Image mended(1, 1);
     shot(&mended);
     EXPECT_EQ(mended.width(), 466);
@@ -424,7 +437,8 @@ TEST_F(ViewOnX, DraggingAGaugeInEditModeAndSavingChangesOnlyItsLine) {
     from = view->out().size();
     xdo({"key", "--window", window, "ctrl+s"});
     ASSERT_TRUE(said("saved panel " + panel.string(), kSeenSeconds, from)) << view->out();
-    EXPECT_EQ(viewtest::slurp(panel), with_line(kDesignerPanel, 5, "gauge00=WEX!WEXAirspeed,  40, 60   // the speed\r\n"));
+    EXPECT_EQ(viewtest::slurp(panel),
+              with_line(kDesignerPanel, 5, "gauge00=WEX!WEXAirspeed,  40, 60   // the speed\r\n"));
     // Our own save is not taken for someone else's: two nudges later, no reload.
     xdo({"key", "--window", window, "Right"});
     ASSERT_TRUE(said("edit: gauge00=WEX!WEXAirspeed, 41, 60\n", kSeenSeconds, from)) << view->out();
@@ -445,18 +459,25 @@ TEST_F(ViewOnX, ANewPanelIsWrittenWholeByTheFirstSave) {
     const fs::path fresh = scratch.dir() / "new" / "panel.cfg";
     fs::create_directories(fresh.parent_path());
     start({"--edit", "--new", fresh.string(), "--size", "500x300"}, std::nullopt, false);
-    ASSERT_TRUE(said("view: " + fresh.string() + " (Main Panel), panel 500x300 at 0,0 scale 1", kSeenSeconds)) << view->out();
+    ASSERT_TRUE(said("view: " + fresh.string() + " (Main Panel), panel 500x300 at 0,0 scale 1", kSeenSeconds))
+        << view->out();
     ASSERT_TRUE(said("edit mode", kSeenSeconds)) << view->out();
     EXPECT_NE(xdo({"getwindowname", window}).find("(new, not written yet)"), std::string::npos);
     EXPECT_FALSE(fs::exists(fresh));
     xdo({"mousemove", "--window", window, "100", "100"});
     xdo({"key", "--window", window, "ctrl+s"});
     ASSERT_TRUE(said("saved panel " + fresh.string(), kSeenSeconds)) << view->out();
-    EXPECT_EQ(viewtest::slurp(fresh), "[Window Titles]\nWindow00=Main Panel\n\n[Window00]\nsize_mm=500,300\nposition=0\n"
-                                      "visible=1\nident=MAIN_PANEL\n");
-    EXPECT_TRUE(wait_for([&] { return xdo({"getwindowname", window}).find("(new") == std::string::npos; }, kSeenSeconds));
+    EXPECT_EQ(viewtest::slurp(fresh),
+              "[Window Titles]\nWindow00=Main Panel\n\n[Window00]\nsize_mm=500,300\nposition=0\n"
+              "visible=1\nident=MAIN_PANEL\n");
+    EXPECT_TRUE(wait_for(
+        [&] {
+            return xdo({"getwindowname", window}).find("(new") == std::string::npos;
+        },
+        kSeenSeconds));
     // Kept in the recent panels of the test's own config folder.
-    EXPECT_NE(viewtest::slurp(scratch.dir() / "config" / "wexpanel" / "recent-panels").find(fresh.string()), std::string::npos);
+    EXPECT_NE(viewtest::slurp(scratch.dir() / "config" / "wexpanel" / "recent-panels").find(fresh.string()),
+              std::string::npos);
 }
 
 // Esc with unsaved edits asks in the window; Esc again (after its release,
@@ -512,7 +533,8 @@ TEST_F(ViewOnX, AnOutsideChangeDuringUnsavedEditsAsksWhichToKeep) {
     ASSERT_TRUE(said("kept the edits", kSeenSeconds, from)) << view->out();
     xdo({"key", "--window", window, "ctrl+s"});
     ASSERT_TRUE(said("saved panel " + panel.string(), kSeenSeconds, from)) << view->out();
-    EXPECT_EQ(viewtest::slurp(panel), with_line(kDesignerPanel, 5, "gauge00=WEX!WEXAirspeed,   1,  0   // the speed\r\n"));
+    EXPECT_EQ(viewtest::slurp(panel),
+              with_line(kDesignerPanel, 5, "gauge00=WEX!WEXAirspeed,   1,  0   // the speed\r\n"));
 }
 
 TEST_F(ViewOnX, ThreeRecordedKnobClicksPlayBackAsTheSameKeyEventsAtTheSameTimes) {
@@ -522,7 +544,8 @@ TEST_F(ViewOnX, ThreeRecordedKnobClicksPlayBackAsTheSameKeyEventsAtTheSameTimes)
     xdo({"mousemove", "--window", window, std::to_string(kBugUpX), std::to_string(kBugUpY)});
     for (int i = 1; i <= 3; ++i) {
         xdo({"click", "1"});
-        ASSERT_TRUE(wait_for([&] { return count_in("release WEXAirspeed rectangle 4", 0) == i; }, kSeenSeconds)) << view->out();
+        ASSERT_TRUE(wait_for([&] { return count_in("release WEXAirspeed rectangle 4", 0) == i; }, kSeenSeconds))
+            << view->out();
     }
     xdo({"keydown", "--window", window, "Escape"});
     xdo({"keyup", "Escape"}, false);

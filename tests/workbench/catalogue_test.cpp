@@ -45,7 +45,8 @@ struct Png {
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface{nullptr, cairo_surface_destroy};
     int w = 0, h = 0;
     uint32_t at(int x, int y) const {
-        const auto* row = cairo_image_surface_get_data(surface.get()) + y * cairo_image_surface_get_stride(surface.get());
+        const auto* row =
+            cairo_image_surface_get_data(surface.get()) + y * cairo_image_surface_get_stride(surface.get());
         return reinterpret_cast<const uint32_t*>(row)[x];
     }
 };
@@ -64,7 +65,8 @@ class Catalogue : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         files = new std::vector<CatalogueFile>(
-            make_catalogue(art(), {fs::path(WEX_SOURCE_DIR) / "panels/demo/flight.toml", 54}, {"WEXAltimeter", "WEXVSI"}));
+            make_catalogue(art(), {fs::path(WEX_SOURCE_DIR) / "panels/demo/flight.toml", 54},
+                           {"WEXAltimeter", "WEXVSI"}));
     }
     static void TearDownTestSuite() { delete files; }
     static std::vector<CatalogueFile>* files;
@@ -74,9 +76,9 @@ std::vector<CatalogueFile>* Catalogue::files = nullptr;
 TEST_F(Catalogue, APageListsWhatTheGaugeReadsAndWhatEachRectangleSends) {
     std::vector<std::string> names;
     for (const auto& f : *files) names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"WEXAltimeter-moment.png", "WEXAltimeter-rest.png", "WEXAltimeter-spots.png",
-                                               "WEXAltimeter.md", "WEXVSI-moment.png", "WEXVSI-rest.png", "WEXVSI-spots.png",
-                                               "WEXVSI.md", "index.md"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"WEXAltimeter-moment.png", "WEXAltimeter-rest.png",
+                                               "WEXAltimeter-spots.png", "WEXAltimeter.md", "WEXVSI-moment.png",
+                                               "WEXVSI-rest.png", "WEXVSI-spots.png", "WEXVSI.md", "index.md"}));
     Host host(&Linkage, &ImportTable, art());
     const GaugeInfo info = host.probe("WEXAltimeter");
     const std::string page = text(*find(*files, "WEXAltimeter.md"));
@@ -97,7 +99,8 @@ TEST_F(Catalogue, APageListsWhatTheGaugeReadsAndWhatEachRectangleSends) {
     ASSERT_LT(from, to);
     const std::string shared = page.substr(from, to - from);
     for (int32_t t : info.tokens_looked_up)
-        EXPECT_NE(shared.find("| " + std::to_string(t) + " | `" + find_token(t)->name + "`"), std::string::npos) << shared;
+        EXPECT_NE(shared.find("| " + std::to_string(t) + " | `" + find_token(t)->name + "`"), std::string::npos)
+            << shared;
     EXPECT_NE(text(*find(*files, "WEXVSI.md")).find("Its code looks up no token of its own"), std::string::npos);
 
     // Each rectangle's row names the event it sends.
@@ -138,7 +141,8 @@ TEST_F(Catalogue, TheClickSpotPictureMarksTheSpotsAndNothingElse) {
             // The number tags may run past a narrow spot's right edge.
             bool tag = false;
             for (const auto& b : boxes)
-                tag |= x >= b.box.x * scale && x <= b.box.x * scale + 24 && y >= b.box.y * scale && y <= b.box.y * scale + 18;
+                tag |= x >= b.box.x * scale && x <= b.box.x * scale + 24 && y >= b.box.y * scale &&
+                       y <= b.box.y * scale + 18;
             if (rest.at(x, y) == spots.at(x, y)) continue;
             if (inside) ++inside_changed;
             else if (!tag) ++outside_changed;
@@ -186,7 +190,8 @@ TEST_F(Catalogue, PicturesAreComparedByTheirPixels) {
             for (int x = 0; x < p.width; ++x) {
                 const uint32_t v = p.pixels[static_cast<size_t>(y) * p.width + x], a = v >> 24;
                 auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
-                const uint32_t premultiplied = a << 24 | pre((v >> 16) & 0xff) << 16 | pre((v >> 8) & 0xff) << 8 | pre(v & 0xff);
+                const uint32_t premultiplied =
+                    a << 24 | pre((v >> 16) & 0xff) << 16 | pre((v >> 8) & 0xff) << 8 | pre(v & 0xff);
                 std::memcpy(data + static_cast<size_t>(y) * stride + 4 * x, &premultiplied, 4);
             }
         cairo_surface_mark_dirty(image.surface());
@@ -259,7 +264,8 @@ TEST(CatalogueCommand, CheckNamesTheStaleFilesAndTheCommandThatMendsThem) {
     std::ofstream(out / "WEXVSI.md", std::ios::app) << "edited by hand\n";
     EXPECT_EQ(run({"--check", out.string()}), 1);
     EXPECT_NE(viewtest::slurp(s.dir() / "out").find("stale: " + (out / "WEXVSI.md").string()), std::string::npos);
-    EXPECT_NE(viewtest::slurp(s.dir() / "err").find("run 'wexpanel catalogue -o " + out.string() + "'"), std::string::npos);
+    EXPECT_NE(viewtest::slurp(s.dir() / "err").find("run 'wexpanel catalogue -o " + out.string() + "'"),
+              std::string::npos);
     EXPECT_EQ(run({}), 2);
 }
 
@@ -283,7 +289,8 @@ TEST(CatalogueCommand, OneGaugesPagesLeaveTheIndexWhole) {
     EXPECT_GE(index_rows(index), static_cast<size_t>(kGaugeCount));
     std::ofstream(out / "WEXVSI.md", std::ios::app) << "edited by hand\n";
     ASSERT_EQ(run({"-o", out.string(), "--gauge", "WEXVSI"}), 0) << viewtest::slurp(s.dir() / "err");
-    EXPECT_EQ(viewtest::slurp(s.dir() / "out").rfind("1 of 5 files written", 0), 0u) << viewtest::slurp(s.dir() / "out");
+    EXPECT_EQ(viewtest::slurp(s.dir() / "out").rfind("1 of 5 files written", 0), 0u)
+        << viewtest::slurp(s.dir() / "out");
     EXPECT_EQ(viewtest::slurp(out / "index.md"), index);
     EXPECT_EQ(run({"--check", out.string()}), 0) << viewtest::slurp(s.dir() / "out");
 }
@@ -302,7 +309,8 @@ TEST(CatalogueCommand, PagesUnderTheFileRules) {
     for (const char* how : {"--check", "-o"}) {
         EXPECT_EQ(run({how, pipe.string()}), 1) << how;
         const std::string err = viewtest::slurp(s.dir() / "err");
-        EXPECT_NE(err.find("WEXVSI.md: is a FIFO (a named pipe), not a regular file"), std::string::npos) << how << ": " << err;
+        EXPECT_NE(err.find("WEXVSI.md: is a FIFO (a named pipe), not a regular file"), std::string::npos)
+            << how << ": " << err;
         EXPECT_TRUE(fs::is_fifo(pipe / "WEXVSI.md"));
     }
 

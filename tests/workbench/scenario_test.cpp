@@ -141,9 +141,11 @@ key = "flaps_down"
 time = 3.33
 ramp = { altitude = 1000 }
 over = 4
-)", "lag.toml");
-    const char* const kTokens[] = {"airspeed", "throttle", "engine_rpm", "engine_torque", "exhaust_gas_temperature",
-                                   "flap_position", "altitude", "time_of_day", "tick_counter"};
+)",
+                                         "lag.toml");
+    const char* const kTokens[] = {
+        "airspeed",      "throttle", "engine_rpm",  "engine_torque", "exhaust_gas_temperature",
+        "flap_position", "altitude", "time_of_day", "tick_counter"};
     wex::Host whole(&fixture::linkage, &ImportTable, sizes);
     sc.play(whole, 9);
     for (const double rate : {3.0, 7.0, 24.0}) {
@@ -158,13 +160,15 @@ over = 4
         player.advance_to(9);
         player.finish();
         EXPECT_EQ(stepped.time(), whole.time()) << rate;
-        for (const char* token : kTokens) EXPECT_EQ(stepped.sim().value(token), whole.sim().value(token)) << token << " at " << rate;
+        for (const char* token : kTokens)
+            EXPECT_EQ(stepped.sim().value(token), whole.sim().value(token)) << token << " at " << rate;
         EXPECT_EQ(stepped.sim().key_log().size(), whole.sim().key_log().size()) << rate;
     }
 
     // An event on a tick comes before that tick's update: the gauge's update
     // at 1 s reads the value set at 1 s.
-    const auto on_tick = wex::Scenario::parse("tick_rate = 10\n[[event]]\ntime = 1\nset = { airspeed = 140 }\n", "on.toml");
+    const auto on_tick =
+        wex::Scenario::parse("tick_rate = 10\n[[event]]\ntime = 1\nset = { airspeed = 140 }\n", "on.toml");
     wex::Host at_one(&fixture::linkage, &ImportTable, sizes);
     const int asi = at_one.add_gauge("FixNeedles");
     on_tick.play(at_one, 1);
@@ -180,8 +184,8 @@ struct BadCase {
 
 TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
     const BadCase cases[] = {
-        {"unknown token", "[[event]]\ntime = 0\nset = { airspeed = 1 }\n[[event]]\ntime = 1\nset = { warp = 9 }\n",
-         6, "unknown token \"warp\""},
+        {"unknown token", "[[event]]\ntime = 0\nset = { airspeed = 1 }\n[[event]]\ntime = 1\nset = { warp = 9 }\n", 6,
+         "unknown token \"warp\""},
         {"bad number", "[[event]]\ntime = 0\nset = { heading = \"north\" }\n", 3, "must be a number"},
         {"not a whole number for a word", "[[event]]\ntime = 0\nset = { nav1_active_frequency = 1.5 }\n", 3,
          "whole number"},
@@ -192,7 +196,8 @@ TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
         {"syntax error", "[[event]]\ntime = 0\nset = { heading = }\n", 3, ""},
         {"unknown key", "[[event]]\ntime = 0\nteleport = true\n", 3, "unknown key \"teleport\""},
         {"ramp without over", "[[event]]\ntime = 0\nramp = { altitude = 5 }\n", 1, "over"},
-        {"ramp of a word", "[[event]]\ntime = 0\nramp = { nav1_active_frequency = 5 }\nover = 1\n", 3, "cannot be ramped"},
+        {"ramp of a word", "[[event]]\ntime = 0\nramp = { nav1_active_frequency = 5 }\nover = 1\n", 3,
+         "cannot be ramped"},
         {"unknown key event", "[[event]]\ntime = 0\nkey = \"eject\"\n", 3, "unknown key event"},
         {"click while held",
          "[[event]]\ntime = 0\nclick = { gauge = \"FixMouse\", x = 45, y = 15, hold = 2 }\n[[event]]\ntime = 1\n"
@@ -210,7 +215,10 @@ TEST_F(Scenarios, BadInputIsRefusedWholeWithLineAndReason) {
         {"accented letter in a key", "[[event]]\ntime = 0\nset = { alt\xc3\xa9tude = 1 }\n", 3, "U+00E9"},
         {"combining mark", "[[event]]\ntime = 0\nset = { nav\xcc\xa0to = 1 }\n", 3, "U+0320"},
         {"ideographic full stop", "[[event]]\ntime = 0\xe3\x80\x82\n", 2, "U+3002"},
-        {"no-break space", "[[event]]\ntime =\xc2\xa0" "0\n", 2, "U+00A0"},
+        {"no-break space",
+         "[[event]]\ntime =\xc2\xa0"
+         "0\n",
+         2, "U+00A0"},
         // Quotes a bare key runs into: the TOML reader reads no string there,
         // and must never meet the characters it cannot take after them.
         // Brackets with no name after them: the TOML reader asserts there.
@@ -305,10 +313,14 @@ TEST_F(Scenarios, LinesThatWouldDoNothingAreNamed) {
          "the click at 35,15 hits no mouse rectangle of FixMouse (the nearest is rectangle 3 at 10,10, 20x20)"},
         {"below them", "[[event]]\ntime = 1\nclick = { gauge = \"FixMouse\", x = 45, y = 31 }\n", 3,
          "the click at 45,31 hits no mouse rectangle of FixMouse (the nearest is rectangle 4 at 40,10, 20x20)"},
-        {"outside the gauge", "[[event]]\ntime = 0\nset = { heading = 45 }\n[[event]]\ntime = 1\n"
-         "click = { gauge = \"FixMouse\", x = -1, y = 15 }\n", 6, "the click at -1,15 lies outside FixMouse ("},
-        {"a later click", "[[event]]\ntime = 1\nclick = { gauge = \"FixMouse\", x = 15, y = 15 }\n[[event]]\ntime = 2\n"
-         "click = { gauge = \"FixMouse\", x = 30, y = 15 }\n", 6, "the click at 30,15 hits no mouse rectangle"},
+        {"outside the gauge",
+         "[[event]]\ntime = 0\nset = { heading = 45 }\n[[event]]\ntime = 1\n"
+         "click = { gauge = \"FixMouse\", x = -1, y = 15 }\n",
+         6, "the click at -1,15 lies outside FixMouse ("},
+        {"a later click",
+         "[[event]]\ntime = 1\nclick = { gauge = \"FixMouse\", x = 15, y = 15 }\n[[event]]\ntime = 2\n"
+         "click = { gauge = \"FixMouse\", x = 30, y = 15 }\n",
+         6, "the click at 30,15 hits no mouse rectangle"},
     };
     for (const auto& c : cases) {
         const auto sc = wex::Scenario::parse(c.text, "clicks.toml");
@@ -325,15 +337,21 @@ TEST_F(Scenarios, LinesThatWouldDoNothingAreNamed) {
         EXPECT_EQ(fixture::handler_a_calls, 0) << c.what;
     }
     // The edges of a rectangle: its left and top edge hit, its right and bottom do not.
-    wex::Scenario::parse("[[event]]\ntime = 1\nclick = { gauge = \"FixMouse\", x = 10, y = 10 }\n", "edge.toml").play(host);
+    wex::Scenario::parse("[[event]]\ntime = 1\nclick = { gauge = \"FixMouse\", x = 10, y = 10 }\n", "edge.toml")
+        .play(host);
     EXPECT_EQ(fixture::handler_a_calls, 1);
-    EXPECT_THROW(wex::Scenario::parse("[[event]]\ntime = 1\nclick = { gauge = \"FixMouse\", x = 30, y = 29 }\n", "edge.toml").play(host),
+    EXPECT_THROW(wex::Scenario::parse("[[event]]\ntime = 1\nclick = { gauge = \"FixMouse\", x = 30, y = 29 }\n",
+                                      "edge.toml")
+                     .play(host),
                  wex::ScenarioError);
 
     const BadCase names[] = {
-        {"token", "[[event]]\ntime = 0\nset = { altitud = 1 }\n", 3, "unknown token \"altitud\" (did you mean \"altitude\"?)"},
-        {"key event", "[[event]]\ntime = 0\nkey = \"nav2_swp\"\n", 3, "unknown key event \"nav2_swp\" (did you mean \"nav2_swap\"?)"},
-        {"nothing near", "[[event]]\ntime = 0\nkey = \"eject\"\n", 3, "unknown key event \"eject\" (see 'wexpanel list --events')"},
+        {"token", "[[event]]\ntime = 0\nset = { altitud = 1 }\n", 3,
+         "unknown token \"altitud\" (did you mean \"altitude\"?)"},
+        {"key event", "[[event]]\ntime = 0\nkey = \"nav2_swp\"\n", 3,
+         "unknown key event \"nav2_swp\" (did you mean \"nav2_swap\"?)"},
+        {"nothing near", "[[event]]\ntime = 0\nkey = \"eject\"\n", 3,
+         "unknown key event \"eject\" (see 'wexpanel list --events')"},
     };
     for (const auto& c : names) {
         try {
@@ -354,7 +372,8 @@ TEST_F(Scenarios, WorkBeyondTheBoundIsRefusedNamingRateAndLength) {
         int line;
         const char* reason;
     } cases[] = {
-        {"tick_rate = 1000\nend = 86400\n", 1, "tick_rate 1000 over 86400 s is 86400000 updates, more than the 2000000"},
+        {"tick_rate = 1000\nend = 86400\n", 1,
+         "tick_rate 1000 over 86400 s is 86400000 updates, more than the 2000000"},
         {"end = 10\ntick_rate = 100\n[[event]]\ntime = 25000\n", 2, "tick_rate 100 over 25000 s is 2500000 updates"},
     };
     for (const auto& c : cases) {

@@ -34,10 +34,9 @@ TEST(AirbrakeLight, AnyExtensionLightsAndRetractedValuesStayUnlit) {
         double value;
     };
     const Case cases[] = {
-        {0.5, 1},     {1, 1},   {1e-300, 1}, {7, 1},  {kInf, 1},
-        {0, 0},       {-0.0, 0},
-        {-0.5, -0.5},  // selects the unlit frame as it is
-        {-1, 0},      {-7, 0},  {-kInf, 0},  {kNaN, 0},  // would select no frame: unlit
+        {0.5, 1},  {1, 1},  {1e-300, 1}, {7, 1},
+        {kInf, 1}, {0, 0},  {-0.0, 0},   {-0.5, -0.5},  // selects the unlit frame as it is
+        {-1, 0},   {-7, 0}, {-kInf, 0},  {kNaN, 0},     // would select no frame: unlit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.air_brake);
@@ -76,10 +75,7 @@ TEST_F(UndercarriageLight, LitWhenALegIsNotDownBelow152) {
         {16382, 16383, 151.9, 1},  // the left leg short of locked, slow
         {16383, 16382, 151.9, 1},  // the right leg alone
         {0, 16383, 152, 0},        // exactly 152 keeps it off
-        {0, 0, 151.999, 1},
-        {0, 0, 400, 0},
-        {16383.5, 20000, 0, 0},
-        {-1, 16383, -50, 1},
+        {0, 0, 151.999, 1},       {0, 0, 400, 0}, {16383.5, 20000, 0, 0}, {-1, 16383, -50, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << " " << c.right << " " << c.speed);

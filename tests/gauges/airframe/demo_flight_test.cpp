@@ -18,7 +18,8 @@ protected:
 };
 
 TEST_F(DemoFlight, AirframeAndTrafficThroughTheFlight) {
-    const char* names[] = {"WEXFlapsGauge", "WEXFlapSelector", "WEXTCAS", "WEXMarker", "WEXAirbrake", "WEXUC", "WEXIce"};
+    const char* names[] = {"WEXFlapsGauge", "WEXFlapSelector", "WEXTCAS", "WEXMarker",
+                           "WEXAirbrake",   "WEXUC",           "WEXIce"};
     int id[7];
     for (int i = 0; i < 7; ++i) id[i] = host.add_gauge(names[i]);
     auto frame = [&](int i) { return kit::item(host.frame(id[i]), 1).icon_frame; };
@@ -28,26 +29,25 @@ TEST_F(DemoFlight, AirframeAndTrafficThroughTheFlight) {
     wex::ScenarioPlayer player(host, flight);
     struct Moment {
         double time;
-        double flaps;        // indicator degrees; < 0: between positions
+        double flaps;  // indicator degrees; < 0: between positions
         int lever, page, marker, air_brake, uc, ice;
     };
     const Moment moments[] = {
-        {10, 60, 1, 0, 0, 0, 0, 0},    // lined up: flaps MID, gear down
-        {42, 60, 1, 0, 0, 0, 0, 0},    // gear travelling up, fast enough: no warning
-        {46, -1, 0, 0, 0, 0, 0, 0},    // flaps on their way up
-        {58, 0, 0, 0, 0, 0, 0, 0},
-        {66, 0, 0, 1, 0, 0, 0, 0},     // traffic, one intruder
-        {74, 0, 0, 2, 0, 0, 0, 0},     // two intruders
-        {82, 0, 0, 3, 0, 0, 0, 1},     // self test, through the cloud top's ice
-        {90, 0, 0, 0, 0, 0, 0, 0},     // standby, clear of ice
-        {98, 0, 0, 1, 0, 0, 0, 0},     // traffic again for the approach
-        {111, 60, 1, 1, 0, 1, 1, 0},   // flaps MID, air brake out, slow with the gear up
-        {117, 60, 1, 1, 1, 1, 1, 0},   // outer marker
-        {123, 60, 1, 1, 0, 1, 1, 0},   // gear on its way down
-        {131, 60, 1, 1, 0, 0, 0, 0},   // gear locked, air brake in
-        {145, -1, 2, 1, 0, 0, 0, 0},   // flaps on their way DOWN
-        {152, 180, 2, 1, 2, 0, 0, 0},  // middle marker
-        {164, 180, 2, 1, 3, 0, 0, 0},  // inner marker
+        {10, 60, 1, 0, 0, 0, 0, 0},                               // lined up: flaps MID, gear down
+        {42, 60, 1, 0, 0, 0, 0, 0},                               // gear travelling up, fast enough: no warning
+        {46, -1, 0, 0, 0, 0, 0, 0},                               // flaps on their way up
+        {58, 0, 0, 0, 0, 0, 0, 0},    {66, 0, 0, 1, 0, 0, 0, 0},  // traffic, one intruder
+        {74, 0, 0, 2, 0, 0, 0, 0},                                // two intruders
+        {82, 0, 0, 3, 0, 0, 0, 1},                                // self test, through the cloud top's ice
+        {90, 0, 0, 0, 0, 0, 0, 0},                                // standby, clear of ice
+        {98, 0, 0, 1, 0, 0, 0, 0},                                // traffic again for the approach
+        {111, 60, 1, 1, 0, 1, 1, 0},                              // flaps MID, air brake out, slow with the gear up
+        {117, 60, 1, 1, 1, 1, 1, 0},                              // outer marker
+        {123, 60, 1, 1, 0, 1, 1, 0},                              // gear on its way down
+        {131, 60, 1, 1, 0, 0, 0, 0},                              // gear locked, air brake in
+        {145, -1, 2, 1, 0, 0, 0, 0},                              // flaps on their way DOWN
+        {152, 180, 2, 1, 2, 0, 0, 0},                             // middle marker
+        {164, 180, 2, 1, 3, 0, 0, 0},                             // inner marker
         {170, 180, 2, 1, 0, 0, 0, 0},
     };
     for (const Moment& m : moments) {

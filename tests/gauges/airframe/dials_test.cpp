@@ -20,11 +20,11 @@ TEST(TrimDials, AnglesFromTheTrimInRadians) {
         double tolerance;
     };
     const Case cases[] = {
-        {0, -90, 90, 0, 0},                                  // each needle at the middle of its scale
+        {0, -90, 90, 0, 0},  // each needle at the middle of its scale
         {0.1, -61.3558, 118.6442, -13.7492, 5e-5},
-        {3.142 / 180, -85, 95, -2.4, 1e-12},                 // one degree of trim with the module's pi
+        {3.142 / 180, -85, 95, -2.4, 1e-12},  // one degree of trim with the module's pi
         {-3.142 / 180 * 4, -110, 70, 9.6, 1e-12},
-        {3.142 / 10, 0, 180, -43.2, 1e-12},                  // past the ends: nothing holds the needle
+        {3.142 / 10, 0, 180, -43.2, 1e-12},  // past the ends: nothing holds the needle
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trim);

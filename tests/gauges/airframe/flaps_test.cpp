@@ -75,9 +75,8 @@ TEST_F(FlapLever, DetentsSelectTheirFramesAndNothingElseDoes) {
     // From UP: each detent takes its frame; every value off a detent, however
     // close, keeps the frame shown before.
     const Step steps[] = {
-        {8192, 1},  {4096, 1},   {12000, 1}, {8191.9, 1}, {16383, 1}, {16384, 2},  {16384.5, 2},
-        {kNaN, 2},  {-1, 2},     {0, 0},     {8192, 1},   {-0.0, 0},  {1e-300, 0}, {16384, 2},
-        {8192.0000001, 2},
+        {8192, 1}, {4096, 1}, {12000, 1}, {8191.9, 1}, {16383, 1},  {16384, 2}, {16384.5, 2},      {kNaN, 2},
+        {-1, 2},   {0, 0},    {8192, 1},  {-0.0, 0},   {1e-300, 0}, {16384, 2}, {8192.0000001, 2},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.lever);

@@ -24,9 +24,9 @@ TEST_F(MarkerFrames, EachStateItsFrameAndUnknownStatesDark) {
         int32_t bitmap;
     };
     const Case cases[] = {
-        {0, wex::kBmpMarkerLampDark},  {1, wex::kBmpMarkerLampBlue},  {2, wex::kBmpMarkerLampAmber},
-        {3, wex::kBmpMarkerLampWhite}, {4, wex::kBmpMarkerLampDark},  {-1, wex::kBmpMarkerLampDark},
-        {255, wex::kBmpMarkerLampDark}, {3.5, wex::kBmpMarkerLampWhite}, {-0.5, wex::kBmpMarkerLampDark},
+        {0, wex::kBmpMarkerLampDark},    {1, wex::kBmpMarkerLampBlue},    {2, wex::kBmpMarkerLampAmber},
+        {3, wex::kBmpMarkerLampWhite},   {4, wex::kBmpMarkerLampDark},    {-1, wex::kBmpMarkerLampDark},
+        {255, wex::kBmpMarkerLampDark},  {3.5, wex::kBmpMarkerLampWhite}, {-0.5, wex::kBmpMarkerLampDark},
         {1e12, wex::kBmpMarkerLampDark},
     };
     for (const Case& c : cases) {

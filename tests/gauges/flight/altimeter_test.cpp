@@ -52,8 +52,7 @@ protected:
                     u.pointer = n->callback(e);
                     break;
                 }
-                default:
-                    break;
+                default: break;
             }
         }
         EXPECT_EQ(drum, drums.size());
@@ -87,21 +86,17 @@ struct DrumCase {
 TEST_F(Altimeter, DrumsAndPointerWithinOneUpdate) {
     const DrumCase cases[] = {
         // feet     hundreds rolling  hundreds  thousands  ten-thousands  pointer
-        {0, 0, 0, 1000, 10000, 10000, 0},
-        {100, 100, 0, 900, 10000, 10000, 36},
-        {900, 900, 0, 100, 10000, 10000, 324},         // no roll yet
-        {901, 901, 1, 99, 9990, 10000, 324.36},        // the roll begins
-        {950, 950, 1, 50, 9500, 10000, 342},           // half-way from 0 to 1
-        {1234.9, 234, 0, 766, 9000, 10000, 84.24},     // truncated, not rounded
-        {9950, 950, 1, 50, 500, 9500, 342},            // both drums half-way on
-        {9999, 999, 1, 1, 10, 9010, 359.64},
-        {10000, 0, 0, 1000, 10000, 9000, 0},
-        {10004, 4, 0, 996, 10000, 9000, 1.44},         // inside the roll window, but not rolling
-        {19950, 950, 1, 50, 500, 8500, 342},
-        {39950, 950, 1, 50, 500, 6500, 342},
-        {40950, 950, 1, 50, 9500, 6000, 342},          // ten-thousands drum steps above 40,000
-        {45950, 950, 1, 50, 4500, 6000, 342},
-        {49950, 950, 1, 50, 500, 6000, 342},           // 4 to 5 is a plain step
+        {0, 0, 0, 1000, 10000, 10000, 0},          {100, 100, 0, 900, 10000, 10000, 36},
+        {900, 900, 0, 100, 10000, 10000, 324},      // no roll yet
+        {901, 901, 1, 99, 9990, 10000, 324.36},     // the roll begins
+        {950, 950, 1, 50, 9500, 10000, 342},        // half-way from 0 to 1
+        {1234.9, 234, 0, 766, 9000, 10000, 84.24},  // truncated, not rounded
+        {9950, 950, 1, 50, 500, 9500, 342},         // both drums half-way on
+        {9999, 999, 1, 1, 10, 9010, 359.64},       {10000, 0, 0, 1000, 10000, 9000, 0},
+        {10004, 4, 0, 996, 10000, 9000, 1.44},  // inside the roll window, but not rolling
+        {19950, 950, 1, 50, 500, 8500, 342},       {39950, 950, 1, 50, 500, 6500, 342},
+        {40950, 950, 1, 50, 9500, 6000, 342},  // ten-thousands drum steps above 40,000
+        {45950, 950, 1, 50, 4500, 6000, 342},      {49950, 950, 1, 50, 500, 6000, 342},  // 4 to 5 is a plain step
         {50000, 0, 0, 1000, 10000, 5000, 0},
     };
     for (const DrumCase& c : cases) {
@@ -178,8 +173,12 @@ TEST_F(Altimeter, BaroWindowShowsTheTruncatedSetting) {
         double result;
     };
     const Case cases[] = {
-        {29.99, "29", 29},   {29.0, "29", 29},    {30.5, "30", 30},
-        {1013.9, "1013", 1013}, {-0.7, "0", 0},   {-29.99, "-29", -29},
+        {29.99, "29", 29},
+        {29.0, "29", 29},
+        {30.5, "30", 30},
+        {1013.9, "1013", 1013},
+        {-0.7, "0", 0},
+        {-29.99, "-29", -29},
         {12345.6, "1234", 12345},  // four characters fit in the window; the value is whole
         {std::numeric_limits<double>::quiet_NaN(), "0", 0},
     };

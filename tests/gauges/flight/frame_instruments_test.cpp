@@ -16,8 +16,8 @@
 namespace {
 
 using kit::direction;
-using wex::EventSource;
 using kit::item;
+using wex::EventSource;
 
 class FlightFrames : public kit::FrameTest {};
 
@@ -31,12 +31,12 @@ TEST_F(FlightFrames, AirspeedNeedlesFollowTheDial) {
         double tolerance;
     };
     const Case cases[] = {
-        {0, 270.0, 269.70, 0.01},        // straight up at (232,38)
-        {-40, 270.0, 269.70, 0.01},      // held at 0
-        {120, 10.09, 10.15, 0.01},       // just below 3 o'clock
-        {350, 250.56, 250.23, 0.01},     // just left of 12 o'clock
-        {400, 250.56, 250.23, 1.0},      // held at the mark by the stop
-        {5000, 250.88, 251.12, 0.01},    // at the stop itself
+        {0, 270.0, 269.70, 0.01},      // straight up at (232,38)
+        {-40, 270.0, 269.70, 0.01},    // held at 0
+        {120, 10.09, 10.15, 0.01},     // just below 3 o'clock
+        {350, 250.56, 250.23, 0.01},   // just left of 12 o'clock
+        {400, 250.56, 250.23, 1.0},    // held at the mark by the stop
+        {5000, 250.88, 251.12, 0.01},  // at the stop itself
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.knots);
@@ -53,7 +53,12 @@ TEST_F(FlightFrames, AirspeedKnobHalvesStepTheReferenceAndTheGapDoesNothing) {
     const ClickCase cases[] = {
         {"between the halves", 57, 400, 0, false, kCursorNone, {}},
         {"between the halves, held", 57, 400, 1.0, false, kCursorNone, {}},
-        {"left half: the reference down", 20, 400, 0, true, kCursorDownArrow,
+        {"left half: the reference down",
+         20,
+         400,
+         0,
+         true,
+         kCursorDownArrow,
          {{event::airspeed_bug_down, 1, EventSource::Module}}},
     };
     expect_clicks(asi, cases);
@@ -75,7 +80,7 @@ TEST_F(FlightFrames, AttitudeSphereShiftsWithPitchAndTurnsWithBank) {
     EXPECT_DOUBLE_EQ(sphere.centre_x, 247);
     EXPECT_DOUBLE_EQ(sphere.centre_y, 247);
     EXPECT_DOUBLE_EQ(sphere.shift_x, 0);
-    EXPECT_NEAR(sphere.shift_y, 56.89, 0.01);  // brings the 20 mark to the centre
+    EXPECT_NEAR(sphere.shift_y, 56.89, 0.01);    // brings the 20 mark to the centre
     EXPECT_DOUBLE_EQ(sphere.rotation_ccw, -30);  // 30 degrees clockwise
     EXPECT_DOUBLE_EQ(item(f, 2).angle, 30);      // the bank pointer with it
     const wex::FrameItem& aircraft = item(f, 3);
@@ -92,7 +97,7 @@ TEST_F(FlightFrames, AttitudeBankPointerLagsASuddenBankOverTenUpdates) {
         SCOPED_TRACE(tick);
         host.update();
         const wex::Frame& f = host.frame(adi);
-        EXPECT_DOUBLE_EQ(item(f, 1).rotation_ccw, -60);          // the sphere at once
+        EXPECT_DOUBLE_EQ(item(f, 1).rotation_ccw, -60);                   // the sphere at once
         EXPECT_NEAR(item(f, 2).angle, std::min(6.0 * tick, 60.0), 1e-9);  // the pointer 6 per update
     }
 }
@@ -138,9 +143,19 @@ TEST_F(FlightFrames, AltimeterKnobIsTheSimulatorsOwnEvent) {
     const int alt = host.add_gauge("WEXAltimeter");
     host.update();
     const ClickCase cases[] = {
-        {"left half: the setting down", 40, 340, 0, true, kCursorDownArrow,
+        {"left half: the setting down",
+         40,
+         340,
+         0,
+         true,
+         kCursorDownArrow,
          {{event::altimeter_setting_down, 0, EventSource::Mouse}}},
-        {"right half: the setting up", 70, 340, 0, true, kCursorUpArrow,
+        {"right half: the setting up",
+         70,
+         340,
+         0,
+         true,
+         kCursorUpArrow,
          {{event::altimeter_setting_up, 0, EventSource::Mouse}}},
         {"between the halves", 57, 340, 0, false, kCursorNone, {}},
     };
@@ -152,12 +167,13 @@ TEST_F(FlightFrames, AltimeterKnobIsTheSimulatorsOwnEvent) {
 
 TEST_F(FlightFrames, VsiNeedleOnItsMarks) {
     // Feet per second.
-    expect_needle_directions("WEXVSI", token::vertical_speed, {
-        {0, 180.0},       // 9 o'clock
-        {25, 257.66},     // half-way from the 1 to the 2 mark
-        {150, 350.44},    // held at 6, just above 3 o'clock
-        {-150, 9.94},     // held at -6, just below 3 o'clock
-    });
+    expect_needle_directions("WEXVSI", token::vertical_speed,
+                             {
+                                 {0, 180.0},     // 9 o'clock
+                                 {25, 257.66},   // half-way from the 1 to the 2 mark
+                                 {150, 350.44},  // held at 6, just above 3 o'clock
+                                 {-150, 9.94},   // held at -6, just below 3 o'clock
+                             });
 }
 
 TEST_F(FlightFrames, TurnBallRollsInItsTubeAndTheNeedleLeans) {
@@ -185,24 +201,26 @@ TEST_F(FlightFrames, TurnBallRollsInItsTubeAndTheNeedleLeans) {
 
 TEST_F(FlightFrames, AccelerometerSweepsTheLongWayOverTheTop) {
     // The raw load factor, 624 a g.
-    expect_needle_directions("WEXAccelerometer", token::load_factor, {
-        {0, 158.71},          // the 0 mark
-        {624, 178.45},        // 1 g, just above 9 o'clock
-        {3 * 624, 217.93},    // 3 g: above the centre, not below
-        {-10 * 624, 77.43},   // held at -4
-        {20 * 624, 356.11},   // held at 10
-    });
+    expect_needle_directions("WEXAccelerometer", token::load_factor,
+                             {
+                                 {0, 158.71},         // the 0 mark
+                                 {624, 178.45},       // 1 g, just above 9 o'clock
+                                 {3 * 624, 217.93},   // 3 g: above the centre, not below
+                                 {-10 * 624, 77.43},  // held at -4
+                                 {20 * 624, 356.11},  // held at 10
+                             });
 }
 
 TEST_F(FlightFrames, AlphaTurnsCounterClockwiseAsTheAngleGrows) {
     // Radians.
-    expect_needle_directions("WEXAlpha", token::angle_of_attack, {
-        {0, 90.0},           // 6 o'clock
-        {0.1745, 28.83},     // 10.003 degrees, just past half-way toward 20
-        {-0.1, 125.57},      // -5.73 degrees
-        {-0.5, 152.04},      // held at -10
-        {1.0, 327.71},       // held at 20
-    });
+    expect_needle_directions("WEXAlpha", token::angle_of_attack,
+                             {
+                                 {0, 90.0},        // 6 o'clock
+                                 {0.1745, 28.83},  // 10.003 degrees, just past half-way toward 20
+                                 {-0.1, 125.57},   // -5.73 degrees
+                                 {-0.5, 152.04},   // held at -10
+                                 {1.0, 327.71},    // held at 20
+                             });
 }
 
 }  // namespace

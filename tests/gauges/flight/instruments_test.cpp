@@ -47,8 +47,7 @@ TEST_F(FlightCallbacks, VsiTurnsFeetPerSecondIntoThousandsPerMinuteWithinSix) {
         double reading;
     };
     const Case cases[] = {
-        {0, 0},    {25, 1.5},   {-25, -1.5}, {100, 6},     {-100, -6},
-        {150, 6},  {-150, -6},  {1e300, 6},  {-1e300, -6},
+        {0, 0}, {25, 1.5}, {-25, -1.5}, {100, 6}, {-100, -6}, {150, 6}, {-150, -6}, {1e300, 6}, {-1e300, -6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.feet_per_second);

@@ -38,7 +38,9 @@ protected:
             if (r.event == event) ++n;
         return n;
     }
-    uint32_t word(const char* token) const { return static_cast<uint32_t>(host->sim().int_value(wex::find_token(token)->number)); }
+    uint32_t word(const char* token) const {
+        return static_cast<uint32_t>(host->sim().int_value(wex::find_token(token)->number));
+    }
 
     wex::CatalogSizes sizes;
     std::unique_ptr<wex::Host> host;
@@ -50,8 +52,8 @@ TEST(TacanPairing, TheIcaoTablesCorners) {
     const struct {
         const char* text;
         int hundredths;
-    } rows[] = {{" 17X", 10800}, {" 17Y", 10805}, {" 18X", 10810}, {" 59Y", 11225}, {" 70X", 11230},
-                {" 70Y", 11235}, {"126Y", 11795}, {" 60X", -1},    {" 16Y", -1},    {"127X", -1}, {" 17Z", -1}};
+    } rows[] = {{" 17X", 10800}, {" 17Y", 10805}, {" 18X", 10810}, {" 59Y", 11225}, {" 70X", 11230}, {" 70Y", 11235},
+                {"126Y", 11795}, {" 60X", -1},    {" 16Y", -1},    {"127X", -1},    {" 17Z", -1}};
     for (const auto& r : rows) EXPECT_EQ(heads_test::tacan_paired_hundredths(r.text), r.hundredths) << r.text;
     EXPECT_EQ(heads_test::nav_hundredths(0x1795), 11795);
 }
@@ -67,9 +69,7 @@ TEST_F(HeadsLoop, TacanStaysPairedWithTheSecondReceiverThroughARandomWalk) {
     EXPECT_EQ(word("nav2_standby_frequency"), 0x0800u);
 
     // The five spots' centres: half up, whole up, half down, whole down, transfer.
-    const struct {
-        double x, y;
-    } spots[] = {{320, 236}, {242, 235}, {280, 236}, {216, 236}, {84, 328}};
+    const struct { double x, y; } spots[] = {{320, 236}, {242, 235}, {280, 236}, {216, 236}, {84, 328}};
     std::mt19937 random(20261220);
     std::uniform_int_distribution<int> pick(0, 9), hold(1, 12);
     int steps = 0, transfers = 0;
@@ -83,8 +83,12 @@ TEST_F(HeadsLoop, TacanStaysPairedWithTheSecondReceiverThroughARandomWalk) {
         (spot == 4 ? transfers : steps) += c.actions;
         const std::vector<std::string> shown = texts(tacan);
         ASSERT_EQ(shown.size(), 2u);
-        ASSERT_EQ(heads_test::tacan_paired_hundredths(shown[0]), heads_test::nav_hundredths(word("nav2_active_frequency"))) << "active, click " << i;
-        ASSERT_EQ(heads_test::tacan_paired_hundredths(shown[1]), heads_test::nav_hundredths(word("nav2_standby_frequency"))) << "standby, click " << i;
+        ASSERT_EQ(heads_test::tacan_paired_hundredths(shown[0]),
+                  heads_test::nav_hundredths(word("nav2_active_frequency")))
+            << "active, click " << i;
+        ASSERT_EQ(heads_test::tacan_paired_hundredths(shown[1]),
+                  heads_test::nav_hundredths(word("nav2_standby_frequency")))
+            << "standby, click " << i;
         // The NAV2 head shows the same receiver.
         ASSERT_EQ(texts(nav2)[0], wex::nav_text(word("nav2_active_frequency")));
     }
@@ -132,7 +136,7 @@ TEST_F(HeadsLoop, AutothrottleCapturesASpeedFortyKnotsAwayWithOneHoldEvent) {
         ASSERT_EQ(std::abs(target - c.start), 40);
         host->click(at, 106, 52);  // set
         EXPECT_EQ(texts(at)[1], std::to_string(static_cast<int>(target)));
-        host->click(at, 30, 20);   // AT: engaged
+        host->click(at, 30, 20);  // AT: engaged
         host->sim().clear_key_log();
 
         const double low = target / 1.05, high = target / 0.95;

@@ -34,20 +34,30 @@ std::vector<const ElementHeader*> chain(const GaugeHeader* g) {
 TEST(HeadsRecords, ElementChains) {
     const uint32_t nav = 0x0080ff, tacan = 0x00b5ef, at = 0xa59411;
     const HeadRecords heads[] = {
-        {"WEX_NAV1", &nav1_gauge, 0x1124,
+        {"WEX_NAV1",
+         &nav1_gauge,
+         0x1124,
          {{55, 60, 280, 80, {24, 335, 0}, 6, nav, nav_frequency_text},
           {55, 145, 280, 80, {872, 335, 0}, 6, nav, nav_frequency_text}}},
-        {"WEX_NAV2", &nav2_gauge, 0x1125,
+        {"WEX_NAV2",
+         &nav2_gauge,
+         0x1125,
          {{55, 60, 280, 80, {27, 335, 0}, 6, nav, nav_frequency_text},
           {55, 145, 280, 80, {873, 335, 0}, 6, nav, nav_frequency_text}}},
-        {"WEXTacan", &tacan_gauge, 0x1126,
+        {"WEXTacan",
+         &tacan_gauge,
+         0x1126,
          {{182, 80, 150, 60, {0, 335, 0}, 4, tacan, tacan_active_text},
           {182, 140, 150, 60, {0, 335, 0}, 4, tacan, tacan_standby_text}}},
-        {"WEXADF", &adf_gauge, 0x1186,
+        {"WEXADF",
+         &adf_gauge,
+         0x1186,
          {{102, 145, 188, 80, {16, 335, 0}, 4, nav, adf_frequency_text},
           {55, 145, 46, 80, {18, 335, 0}, 1, nav, adf_thousands_text},
           {290, 145, 46, 80, {61, 16, 18}, 1, nav, adf_tenths_text}}},
-        {"WEXAutoThrottle", &autothrottle_gauge, 0x1178,
+        {"WEXAutoThrottle",
+         &autothrottle_gauge,
+         0x1178,
          {{83, 71, 44, 28, {0, 335, 0}, 3, at, autothrottle_preset_text},
           {83, 8, 44, 28, {0, 335, 0}, 3, at, autothrottle_target_text}}},
     };
@@ -102,8 +112,8 @@ TEST(HeadsRecords, ElementChains) {
 struct Child {
     int32_t x, y, w, h, cursor;
     uint32_t flags;
-    uint32_t event;         // for a child without a handler
-    MouseHandler handler;   // or null
+    uint32_t event;        // for a child without a handler
+    MouseHandler handler;  // or null
 };
 
 void expect_children(const GaugeHeader* g, uint32_t help_id, const std::vector<Child>& want) {

@@ -25,12 +25,20 @@ TEST_F(HeadsDirect, FrequencyWordsPrintAsMegahertz) {
         const char* text;
     };
     const Case cases[] = {
-        {0x0000, "100.00"}, {0x0800, "108.00"}, {0x1795, "117.95"}, {0x1050, "110.50"},
-        {0x1125, "111.25"}, {0x0999, "109.99"},
+        {0x0000, "100.00"},
+        {0x0800, "108.00"},
+        {0x1795, "117.95"},
+        {0x1050, "110.50"},
+        {0x1125, "111.25"},
+        {0x0999, "109.99"},
         // Bits above the fourth digit play no part in the text.
-        {0x10800, "108.00"}, {0xffff1795, "117.95"},
+        {0x10800, "108.00"},
+        {0xffff1795, "117.95"},
         // A digit above 9 is unreadable and shows as a dash in its place.
-        {0x0a00, "10-.00"}, {0xf000, "1-0.00"}, {0x080c, "108.0-"}, {0xffff, "1--.--"},
+        {0x0a00, "10-.00"},
+        {0xf000, "1-0.00"},
+        {0x080c, "108.0-"},
+        {0xffff, "1--.--"},
     };
     StringElement* lines[] = {&nav1_active_line, &nav1_standby_line, &nav2_active_line, &nav2_standby_line};
     for (StringElement* line : lines) {
@@ -55,8 +63,8 @@ TEST_F(HeadsDirect, NavButtonsSendOneEventEachAndNothingElse) {
         uint32_t parameter;
     };
     const Case cases[] = {
-        {nav1_whole_down, 0x10068, 1}, {nav1_whole_up, 0x10069, 1},    {nav1_fraction_down, 0x1006a, 1},
-        {nav1_fraction_up, 0x1006b, 1}, {nav1_transfer, 0x10390, 0},    {nav2_whole_down, 0x1006c, 1},
+        {nav1_whole_down, 0x10068, 1},  {nav1_whole_up, 0x10069, 1},      {nav1_fraction_down, 0x1006a, 1},
+        {nav1_fraction_up, 0x1006b, 1}, {nav1_transfer, 0x10390, 0},      {nav2_whole_down, 0x1006c, 1},
         {nav2_whole_up, 0x1006d, 1},    {nav2_fraction_down, 0x1006e, 1}, {nav2_fraction_up, 0x1006f, 1},
         {nav2_transfer, 0x10394, 0},
     };
@@ -79,8 +87,8 @@ TEST_F(HeadsDirect, Nav1GaugeCallbackHandsBothFrequenciesBackOnServiceThreeOnly)
     }
     nav1_gauge_callback(&nav1_gauge, 3, 0);
     // Each event right after its own lookup, the active one first.
-    EXPECT_EQ(calls, (std::vector<std::string>{"lookup 24", "event 0x100ad 0x1130", "lookup 872",
-                                               "event 0x10393 0x1795"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"lookup 24", "event 0x100ad 0x1130", "lookup 872", "event 0x10393 0x1795"}));
 }
 
 TEST_F(HeadsDirect, Nav2HeadSendsNothingOfItsOwnAccord) {
@@ -105,15 +113,23 @@ TEST_F(HeadsDirect, TacanStepCorners) {
     };
     const uint32_t up = 0x10392, down = 0x10391;
     const Case cases[] = {
-        {17, 0, tacan_half_step_up, "17Y", up, 1},   {17, 1, tacan_half_step_up, "18X", up, 1},
-        {59, 1, tacan_half_step_up, "70X", up, 1},   {126, 1, tacan_half_step_up, "17X", up, 1},
-        {59, 0, tacan_channel_up, "70X", up, 2},     {59, 1, tacan_channel_up, "70Y", up, 2},
-        {126, 0, tacan_channel_up, "17X", up, 2},    {126, 1, tacan_channel_up, "17Y", up, 2},
-        {17, 0, tacan_half_step_down, "126Y", down, 1}, {17, 1, tacan_half_step_down, "17X", down, 1},
-        {70, 0, tacan_half_step_down, "59Y", down, 1},  {17, 0, tacan_channel_down, "126X", down, 2},
-        {70, 1, tacan_channel_down, "59Y", down, 2},    {18, 1, tacan_channel_down, "17Y", down, 2},
+        {17, 0, tacan_half_step_up, "17Y", up, 1},
+        {17, 1, tacan_half_step_up, "18X", up, 1},
+        {59, 1, tacan_half_step_up, "70X", up, 1},
+        {126, 1, tacan_half_step_up, "17X", up, 1},
+        {59, 0, tacan_channel_up, "70X", up, 2},
+        {59, 1, tacan_channel_up, "70Y", up, 2},
+        {126, 0, tacan_channel_up, "17X", up, 2},
+        {126, 1, tacan_channel_up, "17Y", up, 2},
+        {17, 0, tacan_half_step_down, "126Y", down, 1},
+        {17, 1, tacan_half_step_down, "17X", down, 1},
+        {70, 0, tacan_half_step_down, "59Y", down, 1},
+        {17, 0, tacan_channel_down, "126X", down, 2},
+        {70, 1, tacan_channel_down, "59Y", down, 2},
+        {18, 1, tacan_channel_down, "17Y", down, 2},
         // A mode other than 0 counts as Y.
-        {40, 7, tacan_half_step_up, "41X", up, 1},    {40, -1, tacan_half_step_down, "40X", down, 1},
+        {40, 7, tacan_half_step_up, "41X", up, 1},
+        {40, -1, tacan_half_step_down, "40X", down, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(channel_name(c.channel, c.mode) + " -> " + c.after);
@@ -291,16 +307,16 @@ TEST_F(HeadsDirect, PresetStepsAreRefusedWholeAtTheBounds) {
         uint32_t after;
     };
     const Case cases[] = {
-        {345, autothrottle_tens_up, 345},     {340, autothrottle_tens_up, 350},
-        {350, autothrottle_knob_up, 350},     {350, autothrottle_units_up, 350},
-        {349, autothrottle_knob_up, 350},     {349, autothrottle_units_up, 350},
-        {250, autothrottle_hundreds_up, 350}, {251, autothrottle_hundreds_up, 251},
+        {345, autothrottle_tens_up, 345},       {340, autothrottle_tens_up, 350},
+        {350, autothrottle_knob_up, 350},       {350, autothrottle_units_up, 350},
+        {349, autothrottle_knob_up, 350},       {349, autothrottle_units_up, 350},
+        {250, autothrottle_hundreds_up, 350},   {251, autothrottle_hundreds_up, 251},
         {199, autothrottle_hundreds_down, 199}, {200, autothrottle_hundreds_down, 100},
-        {109, autothrottle_tens_down, 109},   {110, autothrottle_tens_down, 100},
-        {100, autothrottle_knob_down, 100},   {100, autothrottle_units_down, 100},
-        {101, autothrottle_knob_down, 100},   {101, autothrottle_units_down, 100},
-        {100, autothrottle_hundreds_up, 200}, {350, autothrottle_hundreds_down, 250},
-        {100, autothrottle_tens_up, 110},     {350, autothrottle_tens_down, 340},
+        {109, autothrottle_tens_down, 109},     {110, autothrottle_tens_down, 100},
+        {100, autothrottle_knob_down, 100},     {100, autothrottle_units_down, 100},
+        {101, autothrottle_knob_down, 100},     {101, autothrottle_units_down, 100},
+        {100, autothrottle_hundreds_up, 200},   {350, autothrottle_hundreds_down, 250},
+        {100, autothrottle_tens_up, 110},       {350, autothrottle_tens_down, 340},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
@@ -315,8 +331,8 @@ TEST_F(HeadsDirect, PresetStepsAreRefusedWholeAtTheBounds) {
 }
 
 TEST_F(HeadsDirect, PresetStaysInItsRangeUnderAnyRunOfSteps) {
-    const MouseHandler steps[] = {autothrottle_knob_up,   autothrottle_hundreds_up,   autothrottle_tens_up,
-                                  autothrottle_units_up,  autothrottle_knob_down,     autothrottle_hundreds_down,
+    const MouseHandler steps[] = {autothrottle_knob_up,   autothrottle_hundreds_up, autothrottle_tens_up,
+                                  autothrottle_units_up,  autothrottle_knob_down,   autothrottle_hundreds_down,
                                   autothrottle_tens_down, autothrottle_units_down};
     uint32_t state = 12345;
     for (int i = 0; i < 5000; ++i) {
@@ -354,12 +370,21 @@ TEST_F(HeadsDirect, CaptureBandEdges) {
     };
     const Sent step{0x1022e, 0}, slower{0x10044, 0}, faster{0x1003c, 0}, hold{0x1022d, 0};
     const Case cases[] = {
-        {100, 106, {step, slower}, false}, {100, 105, {hold}, true},      {100, 95, {step, faster}, false},
-        {100, 96, {hold}, true},           {100, 100, {hold}, true},      {350, 333.33, {step, faster}, false},
-        {350, 333.34, {hold}, true},       {350, 368.42, {hold}, true},   {350, 368.43, {step, slower}, false},
-        {100, 0, {step, faster}, false},   {100, -40, {step, faster}, false},
+        {100, 106, {step, slower}, false},
+        {100, 105, {hold}, true},
+        {100, 95, {step, faster}, false},
+        {100, 96, {hold}, true},
+        {100, 100, {hold}, true},
+        {350, 333.33, {step, faster}, false},
+        {350, 333.34, {hold}, true},
+        {350, 368.42, {hold}, true},
+        {350, 368.43, {step, slower}, false},
+        {100, 0, {step, faster}, false},
+        {100, -40, {step, faster}, false},
         // A product exactly equal to the target is inside the band.
-        {95, 100, {hold}, true},           {105, 100, {hold}, true},      {190, 200, {hold}, true},
+        {95, 100, {hold}, true},
+        {105, 100, {hold}, true},
+        {190, 200, {hold}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "target " << c.target << " speed " << c.speed);
@@ -376,7 +401,8 @@ TEST_F(HeadsDirect, CaptureBandEdges) {
             EXPECT_EQ(log.lookups, 1);
             EXPECT_EQ(autothrottle_capture_armed, 0.0);
         } else {
-            for (int update = 0; update < 3; ++update) expected.insert(expected.end(), c.each_update.begin(), c.each_update.end());
+            for (int update = 0; update < 3; ++update)
+                expected.insert(expected.end(), c.each_update.begin(), c.each_update.end());
             EXPECT_EQ(log.lookups, 3);
             EXPECT_EQ(autothrottle_capture_armed, 1.0);
         }

@@ -47,11 +47,11 @@ TEST_F(HsiCallbacks, HeadingBugAndKnobStandOneDegreeAnticlockwiseOfTheSetting) {
     const struct {
         double heading, bug, value;
     } cases[] = {
-        {0, 0, 719},          // 359: one degree anticlockwise of the lubber mark
-        {359.5, 0, -360.5},   // the sum is -0.5
-        {10, 100, 809},       // 449 folded: direction 89
-        {0, 1, 720},          // the bug on the lubber mark's right by 0
-        {350, 10, 379},       // across north
+        {0, 0, 719},         // 359: one degree anticlockwise of the lubber mark
+        {359.5, 0, -360.5},  // the sum is -0.5
+        {10, 100, 809},      // 449 folded: direction 89
+        {0, 1, 720},         // the bug on the lubber mark's right by 0
+        {350, 10, 379},      // across north
         {90, 45.5, 674.5},
     };
     for (const auto& c : cases) {
@@ -67,8 +67,8 @@ TEST_F(HsiCallbacks, VorPointerParksAcrossTheCardWithoutAWholeUnitOfSignal) {
     const struct {
         double signal, angle;
         bool bearing_read;
-    } cases[] = {{0, 90, false}, {0.9, 90, false}, {-0.9, 90, false}, {1, 123.5, true}, {-3, 123.5, true},
-                 {1e12, 123.5, true}, {kNaN, 90, false}};
+    } cases[] = {{0, 90, false},    {0.9, 90, false},    {-0.9, 90, false}, {1, 123.5, true},
+                 {-3, 123.5, true}, {1e12, 123.5, true}, {kNaN, 90, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.signal);
         lookups.clear();
@@ -140,14 +140,14 @@ TEST_F(HsiCallbacks, Vor2StepAtTheCountersEndAwaitsTwo) {
 
 TEST_F(HsiCallbacks, Vor2SearchThatMissesItsCountStandsStillUntilTheSignalComesAndGoes) {
     tokens[token::nav2_signal] = 0;
-    vor2_at(1000);                                       // awaits 1002
+    vor2_at(1000);  // awaits 1002
     for (double c : {1001.0, 1003.0, 1004.0, 1006.0, 2000.0}) EXPECT_EQ(vor2_at(c), 0) << c;
-    EXPECT_EQ(vor2_at(1002), 359);                       // the counter comes round to it
+    EXPECT_EQ(vor2_at(1002), 359);  // the counter comes round to it
 
     tokens[token::nav2_signal] = 4;
-    vor2_at(3000);                                       // signal: disarmed
+    vor2_at(3000);  // signal: disarmed
     tokens[token::nav2_signal] = 0;
-    EXPECT_EQ(vor2_at(5000), 359);                       // the angle where the last search stopped
+    EXPECT_EQ(vor2_at(5000), 359);  // the angle where the last search stopped
     EXPECT_EQ(vor2_search_next_tick, 5002u);
     EXPECT_EQ(vor2_at(5002), 358);
 }
@@ -194,12 +194,8 @@ TEST_F(HsiCallbacks, CourseRingAndArrowsStandAtWholeDegreesTheKnobAtTheCourseIts
         double course, heading;
         double ring, knob;
     } cases[] = {
-        {0, 0, 359.5, -360.5, -360.5},
-        {0, 0, 0, 719, 719},
-        {0, 90.7, 0, 809, 809.7},
-        {1, 90.7, 0, 809, 809.7},
-        {0, 270, 270, 719, 719},
-        {1, 10, 350, 379, 379},
+        {0, 0, 359.5, -360.5, -360.5}, {0, 0, 0, 719, 719},     {0, 90.7, 0, 809, 809.7},
+        {1, 90.7, 0, 809, 809.7},      {0, 270, 270, 719, 719}, {1, 10, 350, 379, 379},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "source " << c.source << " course " << c.course << " heading " << c.heading);
@@ -258,9 +254,20 @@ TEST_F(HsiCallbacks, GlideslopePointerOffsetsAndItsEndsOfScale) {
     tokens[token::nav1_signal] = 1;
     const struct {
         double glideslope, offset;
-    } cases[] = {{0, 61},   {120, 123},  {-120, 0},  {60, 92},   {-60, 30}, {1, 62}, {-1, 61}, {0.9, 61},
+    } cases[] = {{0, 61},
+                 {120, 123},
+                 {-120, 0},
+                 {60, 92},
+                 {-60, 30},
+                 {1, 62},
+                 {-1, 61},
+                 {0.9, 61},
                  // beyond full scale the pointer stops at the scale's ends
-                 {121, 123}, {1e12, 123}, {-121, 0}, {-4e9, 0}, {kNaN, 61}};
+                 {121, 123},
+                 {1e12, 123},
+                 {-121, 0},
+                 {-4e9, 0},
+                 {kNaN, 61}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.glideslope);
         tokens[token::nav1_glideslope_deviation] = c.glideslope;
@@ -280,8 +287,8 @@ TEST_F(HsiCallbacks, GlideslopeTestsTheExactSignalWhileFlagAndPointerTestItsTrun
     EXPECT_EQ(tokens_looked_up(), std::vector<int32_t>{49});
 
     tokens[token::nav1_signal] = 0.5;
-    EXPECT_EQ(offset(), 92);                     // alive
-    EXPECT_EQ(nav_flag(), 1);                    // truncated 0: flag in view
+    EXPECT_EQ(offset(), 92);                         // alive
+    EXPECT_EQ(nav_flag(), 1);                        // truncated 0: flag in view
     EXPECT_EQ(call_needle(hsi_vor_pointer, 0), 90);  // truncated 0: parked
 }
 
@@ -312,9 +319,7 @@ TEST_F(HsiCallbacks, NavFlagShowsBelow256UnitsOfTheSelectedReceiversSignal) {
 }
 
 TEST_F(HsiCallbacks, VertFlagHidesOnlyForAGlideslopeReportedValid) {
-    const struct {
-        double valid, frame;
-    } cases[] = {{1, 1}, {0, 0}, {0.5, 0}, {2, 0}, {-1, 0}, {kNaN, 0}};
+    const struct { double valid, frame; } cases[] = {{1, 1}, {0, 0}, {0.5, 0}, {2, 0}, {-1, 0}, {kNaN, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.valid);
         tokens[token::nav1_glideslope_valid] = c.valid;
@@ -353,8 +358,8 @@ TEST_F(HsiCallbacks, CourseReadoutFormatsByTheValueAndHoldsAtItsEnds) {
     const struct {
         double course;
         const char* text;
-    } cases[] = {{5, "005"},   {9.7, "009"},  {9.99, "009"}, {45, "045"},   {99.9, "099"}, {100, "100"},
-                 {359, "359"}, {0, "000"},    {999.9, "999"}, {1000, "999"}, {123456, "999"}, {1e300, "999"},
+    } cases[] = {{5, "005"},    {9.7, "009"}, {9.99, "009"},  {45, "045"},    {99.9, "099"},   {100, "100"},
+                 {359, "359"},  {0, "000"},   {999.9, "999"}, {1000, "999"},  {123456, "999"}, {1e300, "999"},
                  {-0.5, "000"}, {-1, "000"},  {-250, "000"},  {-1e300, "000"}};
     for (int32_t source : {0, 1}) {
         hsi_source = source;
@@ -374,9 +379,9 @@ TEST_F(HsiCallbacks, DistanceReadoutsShowWholeMilesAndTruncatedTenths) {
         double miles;
         const char* whole;
         const char* tenths;
-    } cases[] = {{12.34, "012", "3"}, {0.05, "000", "0"},  {2.3, "002", "2"},      {999.95, "999", "9"},
-                 {-1, "---", "-"},    {-0.01, "---", "-"}, {0, "000", "0"},        {99.99, "099", "9"},
-                 {150.5, "150", "5"}, {1000, "999", "9"},  {1234.5, "999", "9"},   {5e9, "999", "9"}};
+    } cases[] = {{12.34, "012", "3"}, {0.05, "000", "0"},  {2.3, "002", "2"},    {999.95, "999", "9"},
+                 {-1, "---", "-"},    {-0.01, "---", "-"}, {0, "000", "0"},      {99.99, "099", "9"},
+                 {150.5, "150", "5"}, {1000, "999", "9"},  {1234.5, "999", "9"}, {5e9, "999", "9"}};
     for (int32_t source : {0, 1}) {
         hsi_source = source;
         for (const auto& c : cases) {
@@ -404,8 +409,8 @@ TEST_F(HsiCallbacks, EveryTokenLookedUpGoesThroughOneRecordShared) {
         for (double counter : {10.0, 11.0, 12.0}) {
             tokens[token::tick_counter] = counter;
             tokens[token::nav2_signal] = counter == 11 ? 5 : 0;  // the bearing, then the search
-            for (Needle* n : {&hsi_vor2_pointer, &hsi_vor_pointer, &hsi_course_knob, &hsi_course_ring,
-                              &hsi_heading_bug, &hsi_heading_knob})
+            for (Needle* n : {&hsi_vor2_pointer, &hsi_vor_pointer, &hsi_course_knob, &hsi_course_ring, &hsi_heading_bug,
+                              &hsi_heading_knob})
                 n->callback(&n->header);
             for (Sprite* s : {&hsi_from_arrow, &hsi_to_arrow, &hsi_deviation_bar}) {
                 s->rotation_callback(&s->header);

@@ -54,9 +54,7 @@ TEST(NavigationGeometry, BearingsAreClockwiseFromNorthAndRelativeToTheNose) {
         EXPECT_NEAR(bearing_between(0, 0, c.east, c.north), c.bearing, 1e-9);
     }
     const std::vector<NavStation> world = {vor_at(10, 10)};
-    const struct {
-        double heading, relative;
-    } noses[] = {{0, 45}, {90, 315}, {45, 0}, {270, 135}};
+    const struct { double heading, relative; } noses[] = {{0, 45}, {90, 315}, {45, 0}, {270, 135}};
     for (const auto& n : noses) {
         const Reception r = receive(world, kVorWord, 45, at(0, 0, 3000, n.heading), true);
         ASSERT_TRUE(r.bearing) << n.heading;
@@ -78,10 +76,8 @@ TEST(NavigationGeometry, VorDeviationIsPositiveRightOfTheSelectedCourseOnBothSid
         const Reception r = receive(world, kVorWord, 0, at(c.east, c.north), true);
         ASSERT_NE(r.station, nullptr);
         EXPECT_EQ(r.to_from, c.to_from);
-        if (c.sign == 0)
-            EXPECT_NEAR(r.deviation, 0, 1e-9);
-        else
-            EXPECT_EQ(r.deviation > 0 ? 1 : -1, c.sign) << r.deviation;
+        if (c.sign == 0) EXPECT_NEAR(r.deviation, 0, 1e-9);
+        else EXPECT_EQ(r.deviation > 0 ? 1 : -1, c.sign) << r.deviation;
         // 0.5 miles off at 10 miles is 2.86 degrees: 36 of 127 units at 10 degrees full scale.
         if (c.sign != 0) {
             EXPECT_NEAR(std::abs(r.deviation), std::atan2(0.5, 10) * 180 / M_PI / 10 * 127, 1e-6);
@@ -111,9 +107,9 @@ TEST(NavigationGeometry, LocalizerIgnoresTheSelectorAndIsHeardOnlyInFrontOfTheRu
     // Over the touchdown point the course is a runway's length wide, not a point.
     EXPECT_NEAR(receive(world, kIlsWord, 0, at(0.05, 0.01), true).deviation,
                 std::atan2(0.01, 1.05) * 180 / M_PI / 2.5 * 127, 1e-6);
-    EXPECT_EQ(receive(world, kIlsWord, 0, at(8, 2), true).deviation, 127);  // pegged
-    EXPECT_EQ(receive(world, kIlsWord, 0, at(-8, 0), true).station, nullptr);   // behind the runway
-    EXPECT_EQ(receive(world, kIlsWord, 0, at(5, 8), true).station, nullptr);    // 58 degrees off the course
+    EXPECT_EQ(receive(world, kIlsWord, 0, at(8, 2), true).deviation, 127);     // pegged
+    EXPECT_EQ(receive(world, kIlsWord, 0, at(-8, 0), true).station, nullptr);  // behind the runway
+    EXPECT_EQ(receive(world, kIlsWord, 0, at(5, 8), true).station, nullptr);   // 58 degrees off the course
 }
 
 TEST(NavigationGeometry, GlideslopeIsPositiveAboveThePathAndValidOnlyNearTheCourse) {
@@ -127,10 +123,8 @@ TEST(NavigationGeometry, GlideslopeIsPositiveAboveThePathAndValidOnlyNearTheCour
         SCOPED_TRACE(c.altitude);
         const Reception r = receive(world, kIlsWord, 0, at(5, 0, c.altitude), true);
         EXPECT_EQ(r.glideslope_valid, 1);
-        if (c.sign == 0)
-            EXPECT_NEAR(r.glideslope, 0, 1e-6);
-        else
-            EXPECT_EQ(r.glideslope > 0 ? 1 : -1, c.sign) << r.glideslope;
+        if (c.sign == 0) EXPECT_NEAR(r.glideslope, 0, 1e-6);
+        else EXPECT_EQ(r.glideslope > 0 ? 1 : -1, c.sign) << r.glideslope;
     }
     // 0.35 degrees above the path is half of full scale.
     const double half_up = 5 * kFeetPerMile * std::tan(3.35 * M_PI / 180);
@@ -141,7 +135,7 @@ TEST(NavigationGeometry, GlideslopeIsPositiveAboveThePathAndValidOnlyNearTheCour
     EXPECT_NE(wide.station, nullptr);
     EXPECT_EQ(wide.glideslope_valid, 0);
     EXPECT_EQ(wide.glideslope, 0);
-    EXPECT_EQ(receive(world, kIlsWord, 0, at(12, 0, 4000), true).glideslope_valid, 0);  // beyond 10 miles
+    EXPECT_EQ(receive(world, kIlsWord, 0, at(12, 0, 4000), true).glideslope_valid, 0);     // beyond 10 miles
     EXPECT_EQ(receive(world, kIlsWord, 0, at(5, 0, on_path), false).glideslope_valid, 0);  // second receiver
 }
 
@@ -249,7 +243,7 @@ time = 4
     EXPECT_GT(host.sim().value(token::nav1_signal), 256);
     EXPECT_NEAR(host.sim().value(token::nav1_dme_distance), std::hypot(6.0, 0.2, 2000 / kFeetPerMile), 1e-3);
     EXPECT_GT(host.sim().value(token::nav1_course_deviation), 0);  // north of the centreline
-    player.advance_to(4);  // 180 knots: 0.1 mile in two seconds
+    player.advance_to(4);                                          // 180 knots: 0.1 mile in two seconds
     EXPECT_NEAR(host.sim().navigation()->east(), 5.9, 1e-6);
 }
 

@@ -239,8 +239,8 @@ TEST_F(Chronographs, ClockHandsFromTheTimeOfDay) {
         double hour_deg, minute_deg;
     };
     const Case cases[] = {
-        {"midnight", 0, 0, 0},          {"3:00", 10800, 90, 1080},        {"9:45:30", 35130, 292.75, 3513},
-        {"noon", 43200, 360, 4320},     {"12:30", 45000, 375, 4500},      {"23:59:59", 86399, 719.9916666, 8639.9},
+        {"midnight", 0, 0, 0},      {"3:00", 10800, 90, 1080},   {"9:45:30", 35130, 292.75, 3513},
+        {"noon", 43200, 360, 4320}, {"12:30", 45000, 375, 4500}, {"23:59:59", 86399, 719.9916666, 8639.9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -408,8 +408,8 @@ TEST_F(Timepieces, ClockHandsFollowTheSimulatedTimeOfDayAcrossMidnight) {
     struct Set {
         double given, time_of_day;
     };
-    for (const Set& s : {Set{-1, 86399}, Set{86400, 0}, Set{86430, 30}, Set{-86400 * 3 - 90, 86310}, Set{1e9, 6400},
-                         Set{-1e-20, 0}}) {
+    for (const Set& s :
+         {Set{-1, 86399}, Set{86400, 0}, Set{86430, 30}, Set{-86400 * 3 - 90, 86310}, Set{1e9, 6400}, Set{-1e-20, 0}}) {
         SCOPED_TRACE(s.given);
         host.sim().set("time_of_day", s.given);
         EXPECT_DOUBLE_EQ(host.sim().value(557), s.time_of_day);
@@ -499,11 +499,10 @@ TEST(TimeOfDayText, ClockTimesAndWhatIsNotOne) {
         double seconds;  // -1: refused
     };
     const Case cases[] = {
-        {"00:00", 0},        {"9:45", 35100},     {"09:45:30", 35130}, {"23:59:59", 86399},
-        {"12:00:07.25", 43207.25},
-        {"24:00", -1},       {"12:60", -1},       {"12:30:60", -1},    {"123:00", -1},
-        {"12:3", -1},        {"12:30:", -1},      {"12:30:15.", -1},   {"-1:00", -1},
-        {"12.30", -1},       {"", -1},            {"12:30 ", -1},      {"1:2:3", -1},
+        {"00:00", 0},   {"9:45", 35100},   {"09:45:30", 35130}, {"23:59:59", 86399}, {"12:00:07.25", 43207.25},
+        {"24:00", -1},  {"12:60", -1},     {"12:30:60", -1},    {"123:00", -1},      {"12:3", -1},
+        {"12:30:", -1}, {"12:30:15.", -1}, {"-1:00", -1},       {"12.30", -1},       {"", -1},
+        {"12:30 ", -1}, {"1:2:3", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -534,8 +533,7 @@ set = { 557 = 86399.5 }
         const char* value;
         const char* reason;
     };
-    for (const Bad& b : {Bad{"\"25:00\"", "a time such as"}, Bad{"\"noon\"", "a time such as"},
-                         Bad{"nan", "finite"}}) {
+    for (const Bad& b : {Bad{"\"25:00\"", "a time such as"}, Bad{"\"noon\"", "a time such as"}, Bad{"nan", "finite"}}) {
         SCOPED_TRACE(b.value);
         try {
             wex::Scenario::parse(std::string("[[event]]\ntime = 0\nset = { time_of_day = ") + b.value + " }\n",

@@ -370,8 +370,8 @@ TEST(Wsprintf, User32AndOursAgreeOnTheCaseTable) {
 // never write more than 1024, zero included, and ours stores the same text.
 TEST(Wsprintf, BothStopAt1024Bytes) {
     const std::string literal(1500, 'x');
-    const char* formats[] = {"%1022d",  "%1023d",   "%1024d",   "%5000d",      "%-2000d",
-                             "%05000d", "%.5000d",  "ab%5000d", "%1022d%900d", literal.c_str()};
+    const char* formats[] = {"%1022d",  "%1023d",  "%1024d",   "%5000d",      "%-2000d",
+                             "%05000d", "%.5000d", "ab%5000d", "%1022d%900d", literal.c_str()};
     for (const char* f : formats) {
         SCOPED_TRACE(std::string(f).substr(0, 8));
         static char theirs[2048];

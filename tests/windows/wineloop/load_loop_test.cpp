@@ -29,9 +29,9 @@ namespace {
 std::string g_path;
 
 constexpr int kRounds = 1000;
-constexpr int kWarmUp = 20;                         // rounds before the baseline: Wine's own caches fill
-constexpr DWORD kHandleBound = 8;                   // handles beyond the baseline
-constexpr SIZE_T kMemoryBound = 4 * 1024 * 1024;    // committed bytes beyond the baseline
+constexpr int kWarmUp = 20;                       // rounds before the baseline: Wine's own caches fill
+constexpr DWORD kHandleBound = 8;                 // handles beyond the baseline
+constexpr SIZE_T kMemoryBound = 4 * 1024 * 1024;  // committed bytes beyond the baseline
 
 struct Usage {
     DWORD handles = 0;
@@ -100,7 +100,8 @@ Round one_round(const std::string& path) {
         host.advance(1.0);
         for (int id : ids)
             for (const MouseRect* m : wex::mouse_rects(host.instance(id).gauge()))
-                if (m->kind == kMouseChild && host.click(id, m->x + m->width / 2.0, m->y + m->height / 2.0).hit) ++r.clicks;
+                if (m->kind == kMouseChild && host.click(id, m->x + m->width / 2.0, m->y + m->height / 2.0).hit)
+                    ++r.clicks;
         host.advance(0.5);
     }  // the host kills every instance and calls the module's deinit
     if (!FreeLibrary(module)) ADD_FAILURE() << "FreeLibrary failed, error " << GetLastError();

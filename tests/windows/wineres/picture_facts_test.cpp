@@ -32,7 +32,7 @@ using wex::Rgb;
 struct Ref {
     int id = -1;
     const char* name = nullptr;
-    Ref(int i) : id(i) {}  // NOLINT: rows read as plain numbers
+    Ref(int i) : id(i) {}            // NOLINT: rows read as plain numbers
     Ref(const char* n) : name(n) {}  // NOLINT
     std::string label() const {
         if (name) return name;
@@ -199,17 +199,22 @@ const std::vector<Fact>& facts() {
         {"the flaps indicator's dial is 443 x 443, 8-bit", Size{{0x1127}, 443, 443, 8}},
         {"the flaps indicator's needle is 208 x 130, 8-bit", Size{{0x1128}, 208, 130, 8}},
         {"the traffic display's bezel is 405 x 400, 24-bit", Size{{0x1129}, 405, 400, 24}},
-        {"the traffic display's four pages are 320 x 320, 24-bit", Size{{0x112a, 0x112b, 0x112c, 0x112d}, 320, 320, 24}},
+        {"the traffic display's four pages are 320 x 320, 24-bit",
+         Size{{0x112a, 0x112b, 0x112c, 0x112d}, 320, 320, 24}},
         {"the fuel dial is 443 x 443, 8-bit", Size{{0x112e}, 443, 443, 8}},
         {"the two fuel needles are 169 x 55, 8-bit", Size{{0x112f, 0x1130}, 169, 55, 8}},
         {"the engine, oxygen and trim faces are 443 x 443, 8-bit but for the torque faces",
-         Size{{0x1131, 0x1135, 0x1137, 0x1139, 0x113d, 0x1140, 0x1142, 0x1144, 0x1146, 0x1148, 0x114a, 0x1154}, 443,
-              443, 8}},
+         Size{{0x1131, 0x1135, 0x1137, 0x1139, 0x113d, 0x1140, 0x1142, 0x1144, 0x1146, 0x1148, 0x114a, 0x1154},
+              443,
+              443,
+              8}},
         {"both torque faces are 443 x 443, 24-bit", Size{{0x1133, 0x113b}, 443, 443, 24}},
         {"the dials' common needle is 400 x 400, 8-bit",
          Size{{0x1132, 0x1134, 0x1136, 0x1138, 0x113a, 0x113c, 0x113e, 0x1141, 0x1143, 0x1145, 0x1147, 0x1149, 0x114b,
                0x114d, 0x1155, 0x1157},
-              400, 400, 8}},
+              400,
+              400,
+              8}},
         {"the accelerometer's and the angle of attack's dials are 468 x 469, 8-bit",
          Size{{0x114c, 0x1156}, 468, 469, 8}},
         {"the stopwatch's face is 428 x 512, 24-bit", Size{{0x1150}, 428, 512, 24}},
@@ -221,7 +226,9 @@ const std::vector<Fact>& facts() {
         {"the marker, air brake, ice, HSI SEL and selector keys are 199 x 200, 8-bit",
          Size{{0x115b, 0x115c, 0x115d, 0x115e, 0x115f, 0x1160, 0x1161, 0x1162, 0x1163, 0x1164, 0x1166, 0x1167, 0x1168,
                0x1169, 0x116a, 0x116b, 0x116d, 0x116e, 0x116f},
-              199, 200, 8}},
+              199,
+              200,
+              8}},
         {"the undercarriage key's lit frame is 199 x 200, 24-bit", Size{{0x1165}, 199, 200, 24}},
         {"the turn indicator's face is 459 x 469, 8-bit", Size{{0x1170}, 459, 469, 8}},
         {"the turn indicator's ball is 66 x 78, 24-bit", Size{{0x1171}, 66, 78, 24}},
@@ -237,7 +244,8 @@ const std::vector<Fact>& facts() {
         {"the clock's chronograph minutes hand is 48 x 181, 24-bit", Size{{0x1185}, 48, 181, 24}},
         {"the vertical speed dial is 450 x 460, 24-bit", Size{{0x1187}, 450, 460, 24}},
         {"the vertical speed needle is 400 x 84, 24-bit", Size{{0x1188}, 400, 84, 24}},
-        {"the stopwatch's hours needle, named only, is 25 x 151, 8-bit", Size{{"BMP_STOPWATCH_HOURS_NEEDLE"}, 25, 151, 8}},
+        {"the stopwatch's hours needle, named only, is 25 x 151, 8-bit",
+         Size{{"BMP_STOPWATCH_HOURS_NEEDLE"}, 25, 151, 8}},
 
         // Resources that are one picture.
         {"one needle picture serves the engine, oxygen, trim, accelerometer and angle of attack dials",
@@ -292,10 +300,12 @@ const std::vector<Fact>& facts() {
         {"the marker lamp's frame 0 is a dark grey (50, 50, 50) face", Covers{0x115c, kKeyFace, {50, 50, 50}, 0.5}},
         {"the marker lamp's frame 0 is lettered grey (128, 128, 128)", Exact{0x115c, kKeyFace, {128, 128, 128}, 150}},
         {"the marker lamp's frame 1 is a blue (0, 0, 255) face", Covers{0x115d, kKeyFace, {0, 0, 255}, 0.5}},
-        {"the marker lamp's frame 1 is lettered light cyan (128, 255, 255)", Exact{0x115d, kKeyFace, {128, 255, 255}, 150}},
+        {"the marker lamp's frame 1 is lettered light cyan (128, 255, 255)",
+         Exact{0x115d, kKeyFace, {128, 255, 255}, 150}},
         {"the marker lamp's frame 2 is an amber (163, 80, 5) face", Covers{0x115e, kKeyFace, {163, 80, 5}, 0.5}},
         {"the marker lamp's frame 2 is lettered orange (255, 128, 64)", Exact{0x115e, kKeyFace, {255, 128, 64}, 150}},
-        {"the marker lamp's frame 3 is a light grey (178, 178, 178) face", Covers{0x115f, kKeyFace, {178, 178, 178}, 0.5}},
+        {"the marker lamp's frame 3 is a light grey (178, 178, 178) face",
+         Covers{0x115f, kKeyFace, {178, 178, 178}, 0.5}},
         {"the marker lamp's frame 3 is lettered yellow (255, 255, 0)", Exact{0x115f, kKeyFace, {255, 255, 0}, 150}},
         {"the empty key is a light grey rounded frame", Count{0x115b, kKeyRim, light_grey, 400}},
         {"the empty key's face is dark grey", Count{0x115b, kKeyFace, dark_grey, 120 * 120 * 9 / 10}},
@@ -330,11 +340,14 @@ const std::vector<Fact>& facts() {
         {"the second traffic page is the same disc", OpaqueDisc{0x112c, 160, 160, 140}},
         {"the traffic page's rings of dots are green", Count{0x112b, kWhole, green, 200}},
         {"the traffic display's standby page is lettered green", Count{0x1129, {80, 80, 324, 320}, green, 500}},
-        {"the traffic display's left push button is white, about 37, 306", Count{0x1129, {29, 298, 45, 314}, white, 60}},
-        {"the traffic display's lower left push button is white, about 95, 367", Count{0x1129, {87, 359, 103, 375}, white, 60}},
+        {"the traffic display's left push button is white, about 37, 306",
+         Count{0x1129, {29, 298, 45, 314}, white, 60}},
+        {"the traffic display's lower left push button is white, about 95, 367",
+         Count{0x1129, {87, 359, 103, 375}, white, 60}},
         {"the traffic display's lower right push button is white, about 308, 367",
          Count{0x1129, {300, 359, 316, 375}, white, 60}},
-        {"the traffic display's right push button is white, about 365, 306", Count{0x1129, {357, 298, 373, 314}, white, 60}},
+        {"the traffic display's right push button is white, about 365, 306",
+         Count{0x1129, {357, 298, 373, 314}, white, 60}},
 
         // Arrow and bar spans on the HSI.
         {"the TO arrow is a white triangle in columns 101 to 123, rows 64 to 85",
@@ -352,16 +365,21 @@ const std::vector<Fact>& facts() {
         {"the HSI face's VOR legend at the lower right comes with a cyan symbol",
          Count{0x1110, {230, 300, 340, 390}, cyan, 40}},
         {"the HSI face's lubber mark at the top of the card is yellow", Count{0x1110, {190, 70, 212, 99}, yellow, 40}},
-        {"the HSI face's lubber mark at the bottom of the card is yellow", Count{0x1110, {190, 323, 212, 352}, yellow, 40}},
+        {"the HSI face's lubber mark at the bottom of the card is yellow",
+         Count{0x1110, {190, 323, 212, 352}, yellow, 40}},
         {"the HSI face's MILES window has an orange decimal point at about 131, 91",
          Count{0x1110, {127, 87, 135, 95}, orange, 6}},
         {"the HSI face is see-through in the middle", Count{0x1110, {166, 176, 236, 246}, drawn, 0, 0}},
         {"the HSI's compass card is see-through inside its ring", Count{0x1113, {60, 60, 163, 163}, drawn, 0, 0}},
         {"the HSI's compass card is a ring from radius 80 to 112", Ring{0x1113, 111, 111, 80, 112}},
-        {"the HSI's course ring has white deviation dots and a centre circle", Count{0x1111, {15, 85, 165, 95}, white, 60}},
-        {"the second-receiver pointer is see-through between its head and tail", Count{0x111e, {0, 60, 31, 160}, drawn, 0, 0}},
-        {"the first-receiver pointer is see-through between its head and tail", Count{0x111f, {0, 60, 31, 160}, drawn, 0, 0}},
-        {"the HSI's course arrow head stands yellow at the ring's top edge", Count{0x1111, {80, 0, 100, 20}, yellow, 40}},
+        {"the HSI's course ring has white deviation dots and a centre circle",
+         Count{0x1111, {15, 85, 165, 95}, white, 60}},
+        {"the second-receiver pointer is see-through between its head and tail",
+         Count{0x111e, {0, 60, 31, 160}, drawn, 0, 0}},
+        {"the first-receiver pointer is see-through between its head and tail",
+         Count{0x111f, {0, 60, 31, 160}, drawn, 0, 0}},
+        {"the HSI's course arrow head stands yellow at the ring's top edge",
+         Count{0x1111, {80, 0, 100, 20}, yellow, 40}},
         {"the HSI's course arrow tail stands yellow at the ring's bottom edge",
          Count{0x1111, {80, 160, 100, 179}, yellow, 20}},
         {"the HSI's course ring is an opaque disc about 155 across", OpaqueDisc{0x1111, 90, 90, 77.5, false}},
@@ -371,10 +389,12 @@ const std::vector<Fact>& facts() {
         {"the HSI's CRS knob carries a small yellow course arrow", Count{0x1112, kWhole, yellow, 10}},
         {"the HSI's HDG knob carries a small yellow heading bug", Count{0x1115, kWhole, yellow, 10}},
         {"the HSI's aircraft symbol is white", Count{0x1119, kWhole, white, 100}},
-        {"the airspeed marker is pure black but for its tip at the right end", Count{0x110a, {0, 0, 330, 48}, drawn, 0, 0}},
+        {"the airspeed marker is pure black but for its tip at the right end",
+         Count{0x110a, {0, 0, 330, 48}, drawn, 0, 0}},
         {"the airspeed marker's tip is orange (255, 128, 64)", Exact{0x110a, {331, 0, 390, 48}, {255, 128, 64}, 150}},
         {"the airspeed pointer is white, right of the centre", Count{0x1109, {290, 190, 370, 209}, white, 100}},
-        {"the airspeed pointer's disk is cut away beside the pointer", Count{0x1109, {245, 170, 270, 190}, drawn, 0, 0}},
+        {"the airspeed pointer's disk is cut away beside the pointer",
+         Count{0x1109, {245, 170, 270, 190}, drawn, 0, 0}},
         {"the airspeed pointer's disk is drawn on the far side", Count{0x1109, {130, 190, 150, 209}, dark_grey, 300}},
         {"the attitude case's opening is pure black about 248, 248", Count{0x110b, {178, 178, 318, 318}, drawn, 0, 0}},
         {"the attitude sphere's ground from row 256 down is dark under its sky",
@@ -387,16 +407,19 @@ const std::vector<Fact>& facts() {
         {"the miniature aircraft's dot is yellow at x 135", Count{0x110e, {135, 0, 135, 30}, yellow, 3}},
         {"the altimeter drums are white digits on dark grey: hundreds", Count{0x1101, kWhole, dark_grey, 36 * 589 / 3}},
         {"the altimeter drums' digits are white: hundreds", Count{0x1101, kWhole, white, 2000}},
-        {"the altimeter drums are white digits on dark grey: thousands", Count{0x1103, kWhole, dark_grey, 36 * 538 / 3}},
+        {"the altimeter drums are white digits on dark grey: thousands",
+         Count{0x1103, kWhole, dark_grey, 36 * 538 / 3}},
         {"the altimeter drums' digits are white: thousands", Count{0x1103, kWhole, white, 2000}},
         {"the altimeter's pointer is a white arrow above its pivot", Count{0x1107, {0, 0, 16, 170}, white, 150}},
-        {"the altimeter's pointer has a dark tail below its pivot, not white", Count{0x1107, {0, 185, 16, 349}, white, 0, 0}},
+        {"the altimeter's pointer has a dark tail below its pivot, not white",
+         Count{0x1107, {0, 185, 16, 349}, white, 0, 0}},
         {"the altimeter's dial has a white box lettered 00 right of the drums",
          Count{0x1100, {200, 150, 300, 250}, white, 800}},
         {"the vertical speed needle is white right of its hub", Count{0x1188, {250, 20, 399, 60}, white, 150}},
         {"the turn needle has a white tip", Count{0x1173, {0, 0, 41, 60}, white, 40}},
         {"the turn indicator's ball is grey", Count{0x1171, kWhole, any_grey, 1500}},
-        {"the dials' common needle is a white pointer right of its hub", Count{0x1132, {230, 185, 399, 214}, white, 100}},
+        {"the dials' common needle is a white pointer right of its hub",
+         Count{0x1132, {230, 185, 399, 214}, white, 100}},
         {"the fuel needles are a white pointer right of their hub", Count{0x112f, {50, 15, 168, 40}, white, 100}},
         {"the fuel flow needle is a white pointer tip towards the right", Count{0x115a, {60, 0, 132, 41}, white, 60}},
         {"the angle of attack dial has a red band near the top", Count{0x1156, {100, 20, 420, 240}, red, 150}},
@@ -539,7 +562,8 @@ struct Holder {
         const int area = count_in(*d, kWhole, drawn);
         const double disc = 3.14159265 * r * r;
         if (std::abs(area - disc) > disc * 0.02)
-            return "the window holds " + std::to_string(area) + " pixels, a disc that wide " + std::to_string(int(disc));
+            return "the window holds " + std::to_string(area) + " pixels, a disc that wide " +
+                   std::to_string(int(disc));
         const int mid_y = (b.y0 + b.y1) / 2, mid_x = (b.x0 + b.x1) / 2;
         if (count_in(*d, {b.x0, mid_y, b.x1, mid_y}, drawn) != b.x1 - b.x0 + 1 ||
             count_in(*d, {mid_x, b.y0, mid_x, b.y1}, drawn) != b.y1 - b.y0 + 1)
@@ -569,7 +593,10 @@ struct Holder {
         const int n = count_in(*d, f.box, f.is);
         if (n < f.least || n > f.most)
             return std::to_string(n) + " pixels of the colour in " + box_text(clipped(f.box, *d)) + ", expected " +
-                   std::to_string(f.least) + (f.most == f.least ? "" : f.most == (1 << 30) ? " or more" : " to " + std::to_string(f.most));
+                   std::to_string(f.least) +
+                   (f.most == f.least     ? ""
+                    : f.most == (1 << 30) ? " or more"
+                                          : " to " + std::to_string(f.most));
         return "";
     }
 
@@ -591,7 +618,8 @@ struct Holder {
         const Dib* d = pictures.get(f.picture, why);
         if (!d) return why;
         const int n = count_in(*d, f.box, [&](Rgb c) { return c == f.colour; });
-        if (n < f.least) return std::to_string(n) + " pixels of " + rgb_text(f.colour) + " in " + box_text(clipped(f.box, *d));
+        if (n < f.least)
+            return std::to_string(n) + " pixels of " + rgb_text(f.colour) + " in " + box_text(clipped(f.box, *d));
         return "";
     }
 

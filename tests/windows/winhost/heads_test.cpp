@@ -25,10 +25,13 @@ class HeadSizes : public wex::BitmapSizes {
 public:
     std::optional<wex::BitmapSize> size(int32_t id) const override {
         switch (id) {
-            case 0x1124: case 0x1125: case 0x1186: return wex::BitmapSize{471, 499, 8};  // radio heads
-            case 0x1126: return wex::BitmapSize{423, 400, 8};                            // TACAN
-            case 0x1178: return wex::BitmapSize{140, 140, 24};                           // autothrottle
-            case 0x1179: case 0x117a: return wex::BitmapSize{4, 13, 24};                 // its light
+            case 0x1124:
+            case 0x1125:
+            case 0x1186: return wex::BitmapSize{471, 499, 8};   // radio heads
+            case 0x1126: return wex::BitmapSize{423, 400, 8};   // TACAN
+            case 0x1178: return wex::BitmapSize{140, 140, 24};  // autothrottle
+            case 0x1179:
+            case 0x117a: return wex::BitmapSize{4, 13, 24};  // its light
             default: return std::nullopt;
         }
     }
@@ -114,8 +117,8 @@ TEST_F(RealHeads, TacanStartUpAndStepsKeepTheReceiverPaired) {
     // A few of every step, the wraps and the 59Y/70X jump among them.
     const struct {
         double x, y, hold;
-    } clicks[] = {{320, 236, 0}, {242, 235, 2.0}, {280, 236, 0.5}, {216, 236, 9.0}, {84, 328, 0}, {320, 236, 6.0},
-                  {242, 235, 0}, {84, 328, 0.25}, {216, 236, 0}, {280, 236, 12.0}};
+    } clicks[] = {{320, 236, 0},   {242, 235, 2.0}, {280, 236, 0.5}, {216, 236, 9.0}, {84, 328, 0},
+                  {320, 236, 6.0}, {242, 235, 0},   {84, 328, 0.25}, {216, 236, 0},   {280, 236, 12.0}};
     for (const auto& c : clicks) {
         EXPECT_TRUE(host->click(tacan, c.x, c.y, c.hold).hit);
         EXPECT_TRUE(paired()) << texts(tacan)[0] << " / " << texts(tacan)[1];
@@ -149,7 +152,7 @@ TEST_F(RealHeads, AutothrottleCapturesWithOneHoldEvent) {
     host->click(at, 20, 72, 30.0);  // SPD knob down, held: the preset to 100 whatever it was
     EXPECT_EQ(texts(at)[0], "100");
     for (int i = 0; i < 4; ++i) host->click(at, 103, 89);  // tens up: 140
-    host->click(at, 103, 107);                            // tens down: 130
+    host->click(at, 103, 107);                             // tens down: 130
     host->click(at, 119, 89);                              // units up: 131
     host->click(at, 88, 107);                              // hundreds down: refused
     EXPECT_EQ(texts(at)[0], "131");

@@ -70,7 +70,8 @@ TEST_F(RealNavigation, ReadoutsThroughUser32StayInTheirWindows) {
         double miles;
         const char* whole;
         const char* tenths;
-    } distances[] = {{12.34, "012", "3"}, {2.3, "002", "2"}, {999.95, "999", "9"}, {-1, "---", "-"}, {5000, "999", "9"}};
+    } distances[] = {
+        {12.34, "012", "3"}, {2.3, "002", "2"}, {999.95, "999", "9"}, {-1, "---", "-"}, {5000, "999", "9"}};
     for (const auto& d : distances) {
         host->sim().set("nav1_dme_distance", d.miles);
         host->update();

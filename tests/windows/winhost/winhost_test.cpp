@@ -38,7 +38,6 @@ protected:
         host = std::make_unique<wex::Host>(linkage, import_table, *sizes);
     }
 
-
     int module_events(uint32_t event, uint32_t parameter) const {
         return winkit::module_events(host->sim(), event, parameter);
     }
