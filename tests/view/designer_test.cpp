@@ -18,6 +18,7 @@
 #include "host/workbench/scenario.h"
 #include "host/view/session.h"
 #include "host/workbench/live_panel.h"
+#include "tests/support/built_art.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -27,10 +28,7 @@ using namespace wex::view;
 using viewtest::Scratch;
 namespace fs = std::filesystem;
 
-const BitmapStore& art() {
-    static const std::unique_ptr<BitmapStore> store = BitmapStore::from_folder(WEX_ART_DIR);
-    return *store;
-}
+const BitmapStore& art() { return kit::built_art(); }
 
 const char* kTwoGauges =
     "[Window00]\n"

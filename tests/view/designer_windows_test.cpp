@@ -16,6 +16,7 @@
 #include "host/render/window_keys.h"
 #include "host/view/designer.h"
 #include "host/view/painter.h"
+#include "tests/support/built_art.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -26,10 +27,7 @@ using viewtest::Scratch;
 using viewtest::slurp;
 namespace fs = std::filesystem;
 
-const BitmapStore& art() {
-    static const std::unique_ptr<BitmapStore> store = BitmapStore::from_folder(WEX_ART_DIR);
-    return *store;
-}
+const BitmapStore& art() { return kit::built_art(); }
 
 // [SECTION] The writer ----------------------------------------------------------------------
 

@@ -21,6 +21,7 @@
 #include "host/view/editor.h"
 #include "host/workbench/live_panel.h"
 #include "module/linkage.h"
+#include "tests/support/built_art.h"
 #include "tests/support/scratch.h"
 #include "tests/support/mounts.h"
 
@@ -31,10 +32,7 @@ using namespace wex::view;
 using viewtest::Scratch;
 namespace fs = std::filesystem;
 
-const BitmapStore& art() {
-    static const std::unique_ptr<BitmapStore> store = BitmapStore::from_folder(WEX_ART_DIR);
-    return *store;
-}
+const BitmapStore& art() { return kit::built_art(); }
 
 Host& host() {
     static Host h(&Linkage, &ImportTable, art());

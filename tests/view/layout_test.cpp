@@ -16,6 +16,7 @@
 #include "host/workbench/live_panel.h"
 #include "host/view/designer.h"
 #include "host/view/editor.h"
+#include "tests/support/built_art.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -25,10 +26,7 @@ using namespace wex::view;
 using viewtest::Scratch;
 namespace fs = std::filesystem;
 
-const BitmapStore& art() {
-    static const std::unique_ptr<BitmapStore> store = BitmapStore::from_folder(WEX_ART_DIR);
-    return *store;
-}
+const BitmapStore& art() { return kit::built_art(); }
 
 // Four gauges with their sizes written, one of another module with
 // parameters and a comment; at scale 1 a window point is a panel point.

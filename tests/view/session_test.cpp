@@ -16,6 +16,7 @@
 #include "host/view/painter.h"
 #include "host/view/session.h"
 #include "host/view/watch.h"
+#include "tests/support/built_art.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -25,10 +26,7 @@ using namespace wex::view;
 using viewtest::Scratch;
 namespace fs = std::filesystem;
 
-const BitmapStore& art() {
-    static const std::unique_ptr<BitmapStore> store = BitmapStore::from_folder(WEX_ART_DIR);
-    return *store;
-}
+const BitmapStore& art() { return kit::built_art(); }
 
 // The airspeed indicator at its own size, with the altimeter beside it at half size.
 const char* kTwoGauges =

@@ -19,6 +19,7 @@
 #include "host/view/painter.h"
 #include "host/view/session.h"
 #include "host/workbench/scenario.h"
+#include "tests/support/built_art.h"
 #include "tests/support/scratch.h"
 
 #include <sys/wait.h>
@@ -39,10 +40,7 @@ namespace fs = std::filesystem;
 constexpr double kStartSeconds = 30;  // Xvfb or the window appearing, on a loaded machine
 constexpr double kSeenSeconds = 15;   // the window reacting to one input
 
-const BitmapStore& art() {
-    static const std::unique_ptr<BitmapStore> store = BitmapStore::from_folder(WEX_ART_DIR);
-    return *store;
-}
+const BitmapStore& art() { return kit::built_art(); }
 
 // The airspeed indicator alone at its own size: window pixels are gauge pixels.
 const char* kAirspeedPanel =

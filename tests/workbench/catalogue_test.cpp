@@ -18,6 +18,7 @@
 #include "host/runtime/host.h"
 #include "host/simulator/simulator.h"
 #include "module/linkage.h"
+#include "tests/support/built_art.h"
 #include "tests/support/scratch.h"
 #include "tests/support/mounts.h"
 #include "module/registry.h"
@@ -27,10 +28,7 @@ namespace {
 using namespace wex;
 namespace fs = std::filesystem;
 
-const BitmapStore& art() {
-    static const std::unique_ptr<BitmapStore> store = BitmapStore::from_folder(WEX_ART_DIR);
-    return *store;
-}
+const BitmapStore& art() { return kit::built_art(); }
 
 const CatalogueFile* find(const std::vector<CatalogueFile>& files, const std::string& name) {
     for (const auto& f : files)
