@@ -28,6 +28,8 @@ packages=(
   libtomlplusplus-dev nlohmann-json3-dev libinih-dev libcli11-dev
   # The live window (wexpanel view): SDL2 and Dear ImGui with its SDL2 backend
   libsdl2-dev libimgui-dev
+  # ... and Xlib itself, whose error handler the window sets (host/view/x_errors.cpp)
+  libx11-dev
   # The window's tests: a virtual X display and a pointer and keyboard to drive it,
   # and Mesa's OpenGL drivers for the window's GL renderer there
   xvfb xdotool libgl1-mesa-dri
